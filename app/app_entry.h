@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vp {
+
+// The application's one entry: expects a QApplication to exist, shows the main window and runs
+// the event loop until the window is closed. Returns the event loop's exit code.
+int runApplication();
+
+} // namespace vp

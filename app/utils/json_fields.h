@@ -1,0 +1,130 @@
+#pragma once
+
+// Reading and writing the JSON of our records, the same way everywhere:
+// - a missing key or a null gives "no value" (the caller's default);
+// - any JSON number is accepted where a number is expected: integers take the integer part,
+//   clamped to the field's range (1e300, -1e300 and NaN never cause undefined behaviour);
+// - any other JSON type fails the whole read with a JsonTypeError naming the key.
+// Writers use ordered_json so keys come out in the order they are written, and reals stay reals.
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vp {
+
+using Json = nlohmann::ordered_json;
+
+// A value of the wrong JSON type under a known key. Its text is a French sentence for the user.
+class JsonTypeError : public std::runtime_error
+{
+public:
+    JsonTypeError(std::string key, const char *expected);
+    const std::string &key() const { return m_key; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    std::string m_key;
+};
+
+namespace json {
+
+inline QString toQString(const std::string &utf8) { return QString::fromStdString(utf8); }
+inline std::string toStd(const QString &text) { return text.toStdString(); }
+
+// Integer part of a real, clamped to T's range; NaN gives 0.
+template <std::integral T>
+T clampToInteger(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double truncated = std::trunc(value);
+    // The largest values are compared as reals: above them the conversion itself would be undefined.
+    if (truncated <= static_cast<double>(std::numeric_limits<T>::min())) {
+        return std::numeric_limits<T>::min();
+    }
+    if (truncated >= static_cast<double>(std::numeric_limits<T>::max())) {
+        return std::numeric_limits<T>::max();
+    }
+    return static_cast<T>(truncated);
+}
+
+// Integer value of a JSON number (any of nlohmann's three number kinds), clamped to T's range.
+template <std::integral T>
+T numberToInteger(const Json &value)
+{
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const auto v = value.get<std::int64_t>();
+        if (std::cmp_less(v, std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+        if (std::cmp_greater(v, std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        return static_cast<T>(v);
+    }
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (std::cmp_greater(v, std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        return static_cast<T>(v);
+    }
+    return clampToInteger<T>(value.get<double>());
+}
+
+// The value under key, or nullptr when the key is absent or null. `object` must be an object.
+const Json *find(const Json &object, std::string_view key);
+
+std::optional<QString> optString(const Json &object, std::string_view key);
+std::optional<bool> optBool(const Json &object, std::string_view key);
+std::optional<double> optReal(const Json &object, std::string_view key);
+// Nested object or array: nullptr when absent or null, JsonTypeError on another type.
+const Json *optObject(const Json &object, std::string_view key);
+const Json *optArray(const Json &object, std::string_view key);
+
+template <std::integral T>
+std::optional<T> optInt(const Json &object, std::string_view key)
+{
+    const Json *value = find(object, key);
+    if (!value) return std::nullopt;
+    if (!value->is_number()) throw JsonTypeError(std::string(key), "un nombre");
+    return numberToInteger<T>(*value);
+}
+
+inline QString string(const Json &object, std::string_view key, const QString &fallback = {})
+{
+    return optString(object, key).value_or(fallback);
+}
+inline bool boolean(const Json &object, std::string_view key, bool fallback = false)
+{
+    return optBool(object, key).value_or(fallback);
+}
+
+// Fails with a JsonTypeError naming `what` when `value` is not an object.
+const Json &requireObject(const Json &value, std::string_view what);
+
+// Writers: text and optional values as JSON.
+inline Json text(const QString &value) { return Json(value.toStdString()); }
+template <typename T>
+Json orNull(const std::optional<T> &value)
+{
+    if (!value) return nullptr;
+    if constexpr (std::is_same_v<T, QString>) {
+        return text(*value);
+    } else {
+        return Json(*value);
+    }
+}
+
+// Parses outside input without throwing: nullopt for invalid JSON or nesting deeper than
+// maxDepth (a hostile file must not exhaust the stack of whatever walks the result).
+std::optional<Json> parse(QByteArrayView bytes, int maxDepth = 256);
+
+} // namespace json
+} // namespace vp

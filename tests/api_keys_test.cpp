@@ -1,0 +1,70 @@
+#include "config/api_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vp;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ApiKeys, AbsentFileIsCreatedEmptyAndPrivate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("conf/api_keys.json"));
+    const ApiKeysLoad load = ApiKeys::loadOrCreate(path);
+    EXPECT_TRUE(load.error.isEmpty());
+    EXPECT_TRUE(load.keys.googleApiKey.isEmpty());
+    EXPECT_EQ(load.keys.openWeatherMapHost, QStringLiteral("api.openweathermap.org"));
+    ASSERT_TRUE(QFile::exists(path));
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                | QFileDevice::ReadOther | QFileDevice::WriteOther));
+
+    // The file we wrote reads back with the same values.
+    const ApiKeysLoad again = ApiKeys::loadOrCreate(path);
+    EXPECT_TRUE(again.error.isEmpty());
+    EXPECT_EQ(again.keys.sncfHost, load.keys.sncfHost);
+}
+
+TEST(ApiKeys, ReadsValuesAndKeepsDefaultsForMissingOnes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("api_keys.json"));
+    writeFile(path, R"({"googleApiKey": "dummy-google", "sncfHost": "127.0.0.1:8080",
+                        "unknownKey": 3, "photoApiKey": null})");
+    const ApiKeysLoad load = ApiKeys::loadOrCreate(path);
+    EXPECT_TRUE(load.error.isEmpty());
+    EXPECT_EQ(load.keys.googleApiKey, QStringLiteral("dummy-google"));
+    EXPECT_EQ(load.keys.sncfHost, QStringLiteral("127.0.0.1:8080"));
+    EXPECT_EQ(load.keys.twelveDataHost, QStringLiteral("api.twelvedata.com"));
+    EXPECT_TRUE(load.keys.photoApiKey.isEmpty());
+}
+
+TEST(ApiKeys, BrokenFileGivesAFrenchMessageEmptyKeysAndIsKept)
+{
+    const QByteArray broken[] = {"{not json", "[1, 2]", R"({"googleApiKey": 12})", ""};
+    for (const QByteArray &bytes : broken) {
+        SCOPED_TRACE(bytes.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("api_keys.json"));
+        writeFile(path, bytes);
+        const ApiKeysLoad load = ApiKeys::loadOrCreate(path);
+        EXPECT_TRUE(load.error.contains(QStringLiteral("illisible")));
+        EXPECT_TRUE(load.keys.googleApiKey.isEmpty());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+    }
+}

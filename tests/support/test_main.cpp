@@ -1,0 +1,22 @@
+// Every test runs inside one offscreen QApplication with the French Qt texts loaded, and with
+// QStandardPaths pointing at test folders so no real user data is touched.
+#include "utils/french_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStandardPaths>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vitrel Pannex Tests"));
+    QApplication::setOrganizationName(QStringLiteral("Vitrel"));
+    vp::installFrenchLocale(application);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
