@@ -1,0 +1,80 @@
+#include "utils/color_hex.h"
+#include "utils/dispose_later.h"
+#include "utils/french_dates.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+using namespace vp;
+
+TEST(ColorHex, WritesRgbInUpperCaseAndDropsAlpha)
+{
+    EXPECT_EQ(colorToHex(QColor(255, 0, 0)), QStringLiteral("#FF0000"));
+    EXPECT_EQ(colorToHex(QColor(10, 11, 12)), QStringLiteral("#0A0B0C"));
+    EXPECT_EQ(colorToHex(QColor(255, 255, 255, 128)), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(colorToHex(QColor::fromHsvF(0.0, 1.0, 1.0)), QStringLiteral("#FF0000"));
+}
+
+TEST(ColorHex, ReadsOnlyTheTextsItShould)
+{
+    const QColor fallback(1, 2, 3);
+    struct Case
+    {
+        std::optional<QString> text;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("#1A2B3C"), QColor(0x1a, 0x2b, 0x3c)},
+        {QStringLiteral("1a2b3c"), QColor(0x1a, 0x2b, 0x3c)},
+        {QStringLiteral("  #00ff00 "), QColor(0, 255, 0)},
+        {QStringLiteral("#801A2B3C"), QColor(0x1a, 0x2b, 0x3c, 0x80)},
+        {QStringLiteral("1A#2B3C"), QColor(0x1a, 0x2b, 0x3c)},
+        {std::nullopt, fallback},
+        {QString(), fallback},
+        {QStringLiteral("#FFF"), fallback},
+        {QStringLiteral("blue"), fallback},
+        {QStringLiteral("#1A2B3C4"), fallback},
+        {QStringLiteral("#1A2B3G4D"), fallback},
+        {QStringLiteral("0x1A2B3C"), fallback},
+        {QStringLiteral("+1A2B3C"), fallback},
+        {QStringLiteral("#1A 2B3C"), fallback},
+        {QStringLiteral("##1A2B3C"), fallback},
+        {QStringLiteral("#1A2B3\u0663"), fallback},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.value_or(QStringLiteral("<none>")).toStdString());
+        EXPECT_EQ(colorFromHex(c.text, fallback).rgba(), c.expected.rgba());
+    }
+    EXPECT_EQ(colorFromHex(QStringLiteral("bad")), QColor(0, 0, 0));
+}
+
+TEST(FrenchDates, ShortDayMonth)
+{
+    EXPECT_EQ(frenchShortDayMonth(14, 7), QStringLiteral("14 juil."));
+    EXPECT_EQ(frenchShortDayMonth(1, 2), QStringLiteral("1 févr."));
+    EXPECT_EQ(frenchShortDayMonth(31, 12), QStringLiteral("31 déc."));
+    EXPECT_EQ(frenchShortDayMonth(3, 13), QStringLiteral("3/13"));
+    EXPECT_EQ(frenchShortDayMonth(1, 0), QStringLiteral("1/0"));
+}
+
+TEST(FrenchDates, LongDate)
+{
+    EXPECT_EQ(frenchLongDate(QDate(2024, 1, 1)), QStringLiteral("Lundi 1er janvier"));
+    EXPECT_EQ(frenchLongDate(QDate(2024, 5, 15)), QStringLiteral("Mercredi 15 mai"));
+    EXPECT_EQ(frenchLongDate(QDate(2024, 9, 1)), QStringLiteral("Dimanche 1er septembre"));
+    EXPECT_EQ(frenchLongDate(QDate(2024, 8, 17)), QStringLiteral("Samedi 17 août"));
+}
+
+TEST(DisposeLater, ReleasesAfterOneSecondNotBefore)
+{
+    QPointer<QLineEdit> edit = new QLineEdit;
+    disposeLater(edit);
+    QTest::qWait(300);
+    EXPECT_FALSE(edit.isNull());
+    for (int waited = 0; edit && waited < 3000; waited += 50)
+        QTest::qWait(50);
+    EXPECT_TRUE(edit.isNull());
+}
