@@ -25,8 +25,8 @@ QString unreadable(const QString &path, const QString &why)
 
 QString ApiKeys::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + QStringLiteral("/api_keys.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/api_keys.json");
 }
 
 ApiKeysLoad ApiKeys::loadOrCreate(const QString &path)
@@ -35,13 +35,12 @@ ApiKeysLoad ApiKeys::loadOrCreate(const QString &path)
     QFile file(path);
     if (!file.exists()) {
         Json object = Json::object();
-        result.keys.forEachField([&](const char *key, QString &value) {
-            object[key] = json::text(value);
-        });
+        result.keys.forEachField(
+            [&](const char *key, QString &value) { object[key] = json::text(value); });
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly)
-            || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (!out.open(QIODevice::WriteOnly) ||
+            !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             result.error = unreadable(path, QStringLiteral("création impossible"));
             return result;
         }

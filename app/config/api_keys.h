@@ -41,8 +41,7 @@ struct ApiKeys
     static ApiKeysLoad loadOrCreate(const QString &path);
 
     // Keys and their values in the file's order, used to write and read the file.
-    template <typename Visit>
-    void forEachField(Visit &&visit)
+    template <typename Visit> void forEachField(Visit &&visit)
     {
         visit("googleApiKey", googleApiKey);
         visit("openWeatherMapApiKey", openWeatherMapApiKey);

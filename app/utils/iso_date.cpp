@@ -1,6 +1,5 @@
 #include "utils/iso_date.h"
 
-
 namespace vp {
 
 QString formatLocalIso(const QDateTime &time)
@@ -59,7 +58,8 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
                     ++pos;
                 }
                 if (digits < 1 || digits > 9) return std::nullopt;
-                for (int i = digits; i < 3; ++i) fraction *= 10;
+                for (int i = digits; i < 3; ++i)
+                    fraction *= 10;
                 msec = fraction;
             }
         }

@@ -3,11 +3,10 @@
 namespace vp {
 
 JsonTypeError::JsonTypeError(std::string key, const char *expected)
-    : std::runtime_error("Donnée invalide : la valeur de « " + key + " » devrait être "
-                         + expected + ".")
-    , m_key(std::move(key))
-{
-}
+    : std::runtime_error("Donnée invalide : la valeur de « " + key + " » devrait être " + expected +
+                         "."),
+      m_key(std::move(key))
+{}
 
 namespace json {
 
@@ -71,15 +70,20 @@ std::optional<Json> parse(QByteArrayView bytes, int maxDepth)
     bool escaped = false;
     for (const char c : bytes) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > maxDepth) return std::nullopt;
-        } else if (c == ']' || c == '}') --depth;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     Json result = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
     if (result.is_discarded()) return std::nullopt;

@@ -28,29 +28,35 @@ using Json = nlohmann::ordered_json;
 // A value of the wrong JSON type under a known key. Its text is a French sentence for the user.
 class JsonTypeError : public std::runtime_error
 {
-public:
+  public:
     JsonTypeError(std::string key, const char *expected);
     const std::string &key() const { return m_key; }
     QString message() const { return QString::fromUtf8(what()); }
 
-private:
+  private:
     std::string m_key;
 };
 
 namespace json {
 
-inline QString toQString(const std::string &utf8) { return QString::fromStdString(utf8); }
-inline std::string toStd(const QString &text) { return text.toStdString(); }
+inline QString toQString(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+inline std::string toStd(const QString &text)
+{
+    return text.toStdString();
+}
 
 // Integer part of a real, clamped to T's range; NaN gives 0.
-template <std::integral T>
-T clampToInteger(double value)
+template <std::integral T> T clampToInteger(double value)
 {
     if (std::isnan(value)) {
         return 0;
     }
     const double truncated = std::trunc(value);
-    // The largest values are compared as reals: above them the conversion itself would be undefined.
+    // The largest values are compared as reals: above them the conversion itself would be
+    // undefined.
     if (truncated <= static_cast<double>(std::numeric_limits<T>::min())) {
         return std::numeric_limits<T>::min();
     }
@@ -61,18 +67,19 @@ T clampToInteger(double value)
 }
 
 // Integer value of a JSON number (any of nlohmann's three number kinds), clamped to T's range.
-template <std::integral T>
-T numberToInteger(const Json &value)
+template <std::integral T> T numberToInteger(const Json &value)
 {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
         const auto v = value.get<std::int64_t>();
         if (std::cmp_less(v, std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-        if (std::cmp_greater(v, std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        if (std::cmp_greater(v, std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::max();
         return static_cast<T>(v);
     }
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
-        if (std::cmp_greater(v, std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+        if (std::cmp_greater(v, std::numeric_limits<T>::max()))
+            return std::numeric_limits<T>::max();
         return static_cast<T>(v);
     }
     return clampToInteger<T>(value.get<double>());
@@ -88,8 +95,7 @@ std::optional<double> optReal(const Json &object, std::string_view key);
 const Json *optObject(const Json &object, std::string_view key);
 const Json *optArray(const Json &object, std::string_view key);
 
-template <std::integral T>
-std::optional<T> optInt(const Json &object, std::string_view key)
+template <std::integral T> std::optional<T> optInt(const Json &object, std::string_view key)
 {
     const Json *value = find(object, key);
     if (!value) return std::nullopt;
@@ -110,9 +116,11 @@ inline bool boolean(const Json &object, std::string_view key, bool fallback = fa
 const Json &requireObject(const Json &value, std::string_view what);
 
 // Writers: text and optional values as JSON.
-inline Json text(const QString &value) { return Json(value.toStdString()); }
-template <typename T>
-Json orNull(const std::optional<T> &value)
+inline Json text(const QString &value)
+{
+    return Json(value.toStdString());
+}
+template <typename T> Json orNull(const std::optional<T> &value)
 {
     if (!value) return nullptr;
     if constexpr (std::is_same_v<T, QString>) {
