@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,6 @@ struct ZipEntry
 
 struct SheetEntry
 {
-    std::string name;
     std::string number; // digits without leading zeros, compared as an integer of any size
     ZipEntry entry;
 };
@@ -102,7 +102,7 @@ struct SheetEntry
 struct WorkbookEntries
 {
     std::optional<ZipEntry> sharedStrings;
-    std::vector<SheetEntry> sheets;
+    std::unordered_map<std::string, SheetEntry> sheets; // by entry name
 };
 
 bool isDigit(char c)
@@ -189,13 +189,8 @@ WorkbookEntries listEntries(const ZipBytes &zip)
             entries.sharedStrings = entry;
             continue;
         }
-        const auto same = std::find_if(entries.sheets.begin(), entries.sheets.end(),
-                                       [&](const SheetEntry &s) { return s.name == name; });
-        if (same != entries.sheets.end()) {
-            same->entry = entry;
-        } else {
-            entries.sheets.push_back({std::string(name), withoutLeadingZeros(*number), entry});
-        }
+        entries.sheets.insert_or_assign(std::string(name),
+                                        SheetEntry{withoutLeadingZeros(*number), entry});
     }
     return entries;
 }
@@ -395,13 +390,12 @@ QStringList readSharedStrings(std::string_view xml)
     return strings;
 }
 
-// The first `name="<value>"` attribute with a word boundary before the name, whose value
-// `accept` takes (it returns the length of the value it took, or npos).
+// The first `name="<value>"` attribute (`head` is `name="`) with a word boundary before the
+// name, whose value `accept` takes (it returns the length of the value it took, or npos).
 template <typename Accept>
-std::optional<std::string_view> attribute(std::string_view attributes, std::string_view name,
+std::optional<std::string_view> attribute(std::string_view attributes, std::string_view head,
                                           Accept accept)
 {
-    const std::string head = std::string(name) + "=\"";
     size_t at = 0;
     while ((at = attributes.find(head, at)) != std::string_view::npos) {
         const size_t valueStart = at + head.size();
@@ -531,13 +525,14 @@ template <typename Visit> void forEachCell(std::string_view row, Visit visit)
 {
     size_t at = 0;
     bool closesLeft = true; // once no "</c>" follows, only self-closed cells can match
+    size_t close = 0;       // the first ">" after the current tag's name, found once per tag end
     while ((at = row.find("<c", at)) != std::string_view::npos) {
         if (at + 2 >= row.size() || !isSpace(row[at + 2])) {
             at += 1;
             continue;
         }
         const size_t attributesStart = at + 3;
-        const size_t close = row.find('>', attributesStart);
+        if (close < attributesStart) close = row.find('>', attributesStart);
         if (close == std::string_view::npos) return;
         if (close > attributesStart && row[close - 1] == '/') {
             visit(row.substr(attributesStart, close - 1 - attributesStart), std::string_view());
@@ -572,10 +567,10 @@ TableFile::Table readWorksheet(std::string_view xml, const QStringList &shared)
     forEachElement(xml, "<row", "</row>", rowOpen, [&](std::string_view row) {
         forEachCell(row, [&](std::string_view attributes, std::string_view content) {
             std::optional<int> column;
-            if (const auto reference = attribute(attributes, "r", acceptReference)) {
+            if (const auto reference = attribute(attributes, "r=\"", acceptReference)) {
                 column = columnIndex(*reference);
             }
-            const std::optional<std::string_view> type = attribute(attributes, "t", acceptType);
+            const std::optional<std::string_view> type = attribute(attributes, "t=\"", acceptType);
             const std::optional<std::string_view> value = firstValue(content);
 
             QString text;
@@ -601,9 +596,15 @@ TableFile::Table readXlsx(QByteArrayView bytes)
     if (entries.sheets.empty()) {
         throw TableFormatError(QStringLiteral("Feuille introuvable dans le fichier Excel"));
     }
-    const auto first = std::min_element(
-        entries.sheets.begin(), entries.sheets.end(),
-        [](const SheetEntry &a, const SheetEntry &b) { return lessNumber(a.number, b.number); });
+    const auto first = std::min_element(entries.sheets.begin(), entries.sheets.end(),
+                                        [](const auto &a, const auto &b) {
+                                            // "sheet1.xml" and "sheet01.xml" hold the same number:
+                                            // the name decides, so the choice never depends on the
+                                            // order of the map.
+                                            if (a.second.number != b.second.number)
+                                                return lessNumber(a.second.number, b.second.number);
+                                            return a.first < b.first;
+                                        });
 
     qsizetype budget = TableFile::kMaxWorkbookBytes;
     QStringList shared;
@@ -614,7 +615,7 @@ TableFile::Table readXlsx(QByteArrayView bytes)
         shared = readSharedStrings(std::string_view(xml.constData(), size_t(xml.size())));
     }
     const QByteArray sheet =
-        extract(zip, first->entry, std::min(TableFile::kMaxEntryBytes, budget));
+        extract(zip, first->second.entry, std::min(TableFile::kMaxEntryBytes, budget));
     return readWorksheet(std::string_view(sheet.constData(), size_t(sheet.size())), shared);
 }
 
