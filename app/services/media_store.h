@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/documents_folder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <stdexcept>
+
+namespace vp {
+
+// A file of the media folder that could not be read, written or made. Its text is a French
+// sentence for the user.
+class MediaStoreError : public std::runtime_error
+{
+  public:
+    explicit MediaStoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The "vitrel_media" folder under the user's documents folder, which holds every photo, video,
+// logo and document that items refer to. Paths in it are built with "/" on every platform, since
+// items store them as they are. Nothing here deletes a file; base names are the caller's choice.
+class MediaStore
+{
+  public:
+    explicit MediaStore(const DocumentsFolder &documents) : m_documents(documents) {}
+
+    // The folder's path; it may not exist yet.
+    QString folderPath() const;
+
+    // Copies the file at `sourcePath` into the folder as `baseName` plus the source's extension
+    // and returns the new path. The copy runs on a worker thread, goes to a temporary file first
+    // and replaces an older file of that name only once complete; copying a file of the folder
+    // onto itself keeps it as it is. Fails with a MediaStoreError.
+    QCoro::Task<QString> persist(QString sourcePath, QString baseName) const;
+
+    // Writes `bytes` into the folder as `baseName` + ".jpg", whatever they hold, the same way.
+    QCoro::Task<QString> persistBytes(QByteArray bytes, QString baseName) const;
+
+    // The path of `baseName` + `extension` (with its leading "." or empty) in the folder. Writes
+    // nothing, but makes the folder when missing so the caller can write there.
+    QString newPath(const QString &extension, const QString &baseName) const;
+
+    // The extension of the file name at the end of `path`, from its last ".", lower-cased; empty
+    // when the name has no "." or ends with one. A "." in a folder name never counts: an
+    // extension taken from "/home/jean.dupont/photo" would make a misleading file name.
+    static QString extensionOf(const QString &path);
+
+  private:
+    // Makes the folder when missing and returns its path.
+    QString ensureFolder() const;
+
+    const DocumentsFolder &m_documents;
+};
+
+} // namespace vp

@@ -1,0 +1,152 @@
+#include "services/media_store.h"
+
+#include "support/await_task.h"
+#include "support/temp_documents_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace vp {
+namespace {
+
+using test::awaitTask;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+TEST(MediaStoreExtension, ComesFromTheFileNameOnlyLowerCased)
+{
+    const struct
+    {
+        const char *path;
+        const char *extension;
+    } cases[] = {
+        {"A.JPG", ".jpg"},
+        {"/home/jean/Vidéos/clip.MoV", ".mov"},
+        {"archive.tar.gz", ".gz"},
+        {"photos.2024/IMG", ""},
+        {"/home/jean.dupont/photo", ""},
+        {"sans_extension", ""},
+        {"fini_par_un_point.", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(MediaStore::extensionOf(QString::fromUtf8(c.path)),
+                  QString::fromUtf8(c.extension))
+            << c.path;
+    }
+}
+
+class MediaStoreTest : public ::testing::Test
+{
+  protected:
+    test::TempDocumentsFolder documents;
+    MediaStore media{documents};
+    QTemporaryDir sources;
+
+    QString folder() const { return documents.path() + QStringLiteral("/vitrel_media"); }
+    QString source(const QString &name, const QByteArray &content)
+    {
+        const QString path = sources.filePath(name);
+        writeFile(path, content);
+        return path;
+    }
+    QStringList folderEntries() const
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+};
+
+TEST_F(MediaStoreTest, PersistCopiesUnderTheBaseNameWithTheSourceExtension)
+{
+    const struct
+    {
+        const char *sourceName;
+        const char *expectedName;
+    } cases[] = {
+        {"A.JPG", "img_1.jpg"},
+        {"sans_extension", "img_1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sourceName);
+        const QByteArray content = QByteArray("contenu de ") + c.sourceName;
+        const QString path = awaitTask(media.persist(
+            source(QString::fromUtf8(c.sourceName), content), QStringLiteral("img_1")));
+        EXPECT_EQ(path, folder() + QLatin1Char('/') + QString::fromUtf8(c.expectedName));
+        EXPECT_EQ(readAll(path), content);
+    }
+    // No temporary file is left beside the copies.
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("img_1"), QStringLiteral("img_1.jpg")}));
+}
+
+TEST_F(MediaStoreTest, PersistingAgainReplacesTheFileAndAFileOntoItselfIsKept)
+{
+    const QString first = awaitTask(
+        media.persist(source(QStringLiteral("a.png"), "premier"), QStringLiteral("logo")));
+    const QString second =
+        awaitTask(media.persist(source(QStringLiteral("b.PNG"), "second"), QStringLiteral("logo")));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(readAll(second), "second");
+
+    const QString again = awaitTask(media.persist(second, QStringLiteral("logo")));
+    EXPECT_EQ(again, second);
+    EXPECT_EQ(readAll(again), "second");
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("logo.png")});
+}
+
+TEST_F(MediaStoreTest, AMissingSourceFailsAndLeavesTheOldFile)
+{
+    const QString kept =
+        awaitTask(media.persist(source(QStringLiteral("v.mp4"), "vidéo"), QStringLiteral("v")));
+    try {
+        awaitTask(
+            media.persist(sources.filePath(QStringLiteral("disparu.mp4")), QStringLiteral("v")));
+        FAIL() << "a missing source was copied";
+    } catch (const MediaStoreError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Impossible de lire le fichier")))
+            << error.what();
+    }
+    EXPECT_EQ(readAll(kept), "vidéo");
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("v.mp4")});
+}
+
+TEST_F(MediaStoreTest, PersistBytesAlwaysWritesAJpgFile)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const QString path = awaitTask(media.persistBytes(png, QStringLiteral("capture")));
+    EXPECT_EQ(path, folder() + QStringLiteral("/capture.jpg"));
+    EXPECT_EQ(readAll(path), png);
+}
+
+TEST_F(MediaStoreTest, NewPathMakesTheFolderButNoFile)
+{
+    const QString path = media.newPath(QStringLiteral(".pdf"), QStringLiteral("doc"));
+    EXPECT_EQ(path, folder() + QStringLiteral("/doc.pdf"));
+    EXPECT_TRUE(QDir(folder()).exists());
+    EXPECT_TRUE(folderEntries().isEmpty());
+    EXPECT_EQ(media.newPath(QString(), QStringLiteral("brut")), folder() + QStringLiteral("/brut"));
+}
+
+TEST_F(MediaStoreTest, AFolderThatCannotBeMadeIsReported)
+{
+    // A file where the media folder should be.
+    writeFile(folder(), "pas un dossier");
+    EXPECT_THROW(media.newPath(QStringLiteral(".jpg"), QStringLiteral("x")), MediaStoreError);
+    EXPECT_THROW(awaitTask(media.persistBytes("x", QStringLiteral("x"))), MediaStoreError);
+}
+
+} // namespace
+} // namespace vp
