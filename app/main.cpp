@@ -1,13 +1,10 @@
 #include "app_entry.h"
 
 #include "config/api_keys.h"
-#include "utils/french_locale.h"
+#include "screens/vitrel_pannex_app.h"
+#include "widgets/alert_dialog.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStandardPaths>
 
 namespace vp {
 
@@ -15,18 +12,14 @@ int runApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Vitrel Pannex"));
     QApplication::setOrganizationName(QStringLiteral("Vitrel"));
-    installFrenchLocale(*qApp);
 
-    const ApiKeysLoad keys = ApiKeys::loadOrCreate(ApiKeys::defaultPath());
+    ApiKeysLoad keys = ApiKeys::loadOrCreate(ApiKeys::defaultPath());
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vitrel Pannex"));
-    window.resize(1280, 720);
-    window.setCentralWidget(new QLabel(QStringLiteral("Vitrel Pannex"), &window));
+    VitrelPannexApp window(std::move(keys.keys));
     window.show();
 
     if (!keys.error.isEmpty()) {
-        QMessageBox::warning(&window, QStringLiteral("Réglages"), keys.error);
+        showAlert(&window, QStringLiteral("Réglages"), keys.error);
     }
     return QApplication::exec();
 }

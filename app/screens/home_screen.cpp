@@ -1,0 +1,56 @@
+#include "screens/home_screen.h"
+
+#include "widgets/bottom_navigation_bar.h"
+
+#include <QAbstractButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vp {
+
+HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_tabs = new QStackedWidget(this);
+    m_tabs->setObjectName(QStringLiteral("homeTabs"));
+    // Both tabs are built now, so their start-up work (the players check) runs at once.
+    auto *devices = new QWidget(m_tabs);
+    devices->setObjectName(QStringLiteral("devicesTab"));
+    m_tabs->addWidget(devices);
+    auto *programmes = new QWidget(m_tabs);
+    programmes->setObjectName(QStringLiteral("programmesTab"));
+    m_tabs->addWidget(programmes);
+    layout->addWidget(m_tabs, 1);
+
+    m_navigation = new BottomNavigationBar(this);
+    m_navigation->setObjectName(QStringLiteral("homeNavigation"));
+    m_navigation->addDestination(QStringLiteral("tv"), QStringLiteral("Écrans"))
+        ->setObjectName(QStringLiteral("navScreens"));
+    m_navigation->addDestination(QStringLiteral("playlist_play"), QStringLiteral("Programmes"))
+        ->setObjectName(QStringLiteral("navProgrammes"));
+    layout->addWidget(m_navigation);
+    connect(m_navigation, &BottomNavigationBar::currentChanged, m_tabs,
+            &QStackedWidget::setCurrentIndex);
+    m_tabs->setCurrentIndex(ScreensTab);
+}
+
+int HomeScreen::currentIndex() const
+{
+    return m_tabs->currentIndex();
+}
+
+void HomeScreen::setCurrentIndex(int index)
+{
+    m_navigation->setCurrentIndex(index);
+}
+
+QWidget *HomeScreen::tab(int index) const
+{
+    return m_tabs->widget(index);
+}
+
+} // namespace vp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace vp {
+
+class BottomNavigationBar;
+
+// The first screen: the players tab and the programmes tab, both built at once and kept alive
+// side by side, with the navigation bar that picks the one shown. Switching tabs rebuilds and
+// reloads nothing; every other screen is pushed over this one.
+class HomeScreen : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    enum Tab { ScreensTab = 0, ProgrammesTab = 1 };
+
+    explicit HomeScreen(QWidget *parent = nullptr);
+
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    QWidget *tab(int index) const;
+
+  private:
+    QStackedWidget *m_tabs = nullptr;
+    BottomNavigationBar *m_navigation = nullptr;
+};
+
+} // namespace vp

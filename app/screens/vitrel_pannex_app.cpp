@@ -1,0 +1,69 @@
+#include "screens/vitrel_pannex_app.h"
+
+#include "screens/home_screen.h"
+#include "utils/app_theme.h"
+#include "utils/french_locale.h"
+#include "widgets/material_icons.h"
+#include "widgets/screen_stack.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace vp {
+
+namespace {
+
+const char kLocaleInstalled[] = "vpFrenchLocaleInstalled";
+
+} // namespace
+
+// The palette must be in place before the window is constructed: a widget keeps the roles of
+// the application palette it was created under, even after that palette is replaced.
+QWidget *VitrelPannexApp::afterApplicationSettings(QWidget *parent)
+{
+    applyApplicationSettings();
+    return parent;
+}
+
+VitrelPannexApp::VitrelPannexApp(ApiKeys apiKeys, QWidget *parent)
+    : QMainWindow(afterApplicationSettings(parent)), m_apiKeys(std::move(apiKeys))
+{
+    setObjectName(QStringLiteral("vitrelPannexApp"));
+    setWindowTitle(QStringLiteral("Vitrel Pannex"));
+    resize(kInitialSize);
+
+    m_screens = new ScreenStack(this);
+    setCentralWidget(m_screens);
+    m_home = new HomeScreen(m_screens);
+    m_screens->push(m_home);
+}
+
+void VitrelPannexApp::applyApplicationSettings()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Vitrel Pannex"));
+    // The translator is installed once per run, whoever made the application object.
+    if (!qApp->property(kLocaleInstalled).toBool()) {
+        installFrenchLocale(*qApp);
+        qApp->setProperty(kLocaleInstalled, true);
+    }
+    // Fusion draws every control from the palette alone, so a dark system theme cannot leak
+    // into the program's light look.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+    QApplication::setPalette(appPalette());
+    materialIconFamily();
+}
+
+bool VitrelPannexApp::event(QEvent *event)
+{
+    // A switch of the system theme while the program runs: keep the light palette.
+    if (event->type() == QEvent::ThemeChange && QApplication::palette() != appPalette()) {
+        QApplication::setPalette(appPalette());
+    }
+    return QMainWindow::event(event);
+}
+
+} // namespace vp

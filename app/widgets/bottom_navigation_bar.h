@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+
+namespace vp {
+
+// The bar of destinations at the bottom of the home screen: an icon over a label for each, the
+// selected one marked by a tinted pill behind its icon and a bold label.
+class BottomNavigationBar : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    explicit BottomNavigationBar(QWidget *parent = nullptr);
+
+    // Adds a destination; returns its button (named by the caller for tests and accessibility).
+    QAbstractButton *addDestination(const QString &icon, const QString &label);
+
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    int count() const { return static_cast<int>(m_buttons.size()); }
+    QAbstractButton *destination(int index) const;
+
+  signals:
+    void currentChanged(int index);
+
+  private:
+    QList<QAbstractButton *> m_buttons;
+    int m_current = -1;
+};
+
+} // namespace vp

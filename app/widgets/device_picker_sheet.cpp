@@ -1,0 +1,90 @@
+#include "widgets/device_picker_sheet.h"
+
+#include "widgets/bottom_sheet.h"
+#include "widgets/list_row.h"
+#include "widgets/run_modal.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vp {
+
+namespace {
+
+// The list takes the height of its rows and scrolls only when the sheet cannot grow further.
+class FittedScrollArea : public QScrollArea
+{
+  public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const QWidget *content = widget();
+        if (!content) return QScrollArea::sizeHint();
+        return {content->sizeHint().width(), content->sizeHint().height() + 2 * frameWidth()};
+    }
+    QSize minimumSizeHint() const override { return {0, 64}; }
+};
+
+} // namespace
+
+std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device> &devices)
+{
+    auto *sheet = new BottomSheet(parent);
+    sheet->setObjectName(QStringLiteral("devicePickerSheet"));
+    QVBoxLayout *content = sheet->contentLayout();
+
+    auto *title = new QLabel(QStringLiteral("Envoyer à quel écran ?"), sheet->panel());
+    title->setObjectName(QStringLiteral("devicePickerTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    content->addWidget(title);
+
+    std::optional<Device> chosen;
+    if (devices.isEmpty()) {
+        auto *hint = new QLabel(QStringLiteral("Aucun écran enregistré pour l'instant. Ajoutez "
+                                               "d'abord un écran depuis l'onglet « Écrans »."),
+                                sheet->panel());
+        hint->setObjectName(QStringLiteral("devicePickerEmpty"));
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignCenter);
+        content->addSpacing(12);
+        content->addWidget(hint);
+        content->addSpacing(12);
+    } else {
+        auto *area = new FittedScrollArea(sheet->panel());
+        area->setObjectName(QStringLiteral("devicePickerList"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *rows = new QWidget(area);
+        rows->setAutoFillBackground(false);
+        auto *rowsLayout = new QVBoxLayout(rows);
+        rowsLayout->setContentsMargins(0, 0, 0, 0);
+        rowsLayout->setSpacing(0);
+        for (qsizetype i = 0; i < devices.size(); ++i) {
+            const Device &device = devices.at(i);
+            const QString name =
+                device.name.isEmpty() ? QStringLiteral("Écran sans nom") : device.name;
+            auto *row = new ListRow(QStringLiteral("tv"), name,
+                                    QStringLiteral("%1:%2").arg(device.ip).arg(device.port), rows);
+            row->setObjectName(QStringLiteral("devicePickerRow%1").arg(i));
+            QObject::connect(row, &ListRow::clicked, sheet, [sheet, &chosen, device] {
+                chosen = device;
+                sheet->accept();
+            });
+            rowsLayout->addWidget(row);
+        }
+        area->setWidget(rows);
+        area->viewport()->setAutoFillBackground(false);
+        content->addWidget(area);
+    }
+
+    if (runModal(sheet) != QDialog::Accepted) return std::nullopt;
+    return chosen;
+}
+
+} // namespace vp

@@ -1,0 +1,18 @@
+#include "widgets/dialog_title.h"
+
+#include <QLabel>
+
+namespace vp {
+
+QLabel *makeDialogTitle(const QString &text, QWidget *parent)
+{
+    auto *title = new QLabel(text, parent);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.35);
+    title->setFont(font);
+    return title;
+}
+
+} // namespace vp

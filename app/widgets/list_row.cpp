@@ -1,0 +1,96 @@
+#include "widgets/list_row.h"
+
+#include "utils/app_theme.h"
+#include "widgets/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace vp {
+
+ListRow::ListRow(const QString &icon, const QString &title, const QString &subtitle,
+                 QWidget *parent)
+    : QAbstractButton(parent), m_title(title), m_subtitle(subtitle)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    const ColorScheme &scheme = appColorScheme();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(16);
+    auto *iconLabel = makeIconLabel(icon, 24, scheme.onSurfaceVariant, this);
+    iconLabel->setObjectName(QStringLiteral("listRowIcon"));
+    iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(iconLabel);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("listRowTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(m_titleLabel);
+    if (!subtitle.isEmpty()) {
+        m_subtitleLabel = new QLabel(this);
+        m_subtitleLabel->setObjectName(QStringLiteral("listRowSubtitle"));
+        m_subtitleLabel->setTextFormat(Qt::PlainText);
+        m_subtitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette palette = m_subtitleLabel->palette();
+        palette.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
+        m_subtitleLabel->setPalette(palette);
+        texts->addWidget(m_subtitleLabel);
+    }
+    layout->addLayout(texts, 1);
+    m_titleLabel->setMinimumWidth(1);
+    if (m_subtitleLabel) m_subtitleLabel->setMinimumWidth(1);
+    elide();
+}
+
+QString ListRow::title() const
+{
+    return m_title;
+}
+
+QString ListRow::subtitle() const
+{
+    return m_subtitle;
+}
+
+QSize ListRow::sizeHint() const
+{
+    return QSize(240, m_subtitleLabel ? 64 : 48).expandedTo(layout()->minimumSize());
+}
+
+void ListRow::paintEvent(QPaintEvent *)
+{
+    if (!underMouse() && !hasFocus() && !isDown()) return;
+    QPainter painter(this);
+    QColor veil = appColorScheme().onSurface;
+    veil.setAlphaF(isDown() ? 0.12f : 0.08f);
+    painter.fillRect(rect(), veil);
+}
+
+void ListRow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    elide();
+}
+
+void ListRow::elide()
+{
+    const auto fit = [](QLabel *label, const QString &text) {
+        if (!label) return;
+        const int width = qMax(label->width(), 1);
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width));
+        label->setToolTip(text);
+    };
+    fit(m_titleLabel, m_title);
+    fit(m_subtitleLabel, m_subtitle);
+}
+
+} // namespace vp

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class QLabel;
+
+namespace vp {
+
+// One clickable row of a list in a sheet or a dialog: an icon, a title and an optional subtitle,
+// both plain text (names often come from players) and cut with "…" when too long.
+class ListRow : public QAbstractButton
+{
+    Q_OBJECT
+
+  public:
+    ListRow(const QString &icon, const QString &title, const QString &subtitle,
+            QWidget *parent = nullptr);
+
+    QString title() const;
+    QString subtitle() const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    void elide();
+
+    QString m_title;
+    QString m_subtitle;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_subtitleLabel = nullptr;
+};
+
+} // namespace vp

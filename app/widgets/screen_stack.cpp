@@ -1,0 +1,72 @@
+#include "widgets/screen_stack.h"
+
+#include <algorithm>
+
+namespace vp {
+
+ScreenStack::ScreenStack(QWidget *parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("screenStack"));
+}
+
+ScreenStack *ScreenStack::of(const QWidget *widget)
+{
+    for (QWidget *current = widget ? widget->parentWidget() : nullptr; current;
+         current = current->parentWidget()) {
+        if (auto *stack = qobject_cast<ScreenStack *>(current)) return stack;
+    }
+    return nullptr;
+}
+
+void ScreenStack::push(QWidget *screen)
+{
+    if (!screen || m_screens.contains(screen)) return;
+    m_screens.append(screen);
+    addWidget(screen);
+    setCurrentWidget(screen);
+    screen->setFocus(Qt::OtherFocusReason);
+}
+
+bool ScreenStack::pop()
+{
+    m_screens.removeAll(nullptr);
+    if (m_screens.size() <= 1) return false;
+    closeTop();
+    return true;
+}
+
+bool ScreenStack::pop(QWidget *screen)
+{
+    m_screens.removeAll(nullptr);
+    const qsizetype index = m_screens.indexOf(screen);
+    if (index <= 0) return false;
+    while (m_screens.size() > index)
+        closeTop();
+    return true;
+}
+
+void ScreenStack::closeTop()
+{
+    QPointer<QWidget> screen = m_screens.takeLast();
+    removeWidget(screen);
+    if (!m_screens.isEmpty()) setCurrentWidget(m_screens.last());
+    screen->hide();
+    emit screenClosed(screen);
+    if (screen) screen->deleteLater();
+}
+
+QWidget *ScreenStack::top() const
+{
+    for (qsizetype i = m_screens.size() - 1; i >= 0; --i) {
+        if (m_screens.at(i)) return m_screens.at(i);
+    }
+    return nullptr;
+}
+
+int ScreenStack::depth() const
+{
+    return static_cast<int>(std::count_if(m_screens.begin(), m_screens.end(),
+                                          [](const QPointer<QWidget> &s) { return !s.isNull(); }));
+}
+
+} // namespace vp

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+
+namespace vp {
+
+// The full-page screens of the main window: the home screen at the bottom, every other screen
+// pushed over it and shown alone. A screen finds the stack it lives in with `of(this)` and
+// closes itself with `pop(this)`; the screen under it is shown again as it was left.
+class ScreenStack : public QStackedWidget
+{
+    Q_OBJECT
+
+  public:
+    explicit ScreenStack(QWidget *parent = nullptr);
+
+    // The stack that holds `widget` (or one of its ancestors); nullptr when there is none.
+    static ScreenStack *of(const QWidget *widget);
+
+    // Shows `screen` over the current one and takes ownership of it. The first screen pushed is
+    // the root and can never be popped.
+    void push(QWidget *screen);
+
+    // Closes the top screen, unless it is the root. Returns false when nothing was closed.
+    bool pop();
+
+    // Closes `screen` and every screen pushed after it; does nothing for the root or for a
+    // screen that is not on this stack. Returns false when nothing was closed.
+    bool pop(QWidget *screen);
+
+    QWidget *top() const;
+    int depth() const;
+
+  signals:
+    // `screen` left the stack; it is deleted on the next turn of the event loop, so a listener
+    // may still read its results.
+    void screenClosed(QWidget *screen);
+
+  private:
+    void closeTop();
+
+    QList<QPointer<QWidget>> m_screens;
+};
+
+} // namespace vp

@@ -1,0 +1,380 @@
+// Badges, colours and the two small pickers shared by the player and programme screens.
+#include "support/modal_answer.h"
+#include "utils/app_theme.h"
+#include "utils/arrow_icon.h"
+#include "utils/color_for.h"
+#include "widgets/arrow_badge.h"
+#include "widgets/arrow_picker_dialog.h"
+#include "widgets/device_picker_sheet.h"
+#include "widgets/icon_badge.h"
+#include "widgets/list_row.h"
+#include "widgets/spinner.h"
+#include "widgets/status_badge.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace vp {
+namespace {
+
+TEST(ColorForTest, HashesUtf16CodeUnitsIntoThePalette)
+{
+    struct Case
+    {
+        QString text;
+        int index;
+    };
+    const Case cases[] = {
+        {QStringLiteral("abc"), 0}, // h = 96354
+        {QString(), 0},
+        {QStringLiteral("a"), 7},
+        {QStringLiteral("A"), 2},
+        {QStringLiteral("Abc"), 1}, // differs from "abc" by case only
+        {QStringLiteral("Écran"), 3},
+        {QStringLiteral("device-42"), 8},
+        {QStringLiteral("😀"), 7}, // two UTF-16 code units
+        // Long enough for the hash to wrap at 2^31 several times.
+        {QStringLiteral("550e8400-e29b-41d4-a716-446655440000"), 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(colorIndexFor(c.text), c.index) << c.text.toStdString();
+        EXPECT_EQ(colorFor(c.text), QColor::fromRgba(kBadgePalette[c.index]))
+            << c.text.toStdString();
+    }
+    EXPECT_EQ(colorFor(QStringLiteral("abc")), QColor::fromRgba(0xFFE85D75));
+}
+
+TEST(ArrowIconTest, MapsExactCodesOnly)
+{
+    const std::pair<std::optional<QString>, std::optional<QString>> cases[] = {
+        {QStringLiteral("n"), QStringLiteral("north")},
+        {QStringLiteral("ne"), QStringLiteral("north_east")},
+        {QStringLiteral("e"), QStringLiteral("east")},
+        {QStringLiteral("se"), QStringLiteral("south_east")},
+        {QStringLiteral("s"), QStringLiteral("south")},
+        {QStringLiteral("sw"), QStringLiteral("south_west")},
+        {QStringLiteral("w"), QStringLiteral("west")},
+        {QStringLiteral("nw"), QStringLiteral("north_west")},
+        {QStringLiteral("N"), std::nullopt},
+        {QStringLiteral(" n"), std::nullopt},
+        {QStringLiteral("north"), std::nullopt},
+        {QString(), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto &[code, icon] : cases) {
+        EXPECT_EQ(arrowIcon(code), icon) << code.value_or(QStringLiteral("<none>")).toStdString();
+        ArrowBadge badge(code);
+        EXPECT_EQ(badge.icon(), icon);
+    }
+}
+
+// Opens the arrow picker, lets `act` drive it, and returns what it gave.
+std::optional<ArrowChoice> pickArrow(QWidget *parent, const std::optional<QString> &arrow,
+                                     const std::optional<QString> &hint,
+                                     std::function<void(ArrowPickerDialog *)> act)
+{
+    test::whenModalOpens([act](QWidget *modal) {
+        auto *dialog = qobject_cast<ArrowPickerDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        act(dialog);
+    });
+    return showArrowPicker(parent, arrow, QStringLiteral("Direction de « Salle A »"), hint);
+}
+
+QStringList checkedCells(ArrowPickerDialog *dialog)
+{
+    QStringList names;
+    for (auto *cell : dialog->findChildren<QToolButton *>()) {
+        if (cell->isChecked()) names << cell->objectName();
+    }
+    return names;
+}
+
+void press(ArrowPickerDialog *dialog, const char *name)
+{
+    QTest::mouseClick(dialog->findChild<QAbstractButton *>(QString::fromLatin1(name)),
+                      Qt::LeftButton);
+}
+
+TEST(ArrowPickerTest, ReturnsTheChosenDirectionAndIndication)
+{
+    QWidget parent;
+    parent.show();
+    using Choice = std::optional<ArrowChoice>;
+    const auto none = std::optional<QString>();
+    const auto text = [](const char *t) { return std::optional<QString>(QString::fromUtf8(t)); };
+
+    // No arrow: the middle cell is selected and OK at once gives nothing on both sides.
+    QStringList selected;
+    EXPECT_EQ(pickArrow(&parent, none, none,
+                        [&](ArrowPickerDialog *d) {
+                            selected = checkedCells(d);
+                            press(d, "arrowOk");
+                        }),
+              Choice(ArrowChoice{none, none}));
+    EXPECT_EQ(selected, QStringList{QStringLiteral("arrowCellNone")});
+
+    // The stored direction and indication come back when nothing is changed.
+    EXPECT_EQ(pickArrow(&parent, text("se"), text("Couloir gauche"),
+                        [&](ArrowPickerDialog *d) {
+                            selected = checkedCells(d);
+                            press(d, "arrowOk");
+                        }),
+              Choice(ArrowChoice{text("se"), text("Couloir gauche")}));
+    EXPECT_EQ(selected, QStringList{QStringLiteral("arrowCell_se")});
+
+    // Choosing a cell, typing an indication with blanks around it.
+    EXPECT_EQ(pickArrow(&parent, text("se"), none,
+                        [](ArrowPickerDialog *d) {
+                            press(d, "arrowCell_n");
+                            QTest::keyClicks(d->findChild<QLineEdit *>(), "  Escalier B ");
+                            press(d, "arrowOk");
+                        }),
+              Choice(ArrowChoice{text("n"), text("Escalier B")}));
+
+    // The middle cell clears the arrow; an indication of spaces only is no indication.
+    EXPECT_EQ(pickArrow(&parent, text("w"), text("   "),
+                        [](ArrowPickerDialog *d) {
+                            press(d, "arrowCellNone");
+                            press(d, "arrowOk");
+                        }),
+              Choice(ArrowChoice{none, none}));
+
+    // An upper-case code matches no cell and comes back as it was.
+    EXPECT_EQ(pickArrow(&parent, text("N"), none,
+                        [&](ArrowPickerDialog *d) {
+                            selected = checkedCells(d);
+                            press(d, "arrowOk");
+                        }),
+              Choice(ArrowChoice{text("N"), none}));
+    EXPECT_TRUE(selected.isEmpty());
+
+    // Cancel and Escape give nothing, whatever was changed.
+    EXPECT_EQ(pickArrow(&parent, text("e"), none,
+                        [](ArrowPickerDialog *d) {
+                            press(d, "arrowCell_w");
+                            press(d, "arrowCancel");
+                        }),
+              std::nullopt);
+    EXPECT_EQ(pickArrow(&parent, text("e"), none,
+                        [](ArrowPickerDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }),
+              std::nullopt);
+}
+
+TEST(ArrowPickerTest, IndicationStopsAtTwentyFourCharacters)
+{
+    QWidget parent;
+    parent.show();
+    QString counter;
+    const auto choice = pickArrow(&parent, std::nullopt, std::nullopt, [&](ArrowPickerDialog *d) {
+        QTest::keyClicks(d->findChild<QLineEdit *>(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        counter = d->findChild<QLabel *>(QStringLiteral("arrowHintCounter"))->text();
+        press(d, "arrowOk");
+    });
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->hint, QStringLiteral("abcdefghijklmnopqrstuvwx"));
+    EXPECT_EQ(counter, QStringLiteral("24/24"));
+}
+
+TEST(IconBadgeTest, ShadesTheColourTowardsWhiteAndBlack)
+{
+    struct Case
+    {
+        QColor color;
+        QColor start;
+        QColor end;
+    };
+    const Case cases[] = {
+        {QColor(100, 200, 50), QColor(128, 210, 87), QColor(82, 164, 41)},
+        {QColor(0, 0, 0), QColor(46, 46, 46), QColor(0, 0, 0)},
+        {QColor(255, 255, 255), QColor(255, 255, 255), QColor(209, 209, 209)},
+        {QColor::fromRgba(0xFFE85D75), QColor(236, 122, 142), QColor(190, 76, 96)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IconBadge::gradientStart(c.color), c.start) << c.color.name().toStdString();
+        EXPECT_EQ(IconBadge::gradientEnd(c.color), c.end) << c.color.name().toStdString();
+    }
+
+    IconBadge badge(QStringLiteral("tv"), QColor(100, 200, 50), 48);
+    EXPECT_EQ(badge.size(), QSize(48, 48));
+    const QImage image = badge.grab().toImage();
+    const QColor topLeft = image.pixelColor(14, 14);
+    const QColor bottomRight = image.pixelColor(34 + 8, 34 + 8);
+    EXPECT_GT(topLeft.lightness(), bottomRight.lightness()) << "light corner at the top left";
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+    int white = 0;
+    for (int y = 12; y < 36; ++y) {
+        for (int x = 12; x < 36; ++x) white += image.pixelColor(x, y).lightness() > 230 ? 1 : 0;
+    }
+    EXPECT_GT(white, 40) << "the icon is drawn in white in the middle";
+
+    auto *drawing = new QLabel(QStringLiteral("A"));
+    IconBadge withChild(QStringLiteral("tv"), QColor(100, 200, 50), 48, drawing);
+    EXPECT_EQ(drawing->parentWidget(), &withChild);
+}
+
+TEST(StatusBadgeTest, ShowsColourLabelAndDotOrSpinner)
+{
+    struct Case
+    {
+        DeviceStatus status;
+        QRgb color;
+        const char *label;
+        bool spinner;
+    };
+    const Case cases[] = {
+        {DeviceStatus::unknown, 0xFF9E9E9E, "Inconnu", false},
+        {DeviceStatus::checking, 0xFFFF9800, "Vérification…", true},
+        {DeviceStatus::online, 0xFF4CAF50, "En ligne", false},
+        {DeviceStatus::offline, 0xFFF44336, "Hors ligne", false},
+    };
+    for (const Case &c : cases) {
+        StatusBadge badge(c.status);
+        auto *label = badge.findChild<QLabel *>(QStringLiteral("statusLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor::fromRgba(c.color));
+        auto *spinner = badge.findChild<Spinner *>(QStringLiteral("statusSpinner"));
+        EXPECT_EQ(spinner != nullptr, c.spinner) << c.label;
+        EXPECT_EQ(badge.findChild<QWidget *>(QStringLiteral("statusDot")) != nullptr, !c.spinner);
+        if (spinner) {
+            EXPECT_EQ(spinner->color(), QColor::fromRgba(c.color));
+            EXPECT_EQ(spinner->size(), QSize(10, 10));
+            EXPECT_EQ(spinner->strokeWidth(), 2);
+        }
+    }
+}
+
+class DevicePickerTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        window.resize(900, 700);
+        window.setCentralWidget(new QWidget);
+        window.show();
+    }
+
+    std::optional<Device> pick(const QList<Device> &devices, std::function<void(QWidget *)> act)
+    {
+        test::whenModalOpens(std::move(act));
+        return showDevicePickerSheet(window.centralWidget(), devices);
+    }
+
+    QMainWindow window;
+};
+
+Device device(const char *id, const char *name, const char *ip, int port)
+{
+    Device d;
+    d.id = QString::fromLatin1(id);
+    d.name = QString::fromUtf8(name);
+    d.ip = QString::fromLatin1(ip);
+    d.port = port;
+    return d;
+}
+
+TEST_F(DevicePickerTest, EmptyListShowsTheHintAndCanOnlyBeDismissed)
+{
+    QString hint;
+    int rows = -1;
+    const auto chosen = pick({}, [&](QWidget *sheet) {
+        EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("devicePickerTitle"))->text(),
+                  QStringLiteral("Envoyer à quel écran ?"));
+        hint = sheet->findChild<QLabel *>(QStringLiteral("devicePickerEmpty"))->text();
+        rows = static_cast<int>(sheet->findChildren<ListRow *>().size());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    });
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(hint, QStringLiteral("Aucun écran enregistré pour l'instant. Ajoutez d'abord un "
+                                   "écran depuis l'onglet « Écrans »."));
+}
+
+TEST_F(DevicePickerTest, RowsShowNameAndAddressAndGiveTheTappedPlayer)
+{
+    const QList<Device> devices = {device("a", "Vitrine", "127.0.0.2", 8090),
+                                   device("b", "", "127.0.0.3", 9000),
+                                   device("c", "<b>Accueil</b>", "127.0.0.4", 1)};
+    QStringList titles;
+    QStringList subtitles;
+    const auto chosen = pick(devices, [&](QWidget *sheet) {
+        for (int i = 0; i < 3; ++i) {
+            auto *row = sheet->findChild<ListRow *>(QStringLiteral("devicePickerRow%1").arg(i));
+            ASSERT_NE(row, nullptr);
+            titles << row->title();
+            subtitles << row->subtitle();
+            EXPECT_EQ(row->findChild<QLabel *>(QStringLiteral("listRowTitle"))->textFormat(),
+                      Qt::PlainText);
+        }
+        QTest::mouseClick(sheet->findChild<ListRow *>(QStringLiteral("devicePickerRow1")),
+                          Qt::LeftButton);
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, devices.at(1));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Vitrine"), QStringLiteral("Écran sans nom"),
+                                   QStringLiteral("<b>Accueil</b>")}));
+    EXPECT_EQ(subtitles,
+              (QStringList{QStringLiteral("127.0.0.2:8090"), QStringLiteral("127.0.0.3:9000"),
+                           QStringLiteral("127.0.0.4:1")}));
+}
+
+TEST_F(DevicePickerTest, LongListScrollsInsideTheSheet)
+{
+    QList<Device> devices;
+    for (int i = 0; i < 40; ++i) {
+        devices << device("id", "Écran", "127.0.0.1", 8000 + i);
+    }
+    int maximum = 0;
+    int panelHeight = 0;
+    int sheetHeight = 0;
+    pick(devices, [&](QWidget *sheet) {
+        auto *list = sheet->findChild<QScrollArea *>(QStringLiteral("devicePickerList"));
+        ASSERT_NE(list, nullptr);
+        maximum = list->verticalScrollBar()->maximum();
+        panelHeight = sheet->findChild<QWidget *>(QStringLiteral("bottomSheetPanel"))->height();
+        sheetHeight = sheet->height();
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    });
+    EXPECT_GT(maximum, 0);
+    EXPECT_LE(panelHeight, sheetHeight);
+    EXPECT_GT(panelHeight, sheetHeight / 2);
+}
+
+TEST(ColorSchemeTest, LightSchemeFollowsTheSeedHue)
+{
+    const ColorScheme &scheme = appColorScheme();
+    const QColor seed = QColor::fromRgba(kSeedColor);
+    const auto hueGap = [&](const QColor &c) {
+        const int gap = std::abs(c.hslHue() - seed.hslHue());
+        return std::min(gap, 360 - gap);
+    };
+    for (const QColor &accent :
+         {scheme.primary, scheme.primaryContainer, scheme.onPrimaryContainer, scheme.secondary}) {
+        EXPECT_LE(hueGap(accent), 12) << accent.name().toStdString();
+    }
+    EXPECT_EQ(scheme.onPrimary, QColor(Qt::white));
+    EXPECT_LT(scheme.primary.lightness(), scheme.primaryContainer.lightness());
+    EXPECT_GT(scheme.surface.lightness(), 240);
+    EXPECT_LT(scheme.onSurface.lightness(), 40);
+
+    // Tones are CIE L*: 0 is black, 100 white, 50 the middle grey whatever the hue.
+    EXPECT_EQ(ColorScheme::tone(200, 0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(ColorScheme::tone(200, 0, 100), QColor(255, 255, 255));
+    EXPECT_EQ(ColorScheme::tone(33, 0, 50), QColor(0x77, 0x77, 0x77));
+    // A chroma sRGB cannot show is lowered, never clipped into another hue or tone.
+    const QColor vivid = ColorScheme::tone(seed.hslHue(), 500, 40);
+    EXPECT_TRUE(vivid.isValid());
+    EXPECT_GE(vivid.red(), 0);
+}
+
+} // namespace
+} // namespace vp

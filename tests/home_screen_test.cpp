@@ -1,0 +1,182 @@
+// The main window as the user first sees it: title, size, home tabs, light look, French texts.
+#include "screens/home_screen.h"
+#include "screens/vitrel_pannex_app.h"
+#include "support/modal_answer.h"
+#include "utils/app_theme.h"
+#include "widgets/material_icons.h"
+#include "widgets/screen_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTest>
+#include <QTextLayout>
+
+namespace vp {
+namespace {
+
+TEST(HomeScreenTest, OpensOnTheScreensTabAtFullSize)
+{
+    VitrelPannexApp app;
+    app.show();
+    EXPECT_EQ(app.windowTitle(), QStringLiteral("Vitrel Pannex"));
+    EXPECT_EQ(app.size(), QSize(1280, 720));
+    ASSERT_NE(app.home(), nullptr);
+    EXPECT_EQ(app.screens()->top(), app.home());
+    EXPECT_EQ(app.home()->currentIndex(), HomeScreen::ScreensTab);
+
+    auto *tabs = app.findChild<QStackedWidget *>(QStringLiteral("homeTabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("devicesTab"));
+    auto *screens = app.findChild<QAbstractButton *>(QStringLiteral("navScreens"));
+    auto *programmes = app.findChild<QAbstractButton *>(QStringLiteral("navProgrammes"));
+    ASSERT_TRUE(screens && programmes);
+    EXPECT_EQ(screens->text(), QStringLiteral("Écrans"));
+    EXPECT_EQ(programmes->text(), QStringLiteral("Programmes"));
+    EXPECT_TRUE(screens->isChecked());
+    EXPECT_FALSE(programmes->isChecked());
+}
+
+TEST(HomeScreenTest, SwitchingTabsKeepsBothTabsAsTheyWere)
+{
+    VitrelPannexApp app;
+    app.show();
+    auto *tabs = app.findChild<QStackedWidget *>(QStringLiteral("homeTabs"));
+    QPointer<QWidget> devices = app.home()->tab(HomeScreen::ScreensTab);
+    QPointer<QWidget> programmes = app.home()->tab(HomeScreen::ProgrammesTab);
+    // State held by the players tab must survive a trip to the other tab.
+    auto *typed = new QLineEdit(devices);
+    typed->setText(QStringLiteral("en cours"));
+
+    QTest::mouseClick(app.findChild<QAbstractButton *>(QStringLiteral("navProgrammes")),
+                      Qt::LeftButton);
+    EXPECT_EQ(app.home()->currentIndex(), HomeScreen::ProgrammesTab);
+    EXPECT_EQ(tabs->currentWidget(), programmes.data());
+    EXPECT_FALSE(devices->isVisible());
+
+    QTest::mouseClick(app.findChild<QAbstractButton *>(QStringLiteral("navScreens")),
+                      Qt::LeftButton);
+    EXPECT_EQ(app.home()->currentIndex(), HomeScreen::ScreensTab);
+    ASSERT_TRUE(devices && programmes);
+    EXPECT_EQ(tabs->currentWidget(), devices.data());
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(app.home()->tab(HomeScreen::ScreensTab), devices.data());
+    EXPECT_EQ(typed->text(), QStringLiteral("en cours"));
+}
+
+TEST(HomeScreenTest, KeepsTheLightPaletteUnderADarkSystemSetting)
+{
+    QPalette dark;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        dark.setColor(role, QColor(0x20, 0x20, 0x20));
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        dark.setColor(role, QColor(0xF0, 0xF0, 0xF0));
+    }
+    QApplication::setPalette(dark);
+
+    VitrelPannexApp app;
+    app.show();
+    const QPalette light = appPalette();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light.color(QPalette::Window));
+    EXPECT_EQ(app.palette().color(QPalette::Window), light.color(QPalette::Window));
+    EXPECT_GT(app.palette().color(QPalette::Window).lightness(), 230);
+    EXPECT_LT(app.palette().color(QPalette::WindowText).lightness(), 40);
+    EXPECT_EQ(app.palette().color(QPalette::Highlight), appColorScheme().primary);
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+
+    // The system turns dark while the program runs.
+    QApplication::setPalette(dark);
+    QEvent themeChange(QEvent::ThemeChange);
+    QApplication::sendEvent(&app, &themeChange);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light.color(QPalette::Window));
+}
+
+TEST(HomeScreenTest, QtStandardDialogsShowFrenchButtons)
+{
+    VitrelPannexApp app;
+    app.show();
+    EXPECT_EQ(QLocale().language(), QLocale::French);
+    EXPECT_EQ(QLocale().territory(), QLocale::France);
+
+    QString cancelText;
+    QString okText;
+    test::whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        cancelText = box->button(QMessageBox::Cancel)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    const auto pressed =
+        QMessageBox::question(&app, QStringLiteral("Question"), QStringLiteral("Continuer ?"),
+                              QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(pressed, QMessageBox::Cancel);
+    EXPECT_EQ(cancelText.remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+
+    QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Save);
+    okText = buttons.button(QDialogButtonBox::Close)->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(okText, QStringLiteral("Fermer"));
+}
+
+// Every icon name the program writes must be a ligature of the embedded font: a single glyph.
+TEST(HomeScreenTest, IconNamesRenderAsSingleGlyphs)
+{
+    ASSERT_FALSE(materialIconFamily().isEmpty());
+    const QStringList names = {
+        QStringLiteral("tv"),         QStringLiteral("playlist_play"), QStringLiteral("north"),
+        QStringLiteral("north_east"), QStringLiteral("east"),          QStringLiteral("south_east"),
+        QStringLiteral("south"),      QStringLiteral("south_west"),    QStringLiteral("west"),
+        QStringLiteral("north_west"), QStringLiteral("arrow_back"),    QStringLiteral("check")};
+    for (const QString &name : names) {
+        QTextLayout layout(name, materialIconFont(24));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qsizetype glyphs = 0;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            glyphs += run.glyphIndexes().size();
+        EXPECT_EQ(glyphs, 1) << name.toStdString();
+        EXPECT_EQ(layout.glyphRuns().value(0).rawFont().familyName(), materialIconFamily())
+            << name.toStdString();
+    }
+}
+
+TEST(ScreenStackTest, PushesAndPopsFullPageScreens)
+{
+    VitrelPannexApp app;
+    app.show();
+    ScreenStack *stack = app.screens();
+    QSignalSpy closed(stack, &ScreenStack::screenClosed);
+
+    EXPECT_FALSE(stack->pop()) << "the home screen is never popped";
+    auto *first = new QWidget;
+    auto *inner = new QWidget(first);
+    stack->push(first);
+    auto *second = new QWidget;
+    stack->push(second);
+    EXPECT_EQ(stack->depth(), 3);
+    EXPECT_EQ(stack->currentWidget(), second);
+    EXPECT_EQ(ScreenStack::of(inner), stack);
+    EXPECT_EQ(ScreenStack::of(app.home()->tab(0)), stack);
+
+    QPointer<QWidget> firstGuard(first);
+    QPointer<QWidget> secondGuard(second);
+    EXPECT_TRUE(stack->pop(first)) << "closing a screen closes the ones over it";
+    EXPECT_EQ(closed.count(), 2);
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_EQ(stack->currentWidget(), app.home());
+    EXPECT_TRUE(app.home()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !firstGuard && !secondGuard; }));
+    EXPECT_FALSE(stack->pop(app.home()));
+}
+
+} // namespace
+} // namespace vp
