@@ -1,0 +1,417 @@
+#include "services/local_network_scanner.h"
+
+#include "utils/json_fields.h"
+#include "utils/wakeup.h"
+
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <vector>
+
+namespace vp {
+namespace {
+
+constexpr qsizetype maxHeadSize = 16 * 1024;
+constexpr qsizetype maxBodySize = 256 * 1024;
+constexpr int maxJsonDepth = 32;
+
+// Whole body of a chunked reply once its last chunk is in; `broken` when it cannot be read.
+std::optional<QByteArray> dechunk(const QByteArray &data, bool &broken)
+{
+    QByteArray body;
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype lineEnd = data.indexOf("\r\n", at);
+        if (lineEnd < 0) return std::nullopt;
+        QByteArray sizeText = data.mid(at, lineEnd - at);
+        if (const qsizetype semicolon = sizeText.indexOf(';'); semicolon >= 0)
+            sizeText.truncate(semicolon);
+        bool ok = false;
+        const qlonglong size = sizeText.trimmed().toLongLong(&ok, 16);
+        if (!ok || size < 0 || size > maxBodySize - body.size()) {
+            broken = true;
+            return std::nullopt;
+        }
+        at = lineEnd + 2;
+        if (size == 0) return body;
+        if (data.size() < at + size + 2) return std::nullopt;
+        if (data.mid(at + size, 2) != "\r\n") {
+            broken = true;
+            return std::nullopt;
+        }
+        body.append(data.constData() + at, size);
+        at += size + 2;
+    }
+}
+
+// One GET of /info with a deadline on each step, on a socket of its own. It reports once, and
+// the socket is closed by then.
+class InfoProbe : public QObject
+{
+  public:
+    InfoProbe(QString host, quint16 port, LocalNetworkScanner::Endpoint connectTo,
+              std::chrono::milliseconds timeout, std::function<void()> done,
+              QObject *parent = nullptr)
+        : QObject(parent), m_host(std::move(host)), m_port(port), m_to(std::move(connectTo)),
+          m_timeout(timeout), m_done(std::move(done))
+    {
+        m_socket.setProxy(QNetworkProxy::NoProxy);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+        connect(&m_socket, &QTcpSocket::connected, this, &InfoProbe::sendRequest);
+        connect(&m_socket, &QTcpSocket::readyRead, this, &InfoProbe::read);
+        connect(&m_socket, &QTcpSocket::disconnected, this, &InfoProbe::closedByPeer);
+        connect(&m_socket, &QTcpSocket::errorOccurred, this,
+                [this](QAbstractSocket::SocketError e) {
+                    if (e == QAbstractSocket::RemoteHostClosedError)
+                        closedByPeer();
+                    else
+                        finish(std::nullopt);
+                });
+    }
+
+    ~InfoProbe() override
+    {
+        // The socket reports its own abort; nothing of ours may hear it while we go.
+        m_socket.disconnect(this);
+        m_socket.abort();
+    }
+
+    void start()
+    {
+        const QHostAddress address(m_to.host);
+        m_timer.start(m_timeout);
+        if (address.isNull())
+            m_socket.connectToHost(m_to.host, m_to.port);
+        else
+            m_socket.connectToHost(address, m_to.port);
+    }
+
+    bool finished() const { return m_phase == Phase::Done; }
+    const std::optional<DiscoveredDevice> &result() const { return m_result; }
+
+  private:
+    enum class Phase { Connecting, Head, Body, Done };
+
+    void sendRequest()
+    {
+        if (m_phase != Phase::Connecting) return;
+        const QByteArray hostHeader = m_host.toUtf8() + ':' + QByteArray::number(m_port);
+        m_socket.write("GET /info HTTP/1.1\r\nHost: " + hostHeader +
+                       "\r\naccept: application/json\r\nConnection: close\r\n\r\n");
+        m_phase = Phase::Head;
+        m_timer.start(m_timeout);
+    }
+
+    void read()
+    {
+        if (m_phase == Phase::Done) return;
+        if (m_socket.isOpen()) m_buffer.append(m_socket.readAll());
+        if (m_phase == Phase::Head && !readHead()) return;
+        if (m_phase != Phase::Body) return;
+        if (m_chunked) {
+            bool broken = false;
+            const auto body = dechunk(m_buffer, broken);
+            if (broken) return finish(std::nullopt);
+            if (body) return finish(LocalNetworkScanner::readInfo(*body, m_host, m_port));
+        } else if (m_contentLength >= 0 && m_buffer.size() >= m_contentLength) {
+            return finish(LocalNetworkScanner::readInfo(
+                QByteArrayView(m_buffer).first(m_contentLength), m_host, m_port));
+        }
+        if (m_buffer.size() > maxBodySize + maxHeadSize) finish(std::nullopt);
+    }
+
+    // True once the head is in and says 200; the body then waits in the buffer.
+    bool readHead()
+    {
+        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (m_buffer.size() > maxHeadSize) finish(std::nullopt);
+            return false;
+        }
+        const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+        const QList<QByteArray> status = lines.first().trimmed().split(' ');
+        // Any other status, redirects included, is not a player's information.
+        if (status.size() < 2 || !status[0].startsWith("HTTP/1.") || status[1] != "200") {
+            finish(std::nullopt);
+            return false;
+        }
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon < 0) continue;
+            const QByteArray name = lines[i].left(colon).trimmed().toLower();
+            const QByteArray value = lines[i].mid(colon + 1).trimmed();
+            if (name == "content-length") {
+                bool ok = false;
+                m_contentLength = value.toLongLong(&ok);
+                if (!ok || m_contentLength < 0 || m_contentLength > maxBodySize) {
+                    finish(std::nullopt);
+                    return false;
+                }
+            } else if (name == "transfer-encoding") {
+                m_chunked = value.toLower().contains("chunked");
+            }
+        }
+        m_buffer.remove(0, end + 4);
+        m_phase = Phase::Body;
+        m_timer.start(m_timeout);
+        return true;
+    }
+
+    void closedByPeer()
+    {
+        if (m_phase == Phase::Done) return;
+        if (m_socket.isOpen()) m_buffer.append(m_socket.readAll());
+        // Without a length the body runs until the player closes the connection.
+        if (m_phase == Phase::Body && !m_chunked && m_contentLength < 0)
+            return finish(LocalNetworkScanner::readInfo(m_buffer, m_host, m_port));
+        if (m_phase == Phase::Head || m_phase == Phase::Body) read();
+        if (m_phase != Phase::Done) finish(std::nullopt);
+    }
+
+    void finish(std::optional<DiscoveredDevice> result)
+    {
+        if (m_phase == Phase::Done) return;
+        m_phase = Phase::Done;
+        m_timer.stop();
+        m_socket.abort();
+        m_buffer.clear();
+        m_result = std::move(result);
+        if (m_done) m_done();
+    }
+
+    QString m_host;
+    quint16 m_port;
+    LocalNetworkScanner::Endpoint m_to;
+    std::chrono::milliseconds m_timeout;
+    std::function<void()> m_done;
+    QTcpSocket m_socket;
+    QTimer m_timer;
+    Phase m_phase = Phase::Connecting;
+    QByteArray m_buffer;
+    qint64 m_contentLength = -1;
+    bool m_chunked = false;
+    std::optional<DiscoveredDevice> m_result;
+};
+
+// The probes of the current batch; a listener that goes away cancels them.
+class ScanRun : public QObject
+{
+  public:
+    void startBatch(const QStringList &hosts, const LocalNetworkScanner::Options &options)
+    {
+        clearProbes();
+        m_pending = static_cast<int>(hosts.size());
+        for (const QString &host : hosts) {
+            const auto to =
+                options.route
+                    ? options.route(host, LocalNetworkScanner::playerPort)
+                    : LocalNetworkScanner::Endpoint{host, LocalNetworkScanner::playerPort};
+            m_probes.push_back(new InfoProbe(
+                host, LocalNetworkScanner::playerPort, to, options.probeTimeout,
+                [this] {
+                    if (--m_pending == 0) wakeup.wake();
+                },
+                this));
+        }
+        for (InfoProbe *probe : m_probes)
+            probe->start();
+    }
+
+    void cancel()
+    {
+        m_cancelled = true;
+        clearProbes();
+        wakeup.wake();
+    }
+
+    bool cancelled() const { return m_cancelled; }
+    bool batchDone() const { return m_pending <= 0; }
+    const std::vector<InfoProbe *> &probes() const { return m_probes; }
+
+    Wakeup wakeup;
+
+  private:
+    void clearProbes()
+    {
+        // Deleting a probe aborts its connection.
+        qDeleteAll(m_probes);
+        m_probes.clear();
+        m_pending = 0;
+    }
+
+    std::vector<InfoProbe *> m_probes;
+    int m_pending = 0;
+    bool m_cancelled = false;
+};
+
+QCoro::AsyncGenerator<DiscoveredDevice> runScan(LocalNetworkScanner::Options options,
+                                                QPointer<QObject> listener, bool watchListener)
+{
+    if (watchListener && !listener) co_return;
+    const auto interfaces = options.interfaces ? options.interfaces->list() : std::nullopt;
+    if (!interfaces) co_return;
+    const QStringList hosts = LocalNetworkScanner::targets(LocalNetworkScanner::plan(*interfaces));
+
+    ScanRun run;
+    if (watchListener)
+        QObject::connect(listener, &QObject::destroyed, &run, [&run] { run.cancel(); });
+    QSet<QString> given;
+    for (qsizetype start = 0; start < hosts.size(); start += LocalNetworkScanner::batchSize) {
+        run.startBatch(hosts.mid(start, LocalNetworkScanner::batchSize), options);
+        while (!run.cancelled() && !run.batchDone())
+            co_await run.wakeup.wait(std::chrono::milliseconds(-1));
+        if (run.cancelled()) co_return;
+        for (const InfoProbe *probe : run.probes()) {
+            if (!probe->result()) continue;
+            DiscoveredDevice device = *probe->result();
+            const QString key = device.id + QLatin1Char('@') + device.host + QLatin1Char(':') +
+                                QString::number(device.port);
+            if (given.contains(key)) continue;
+            given.insert(key);
+            co_yield device;
+        }
+    }
+}
+
+// The number of a dotted-quad part: 1 to 3 decimal digits, 0 to 255.
+std::optional<int> quadPart(QStringView part)
+{
+    if (part.isEmpty() || part.size() > 3) return std::nullopt;
+    for (const QChar c : part) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    }
+    const int value = part.toInt();
+    if (value > 255) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+LocalNetworkScanner::LocalNetworkScanner() : LocalNetworkScanner(Options{})
+{}
+
+LocalNetworkScanner::LocalNetworkScanner(Options options) : m_options(std::move(options))
+{
+    if (!m_options.interfaces) m_options.interfaces = std::make_shared<QtNetworkInterfaces>();
+}
+
+QCoro::AsyncGenerator<DiscoveredDevice> LocalNetworkScanner::scan(QObject *listener) const
+{
+    return runScan(m_options, QPointer<QObject>(listener), listener != nullptr);
+}
+
+bool LocalNetworkScanner::looksVirtual(const QString &interfaceName)
+{
+    static const char *const words[] = {"virtualbox", "vmware", "hyper-v",   "vethernet", "docker",
+                                        "loopback",   "tap-",   "tailscale", "zerotier",  "wsl",
+                                        "vpn",        "radmin", "virtual"};
+    const QString lower = interfaceName.toLower();
+    for (const char *word : words) {
+        if (lower.contains(QLatin1String(word))) return true;
+    }
+    return false;
+}
+
+bool LocalNetworkScanner::isPrivateIPv4(const QString &address)
+{
+    const auto parts = QStringView(address).split(QLatin1Char('.'));
+    if (parts.size() != 4) return false;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto number = quadPart(parts[i]);
+        if (!number) return false;
+        numbers[i] = *number;
+    }
+    return numbers[0] == 10 || (numbers[0] == 172 && numbers[1] >= 16 && numbers[1] <= 31) ||
+           (numbers[0] == 192 && numbers[1] == 168);
+}
+
+LocalNetworkScanner::Plan LocalNetworkScanner::plan(const QList<NetworkInterfaceEntry> &interfaces)
+{
+    Plan plan;
+    for (const NetworkInterfaceEntry &interface : interfaces) {
+        if (looksVirtual(interface.name) || looksVirtual(interface.systemName)) continue;
+        for (const QString &address : interface.ipv4Addresses) {
+            // Loopback and link-local addresses are never private, so they drop out here too.
+            if (!isPrivateIPv4(address)) continue;
+            // Written the usual way, so that "010" and "10" are the same network.
+            QStringList parts;
+            for (const auto part : QStringView(address).split(QLatin1Char('.')))
+                parts.append(QString::number(part.toInt()));
+            const QString canonical = parts.join(QLatin1Char('.'));
+            if (!plan.ownAddresses.contains(canonical)) plan.ownAddresses.append(canonical);
+            const QString prefix = parts.mid(0, 3).join(QLatin1Char('.'));
+            if (!plan.prefixes.contains(prefix)) plan.prefixes.append(prefix);
+        }
+    }
+    return plan;
+}
+
+QStringList LocalNetworkScanner::targets(const Plan &plan)
+{
+    QStringList hosts;
+    for (const QString &prefix : plan.prefixes.mid(0, maxPrefixes)) {
+        for (int host = 1; host <= 254; ++host) {
+            const QString address = prefix + QLatin1Char('.') + QString::number(host);
+            if (!plan.ownAddresses.contains(address)) hosts.append(address);
+        }
+    }
+    return hosts;
+}
+
+QCoro::Task<std::optional<DiscoveredDevice>>
+LocalNetworkScanner::probe(QString host, quint16 port, Endpoint connectTo,
+                           std::chrono::milliseconds timeout)
+{
+    Wakeup wakeup;
+    bool done = false;
+    InfoProbe probe(host, port, connectTo, timeout, [&] {
+        done = true;
+        wakeup.wake();
+    });
+    probe.start();
+    while (!done)
+        co_await wakeup.wait(std::chrono::milliseconds(-1));
+    co_return probe.result();
+}
+
+std::optional<DiscoveredDevice> LocalNetworkScanner::readInfo(QByteArrayView body,
+                                                              const QString &host, int port)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(body);
+    if (utf8.hasError()) return std::nullopt;
+    const auto json = json::parse(body, maxJsonDepth);
+    if (!json || !json->is_object()) return std::nullopt;
+
+    const Json *id = json::find(*json, "id");
+    if (!id || !id->is_string() || id->get_ref<const std::string &>().empty()) return std::nullopt;
+    const Json *name = json::find(*json, "name");
+    if (name && !name->is_string()) return std::nullopt;
+    auto number = [&json](std::string_view key, int fallback) {
+        const Json *value = json::find(*json, key);
+        return value && value->is_number() ? json::numberToInteger<int>(*value) : fallback;
+    };
+    const Json *screenType = json::find(*json, "screenType");
+
+    DiscoveredDevice device;
+    device.id = json::toQString(id->get<std::string>());
+    const QString announcedName = name ? json::toQString(name->get<std::string>()) : QString();
+    device.name = announcedName.isEmpty() ? host : announcedName;
+    device.host = host;
+    device.port = port;
+    device.width = number("width", 0);
+    device.height = number("height", 0);
+    device.faceCount = number("faceCount", 1);
+    if (screenType && screenType->is_string())
+        device.screenType = json::toQString(screenType->get<std::string>());
+    return device;
+}
+
+} // namespace vp
