@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -54,6 +55,17 @@ BottomSheet::BottomSheet(QWidget *parent)
 
     if (m_window) m_window->installEventFilter(this);
     m_panel->installEventFilter(this);
+}
+
+QLabel *BottomSheet::addTitle(const QString &text)
+{
+    auto *title = new QLabel(text, m_panel);
+    QFont font = title->font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    title->setFont(font);
+    m_content->addWidget(title);
+    return title;
 }
 
 void BottomSheet::showEvent(QShowEvent *event)

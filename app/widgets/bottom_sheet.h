@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 class QFrame;
+class QLabel;
 class QVBoxLayout;
 
 namespace vp {
@@ -21,6 +22,9 @@ class BottomSheet : public QDialog
     explicit BottomSheet(QWidget *parent);
 
     QVBoxLayout *contentLayout() const { return m_content; }
+
+    // Adds the sheet's title line (bold, 16 pixels) to the content.
+    QLabel *addTitle(const QString &text);
     QFrame *panel() const { return m_panel; }
 
     static constexpr int kMaxWidth = 640;

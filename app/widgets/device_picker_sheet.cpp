@@ -35,13 +35,8 @@ std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device>
     sheet->setObjectName(QStringLiteral("devicePickerSheet"));
     QVBoxLayout *content = sheet->contentLayout();
 
-    auto *title = new QLabel(QStringLiteral("Envoyer à quel écran ?"), sheet->panel());
-    title->setObjectName(QStringLiteral("devicePickerTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    content->addWidget(title);
+    sheet->addTitle(QStringLiteral("Envoyer à quel écran ?"))
+        ->setObjectName(QStringLiteral("devicePickerTitle"));
 
     std::optional<Device> chosen;
     if (devices.isEmpty()) {

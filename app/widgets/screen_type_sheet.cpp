@@ -31,13 +31,8 @@ std::optional<ScreenType> showScreenTypeSheet(QWidget *parent, std::optional<Scr
     QVBoxLayout *content = sheet->contentLayout();
     std::optional<ScreenType> selection = current ? current : detected;
 
-    auto *title = new QLabel(QStringLiteral("Type d'écran"), sheet->panel());
-    title->setObjectName(QStringLiteral("screenTypeSheetTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    content->addWidget(title);
+    sheet->addTitle(QStringLiteral("Type d'écran"))
+        ->setObjectName(QStringLiteral("screenTypeSheetTitle"));
 
     auto *description = new QLabel(descriptionOf(selection), sheet->panel());
     description->setObjectName(QStringLiteral("screenTypeDescription"));
