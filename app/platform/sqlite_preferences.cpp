@@ -76,7 +76,12 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs)
                     .arg(QDir::toNativeSeparators(path), file.errorString()));
         }
     }
-    const int code = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+#ifdef Q_OS_WIN
+    const QByteArray fileName = path.toUtf8(); // SQLite's Windows layer takes UTF-8 names
+#else
+    const QByteArray fileName = QFile::encodeName(path);
+#endif
+    const int code = sqlite3_open_v2(fileName.constData(), &m_db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     try {
         if (code != SQLITE_OK) fail(code);
