@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,8 +12,9 @@ namespace vp::test {
 
 // Runs `answer` on the modal window that the code under test is about to open, from inside that
 // window's own event loop. Gives up after `timeoutMs` so a dialog that never opens fails the
-// test instead of hanging it.
-inline void whenModalOpens(std::function<void(QWidget *)> answer, int timeoutMs = 5000)
+// test instead of hanging it. Deleting the returned timer withdraws the answer (a test whose
+// dialog may not open must do so before the objects `answer` uses are gone).
+inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget *)> answer, int timeoutMs = 5000)
 {
     auto *poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
@@ -30,6 +32,7 @@ inline void whenModalOpens(std::function<void(QWidget *)> answer, int timeoutMs 
         }
     });
     poll->start();
+    return poll;
 }
 
 } // namespace vp::test
