@@ -1,6 +1,7 @@
 #include "services/media_store.h"
 
 #include "support/await_task.h"
+#include "support/file_contents.h"
 #include "support/temp_documents_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,8 @@ namespace vp {
 namespace {
 
 using test::awaitTask;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(content), content.size());
-}
+using test::readAll;
+using test::writeFile;
 
 TEST(MediaStoreExtension, ComesFromTheFileNameOnlyLowerCased)
 {

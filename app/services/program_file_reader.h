@@ -1,0 +1,66 @@
+#pragma once
+
+#include "models/saved_playlist.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QIODevice;
+
+namespace vp {
+
+// A programme read from a programme file, not stored yet.
+struct ProgramImport
+{
+    SavedPlaylist program{};
+    int fileCount = 0; // distinct carried files unpacked
+    int itemCount = 0;
+    // Every media file the import created, so that a caller which fails to store the programme
+    // can take them back.
+    QStringList unpackedFiles{};
+};
+
+// Reads the programme files that ProgramTransfer writes:
+//   "VITREL-PANNEX-PROGRAMME\n", the header length as a signed 64-bit big-endian integer, the
+//   JSON header, then the bytes of each carried file back to back.
+// Works on any seekable device, so it runs the same on a file and on bytes in memory.
+class ProgramFileReader
+{
+  public:
+    static inline const QByteArray magicLine = QByteArrayLiteral("VITREL-PANNEX-PROGRAMME\n");
+    static inline const char *const formatName = "vitrel-pannex-programme";
+    static constexpr int formatVersion = 1;
+    static constexpr qint64 maxHeaderLength = 64 * 1024 * 1024;
+    // No real programme comes near it; a hostile header could otherwise fill the media folder
+    // with millions of empty files.
+    static constexpr int maxFileEntries = 10'000;
+    static constexpr qint64 chunkSize = 1024 * 1024;
+    static inline const QString fileReferencePrefix = QStringLiteral("vpfile:");
+
+    // The path of a new media file from its extension ("" or "." + letters) and base name:
+    // MediaStore::newPath.
+    using NewMediaPath = std::function<QString(const QString &extension, const QString &baseName)>;
+
+    // Checks the file on `source` (open for reading), unpacks its carried files to paths given by
+    // `newPath` and returns the programme with fresh identifiers, its media paths pointing at
+    // the unpacked files and a name not in `namesInUse`. Fails with a ProgramFileError; every
+    // file unpacked so far is removed first.
+    static ProgramImport read(QIODevice &source, const QSet<QString> &namesInUse,
+                              const NewMediaPath &newPath,
+                              const QDateTime &now = QDateTime::currentDateTime());
+
+    // `name` itself when free, else `name` + " (importé)", then " (importé 2)", " (importé 3)"…
+    static QString uniqueName(const QString &name, const QSet<QString> &namesInUse);
+
+    // The extension an unpacked file gets from the name it had on the exporting computer: "."
+    // and its last 1 to 8 ASCII letters or digits after a ".", lower-cased; otherwise none. The
+    // rest of the name never reaches a path.
+    static QString extensionFromName(const QString &name);
+};
+
+} // namespace vp

@@ -1,0 +1,476 @@
+#include "services/program_transfer.h"
+
+#include "services/media_store.h"
+#include "support/await_task.h"
+#include "support/file_contents.h"
+#include "support/playlist_item_fixtures.h"
+#include "support/temp_documents_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <stdexcept>
+
+namespace vp {
+namespace {
+
+using test::awaitTask;
+using test::readAll;
+using test::writeFile;
+
+const QDateTime kNow(QDate(2024, 5, 15), QTime(9, 30, 0, 250));
+
+QByteArray bigEndian(qint64 value)
+{
+    const qint64 be = qToBigEndian(value);
+    return QByteArray(reinterpret_cast<const char *>(&be), sizeof be);
+}
+
+// A programme file built byte by byte: the first line, `length` (the header's own length when
+// absent), the header and the media bytes.
+QByteArray programFile(const QByteArray &header, const QByteArray &media = {},
+                       std::optional<qint64> length = {})
+{
+    return "VITREL-PANNEX-PROGRAMME\n" + bigEndian(length.value_or(header.size())) + header + media;
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ProgramFileError &error) {
+        return error.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+const QString kNotAProgramme =
+    QStringLiteral("Ce fichier n'est pas un programme exporté par l'appli Vitrel Pannex.");
+const QString kUnreadable = QStringLiteral("Fichier de programme abîmé (description illisible).");
+const QString kNewer = QStringLiteral(
+    "Ce programme vient d'une version plus récente de l'appli : mettez d'abord l'appli à jour.");
+const QString kNoProgramme = QStringLiteral("Fichier de programme abîmé (programme absent).");
+const QString kIncomplete =
+    QStringLiteral("Fichier de programme incomplet (photo ou vidéo manquante).");
+const QString kChanged =
+    QStringLiteral("Une photo ou une vidéo du programme a changé pendant l'export, réessayez");
+
+TEST(ProgramTransferFileName, IsSafeOnEverySystem)
+{
+    const struct
+    {
+        QString name;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("  Vitrine: hiver/été . . "), QStringLiteral("Vitrine_ hiver_été.vpprog")},
+        {QStringLiteral("a<b>c\"d\\e|f?g*h\ti"), QStringLiteral("a_b_c_d_e_f_g_h_i.vpprog")},
+        {QStringLiteral(" . .. "), QStringLiteral("programme.vpprog")},
+        {QString(79, QLatin1Char('x')) + QStringLiteral("   yyyy"),
+         QString(79, QLatin1Char('x')) + QStringLiteral(".vpprog")},
+        // A character outside the basic plane at the cut is dropped whole.
+        {QString(79, QLatin1Char('x')) + QStringLiteral("😀z"),
+         QString(79, QLatin1Char('x')) + QStringLiteral(".vpprog")},
+    };
+    for (const auto &c : cases) {
+        SavedPlaylist playlist;
+        playlist.name = c.name;
+        EXPECT_EQ(ProgramTransfer::suggestedFileName(playlist), c.expected) << c.name.toStdString();
+    }
+}
+
+TEST(ProgramTransferUniqueName, AddsTheFirstFreeSuffix)
+{
+    const QString name = QStringLiteral("Vitrine");
+    EXPECT_EQ(ProgramFileReader::uniqueName(name, {}), name);
+    EXPECT_EQ(ProgramFileReader::uniqueName(name, {name}), QStringLiteral("Vitrine (importé)"));
+    EXPECT_EQ(ProgramFileReader::uniqueName(name, {name, QStringLiteral("Vitrine (importé)")}),
+              QStringLiteral("Vitrine (importé 2)"));
+    EXPECT_EQ(ProgramFileReader::uniqueName(name, {name, QStringLiteral("Vitrine (importé)"),
+                                                   QStringLiteral("Vitrine (importé 2)")}),
+              QStringLiteral("Vitrine (importé 3)"));
+}
+
+class ProgramTransferTest : public ::testing::Test
+{
+  protected:
+    test::TempDocumentsFolder documents;
+    MediaStore media{documents};
+    QTemporaryDir sources;
+    ApiKeys keys = test::dummyApiKeys();
+
+    QString source(const QString &name, const QByteArray &content)
+    {
+        const QString path = sources.filePath(name);
+        writeFile(path, content);
+        return path;
+    }
+    QString mediaFolder() const { return documents.path() + QStringLiteral("/vitrel_media"); }
+    QStringList mediaFiles() const
+    {
+        return QDir(mediaFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // Writes `bytes` as a programme file and imports it.
+    ProgramImport importBytes(const QByteArray &bytes, const QSet<QString> &names = {})
+    {
+        const QString path = sources.filePath(QStringLiteral("entrée.vpprog"));
+        QFile::remove(path);
+        writeFile(path, bytes);
+        return awaitTask(ProgramTransfer::importFile(media, path, names));
+    }
+    static Json headerOf(const QByteArray &file)
+    {
+        const qint64 length = qFromBigEndian<qint64>(file.constData() + 24);
+        return Json::parse(file.mid(32, length).toStdString());
+    }
+};
+
+TEST_F(ProgramTransferTest, PrepareCarriesEachFileOnceAndCountsMissingOnes)
+{
+    const QString photo = source(QStringLiteral("vitrine.jpg"), "photo");
+    const QString legal = source(QStringLiteral("cgv.pdf"), "pdf!");
+    const QString gone = sources.filePath(QStringLiteral("supprimée.jpg"));
+
+    SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Vitrine");
+    playlist.lastSentToDeviceId = QStringLiteral("dev-1");
+    playlist.lastSentVersion = QStringLiteral("v3");
+    playlist.items = {
+        PlaylistItem::image({.id = "a", .durationSec = 10, .localFilePath = photo}),
+        PlaylistItem::image({.id = "b", .durationSec = 10, .localFilePath = gone}),
+        PlaylistItem::image({.id = "c", .durationSec = 10, .localFilePath = photo}),
+        PlaylistItem::image({.id = "d", .durationSec = 10, .localFilePath = gone}),
+    };
+    playlist.items[2].meetingRoomBgImagePath = QString();
+    playlist.items[3].extra["_legalFiles"] = {
+        {"cgv.pdf", json::toStd(legal)}, {"vide.pdf", ""}, {"nombre.pdf", 3}};
+    playlist.overlay.logoLocalPath = photo;
+
+    const ProgramExport prepared = ProgramTransfer::prepare(playlist, keys, kNow);
+
+    EXPECT_EQ(prepared.files, (QStringList{photo, legal}));
+    EXPECT_EQ(prepared.sizes, (QList<qint64>{5, 4}));
+    EXPECT_EQ(prepared.missingCount, 1);
+    const Json header = headerOf(prepared.headerBytes);
+    EXPECT_EQ(header["files"], Json::parse(R"([{"id":"f0","name":"vitrine.jpg","size":5},
+                                                {"id":"f1","name":"cgv.pdf","size":4}])"));
+    const Json &program = header["program"];
+    const Json &items = program["items"];
+    EXPECT_EQ(items[0]["_localFilePath"], "vpfile:f0");
+    EXPECT_FALSE(items[1].contains("_localFilePath"));
+    EXPECT_EQ(items[2]["_localFilePath"], "vpfile:f0");
+    EXPECT_FALSE(items[2].contains("_meetingRoomBgImagePath"));
+    EXPECT_EQ(items[3]["_legalFiles"], Json::parse(R"({"cgv.pdf":"vpfile:f1"})"));
+    EXPECT_EQ(program["overlay"]["logoLocalPath"], "vpfile:f0");
+    EXPECT_FALSE(program.contains("lastSentToDeviceId"));
+    EXPECT_FALSE(program.contains("lastSentVersion"));
+    // The programme itself keeps its paths.
+    EXPECT_EQ(playlist.items[0].localFilePath, photo);
+}
+
+TEST_F(ProgramTransferTest, WritesTheExactBytesOfASmallExport)
+{
+    const QString photo = source(QStringLiteral("Été.JPG"), "JPEG");
+    SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Café");
+    playlist.updatedAt = kNow;
+    playlist.items = {PlaylistItem::image({.id = "i1", .durationSec = 8, .localFilePath = photo})};
+
+    const QString target = sources.filePath(QStringLiteral("Café.vpprog"));
+    awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(target));
+
+    const QByteArray header =
+        QStringLiteral(
+            R"({"format":"vitrel-pannex-programme","formatVersion":1,)"
+            R"("exportedAt":"2024-05-15T09:30:00.250","program":{"localId":"p1","name":"Café",)"
+            R"("loop":true,"items":[{"id":"i1","type":"image","fileName":null,"durationSec":8,)"
+            R"("fit":"cover","transition":"fade","_localFilePath":"vpfile:f0"}],)"
+            R"("overlay":{"enabled":false,"showClock":true,"clockFormat":"HH:mm",)"
+            R"("newsTickerEnabled":false},"theme":"noir","updatedAt":"2024-05-15T09:30:00.250"},)"
+            R"("files":[{"id":"f0","name":"Été.JPG","size":4}]})")
+            .toUtf8();
+    EXPECT_EQ(readAll(target), programFile(header, "JPEG"));
+}
+
+TEST_F(ProgramTransferTest, AMediumThatChangedSizeFailsAndKeepsTheOldTarget)
+{
+    for (const QByteArray &changed : {QByteArray("photo plus longue"), QByteArray("ph")}) {
+        const QString photo = source(QStringLiteral("photo.jpg"), "photo");
+        SavedPlaylist playlist;
+        playlist.localId = QStringLiteral("p1");
+        playlist.items = {
+            PlaylistItem::image({.id = "a", .durationSec = 5, .localFilePath = photo})};
+        const QString target = source(QStringLiteral("ancien.vpprog"), "ancien export");
+
+        const ProgramExport prepared = ProgramTransfer::prepare(playlist, keys);
+        writeFile(photo, changed);
+        EXPECT_EQ(errorOf([&] { awaitTask(prepared.writeTo(target)); }), kChanged);
+        EXPECT_EQ(readAll(target), "ancien export");
+        EXPECT_EQ(QDir(sources.path()).entryList(QDir::Files).size(), 2) << "no temporary left";
+    }
+}
+
+TEST_F(ProgramTransferTest, RoundTripGivesAFreshProgrammeWithItsMedia)
+{
+    const QString photo = source(QStringLiteral("photo.JPG"), "une photo");
+    const QString video = source(QStringLiteral("clip.mp4"), QByteArray(3 * 1024 * 1024 + 7, 'v'));
+    const QString legal = source(QStringLiteral("cgv.pdf"), "%PDF");
+
+    SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("  Vitrine ");
+    playlist.loop = false;
+    playlist.theme = QStringLiteral("clair");
+    playlist.lastSentToDeviceId = QStringLiteral("dev-1");
+    playlist.items = {
+        PlaylistItem::image({.id = "a", .durationSec = 10, .localFilePath = photo}),
+        PlaylistItem::video({.id = "b", .localFilePath = video}),
+        PlaylistItem::textSlide({.id = "c", .durationSec = 5, .text = "Bonjour"}),
+    };
+    playlist.items[2].extra["_legalFiles"] = {{"cgv.pdf", json::toStd(legal)}};
+    playlist.overlay.logoLocalPath = photo;
+    const QString exported = sources.filePath(QStringLiteral("vitrine.vpprog"));
+    awaitTask(ProgramTransfer::prepare(playlist, keys).writeTo(exported));
+
+    const ProgramImport imported =
+        awaitTask(ProgramTransfer::importFile(media, exported, {QStringLiteral("Vitrine")}));
+
+    EXPECT_EQ(imported.fileCount, 3);
+    EXPECT_EQ(imported.itemCount, 3);
+    EXPECT_EQ(imported.unpackedFiles.size(), 3);
+    const SavedPlaylist &program = imported.program;
+    EXPECT_EQ(program.name, QStringLiteral("Vitrine (importé)"));
+    EXPECT_NE(program.localId, playlist.localId);
+    EXPECT_FALSE(program.loop);
+    EXPECT_EQ(program.theme, QStringLiteral("clair"));
+    EXPECT_FALSE(program.lastSentToDeviceId);
+    ASSERT_EQ(program.items.size(), 3);
+    QSet<QString> ids;
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_NE(program.items[i].id, playlist.items[i].id);
+        EXPECT_EQ(program.items[i].type, playlist.items[i].type);
+        ids.insert(program.items[i].id);
+    }
+    EXPECT_EQ(ids.size(), 3);
+    const QString newPhoto = program.items[0].localFilePath.value_or(QString());
+    const QString newVideo = program.items[1].localFilePath.value_or(QString());
+    EXPECT_TRUE(newPhoto.startsWith(mediaFolder() + '/'));
+    EXPECT_TRUE(newPhoto.endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(readAll(newPhoto), readAll(photo));
+    EXPECT_EQ(readAll(newVideo), readAll(video));
+    EXPECT_EQ(program.overlay.logoLocalPath, newPhoto);
+    const QString newLegal =
+        json::toQString(program.items[2].extra["_legalFiles"]["cgv.pdf"].get<std::string>());
+    EXPECT_EQ(readAll(newLegal), "%PDF");
+    EXPECT_EQ(program.items[2].text, QStringLiteral("Bonjour"));
+    EXPECT_EQ(mediaFiles().size(), 3);
+}
+
+// Names of carried files only ever give an extension; the unpacked files get names made here.
+TEST_F(ProgramTransferTest, CarriedFileNamesGiveOnlyAnExtension)
+{
+    const struct
+    {
+        const char *name;
+        const char *extension;
+    } cases[] = {
+        {"../../evil.MOV", ".mov"},
+        {"a.tar.gz", ".gz"},
+        {"photo.abcdefghi", ""},
+        {"photo.abcdefgh", ".abcdefgh"},
+        {"sans_point", ""},
+        {"..\\..\\x.Jpg", ".jpg"},
+        {"nom.", ""},
+        {"image.jp g", ""},
+        {"vidéo.MP4", ".mp4"},
+    };
+    const QRegularExpression uuidName(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+    for (const auto &c : cases) {
+        Json header = {{"format", "vitrel-pannex-programme"},
+                       {"formatVersion", 1},
+                       {"program",
+                        {{"localId", "x"},
+                         {"name", "P"},
+                         {"items", {{{"type", "image"}, {"_localFilePath", "vpfile:f0"}}}}}},
+                       {"files", {{{"id", "f0"}, {"name", c.name}, {"size", 2}}}}};
+        const ProgramImport imported =
+            importBytes(programFile(QByteArray::fromStdString(header.dump()), "ok"));
+        const QString path = imported.program.items.value(0).localFilePath.value_or(QString());
+        const QString fileName = path.mid(mediaFolder().size() + 1);
+        EXPECT_TRUE(path.startsWith(mediaFolder() + '/')) << c.name;
+        EXPECT_TRUE(uuidName.match(fileName).hasMatch()) << c.name;
+        EXPECT_EQ(fileName.mid(36), QString::fromUtf8(c.extension)) << c.name;
+        EXPECT_EQ(readAll(path), "ok") << c.name;
+    }
+}
+
+TEST_F(ProgramTransferTest, ReferencesThatDoNotResolveAreDropped)
+{
+    const Json header = {
+        {"format", "vitrel-pannex-programme"},
+        {"formatVersion", 1},
+        {"program",
+         {{"localId", "x"},
+          {"name", "   "},
+          {"lastSentVersion", "v9"},
+          {"items",
+           {{{"type", "image"}, {"_localFilePath", "vpfile:f7"}},
+            {{"type", "image"}, {"_localFilePath", "/etc/passwd"}},
+            {{"type", "image"},
+             {"_localFilePath", 12},
+             {"_meetingRoomBgImagePath", "vpfile:f0"},
+             {"_legalFiles", {{"a.pdf", "vpfile:f0"}, {"b.pdf", "/home/x/secret"}}}}}},
+          {"overlay", {{"logoLocalPath", "C:\\logo.png"}}}}},
+        {"files", {"pas un objet", {{"id", "f0"}, {"name", "a.png"}, {"size", 1}}}}};
+    const ProgramImport imported =
+        importBytes(programFile(QByteArray::fromStdString(header.dump()), "z"));
+    const QList<PlaylistItem> &items = imported.program.items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_FALSE(items[0].localFilePath);
+    EXPECT_FALSE(items[1].localFilePath);
+    EXPECT_FALSE(items[2].localFilePath);
+    ASSERT_TRUE(items[2].meetingRoomBgImagePath);
+    EXPECT_EQ(readAll(*items[2].meetingRoomBgImagePath), "z");
+    EXPECT_EQ(items[2].extra["_legalFiles"].size(), 1u);
+    EXPECT_EQ(items[2].extra["_legalFiles"]["a.pdf"].get<std::string>(),
+              items[2].meetingRoomBgImagePath->toStdString());
+    EXPECT_FALSE(imported.program.overlay.logoLocalPath);
+    EXPECT_EQ(imported.program.name, QStringLiteral("Programme importé"));
+    EXPECT_FALSE(imported.program.lastSentVersion);
+    EXPECT_EQ(imported.fileCount, 1);
+}
+
+// Every refused file leaves the media folder as it was, even after some media were unpacked.
+TEST_F(ProgramTransferTest, RefusesBadFilesAndLeavesNoMediaBehind)
+{
+    const QString kept = media.newPath(QStringLiteral(".jpg"), QStringLiteral("déjà-là"));
+    writeFile(kept, "garde");
+    const QStringList before = mediaFiles();
+
+    const auto header = [](Json version, Json files, Json program = {{"localId", "x"}}) {
+        Json h = {{"format", "vitrel-pannex-programme"}};
+        if (!version.is_discarded()) h["formatVersion"] = version;
+        h["program"] = program;
+        h["files"] = files;
+        return QByteArray::fromStdString(h.dump());
+    };
+    const Json noVersion = Json(Json::value_t::discarded);
+    const Json twoFiles = {{{"id", "f0"}, {"name", "a.jpg"}, {"size", 3}},
+                           {{"id", "f1"}, {"name", "b.mp4"}, {"size", 10}}};
+    const QByteArray good = header(1, Json::array());
+    const QByteArray magic = "VITREL-PANNEX-PROGRAMME\n";
+    QByteArray tooMany;
+    {
+        Json files = Json::array();
+        for (int i = 0; i <= ProgramFileReader::maxFileEntries; ++i)
+            files.push_back({{"id", "f"}, {"size", 0}});
+        tooMany = header(1, files);
+    }
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"empty", QByteArray(), kNotAProgramme},
+        {"shorter than the first line and length", magic + "1234567", kNotAProgramme},
+        {"other text", "VITREL-PANNEX-PROGRAMMA\n" + bigEndian(good.size()) + good, kNotAProgramme},
+        {"header length 0", programFile(good, {}, 0), kUnreadable},
+        {"negative header length", programFile(good, {}, -1), kUnreadable},
+        {"header length above 64 MiB", programFile(good, {}, 64 * 1024 * 1024 + 1), kUnreadable},
+        {"header length past the end", programFile(good, {}, good.size() + 1), kUnreadable},
+        {"header not UTF-8", programFile("{\"format\":\"\xff\"}"), kUnreadable},
+        {"header not JSON", programFile("{\"format\":"), kUnreadable},
+        {"header not an object", programFile("[1]"), kNotAProgramme},
+        {"other format", programFile(R"({"format":"autre","formatVersion":1})"), kNotAProgramme},
+        {"version 2", programFile(header(2, Json::array())), kNewer},
+        {"version as text", programFile(header("1", Json::array())), kNewer},
+        {"huge version", programFile(header(UINT64_MAX, Json::array())), kNewer},
+        {"version missing", programFile(header(noVersion, Json::array())), kUnreadable},
+        {"version 0", programFile(header(0, Json::array())), kUnreadable},
+        {"version negative", programFile(header(-3, Json::array())), kUnreadable},
+        {"program not an object", programFile(header(1, Json::array(), Json::array())),
+         kNoProgramme},
+        {"files not a list", programFile(header(1, Json::object())), kNoProgramme},
+        {"size past the end", programFile(header(1, twoFiles), "abc" + QByteArray(9, 'x')),
+         kIncomplete},
+        {"size negative", programFile(header(1, {{{"id", "f0"}, {"size", -1}}})), kIncomplete},
+        {"size overflowing the position",
+         programFile(header(1, {{{"id", "f0"}, {"size", 3}}, {{"id", "f1"}, {"size", INT64_MAX}}}),
+                     "abc"),
+         kIncomplete},
+        {"size not an integer", programFile(header(1, {{{"id", "f0"}, {"size", 1.5}}}), "a"),
+         kIncomplete},
+        {"id missing", programFile(header(1, {{{"size", 1}}}), "a"), kIncomplete},
+        {"too many files", programFile(tooMany), kUnreadable},
+        {"unreadable programme",
+         programFile(header(1, {{{"id", "f0"}, {"size", 3}}},
+                            {{"localId", "x"}, {"items", {{{"type", "image"}}, 3}}}),
+                     "abc"),
+         QStringLiteral("Import impossible : ")},
+    };
+    for (const auto &c : cases) {
+        const QString message = errorOf([&] { importBytes(c.bytes); });
+        if (c.message.endsWith(QLatin1String(": "))) {
+            EXPECT_TRUE(message.startsWith(c.message)) << c.what << ": " << message.toStdString();
+        } else {
+            EXPECT_EQ(message, c.message) << c.what;
+        }
+        EXPECT_EQ(mediaFiles(), before) << c.what;
+    }
+    EXPECT_EQ(readAll(kept), "garde");
+}
+
+TEST_F(ProgramTransferTest, AFileThatCannotBeOpenedFailsWithItsReason)
+{
+    const QString path = sources.filePath(QStringLiteral("absent.vpprog"));
+    const QString message =
+        errorOf([&] { awaitTask(ProgramTransfer::importFile(media, path, {})); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de lire le fichier « ")))
+        << message.toStdString();
+}
+
+TEST_F(ProgramTransferTest, AFailedStoreWriteTakesTheUnpackedMediaBack)
+{
+    const QString photo = source(QStringLiteral("photo.jpg"), "photo");
+    SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Vitrine");
+    playlist.items = {PlaylistItem::image({.id = "a", .durationSec = 5, .localFilePath = photo})};
+    const QString exported = sources.filePath(QStringLiteral("vitrine.vpprog"));
+    awaitTask(ProgramTransfer::prepare(playlist, keys).writeTo(exported));
+
+    QList<SavedPlaylist> stored;
+    const ProgramImport imported = awaitTask(
+        ProgramTransfer::importAndStore(media, exported, {QStringLiteral("Vitrine")},
+                                        [&stored](SavedPlaylist program) -> QCoro::Task<> {
+                                            stored.append(program);
+                                            co_return;
+                                        }));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].name, QStringLiteral("Vitrine (importé)"));
+    EXPECT_EQ(mediaFiles().size(), 1);
+
+    const QStringList before = mediaFiles();
+    EXPECT_THROW(awaitTask(ProgramTransfer::importAndStore(media, exported, {},
+                                                           [](SavedPlaylist) -> QCoro::Task<> {
+                                                               throw std::runtime_error(
+                                                                   "disque plein");
+                                                               co_return;
+                                                           })),
+                 std::runtime_error);
+    EXPECT_EQ(mediaFiles(), before);
+    EXPECT_EQ(imported.program.items.value(0).localFilePath.value_or(QString()),
+              mediaFolder() + '/' + before.value(0));
+}
+
+} // namespace
+} // namespace vp
