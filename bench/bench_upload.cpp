@@ -1,0 +1,255 @@
+// Upload of a 1 GiB programme (several media files) to a loopback sink: our multipart upload
+// against curl sending the same files as one multipart form to the same sink, in the same run.
+// Prints each throughput, their ratio, and the peak memory of each.
+//
+//     bench_upload [total MiB, default 1024] [files, default 8]
+//
+// The sink is this program started again with --sink, in its own process, so that neither its
+// buffers nor its memory count for either client.
+
+#include "services/device_api.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// ---- The sink: reads each request's body and throws it away, then answers {"status":"ok"}.
+
+class SinkConnection : public QObject
+{
+  public:
+    explicit SinkConnection(QTcpSocket *socket) : m_socket(socket)
+    {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this] { read(); });
+        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    }
+
+  private:
+    void read()
+    {
+        if (m_left < 0) {
+            m_head += m_socket->readAll();
+            const qsizetype end = m_head.indexOf("\r\n\r\n");
+            if (end < 0) return;
+            const QByteArray head = m_head.left(end).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            m_left =
+                at < 0 ? 0
+                       : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            if (head.contains("expect: 100-continue"))
+                m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            m_left -= m_head.size() - (end + 4);
+        }
+        while (m_left > 0) {
+            const qint64 n =
+                m_socket->read(m_buffer.data(), std::min<qint64>(m_buffer.size(), m_left));
+            if (n <= 0) break;
+            m_left -= n;
+        }
+        if (m_left == 0) {
+            m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                            "Content-Length: 15\r\nConnection: close\r\n\r\n{\"status\":\"ok\"}");
+            m_socket->disconnectFromHost();
+            m_left = -2;
+        }
+    }
+
+    QTcpSocket *m_socket;
+    QByteArray m_head;
+    qint64 m_left = -1;
+    QByteArray m_buffer = QByteArray(1 << 20, Qt::Uninitialized);
+};
+
+int runSink()
+{
+    QTcpServer server;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection())
+            new SinkConnection(socket);
+    });
+    if (!server.listen(QHostAddress::LocalHost, 0)) return 1;
+    std::printf("%d\n", server.serverPort());
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+// ---- Measurements.
+
+qint64 procStatusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+struct Run
+{
+    double seconds = 0;
+    qint64 peakKiB = 0;
+    bool ok = false;
+};
+
+Run runOurs(const QString &port, const QList<vp::PlaylistUploadFile> &files)
+{
+    vp::DeviceApi api;
+    const qint64 idle = procStatusKiB("VmRSS:");
+    resetPeakRss();
+    Run run;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    // Built outside the coroutine: GCC 12 mishandles brace lists inside a co_await.
+    const vp::Json manifest = vp::Json::parse(R"({"version":"bench","items":[]})");
+    auto upload = [&]() -> QCoro::Task<> {
+        try {
+            co_await api.sendManifest(QStringLiteral("127.0.0.1"), port.toInt(), std::nullopt,
+                                      files, manifest);
+            run.ok = true;
+        } catch (const vp::DeviceApiException &error) {
+            std::fprintf(stderr, "upload failed: %s\n", error.what());
+        }
+        loop.quit();
+    };
+    auto task = upload();
+    loop.exec();
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.peakKiB = procStatusKiB("VmHWM:") - idle;
+    return run;
+}
+
+Run runCurl(const QString &port, const QString &manifest,
+            const QList<vp::PlaylistUploadFile> &files)
+{
+    std::vector<std::string> args = {
+        "curl",    "-s",        "-S",
+        "-o",      "/dev/null", "-H",
+        "Expect:", "-F",        "manifest=@" + manifest.toStdString() + ";type=application/json"};
+    for (const auto &file : files) {
+        args.push_back("-F");
+        args.push_back(file.remoteName.toStdString() + "=@" + file.localPath.toStdString() +
+                       ";type=video/mp4");
+    }
+    args.push_back("http://127.0.0.1:" + port.toStdString() + "/playlist");
+    std::vector<char *> argv;
+    for (auto &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    Run run;
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.peakKiB = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.value(1) == QLatin1String("--sink")) return runSink();
+
+    const qint64 totalMiB = arguments.size() > 1 ? arguments[1].toLongLong() : 1024;
+    const int fileCount = arguments.size() > 2 ? arguments[2].toInt() : 8;
+
+    QTemporaryDir folder;
+    QList<vp::PlaylistUploadFile> files;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < fileCount; ++i) {
+        const QString path = folder.filePath(QStringLiteral("media_%1.mp4").arg(i + 1));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+        for (qint64 m = 0; m < totalMiB / fileCount; ++m) {
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()),
+                                                  block.size() / 4);
+            file.write(block);
+        }
+        files.append({QStringLiteral("media_%1.mp4").arg(i + 1), path});
+    }
+    const QString manifest = folder.filePath(QStringLiteral("manifest.json"));
+    {
+        QFile file(manifest);
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+        file.write(R"({"version":"bench","items":[]})");
+    }
+    const double bytes = double(totalMiB / fileCount) * fileCount * 1024 * 1024;
+
+    QProcess sink;
+    sink.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sink")});
+    if (!sink.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "the sink did not start\n");
+        return 1;
+    }
+    const QString port = QString::fromLatin1(sink.readLine().trimmed());
+
+    // Alternate and keep each side's best of three: both read the same files from the page cache.
+    Run ours, curl;
+    for (int round = 0; round < 3; ++round) {
+        const Run o = runOurs(port, files);
+        const Run c = runCurl(port, manifest, files);
+        if (!o.ok || !c.ok) {
+            std::fprintf(stderr, "a run failed (ours %d, curl %d)\n", o.ok, c.ok);
+            return 1;
+        }
+        if (round == 0 || o.seconds < ours.seconds)
+            ours = {o.seconds, std::max(ours.peakKiB, o.peakKiB), true};
+        else
+            ours.peakKiB = std::max(ours.peakKiB, o.peakKiB);
+        if (round == 0 || c.seconds < curl.seconds)
+            curl = {c.seconds, std::max(curl.peakKiB, c.peakKiB), true};
+        else
+            curl.peakKiB = std::max(curl.peakKiB, c.peakKiB);
+    }
+    sink.kill();
+    sink.waitForFinished();
+
+    const double mib = bytes / (1024.0 * 1024.0);
+    std::printf("upload of %.0f MiB in %d files to a loopback sink (best of 3)\n", mib, fileCount);
+    std::printf("  DeviceApi: %8.1f MiB/s, peak memory %6.1f MiB above idle\n", mib / ours.seconds,
+                ours.peakKiB / 1024.0);
+    std::printf("  curl     : %8.1f MiB/s, peak memory %6.1f MiB (whole process)\n",
+                mib / curl.seconds, curl.peakKiB / 1024.0);
+    std::printf("  throughput ratio DeviceApi/curl: %.2f (goal >= 0.90); memory goal < 64 MiB\n",
+                curl.seconds / ours.seconds);
+    return 0;
+}

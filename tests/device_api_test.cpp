@@ -1,0 +1,597 @@
+#include "services/device_api.h"
+#include "support/await_task.h"
+#include "support/fake_player.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace vp {
+namespace {
+
+using namespace std::chrono_literals;
+using test::awaitTask;
+using test::FakePlayer;
+using test::FakeReply;
+
+const std::string kTimeout = "L'écran ne répond pas (délai dépassé). Vérifiez que le "
+                             "téléphone et l'écran sont sur le même réseau.";
+const std::string kUnexpected = "Réponse inattendue de l'écran.";
+
+// The outcome of an operation as the user would see it: the message (UTF-8, for readable
+// failures) and the status, or "ok".
+struct Seen
+{
+    std::string message = "ok";
+    std::optional<int> status;
+};
+
+template <typename T> Seen seen(QCoro::Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+        return {};
+    } catch (const DeviceApiException &error) {
+        return {error.message().toStdString(), error.statusCode()};
+    }
+}
+
+class DeviceApiTest : public ::testing::Test
+{
+  protected:
+    QString ip() const { return player.host(); }
+    int port() const { return player.port(); }
+
+    // A file of `size` pseudo-random bytes in the test folder, and its SHA-256 in hex.
+    std::pair<QString, QByteArray> makeFile(const QString &name, qint64 size)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        QRandomGenerator random(static_cast<quint32>(size) + static_cast<quint32>(name.size()));
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (qint64 written = 0; written < size; written += chunk.size()) {
+            chunk.resize(std::min<qint64>(1 << 20, size - written));
+            random.fillRange(reinterpret_cast<quint32 *>(chunk.data()), chunk.size() / 4);
+            file.write(chunk);
+            hash.addData(chunk);
+        }
+        return {path, hash.result().toHex()};
+    }
+
+    FakePlayer player;
+    DeviceApi api{DeviceApi::Timeouts::uniform(3s)};
+    QTemporaryDir folder;
+};
+
+// Every route: method, path and the exact bytes (so the key order) of the body.
+TEST_F(DeviceApiTest, EachOperationSendsItsRequest)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<>(DeviceApi &, QString, int)> call;
+        QByteArray method;
+        QString path;
+        QByteArray body;
+    };
+    const Json alertSettings = Json::parse(
+        R"({"enabled":true,"emails":["a@b.fr"],"group":"Mairie","delayMin":15,"from":"08:00",)"
+        R"("to":"24:00","days":"12345","copyVitrel":false})");
+    const Json mailSettings = Json::parse(
+        R"({"host":"smtp.example.org","port":587,"security":"starttls","fromAddress":"a@b.fr",)"
+        R"("username":"u","password":"dummy","fromName":"Mairie","replyTo":"c@d.fr"})");
+    const auto ignore = [](auto task) -> QCoro::Task<> { co_await std::move(task); };
+    const std::vector<Case> cases = {
+        {"info", [&](DeviceApi &a, QString i, int p) { return ignore(a.getInfo(i, p)); }, "GET",
+         "/info", ""},
+        {"play",
+         [&](DeviceApi &a, QString i, int p) { return a.sendCommand(i, p, PlayerCommand::play); },
+         "POST", "/command", R"({"action":"play"})"},
+        {"pause",
+         [&](DeviceApi &a, QString i, int p) { return a.sendCommand(i, p, PlayerCommand::pause); },
+         "POST", "/command", R"({"action":"pause"})"},
+        {"reboot",
+         [&](DeviceApi &a, QString i, int p) {
+             return a.sendCommand(i, p, PlayerCommand::rebootApp);
+         },
+         "POST", "/command", R"({"action":"reboot_app"})"},
+        {"clear",
+         [&](DeviceApi &a, QString i, int p) { return a.sendCommand(i, p, PlayerCommand::clear); },
+         "POST", "/command", R"({"action":"clear"})"},
+        {"orientation",
+         [&](DeviceApi &a, QString i, int p) {
+             return a.setOrientation(i, p, ScreenOrientationMode::automatic);
+         },
+         "POST", "/command", R"({"action":"set_orientation","orientation":"auto"})"},
+        {"screen type",
+         [&](DeviceApi &a, QString i, int p) {
+             return a.setScreenType(i, p, ScreenType::bannerVertical);
+         },
+         "POST", "/command", R"({"action":"set_screen_type","screenType":"banner_vertical"})"},
+        {"door read", [&](DeviceApi &a, QString i, int p) { return ignore(a.door(i, p)); }, "GET",
+         "/door", ""},
+        {"door set",
+         [&](DeviceApi &a, QString i, int p) {
+             return ignore(a.door(i, p, Json{{"state", "busy"}, {"minutes", 30}}));
+         },
+         "POST", "/door", R"({"state":"busy","minutes":30})"},
+        {"queue read", [&](DeviceApi &a, QString i, int p) { return ignore(a.queue(i, p)); }, "GET",
+         "/queue", ""},
+        {"queue reset",
+         [&](DeviceApi &a, QString i, int p) {
+             return ignore(a.queue(i, p, Json{{"action", "reset"}, {"queue", "A"}}));
+         },
+         "POST", "/queue", R"({"action":"reset","queue":"A"})"},
+        {"alert state",
+         [&](DeviceApi &a, QString i, int p) { return ignore(a.getLegalAlertState(i, p)); }, "GET",
+         "/info", ""},
+        {"mail state",
+         [&](DeviceApi &a, QString i, int p) { return ignore(a.getLegalMailState(i, p)); }, "GET",
+         "/info", ""},
+        {"alert settings",
+         [&](DeviceApi &a, QString i, int p) {
+             return ignore(a.sendLegalAlertSettings(i, p, alertSettings));
+         },
+         "POST", "/legal/alert-settings", QByteArray::fromStdString(alertSettings.dump())},
+        {"mail settings",
+         [&](DeviceApi &a, QString i, int p) {
+             return ignore(a.sendLegalMailSettings(i, p, mailSettings));
+         },
+         "POST", "/legal/mail-settings", QByteArray::fromStdString(mailSettings.dump())},
+        {"mail test",
+         [&](DeviceApi &a, QString i, int p) {
+             return a.sendLegalMailTest(i, p, QStringLiteral("élu@mairie.fr"));
+         },
+         "POST", "/legal/mail-test", R"({"to":"élu@mairie.fr"})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        player.clearRequests();
+        EXPECT_EQ(seen(c.call(api, ip(), port())).message, "ok");
+        ASSERT_EQ(player.requestCount(), 1);
+        const test::FakeRequest request = player.lastRequest();
+        EXPECT_EQ(request.method, c.method);
+        EXPECT_EQ(request.path, c.path);
+        EXPECT_FALSE(request.hasQuery);
+        EXPECT_EQ(request.body, c.body);
+        if (c.method == "POST") {
+            EXPECT_EQ(request.header("content-type"), "application/json");
+        }
+    }
+}
+
+TEST_F(DeviceApiTest, RepliesAreReadIntoWhatTheCallerGets)
+{
+    player.setInfo(
+        Json{{"id", "p-7"}, {"width", 1080.9}, {"faceCount", 2}, {"screenType", "round"}});
+    const DeviceInfo info = awaitTask(api.getInfo(ip(), port()));
+    EXPECT_EQ(info.id, "p-7");
+    EXPECT_EQ(info.width, 1080);
+    EXPECT_EQ(info.faceCount, 2);
+    EXPECT_EQ(info.screenType, "round");
+
+    EXPECT_EQ(awaitTask(api.door(ip(), port(), Json{{"state", "dnd"}}))["state"], "dnd");
+    const Json queue = awaitTask(api.queue(ip(), port()));
+    EXPECT_TRUE(queue.contains("config") && queue.contains("history"));
+
+    // A player without the kiosk objects is a player too old for them.
+    EXPECT_EQ(awaitTask(api.getLegalMailState(ip(), port())), std::nullopt);
+    player.setLegalAlerts(Json{{"enabled", true}});
+    EXPECT_EQ(awaitTask(api.getLegalAlertState(ip(), port())), Json({{"enabled", true}}));
+    player.setInfo(Json{{"legalMail", "configured"}});
+    player.setLegalMail(std::nullopt);
+    EXPECT_EQ(awaitTask(api.getLegalMailState(ip(), port())), std::nullopt);
+
+    const auto mail = awaitTask(api.sendLegalMailSettings(ip(), port(), Json{{"clear", true}}));
+    ASSERT_TRUE(mail);
+    EXPECT_EQ((*mail)["configured"], false);
+}
+
+// Status and body of the reply, route by route, to what the user reads.
+TEST_F(DeviceApiTest, FailedRepliesGiveTheirFrenchMessage)
+{
+    using Call = std::function<QCoro::Task<>(DeviceApi &, QString, int)>;
+    const auto ignore = [](auto task) -> QCoro::Task<> { co_await std::move(task); };
+    const Call info = [&](DeviceApi &a, QString i, int p) { return ignore(a.getInfo(i, p)); };
+    const Call command = [](DeviceApi &a, QString i, int p) {
+        return a.sendCommand(i, p, PlayerCommand::play);
+    };
+    const Call door = [&](DeviceApi &a, QString i, int p) { return ignore(a.door(i, p)); };
+    const Call queue = [&](DeviceApi &a, QString i, int p) {
+        return ignore(a.queue(i, p, Json{{"action", "next"}, {"queue", "A"}, {"desk", ""}}));
+    };
+    const Call mailSettings = [&](DeviceApi &a, QString i, int p) {
+        return ignore(a.sendLegalMailSettings(i, p, Json{{"clear", true}}));
+    };
+    const Call alertSettings = [&](DeviceApi &a, QString i, int p) {
+        return ignore(a.sendLegalAlertSettings(i, p, Json{{"enabled", false}}));
+    };
+    const Call mailTest = [](DeviceApi &a, QString i, int p) {
+        return a.sendLegalMailTest(i, p, QStringLiteral("a@b.fr"));
+    };
+    struct Case
+    {
+        const char *name;
+        Call call;
+        QByteArray method;
+        QString path;
+        FakeReply reply;
+        std::string message;
+        std::optional<int> status;
+    };
+    const auto raw = [](const char *body, int status) { return FakeReply::raw(body, status); };
+    const std::vector<Case> cases = {
+        {"400 with message", command, "POST", "/command",
+         raw(R"({"message":"champ manquant"})", 400),
+         "L'écran a rejeté la playlist : champ manquant", 400},
+        {"400 without message", command, "POST", "/command", raw("", 400),
+         "L'écran a rejeté la playlist (format invalide).", 400},
+        {"500 with message", info, "GET", "/info", raw(R"({"message":"disque plein"})", 500),
+         "Erreur sur l'écran lors de l'écriture du programme : disque plein", 500},
+        {"500 without message", info, "GET", "/info", raw("[]", 500),
+         "Erreur sur l'écran lors de l'écriture du programme.", 500},
+        {"other status with message", info, "GET", "/info", raw(R"({"message":"occupé"})", 503),
+         "L'écran a répondu avec une erreur (code 503) : occupé", 503},
+        {"other status, message not text", info, "GET", "/info", raw(R"({"message":12})", 418),
+         "L'écran a répondu avec une erreur (code 418).", 418},
+        {"redirect not followed", info, "GET", "/info",
+         FakeReply{.status = 301, .body = "", .headers = {{"Location", "/ailleurs"}}},
+         "L'écran a répondu avec une erreur (code 301).", 301},
+        {"empty reply", info, "GET", "/info", raw("", 200), kUnexpected, std::nullopt},
+        {"array reply", info, "GET", "/info", raw("[1,2]", 200), kUnexpected, std::nullopt},
+        {"invalid JSON", info, "GET", "/info", raw("{\"id\":", 200),
+         "Réponse illisible de l'écran (JSON invalide).", std::nullopt},
+        {"door missing", door, "GET", "/door",
+         raw(R"({"message":"Route inconnue : GET /door"})", 404),
+         "Cet écran n’a pas encore la plaque de porte : mettez à jour le Player.", 404},
+        {"door 404, empty", door, "GET", "/door", raw("", 404),
+         "Cet écran n’a pas encore la plaque de porte : mettez à jour le Player.", 404},
+        {"door 404, own message", door, "GET", "/door", raw(R"({"message":"Plaque éteinte"})", 404),
+         "Plaque éteinte", 404},
+        {"door reply without door", door, "GET", "/door", raw(R"({"door":"busy"})", 200),
+         "Réponse inattendue de l’écran.", std::nullopt},
+        {"door other status", door, "GET", "/door", raw("", 503),
+         "L'écran a répondu avec une erreur (code 503).", 503},
+        {"queue missing", queue, "POST", "/queue", raw(R"({"message":"x"})", 404),
+         "Cet écran n’a pas encore la file d’attente : mettez à jour le Player.", 404},
+        {"queue conflict", queue, "POST", "/queue", raw(R"({"message":"File vide."})", 409),
+         "File vide.", 409},
+        {"queue 500 empty", queue, "POST", "/queue", raw("", 500), kUnexpected, std::nullopt},
+        {"queue 500 invalid JSON", queue, "POST", "/queue", raw("oops", 500),
+         "Erreur sur l'écran lors de l'écriture du programme.", 500},
+        {"queue 400 without message", queue, "POST", "/queue", raw("{}", 400),
+         "L'écran a rejeté la playlist (format invalide).", 400},
+        {"mail settings on old player", mailSettings, "POST", "/legal/mail-settings",
+         raw(R"({"message":"Route inconnue"})", 404),
+         "Le Player de cet écran est trop ancien pour cette fonction : mettez-le à jour.", 404},
+        {"mail settings 400", mailSettings, "POST", "/legal/mail-settings", raw("", 400),
+         "L'écran a répondu avec une erreur (code 400).", 400},
+        {"alert settings 500", alertSettings, "POST", "/legal/alert-settings",
+         raw(R"({"message":"Adresse refusée"})", 500), "Adresse refusée", 500},
+        {"mail test on old player", mailTest, "POST", "/legal/mail-test", raw("", 404),
+         "Le Player de cet écran est trop ancien pour cette fonction : mettez-le à jour.", 404},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        player.clearReplies();
+        player.clearRequests();
+        player.setReply(c.method, c.path, c.reply);
+        const Seen result = seen(c.call(api, ip(), port()));
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(player.requestCount(), 1);
+    }
+}
+
+TEST_F(DeviceApiTest, WronglyTypedInformationIsAFrenchFailure)
+{
+    player.setInfo(Json{{"faceCount", "2"}});
+    const Seen result = seen(api.getInfo(ip(), port()));
+    EXPECT_NE(result.message.find("faceCount"), std::string::npos) << result.message;
+    EXPECT_EQ(result.status, std::nullopt);
+}
+
+TEST_F(DeviceApiTest, TransportFailures)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int refusedPort = closed.serverPort();
+    closed.close();
+    EXPECT_EQ(seen(api.getInfo(ip(), refusedPort)).message,
+              "Impossible de joindre l'écran à cette adresse. Vérifiez l'IP/le port et que "
+              "l'écran est allumé.");
+
+    DeviceApi quick(DeviceApi::Timeouts::uniform(300ms));
+    player.setReply("GET", "/info", FakeReply{.neverReply = true});
+    const Seen stalled = seen(quick.getInfo(ip(), port()));
+    EXPECT_EQ(stalled.message, kTimeout);
+    EXPECT_EQ(stalled.status, std::nullopt);
+
+    player.setReply("GET", "/info", FakeReply::json(Json{{"id", std::string(1000, 'x')}}));
+    player.setReply("GET", "/info", [] {
+        FakeReply reply = FakeReply::json(Json{{"id", std::string(1000, 'x')}});
+        reply.closeMidReply = true;
+        return reply;
+    }());
+    EXPECT_TRUE(seen(api.getInfo(ip(), port())).message.starts_with("Erreur réseau : "));
+
+    player.setReply("GET", "/info",
+                    FakeReply::raw(QByteArray(DeviceApi::maxReplyBytes + 10, ' '), 200));
+    EXPECT_EQ(seen(api.getInfo(ip(), port())).message,
+              "Erreur réseau : réponse de l'écran trop volumineuse.");
+}
+
+// However the player marks the end of its reply, the whole reply is read.
+TEST_F(DeviceApiTest, RepliesAreReadWhateverTheirFraming)
+{
+    const Json info{{"id", "p-" + std::string(500, 'k')}, {"faceCount", 2}};
+    for (const auto framing : {FakeReply::Framing::contentLength, FakeReply::Framing::chunked,
+                               FakeReply::Framing::close}) {
+        SCOPED_TRACE(int(framing));
+        FakeReply reply = FakeReply::json(info);
+        reply.framing = framing;
+        player.setReply("GET", "/info", reply);
+        const DeviceInfo read = awaitTask(api.getInfo(ip(), port()));
+        EXPECT_EQ(read.id.size(), 502);
+        EXPECT_EQ(read.faceCount, 2);
+
+        reply.status = 409;
+        reply.body = R"({"message":"Guichet fermé"})";
+        player.setReply("POST", "/queue", reply);
+        EXPECT_EQ(seen(api.queue(ip(), port(), Json{{"action", "recall"}, {"desk", "G1"}})).message,
+                  "Guichet fermé");
+    }
+}
+
+TEST_F(DeviceApiTest, AddressIsCheckedBeforeAnythingIsSent)
+{
+    const std::vector<std::pair<QString, int>> refused = {
+        {"", 8090},           {"192.168.1", 8090},  {"256.1.1.1", 8090},   {"écran", 8090},
+        {"a b", 8090},        {"host/path", 8090},  {"1.2.3.4:80", 8090},  {"user@host", 8090},
+        {"http://x", 8090},   {"-host", 8090},      {"127.0.0.1", 0},      {"127.0.0.1", 65536},
+        {" 127.0.0.1", 8090}, {"127.0.0.1#", 8090}, {"127.0.0.1\n", 8090}, {"salle.local\n", 8090},
+    };
+    for (const auto &[address, port] : refused) {
+        SCOPED_TRACE(address.toStdString() + ":" + std::to_string(port));
+        const Seen result = seen(api.getInfo(address, port));
+        EXPECT_TRUE(result.message.starts_with("Adresse de l'écran invalide")) << result.message;
+    }
+    EXPECT_EQ(player.requestCount(), 0);
+}
+
+TEST_F(DeviceApiTest, RequestsRunSideBySideAndSurviveTheirClient)
+{
+    player.setReply("GET", "/door",
+                    FakeReply{.body = R"({"door":{"state":"away"}})", .delayMs = 200});
+    auto slow = api.door(ip(), port());
+    auto fast = api.getInfo(ip(), port());
+    EXPECT_EQ(awaitTask(std::move(fast)).id, "fake-player-1");
+    EXPECT_EQ(awaitTask(std::move(slow))["state"], "away");
+
+    // A screen that closes drops its client mid-request: the request ends, nothing crashes.
+    auto client = std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s));
+    player.setReply("GET", "/info", FakeReply{.neverReply = true});
+    auto orphan = client->getInfo(ip(), port());
+    ASSERT_TRUE(player.waitForRequestCount(3));
+    client.reset();
+    EXPECT_EQ(seen(std::move(orphan)).message, "Envoi annulé.");
+}
+
+TEST(DeviceApiContentType, FromTheNameExtension)
+{
+    const std::vector<std::pair<const char *, const char *>> cases = {
+        {"a.jpg", "image/jpeg"},
+        {"a.JPG", "image/jpeg"},
+        {"a.jpeg", "image/jpeg"},
+        {"a.png", "image/png"},
+        {"a.gif", "image/gif"},
+        {"a.webp", "image/webp"},
+        {"a.mp4", "video/mp4"},
+        {"a.MOV", "video/quicktime"},
+        {"a.m4v", "video/x-m4v"},
+        {"a.webm", "video/webm"},
+        {"notice.pdf", "application/pdf"},
+        {"noextension", "application/octet-stream"},
+        {"a.zzunknown", "application/octet-stream"},
+        {"a.", "application/octet-stream"},
+    };
+    for (const auto &[name, type] : cases) {
+        EXPECT_EQ(DeviceApi::guessContentType(name), type) << name;
+    }
+}
+
+class DeviceApiUploadTest : public DeviceApiTest
+{
+  protected:
+    Json manifest = Json{{"version", "v-42"}, {"name", "Vitrine été"}, {"items", Json::array()}};
+};
+
+TEST_F(DeviceApiUploadTest, PartsGoInOrderWithNamesTypesAndContent)
+{
+    const auto [photo, photoSha] = makeFile("photo.bin", 300 * 1024 + 7);
+    const auto [notice, noticeSha] = makeFile("notice.bin", 12345);
+    const auto [blob, blobSha] = makeFile("blob.bin", 0);
+    const auto [clip, clipSha] = makeFile("clip.bin", 3 * 1024 * 1024);
+    std::vector<std::pair<qint64, qint64>> progress;
+    awaitTask(api.sendManifest(
+        ip(), port(), std::nullopt,
+        {{"media_1.JPG", photo}, {"notice.pdf", notice}, {"donnees", blob}, {"media_2.mp4", clip}},
+        manifest, [&](qint64 sent, qint64 total) { progress.emplace_back(sent, total); }));
+
+    const test::FakeRequest request = player.lastRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/playlist");
+    EXPECT_FALSE(request.hasQuery);
+    EXPECT_TRUE(request.multipartClosed);
+    struct Expected
+    {
+        const char *name;
+        const char *fileName;
+        const char *type;
+        QByteArray sha;
+    };
+    const QByteArray manifestBytes = QByteArray::fromStdString(manifest.dump());
+    const std::vector<Expected> expected = {
+        {"manifest", "manifest.json", "application/json; charset=utf-8",
+         QCryptographicHash::hash(manifestBytes, QCryptographicHash::Sha256).toHex()},
+        {"media_1.JPG", "media_1.JPG", "image/jpeg", photoSha},
+        {"notice.pdf", "notice.pdf", "application/pdf", noticeSha},
+        {"donnees", "donnees", "application/octet-stream", blobSha},
+        {"media_2.mp4", "media_2.mp4", "video/mp4", clipSha},
+    };
+    ASSERT_EQ(request.parts.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(request.parts[i].name, expected[i].name);
+        EXPECT_EQ(request.parts[i].fileName, expected[i].fileName);
+        EXPECT_EQ(request.parts[i].contentType, expected[i].type);
+        EXPECT_EQ(request.parts[i].sha256Hex, expected[i].sha);
+    }
+    EXPECT_EQ(request.parts[0].content, manifestBytes);
+
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(request.contentLength, request.contentLength));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
+TEST_F(DeviceApiUploadTest, FaceGoesInTheQuery)
+{
+    awaitTask(api.sendManifest(ip(), port(), QStringLiteral("B"), {}, manifest));
+    EXPECT_TRUE(player.lastRequest().hasQuery);
+    EXPECT_EQ(player.lastRequest().query, "face=B");
+    EXPECT_EQ(player.lastRequest().path, "/playlist");
+}
+
+TEST_F(DeviceApiUploadTest, ARepeatedNameKeepsItsPlaceWithTheLaterContent)
+{
+    const auto [first, firstSha] = makeFile("first.bin", 1000);
+    const auto [other, otherSha] = makeFile("other.bin", 2000);
+    const auto [second, secondSha] = makeFile("second.bin", 3000);
+    awaitTask(api.sendManifest(ip(), port(), std::nullopt,
+                               {{"a.png", first}, {"b.png", other}, {"a.png", second}}, manifest));
+    const auto parts = player.lastRequest().parts;
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[1].name, "a.png");
+    EXPECT_EQ(parts[1].sha256Hex, secondSha);
+    EXPECT_EQ(parts[2].name, "b.png");
+}
+
+TEST_F(DeviceApiUploadTest, NothingIsSentWhenAFileIsMissingOrItsNameUnsafe)
+{
+    const auto [present, sha] = makeFile("present.bin", 100);
+    EXPECT_EQ(seen(api.sendManifest(ip(), port(), std::nullopt,
+                                    {{"media_1.png", present},
+                                     {"media_2.mp4", folder.filePath("deleted.mp4")},
+                                     {"media_3.mp4", folder.filePath("deleted-too.mp4")}},
+                                    manifest))
+                  .message,
+              "Le fichier local de « media_2.mp4 » est introuvable (a-t-il été déplacé ou "
+              "supprimé depuis ?). Ré-ouvrez le programme et remplacez ce média.");
+    // A folder is not a media file either.
+    EXPECT_TRUE(seen(api.sendManifest(ip(), port(), std::nullopt, {{"media_1.png", folder.path()}},
+                                      manifest))
+                    .message.find("introuvable") != std::string::npos);
+    for (const char *name : {"a\"b.png", "../x.png", "a/b.png", "a\r\nX: y.png", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(seen(api.sendManifest(ip(), port(), std::nullopt, {{name, present}}, manifest))
+                        .message.find("caractères interdits") != std::string::npos);
+    }
+    EXPECT_EQ(player.requestCount(), 0);
+}
+
+TEST_F(DeviceApiUploadTest, AFileThatShrinksBeforeItIsSentFailsTheUpload)
+{
+    const auto [video, sha] = makeFile("video.bin", 2 * 1024 * 1024);
+    auto upload = api.sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest);
+    QFile(video).resize(1024); // the form already counts on 2 MiB
+    EXPECT_EQ(seen(std::move(upload)).message,
+              "Le fichier local de « media_1.mp4 » ne peut pas être lu. Vérifiez qu'il est "
+              "accessible, puis renvoyez le programme.");
+    EXPECT_FALSE(player.lastRequest().bodyComplete);
+}
+
+TEST_F(DeviceApiUploadTest, OnlyAnOkStatusConfirmsTheUpload)
+{
+    const std::string longReply = R"({"status":"busy","detail":")" + std::string(300, 'z') + "\"}";
+    const std::vector<std::pair<QByteArray, std::string>> cases = {
+        {R"({"status":"ok","saved":3})", "ok"},
+        {R"({"status":"error"})",
+         R"(L'écran a répondu sans confirmer l'envoi ({"status":"error"}).)"},
+        {R"({"status":"OK"})", R"(L'écran a répondu sans confirmer l'envoi ({"status":"OK"}).)"},
+        {R"({"status":true})", R"(L'écran a répondu sans confirmer l'envoi ({"status":true}).)"},
+        {"{}", "L'écran a répondu sans confirmer l'envoi ({})."},
+        {QByteArray::fromStdString(longReply),
+         "L'écran a répondu sans confirmer l'envoi (" + longReply.substr(0, 200) + "…)."},
+        {"", kUnexpected},
+    };
+    for (const auto &[body, message] : cases) {
+        SCOPED_TRACE(body.toStdString());
+        player.setReply("POST", "/playlist", FakeReply::raw(body));
+        EXPECT_EQ(seen(api.sendManifest(ip(), port(), std::nullopt, {}, manifest)).message,
+                  message);
+    }
+}
+
+TEST_F(DeviceApiUploadTest, CancellingStopsTheUploadQuietly)
+{
+    const auto [video, sha] = makeFile("video.bin", 32 * 1024 * 1024);
+    player.setReply("POST", "/playlist", FakeReply{.readBytesPerSecond = 2 * 1024 * 1024});
+    CancelToken token;
+    qint64 sentWhenCancelled = 0;
+    auto upload = api.sendManifest(
+        ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest,
+        [&](qint64 sent, qint64) {
+            if (sent > 64 * 1024 && !token.isCancelled()) {
+                sentWhenCancelled = sent;
+                token.cancel();
+            }
+        },
+        token);
+    EXPECT_THROW(awaitTask(std::move(upload)), UploadCancelled);
+    EXPECT_GT(sentWhenCancelled, 0);
+    EXPECT_FALSE(player.lastRequest().bodyComplete);
+
+    // Cancelled before it starts: not even a connection.
+    const int connections = player.connectionCount();
+    EXPECT_THROW(awaitTask(api.sendManifest(ip(), port(), std::nullopt, {}, manifest, {}, token)),
+                 UploadCancelled);
+    EXPECT_EQ(player.connectionCount(), connections);
+}
+
+// The send limit is about silence, not duration: a player that stops reading is given up on,
+// one that reads slowly but steadily gets the whole programme.
+TEST_F(DeviceApiUploadTest, SendLimitIsOnInactivity)
+{
+    // Larger than what the loopback socket buffers take in without a reader.
+    const auto [video, sha] = makeFile("video.bin", 8 * 1024 * 1024);
+    DeviceApi::Timeouts timeouts = DeviceApi::Timeouts::uniform(3s);
+    timeouts.upload = {.receive = 3s, .send = 300ms};
+    DeviceApi strict(timeouts);
+    const auto send = [&] {
+        return seen(
+            strict.sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest));
+    };
+
+    player.setReply("POST", "/playlist", FakeReply{.stopReadingBody = true});
+    EXPECT_EQ(send().message, kTimeout);
+
+    player.setReply("POST", "/playlist", FakeReply{.readBytesPerSecond = 8 * 1024 * 1024});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(send().message, "ok");
+    EXPECT_GT(elapsed.elapsed(), 600); // the whole transfer far outlasted the send limit
+    EXPECT_EQ(player.lastRequest().parts.value(1).sha256Hex, sha);
+}
+
+} // namespace
+} // namespace vp
