@@ -7,6 +7,7 @@
 // The sink is this program started again with --sink, in its own process, so that neither its
 // buffers nor its memory count for either client.
 
+#include "process_memory.h"
 #include "services/device_api.h"
 
 #include <qcoro/qcorotask.h>
@@ -97,22 +98,8 @@ int runSink()
 
 // ---- Measurements.
 
-qint64 procStatusKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
+using vp::bench::procStatusKiB;
+using vp::bench::resetPeakRss;
 
 struct Run
 {
