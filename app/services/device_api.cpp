@@ -1,5 +1,7 @@
 #include "services/device_api.h"
 
+#include "services/http_reply_reader.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -136,7 +138,6 @@ class Exchange : public QObject
 
   private:
     enum class Phase { connecting, sending, receiving };
-    enum class Reading { head, body, chunkSize, chunkData, chunkEnd, untilClose };
 
     void start(const Call &call)
     {
@@ -239,22 +240,18 @@ class Exchange : public QObject
         if (m_done) return;
         // A player may answer before it has read the whole body (a refusal); the answer counts.
         if (m_phase == Phase::receiving) arm(m_limits.receive);
-        m_input.append(m_socket->readAll());
-        parse();
+        m_reply.feed(m_socket->readAll());
+        settle();
     }
 
     void onSocketError(QAbstractSocket::SocketError error)
     {
         if (m_done) return;
         if (error == QAbstractSocket::RemoteHostClosedError) {
-            m_input.append(m_socket->readAll());
-            parse();
-            if (m_done) return;
-            if (m_reading == Reading::untilClose) {
-                complete();
-            } else {
-                finish(Failure::other, kClosed);
-            }
+            // A reply without a length ends here; any other is cut short.
+            m_reply.feed(m_socket->readAll());
+            m_reply.close();
+            settle();
             return;
         }
         switch (error) {
@@ -276,149 +273,32 @@ class Exchange : public QObject
         finish(Failure::other, QStringLiteral("échec de l'échange (code %1).").arg(int(error)));
     }
 
-    // Reads as much of the reply as has come: status line and headers, then a body delimited by
-    // Content-Length, by chunks, or by the end of the connection.
-    void parse()
+    // Hands the reply to the waiting coroutine once it is whole, or the reason it cannot be read.
+    void settle()
     {
-        while (!m_done) {
-            switch (m_reading) {
-            case Reading::head: {
-                const qsizetype end = m_input.indexOf("\r\n\r\n");
-                if (end < 0) {
-                    if (m_input.size() > kMaxReplyHead) finish(Failure::other, kGarbled);
-                    return;
-                }
-                const QByteArray head = m_input.left(end);
-                m_input.remove(0, end + 4);
-                if (!readHead(head)) return;
-                break;
-            }
-            case Reading::body: {
-                const qint64 take = std::min<qint64>(m_bodyLeft, m_input.size());
-                if (!keep(QByteArrayView(m_input).first(take))) return;
-                m_input.remove(0, take);
-                m_bodyLeft -= take;
-                if (m_bodyLeft == 0) {
-                    complete();
-                    return;
-                }
-                return;
-            }
-            case Reading::chunkSize: {
-                const qsizetype end = m_input.indexOf("\r\n");
-                if (end < 0) {
-                    if (m_input.size() > 1024) finish(Failure::other, kGarbled);
-                    return;
-                }
-                QByteArray size = m_input.left(end);
-                m_input.remove(0, end + 2);
-                if (const qsizetype semicolon = size.indexOf(';'); semicolon >= 0) {
-                    size.truncate(semicolon);
-                }
-                bool ok = false;
-                m_bodyLeft = size.trimmed().toLongLong(&ok, 16);
-                if (!ok || m_bodyLeft < 0) {
-                    finish(Failure::other, kGarbled);
-                    return;
-                }
-                if (m_bodyLeft == 0) {
-                    complete(); // trailers, if any, say nothing we need
-                    return;
-                }
-                m_reading = Reading::chunkData;
-                break;
-            }
-            case Reading::chunkData: {
-                const qint64 take = std::min<qint64>(m_bodyLeft, m_input.size());
-                if (!keep(QByteArrayView(m_input).first(take))) return;
-                m_input.remove(0, take);
-                m_bodyLeft -= take;
-                if (m_bodyLeft > 0) return;
-                m_reading = Reading::chunkEnd;
-                break;
-            }
-            case Reading::chunkEnd:
-                if (m_input.size() < 2) return;
-                if (!m_input.startsWith("\r\n")) {
-                    finish(Failure::other, kGarbled);
-                    return;
-                }
-                m_input.remove(0, 2);
-                m_reading = Reading::chunkSize;
-                break;
-            case Reading::untilClose:
-                if (!keep(m_input)) return;
-                m_input.clear();
-                return;
-            }
-        }
-    }
-
-    // Status line and headers; false when the exchange ended here.
-    bool readHead(const QByteArray &head)
-    {
-        static const QRegularExpression statusLine(
-            QStringLiteral(R"(^HTTP/1\.[01] (\d{3})(?: |$))"));
-        const QList<QByteArray> lines = head.split('\n');
-        const QRegularExpressionMatch match =
-            statusLine.match(QString::fromLatin1(lines.first().trimmed()));
-        if (!match.hasMatch()) {
-            finish(Failure::other, kGarbled);
-            return false;
-        }
-        const int status = match.captured(1).toInt();
-        if (status >= 100 && status < 200) return true; // interim answer: the real one follows
-        m_outcome.status = status;
-        std::optional<qint64> length;
-        bool chunked = false;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0) continue;
-            const QByteArray name = lines[i].left(colon).trimmed().toLower();
-            const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            if (name == "content-length") {
-                bool ok = false;
-                length = value.toLongLong(&ok);
-                if (!ok || *length < 0) {
-                    finish(Failure::other, kGarbled);
-                    return false;
-                }
-            } else if (name == "transfer-encoding") {
-                chunked = value.toLower().contains("chunked");
-            }
-        }
-        if (status == 204 || status == 304) {
+        switch (m_reply.state()) {
+        case HttpReplyReader::State::head:
+        case HttpReplyReader::State::body:
+            return;
+        case HttpReplyReader::State::done:
+            m_outcome.status = m_reply.status();
+            m_outcome.body = m_reply.takeBody();
             complete();
-            return false;
+            return;
+        case HttpReplyReader::State::failed:
+            break;
         }
-        if (chunked) {
-            m_reading = Reading::chunkSize;
-        } else if (length) {
-            if (*length > DeviceApi::maxReplyBytes) {
-                finish(Failure::other, kTooLarge);
-                return false;
-            }
-            m_bodyLeft = *length;
-            m_reading = Reading::body;
-            if (m_bodyLeft == 0) {
-                complete();
-                return false;
-            }
-        } else {
-            m_reading = Reading::untilClose;
-        }
-        return true;
-    }
-
-    // Keeps reply bytes up to the size cap; false when the cap ended the exchange.
-    bool keep(QByteArrayView bytes)
-    {
-        if (m_outcome.body.size() + bytes.size() > DeviceApi::maxReplyBytes) {
+        switch (m_reply.error()) {
+        case HttpReplyReader::Error::bodyTooLarge:
             finish(Failure::other, kTooLarge);
-            return false;
+            return;
+        case HttpReplyReader::Error::truncated:
+            finish(Failure::other, kClosed);
+            return;
+        default:
+            finish(Failure::other, kGarbled);
+            return;
         }
-        m_outcome.body.append(bytes);
-        return true;
     }
 
     void complete()
@@ -478,9 +358,7 @@ class Exchange : public QObject
     qint64 m_written = 0;
     qint64 m_reported = 0;
 
-    Reading m_reading = Reading::head;
-    QByteArray m_input;
-    qint64 m_bodyLeft = 0;
+    HttpReplyReader m_reply{{.maxHead = kMaxReplyHead, .maxBody = DeviceApi::maxReplyBytes}};
 
     bool m_done = false;
     Outcome m_outcome;

@@ -1,5 +1,6 @@
 #include "services/local_network_scanner.h"
 
+#include "services/http_reply_reader.h"
 #include "utils/json_fields.h"
 #include "utils/wakeup.h"
 
@@ -16,38 +17,8 @@
 namespace vp {
 namespace {
 
-constexpr qsizetype maxHeadSize = 16 * 1024;
-constexpr qsizetype maxBodySize = 256 * 1024;
+constexpr HttpReplyReader::Limits replyLimits{.maxHead = 16 * 1024, .maxBody = 256 * 1024};
 constexpr int maxJsonDepth = 32;
-
-// Whole body of a chunked reply once its last chunk is in; `broken` when it cannot be read.
-std::optional<QByteArray> dechunk(const QByteArray &data, bool &broken)
-{
-    QByteArray body;
-    qsizetype at = 0;
-    while (true) {
-        const qsizetype lineEnd = data.indexOf("\r\n", at);
-        if (lineEnd < 0) return std::nullopt;
-        QByteArray sizeText = data.mid(at, lineEnd - at);
-        if (const qsizetype semicolon = sizeText.indexOf(';'); semicolon >= 0)
-            sizeText.truncate(semicolon);
-        bool ok = false;
-        const qlonglong size = sizeText.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0 || size > maxBodySize - body.size()) {
-            broken = true;
-            return std::nullopt;
-        }
-        at = lineEnd + 2;
-        if (size == 0) return body;
-        if (data.size() < at + size + 2) return std::nullopt;
-        if (data.mid(at + size, 2) != "\r\n") {
-            broken = true;
-            return std::nullopt;
-        }
-        body.append(data.constData() + at, size);
-        at += size + 2;
-    }
-}
 
 // One GET of /info with a deadline on each step, on a socket of its own. It reports once, and
 // the socket is closed by then.
@@ -111,67 +82,39 @@ class InfoProbe : public QObject
     void read()
     {
         if (m_phase == Phase::Done) return;
-        if (m_socket.isOpen()) m_buffer.append(m_socket.readAll());
-        if (m_phase == Phase::Head && !readHead()) return;
-        if (m_phase != Phase::Body) return;
-        if (m_chunked) {
-            bool broken = false;
-            const auto body = dechunk(m_buffer, broken);
-            if (broken) return finish(std::nullopt);
-            if (body) return finish(LocalNetworkScanner::readInfo(*body, m_host, m_port));
-        } else if (m_contentLength >= 0 && m_buffer.size() >= m_contentLength) {
-            return finish(LocalNetworkScanner::readInfo(
-                QByteArrayView(m_buffer).first(m_contentLength), m_host, m_port));
-        }
-        if (m_buffer.size() > maxBodySize + maxHeadSize) finish(std::nullopt);
-    }
-
-    // True once the head is in and says 200; the body then waits in the buffer.
-    bool readHead()
-    {
-        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (m_buffer.size() > maxHeadSize) finish(std::nullopt);
-            return false;
-        }
-        const QList<QByteArray> lines = m_buffer.left(end).split('\n');
-        const QList<QByteArray> status = lines.first().trimmed().split(' ');
-        // Any other status, redirects included, is not a player's information.
-        if (status.size() < 2 || !status[0].startsWith("HTTP/1.") || status[1] != "200") {
-            finish(std::nullopt);
-            return false;
-        }
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0) continue;
-            const QByteArray name = lines[i].left(colon).trimmed().toLower();
-            const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            if (name == "content-length") {
-                bool ok = false;
-                m_contentLength = value.toLongLong(&ok);
-                if (!ok || m_contentLength < 0 || m_contentLength > maxBodySize) {
-                    finish(std::nullopt);
-                    return false;
-                }
-            } else if (name == "transfer-encoding") {
-                m_chunked = value.toLower().contains("chunked");
-            }
-        }
-        m_buffer.remove(0, end + 4);
-        m_phase = Phase::Body;
-        m_timer.start(m_timeout);
-        return true;
+        if (m_socket.isOpen()) m_reply.feed(m_socket.readAll());
+        settle();
     }
 
     void closedByPeer()
     {
         if (m_phase == Phase::Done) return;
-        if (m_socket.isOpen()) m_buffer.append(m_socket.readAll());
+        if (m_socket.isOpen()) m_reply.feed(m_socket.readAll());
         // Without a length the body runs until the player closes the connection.
-        if (m_phase == Phase::Body && !m_chunked && m_contentLength < 0)
-            return finish(LocalNetworkScanner::readInfo(m_buffer, m_host, m_port));
-        if (m_phase == Phase::Head || m_phase == Phase::Body) read();
-        if (m_phase != Phase::Done) finish(std::nullopt);
+        m_reply.close();
+        settle();
+    }
+
+    // Reports once the reply is read, or as soon as it cannot be a player's information.
+    void settle()
+    {
+        switch (m_reply.state()) {
+        case HttpReplyReader::State::head:
+            return;
+        case HttpReplyReader::State::failed:
+            return finish(std::nullopt);
+        case HttpReplyReader::State::body:
+        case HttpReplyReader::State::done:
+            break;
+        }
+        // Any other status, redirects included, is not a player's information.
+        if (m_reply.status() != 200) return finish(std::nullopt);
+        if (m_phase == Phase::Head) {
+            m_phase = Phase::Body;
+            m_timer.start(m_timeout);
+        }
+        if (m_reply.state() == HttpReplyReader::State::done)
+            finish(LocalNetworkScanner::readInfo(m_reply.body(), m_host, m_port));
     }
 
     void finish(std::optional<DiscoveredDevice> result)
@@ -180,7 +123,7 @@ class InfoProbe : public QObject
         m_phase = Phase::Done;
         m_timer.stop();
         m_socket.abort();
-        m_buffer.clear();
+        m_reply = HttpReplyReader(replyLimits);
         m_result = std::move(result);
         if (m_done) m_done();
     }
@@ -193,9 +136,7 @@ class InfoProbe : public QObject
     QTcpSocket m_socket;
     QTimer m_timer;
     Phase m_phase = Phase::Connecting;
-    QByteArray m_buffer;
-    qint64 m_contentLength = -1;
-    bool m_chunked = false;
+    HttpReplyReader m_reply{replyLimits};
     std::optional<DiscoveredDevice> m_result;
 };
 
