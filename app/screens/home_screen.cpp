@@ -1,5 +1,6 @@
 #include "screens/home_screen.h"
 
+#include "screens/devices_tab.h"
 #include "widgets/bottom_navigation_bar.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,7 @@
 
 namespace vp {
 
-HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
+HomeScreen::HomeScreen(AppServices &services, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("homeScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -18,9 +19,8 @@ HomeScreen::HomeScreen(QWidget *parent) : QWidget(parent)
     m_tabs = new QStackedWidget(this);
     m_tabs->setObjectName(QStringLiteral("homeTabs"));
     // Both tabs are built now, so their start-up work (the players check) runs at once.
-    auto *devices = new QWidget(m_tabs);
-    devices->setObjectName(QStringLiteral("devicesTab"));
-    m_tabs->addWidget(devices);
+    m_devices = new DevicesTab(services, m_tabs);
+    m_tabs->addWidget(m_devices);
     auto *programmes = new QWidget(m_tabs);
     programmes->setObjectName(QStringLiteral("programmesTab"));
     m_tabs->addWidget(programmes);

@@ -6,7 +6,9 @@ class QStackedWidget;
 
 namespace vp {
 
+struct AppServices;
 class BottomNavigationBar;
+class DevicesTab;
 
 // The first screen: the players tab and the programmes tab, both built at once and kept alive
 // side by side, with the navigation bar that picks the one shown. Switching tabs rebuilds and
@@ -18,14 +20,17 @@ class HomeScreen : public QWidget
   public:
     enum Tab { ScreensTab = 0, ProgrammesTab = 1 };
 
-    explicit HomeScreen(QWidget *parent = nullptr);
+    // `services` must outlive the screen.
+    explicit HomeScreen(AppServices &services, QWidget *parent = nullptr);
 
     int currentIndex() const;
     void setCurrentIndex(int index);
     QWidget *tab(int index) const;
+    DevicesTab *devicesTab() const { return m_devices; }
 
   private:
     QStackedWidget *m_tabs = nullptr;
+    DevicesTab *m_devices = nullptr;
     BottomNavigationBar *m_navigation = nullptr;
 };
 

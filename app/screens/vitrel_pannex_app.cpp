@@ -1,5 +1,6 @@
 #include "screens/vitrel_pannex_app.h"
 
+#include "app_services.h"
 #include "screens/home_screen.h"
 #include "utils/app_theme.h"
 #include "utils/french_locale.h"
@@ -28,7 +29,11 @@ QWidget *VitrelPannexApp::afterApplicationSettings(QWidget *parent)
 }
 
 VitrelPannexApp::VitrelPannexApp(ApiKeys apiKeys, QWidget *parent)
-    : QMainWindow(afterApplicationSettings(parent)), m_apiKeys(std::move(apiKeys))
+    : VitrelPannexApp(AppServices::standard(std::move(apiKeys)), parent)
+{}
+
+VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget *parent)
+    : QMainWindow(afterApplicationSettings(parent)), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("vitrelPannexApp"));
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
@@ -36,8 +41,19 @@ VitrelPannexApp::VitrelPannexApp(ApiKeys apiKeys, QWidget *parent)
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);
-    m_home = new HomeScreen(m_screens);
+    m_home = new HomeScreen(*m_services, m_screens);
     m_screens->push(m_home);
+}
+
+// The screens use the services: they go first.
+VitrelPannexApp::~VitrelPannexApp()
+{
+    delete m_screens;
+}
+
+const ApiKeys &VitrelPannexApp::apiKeys() const
+{
+    return m_services->apiKeys;
 }
 
 void VitrelPannexApp::applyApplicationSettings()

@@ -4,8 +4,11 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 namespace vp {
 
+struct AppServices;
 class HomeScreen;
 class ScreenStack;
 
@@ -20,7 +23,11 @@ class VitrelPannexApp : public QMainWindow
   public:
     static constexpr QSize kInitialSize{1280, 720};
 
+    // The real services (AppServices::standard) with these key settings.
     explicit VitrelPannexApp(ApiKeys apiKeys = {}, QWidget *parent = nullptr);
+    // The services built by the caller, handed down to every screen.
+    explicit VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget *parent = nullptr);
+    ~VitrelPannexApp() override;
 
     // Title, language, style and palette of the whole program. The constructor calls it; it may
     // be called again at no cost.
@@ -28,7 +35,8 @@ class VitrelPannexApp : public QMainWindow
 
     ScreenStack *screens() const { return m_screens; }
     HomeScreen *home() const { return m_home; }
-    const ApiKeys &apiKeys() const { return m_apiKeys; }
+    const ApiKeys &apiKeys() const;
+    AppServices &services() const { return *m_services; }
 
   protected:
     bool event(QEvent *event) override;
@@ -36,7 +44,7 @@ class VitrelPannexApp : public QMainWindow
   private:
     static QWidget *afterApplicationSettings(QWidget *parent);
 
-    ApiKeys m_apiKeys;
+    std::unique_ptr<AppServices> m_services;
     ScreenStack *m_screens = nullptr;
     HomeScreen *m_home = nullptr;
 };

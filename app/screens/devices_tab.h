@@ -1,0 +1,104 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/device_status.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vp {
+
+struct AppServices;
+class DeviceApi;
+class DeviceTile;
+
+// The "Écrans" tab: the players known to this computer, each checked at once to show whether it
+// answers, with adding, removing and the "Guichet" shortcut to the waiting-room player.
+//
+// Checks of every player run side by side and finish in any order. Each one that gets an answer
+// stores only that player's last-seen time, so no check undoes another's, nor a rename or a
+// removal made while it ran.
+class DevicesTab : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // Where the queue console remembers the player it showed last.
+    static inline const QString lastQueueDeviceKey =
+        QStringLiteral("vitrel_pannex.queue_agent.last_device");
+
+    // `services` must outlive the tab.
+    explicit DevicesTab(AppServices &services, QWidget *parent = nullptr);
+    ~DevicesTab() override;
+
+    bool isLoading() const { return m_loading; }
+    const QList<Device> &devices() const { return m_devices; }
+    // `unknown` for a player never checked.
+    DeviceStatus statusOf(const QString &deviceId) const;
+    // The card shown for that player; nullptr when it is not in the list.
+    DeviceTile *tileOf(const QString &deviceId) const { return m_tiles.value(deviceId); }
+
+    // Reads the players again and checks them all (without waiting for the checks).
+    QCoro::Task<> reload();
+    // Checks every player of the list at the same time; done when all are.
+    QCoro::Task<> refreshAll();
+    // The "Guichet" shortcut: the remembered waiting-room player, the only player, or the one the
+    // user picks (`choose` skips the remembered one).
+    void openCounter(bool choose = false);
+    // The add-a-player screen; the new player is stored and the list read again.
+    void openAddDeviceScreen();
+    // Asks, then removes the player from this computer's list.
+    QCoro::Task<> deleteDevice(Device device);
+
+  signals:
+    void statusChanged(const QString &deviceId, vp::DeviceStatus status);
+    // The list shown was replaced after a read of the store.
+    void devicesLoaded();
+    // Every check started by one refresh has finished.
+    void checksFinished();
+    // The "Guichet" shortcut chose the player whose queue console is to be shown.
+    void queueConsoleRequested(const vp::Device &device);
+    // A tile was clicked: the player whose detail is to be shown.
+    void deviceDetailRequested(const vp::Device &device);
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    QCoro::Task<> pingDevice(Device device);
+    QCoro::Task<> storeAddedDevice(Device device);
+    void setStatus(const QString &deviceId, DeviceStatus status);
+    void rebuildList();
+    void placeAddButton();
+
+    AppServices &m_services;
+    std::unique_ptr<DeviceApi> m_api;
+
+    QList<Device> m_devices;
+    QHash<QString, DeviceStatus> m_statuses;
+    QHash<QString, DeviceTile *> m_tiles;
+    bool m_loading = true;
+    QString m_loadFailure;
+    int m_refreshes = 0;
+
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_listPage = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QProgressBar *m_refreshIndicator = nullptr;
+    QToolButton *m_refreshButton = nullptr;
+    QPushButton *m_addButton = nullptr;
+};
+
+} // namespace vp

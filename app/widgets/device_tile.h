@@ -1,0 +1,57 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/device_status.h"
+
+#include <QColor>
+#include <QFrame>
+
+class QHBoxLayout;
+
+namespace vp {
+
+class StatusBadge;
+
+// The card of one player in the players list: its badge (the drawing of its screen type when
+// known), its name, its screen type and address, whether it answers, and a bin button. A click
+// anywhere but on the bin reports tapped(); the bin reports deleteRequested().
+class DeviceTile : public QFrame
+{
+    Q_OBJECT
+
+  public:
+    DeviceTile(const Device &device, DeviceStatus status, QWidget *parent = nullptr);
+
+    // Colour of the bar along the card's left edge.
+    static QColor statusBarColor(DeviceStatus status);
+    // The line under the name: "<screen type> · <address>", or the address alone when the stored
+    // type is not one we know. The port is left out.
+    static QString subtitleOf(const Device &device);
+
+    const Device &device() const { return m_device; }
+    DeviceStatus status() const { return m_status; }
+
+    // A check of the player moved on (new status, and a new last-seen time when it answered).
+    void setStatus(DeviceStatus status);
+    void setLastSeenAt(const std::optional<QDateTime> &lastSeenAt);
+
+  signals:
+    void tapped();
+    void deleteRequested();
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+  private:
+    void updateBadgeTooltip();
+
+    Device m_device;
+    DeviceStatus m_status;
+    QHBoxLayout *m_trailing = nullptr;
+    StatusBadge *m_badge = nullptr;
+    bool m_pressed = false;
+};
+
+} // namespace vp

@@ -1,0 +1,405 @@
+// The players tab inside the real main window, against fake players on loopback: what each card
+// shows, what the checks store, removal while a check runs, adding, and the "Guichet" shortcut.
+#include "app_services.h"
+#include "platform/mdns_socket.h"
+#include "platform/network_interfaces.h"
+#include "screens/devices_tab.h"
+#include "screens/home_screen.h"
+#include "screens/vitrel_pannex_app.h"
+#include "services/device_api.h"
+#include "support/await_task.h"
+#include "support/fake_player.h"
+#include "support/fixed_clock.h"
+#include "support/memory_preferences.h"
+#include "support/modal_answer.h"
+#include "support/temp_documents_folder.h"
+#include "widgets/device_tile.h"
+#include "widgets/list_row.h"
+#include "widgets/screen_stack.h"
+#include "widgets/snack_bar.h"
+#include "widgets/status_badge.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTcpServer>
+#include <QTest>
+
+namespace vp {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakePlayer;
+using test::FakeReply;
+
+// Nothing here may reach the real network: discovery never starts and the scan has no network.
+class NoMdnsSocket final : public MdnsSocket
+{
+  public:
+    bool start() override { return false; }
+    void stop() override {}
+    int lookup(const QByteArrayList &, quint16) override { return 1; }
+    void endLookup(int) override {}
+};
+
+class NoNetworks final : public NetworkInterfaces
+{
+  public:
+    std::optional<QList<NetworkInterfaceEntry>> list() const override
+    {
+        return QList<NetworkInterfaceEntry>{};
+    }
+};
+
+// A loopback port where nobody listens: a player there is switched off.
+int closedPort()
+{
+    QTcpServer server;
+    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    return server.serverPort();
+}
+
+// The player answers its information request only after `delayMs`.
+void answerAfter(FakePlayer &player, int delayMs)
+{
+    FakeReply slow = FakeReply::json(player.info());
+    slow.delayMs = delayMs;
+    player.setReply("GET", QStringLiteral("/info"), slow);
+}
+
+const QDateTime kNow(QDate(2025, 3, 12), QTime(10, 42, 7, 125));
+const QDateTime kLongAgo(QDate(2024, 11, 2), QTime(8, 0));
+
+class DevicesTabTest : public ::testing::Test
+{
+  protected:
+    DevicesTabTest() { makeServices(); }
+    ~DevicesTabTest() override { close(); }
+
+    // Checks still running end as cancelled with the window; let them finish.
+    void close()
+    {
+        app.reset();
+        QTest::qWait(20);
+    }
+
+    // Fresh services: preferences in memory, a fixed clock, no real network.
+    void makeServices()
+    {
+        auto preferencesStore = std::make_unique<test::MemoryPreferences>();
+        preferences = preferencesStore.get();
+        services = std::make_unique<AppServices>(ApiKeys{}, std::move(preferencesStore),
+                                                 std::make_unique<test::TempDocumentsFolder>(),
+                                                 std::make_unique<test::FixedClock>(kNow));
+        services->makeDeviceApi = [] {
+            return std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s));
+        };
+        services->discovery = DiscoveryService(
+            {.makeSocket = [] { return std::make_unique<NoMdnsSocket>(); }, .browseIdle = 50ms});
+        services->scanner = LocalNetworkScanner({.interfaces = std::make_shared<NoNetworks>()});
+    }
+
+    Device player(const QString &id, const QString &name, int port,
+                  std::optional<QString> screenType = std::nullopt,
+                  std::optional<QDateTime> lastSeenAt = std::nullopt)
+    {
+        return Device{.id = id,
+                      .name = name,
+                      .ip = QStringLiteral("127.0.0.1"),
+                      .port = port,
+                      .lastSeenAt = lastSeenAt,
+                      .screenType = screenType};
+    }
+
+    // Stores the players, then opens the window, whose tab loads them and checks them at once.
+    void open(const QList<Device> &devices = {})
+    {
+        test::awaitTask(services->store.saveDevices(devices));
+        app = std::make_unique<VitrelPannexApp>(std::move(services));
+        app->show();
+        tab = app->findChild<DevicesTab *>(QStringLiteral("devicesTab"));
+        ASSERT_NE(tab, nullptr);
+    }
+
+    QList<Device> stored() { return test::awaitTask(app->services().store.loadDevices()); }
+
+    std::optional<Device> storedDevice(const QString &id)
+    {
+        for (const Device &device : stored()) {
+            if (device.id == id) return device;
+        }
+        return std::nullopt;
+    }
+
+    DeviceTile *tile(const QString &id) const { return tab->tileOf(id); }
+
+    QString tileText(const QString &id, const char *label) const
+    {
+        return tile(id)->findChild<QLabel *>(QLatin1String(label))->text();
+    }
+
+    bool waitForStatus(const QString &id, DeviceStatus status)
+    {
+        return QTest::qWaitFor([&] { return tab->statusOf(id) == status; }, 5000);
+    }
+
+    QAbstractButton *button(const char *name) const
+    {
+        return app->findChild<QAbstractButton *>(QLatin1String(name));
+    }
+
+    test::MemoryPreferences *preferences = nullptr;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<VitrelPannexApp> app;
+    DevicesTab *tab = nullptr;
+};
+
+TEST_F(DevicesTabTest, OpensOnTheEmptyScreensTab)
+{
+    open();
+    EXPECT_EQ(app->home()->currentIndex(), HomeScreen::ScreensTab);
+    EXPECT_EQ(app->findChild<QStackedWidget *>(QStringLiteral("homeTabs"))->currentWidget(), tab);
+    EXPECT_FALSE(tab->isLoading());
+    EXPECT_EQ(app->findChild<QLabel *>(QStringLiteral("devicesTitle"))->text(),
+              QStringLiteral("Écrans"));
+    auto *empty = app->findChild<QLabel *>(QStringLiteral("devicesEmpty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("Aucun écran enregistré.\n"
+                                            "Appuyez sur + pour en ajouter un."));
+    EXPECT_EQ(button("addDeviceButton")->text(), QStringLiteral("Ajouter un écran"));
+    EXPECT_TRUE(tab->findChildren<DeviceTile *>().isEmpty());
+
+    // "Guichet" without any player only says what to do first.
+    QSignalSpy requested(tab, &DevicesTab::queueConsoleRequested);
+    EXPECT_EQ(button("counterButton")->text(), QStringLiteral("Guichet"));
+    button("counterButton")->click();
+    auto *snack = app->findChild<SnackBar *>();
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->text(),
+              QStringLiteral("Ajoutez d'abord l'écran de la salle d'attente (bouton +)."));
+    EXPECT_EQ(snack->duration(), 4000ms);
+    EXPECT_EQ(requested.count(), 0);
+}
+
+TEST_F(DevicesTabTest, ChecksShowBadgesAndStoreLastSeenTimes)
+{
+    FakePlayer hall;
+    answerAfter(hall, 300);
+    FakePlayer bare;
+    const int off = closedPort();
+    open({player("hall", "Hall d'accueil", hall.port(), "portrait"),
+          player("cellar", "Cave", off, "banner_vertical", kLongAgo),
+          player("bare", "", bare.port(), "hexagon")});
+
+    // The check has begun for everyone at once.
+    EXPECT_EQ(tab->statusOf("hall"), DeviceStatus::checking);
+    ASSERT_NE(tile("hall"), nullptr);
+    EXPECT_NE(tile("hall")->findChild<QWidget *>(QStringLiteral("statusSpinner")), nullptr);
+    EXPECT_EQ(tile("hall")->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(),
+              QStringLiteral("Vérification…"));
+
+    ASSERT_TRUE(waitForStatus("hall", DeviceStatus::online));
+    ASSERT_TRUE(waitForStatus("cellar", DeviceStatus::offline));
+    ASSERT_TRUE(waitForStatus("bare", DeviceStatus::online));
+
+    struct Expected
+    {
+        const char *id;
+        QString name;
+        QString subtitle;
+        bool schematic;
+        QString badge;
+        QRgb bar;
+        std::optional<QDateTime> lastSeen;
+    };
+    const Expected cards[] = {
+        {"hall", "Hall d'accueil", screenTypeLabel(ScreenType::portrait) + " · 127.0.0.1", true,
+         "En ligne", 0xFF1F9D55, kNow},
+        {"cellar", "Cave", screenTypeLabel(ScreenType::bannerVertical) + " · 127.0.0.1", true,
+         "Hors ligne", 0xFFD64545, kLongAgo},
+        {"bare", "Écran sans nom", "127.0.0.1", false, "En ligne", 0xFF1F9D55, kNow},
+    };
+    for (const Expected &card : cards) {
+        SCOPED_TRACE(card.id);
+        DeviceTile *shown = tile(card.id);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(tileText(card.id, "deviceTileName"), card.name);
+        EXPECT_EQ(tileText(card.id, "deviceTileSubtitle"), card.subtitle);
+        EXPECT_EQ(shown->findChild<QWidget *>(QStringLiteral("deviceTileSchematic")) != nullptr,
+                  card.schematic);
+        EXPECT_EQ(shown->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(), card.badge);
+        EXPECT_EQ(DeviceTile::statusBarColor(shown->status()).rgba(), card.bar);
+        EXPECT_EQ(storedDevice(card.id)->lastSeenAt, card.lastSeen);
+    }
+    EXPECT_EQ(tile("hall")->findChild<StatusBadge *>()->toolTip(),
+              QStringLiteral("Dernière réponse le 12/03/2025 à 10:42"));
+    EXPECT_EQ(tab->devices().first().lastSeenAt, kNow);
+
+    // Going to the other tab and back reads and asks nothing again.
+    QSignalSpy loads(tab, &DevicesTab::devicesLoaded);
+    const int asked = hall.requestCount();
+    button("navProgrammes")->click();
+    button("navScreens")->click();
+    QTest::qWait(50);
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(hall.requestCount(), asked);
+    EXPECT_EQ(tab->statusOf("hall"), DeviceStatus::online);
+
+    // The refresh asks every player again.
+    QSignalSpy finished(tab, &DevicesTab::checksFinished);
+    button("refreshDevicesButton")->click();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(hall.requestCount(), asked + 1);
+}
+
+// Each check that gets an answer writes while the others are still running; none may undo
+// another's time, nor a change made to the stored list in the meantime.
+TEST_F(DevicesTabTest, ChecksFinishingTogetherLoseNothing)
+{
+    FakePlayer first;
+    FakePlayer second;
+    answerAfter(first, 200);
+    answerAfter(second, 200);
+    open({player("a", "Accueil", first.port()), player("b", "Bureau", second.port())});
+    QSignalSpy finished(tab, &DevicesTab::checksFinished);
+    ASSERT_TRUE(first.waitForRequestCount(1) && second.waitForRequestCount(1));
+
+    // Renamed elsewhere while the checks wait for their answers.
+    Device renamed = *storedDevice("b");
+    renamed.name = QStringLiteral("Bureau du directeur");
+    test::awaitTask(app->services().store.upsertDevice(renamed));
+
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(tab->statusOf("a"), DeviceStatus::online);
+    EXPECT_EQ(tab->statusOf("b"), DeviceStatus::online);
+    const QList<Device> after = stored();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].lastSeenAt, kNow);
+    EXPECT_EQ(after[1].lastSeenAt, kNow);
+    EXPECT_EQ(after[1].name, QStringLiteral("Bureau du directeur"));
+}
+
+TEST_F(DevicesTabTest, RemovingAPlayerDuringItsCheckKeepsItRemoved)
+{
+    FakePlayer slowPlayer;
+    answerAfter(slowPlayer, 600);
+    FakePlayer other;
+    open({player("slow", "Vitrine", slowPlayer.port()), player("other", "Salle", other.port())});
+    ASSERT_EQ(tab->statusOf("slow"), DeviceStatus::checking);
+
+    const auto answer = [&](int choice, QString *title, QString *text) {
+        test::whenModalOpens([=](QWidget *modal) {
+            *title = modal->findChild<QLabel *>(QStringLiteral("alertTitle"))->text();
+            *text = modal->findChild<QLabel *>(QStringLiteral("alertText"))->text();
+            modal->findChild<QPushButton *>(QStringLiteral("alertChoice%1").arg(choice))->click();
+        });
+    };
+    // "Annuler" keeps it.
+    QString title;
+    QString text;
+    answer(0, &title, &text);
+    tile("slow")->findChild<QAbstractButton *>(QStringLiteral("deleteDeviceButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
+    EXPECT_EQ(title, QStringLiteral("Supprimer cet écran ?"));
+    EXPECT_EQ(text, QStringLiteral("« Vitrine » sera retiré de la liste (le contenu déjà envoyé "
+                                   "reste sur l'écran)."));
+    QTest::qWait(20);
+    EXPECT_EQ(stored().size(), 2);
+
+    // "Supprimer", while its check still waits for the answer.
+    title.clear();
+    QSignalSpy loads(tab, &DevicesTab::devicesLoaded);
+    answer(1, &title, &text);
+    tile("slow")->findChild<QAbstractButton *>(QStringLiteral("deleteDeviceButton"))->click();
+    ASSERT_TRUE(loads.wait(5000));
+    EXPECT_EQ(tab->statusOf("slow"), DeviceStatus::checking);
+    EXPECT_EQ(tile("slow"), nullptr);
+    ASSERT_EQ(stored().size(), 1);
+
+    // The late answer comes in.
+    ASSERT_TRUE(waitForStatus("slow", DeviceStatus::online));
+    QTest::qWait(20);
+    const QList<Device> after = stored();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].id, QStringLiteral("other"));
+    ASSERT_EQ(tab->devices().size(), 1);
+    EXPECT_EQ(tile("slow"), nullptr);
+    EXPECT_NE(tile("other"), nullptr);
+    EXPECT_EQ(slowPlayer.requests().size(), 1) << "nothing is sent to a removed player";
+}
+
+struct CounterCase
+{
+    const char *name;
+    QStringList names; // one player per name, ids "p0", "p1"...
+    std::optional<QString> remembered;
+    bool preferencesFail;
+    // Row of the chooser to tap; -1 dismisses it; none when no chooser is expected.
+    std::optional<int> pick;
+    std::optional<QString> expected;
+};
+
+TEST_F(DevicesTabTest, CounterShortcutFindsTheWaitingRoomPlayer)
+{
+    const CounterCase cases[] = {
+        {"one player", {"Salle"}, std::nullopt, false, std::nullopt, "p0"},
+        {"remembered among several", {"A", "B", "C"}, "p1", false, std::nullopt, "p1"},
+        {"remembered one removed", {"Accueil", ""}, "gone", false, 1, "p1"},
+        {"several, nothing remembered", {"A", "B"}, std::nullopt, false, 0, "p0"},
+        {"chooser dismissed", {"A", "B"}, std::nullopt, false, -1, std::nullopt},
+        {"unreadable preferences", {"Salle"}, "p0", true, std::nullopt, "p0"},
+    };
+    const int off = closedPort();
+    for (const CounterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeServices();
+        QList<Device> devices;
+        for (qsizetype i = 0; i < c.names.size(); ++i) {
+            devices.append(player(QStringLiteral("p%1").arg(i), c.names[i], off));
+        }
+        if (c.remembered) preferences->setString(DevicesTab::lastQueueDeviceKey, *c.remembered);
+        open(devices);
+        if (c.preferencesFail) preferences->failure = QStringLiteral("Base verrouillée.");
+
+        QStringList requested;
+        QObject::connect(tab, &DevicesTab::queueConsoleRequested, tab,
+                         [&](const Device &device) { requested.append(device.id); });
+        bool sheetShown = false;
+        QStringList rows;
+        QPointer<QTimer> pending = test::whenModalOpens([&](QWidget *modal) {
+            sheetShown = modal->objectName() == QStringLiteral("queueDeviceSheet");
+            EXPECT_EQ(modal->findChild<QLabel *>(QStringLiteral("queueDeviceHint"))->text(),
+                      QStringLiteral("Celui qui affiche les numéros appelés (élément « File "
+                                     "d'attente »)."));
+            for (qsizetype i = 0; i < c.names.size(); ++i) {
+                rows.append(modal->findChild<ListRow *>(QStringLiteral("queueDeviceRow%1").arg(i))
+                                ->title());
+            }
+            if (c.pick && *c.pick >= 0) {
+                modal->findChild<ListRow *>(QStringLiteral("queueDeviceRow%1").arg(*c.pick))
+                    ->click();
+            } else {
+                qobject_cast<QDialog *>(modal)->reject();
+            }
+        });
+        button("counterButton")->click();
+        delete pending.data();
+
+        EXPECT_EQ(sheetShown, c.pick.has_value());
+        if (sheetShown) EXPECT_EQ(rows, c.names) << "names as stored, even empty";
+        EXPECT_EQ(requested, c.expected ? QStringList{*c.expected} : QStringList{});
+        preferences->failure.reset();
+        close();
+    }
+}
+
+} // namespace
+} // namespace vp
