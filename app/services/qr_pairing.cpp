@@ -1,0 +1,84 @@
+#include "services/qr_pairing.h"
+
+#include "utils/json_fields.h"
+#include "utils/player_address.h"
+
+// The reader's texts as UTF-8 std::string rather than std::wstring.
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+
+#include <QRegularExpression>
+
+namespace vp {
+
+namespace {
+
+// "port" as a number without fraction, or as a text holding a decimal integer (players have
+// written both forms).
+std::optional<qint64> readPort(const Json &value)
+{
+    if (value.is_number_integer()) {
+        return json::numberToInteger<qint64>(value);
+    }
+    if (value.is_string()) {
+        static const QRegularExpression integer(QStringLiteral(R"(^[+-]?[0-9]{1,18}\z)"));
+        const QString text = json::toQString(value.get<std::string>()).trimmed();
+        if (integer.match(text).hasMatch()) return text.toLongLong();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> requiredText(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return json::toQString(it->get<std::string>());
+}
+
+} // namespace
+
+std::optional<QrDeviceResult> parseQrPayload(const QString &text)
+{
+    // A pairing code holds a flat object; no deeper nesting is worth reading.
+    const std::optional<Json> parsed = json::parse(text.toUtf8(), 8);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const std::optional<QString> id = requiredText(*parsed, "id");
+    const std::optional<QString> name = requiredText(*parsed, "name");
+    const std::optional<QString> ip = requiredText(*parsed, "ip");
+    const auto portValue = parsed->find("port");
+    if (!id || !name || !ip || portValue == parsed->end()) return std::nullopt;
+    const std::optional<qint64> port = readPort(*portValue);
+    if (!port || !isPlayerPort(*port) || !isPlayerAddress(*ip)) return std::nullopt;
+    return QrDeviceResult{*id, *name, *ip, static_cast<int>(*port)};
+}
+
+QImage frameForDecoding(const QImage &frame, int maxSide)
+{
+    if (frame.isNull()) return {};
+    QImage image = frame;
+    if (qMax(image.width(), image.height()) > maxSide) {
+        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QStringList decodeQrCodes(const QImage &image)
+{
+    if (image.isNull()) return {};
+    const QImage grey = image.format() == QImage::Format_Grayscale8
+                            ? image
+                            : image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                                ZXing::ImageFormat::Lum, static_cast<int>(grey.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    QStringList texts;
+    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
+        if (result.isValid()) texts.append(QString::fromStdString(result.text()));
+    }
+    return texts;
+}
+
+} // namespace vp

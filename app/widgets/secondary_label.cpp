@@ -1,0 +1,25 @@
+#include "widgets/secondary_label.h"
+
+#include "utils/app_theme.h"
+
+#include <QLabel>
+
+namespace vp {
+
+QLabel *makeSecondaryLabel(const QString &text, QWidget *parent, int pixelSize)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, appColorScheme().onSurfaceVariant);
+    label->setPalette(palette);
+    if (pixelSize > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace vp

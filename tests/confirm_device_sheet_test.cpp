@@ -1,0 +1,394 @@
+// The confirmation sheet against a fake player on loopback: information requests and their
+// retries, the proposed screen type, and the Device it makes.
+#include "services/device_api.h"
+#include "support/fake_player.h"
+#include "support/modal_answer.h"
+#include "widgets/confirm_device_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+
+namespace vp {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakePlayer;
+using test::FakeReply;
+
+// ---- The proposed type, from what a player announces and from what it answers ----
+
+struct AnnouncedCase
+{
+    int width;
+    int height;
+    int faceCount;
+    std::optional<QString> wire;
+    std::optional<ScreenType> expected;
+};
+
+TEST(ConfirmDeviceProposalTest, AnnouncedType)
+{
+    const QList<AnnouncedCase> cases = {
+        {3840, 1080, 1, std::nullopt, ScreenType::bannerHorizontal}, // ratio 3.56
+        {1080, 3840, 1, std::nullopt, ScreenType::bannerVertical},
+        {1920, 1080, 1, std::nullopt, ScreenType::landscape},
+        {1080, 1920, 1, std::nullopt, ScreenType::portrait},
+        {1080, 1080, 1, std::nullopt, ScreenType::round},
+        {1920, 1080, 2, std::nullopt, ScreenType::doubleFace},
+        {2500, 1000, 1, std::nullopt, ScreenType::bannerHorizontal}, // exactly 2.5
+        {1920, 1080, 1, QStringLiteral("round"), ScreenType::round}, // its own word first
+        {1920, 1080, 1, QStringLiteral("totem"), ScreenType::landscape},
+        {0, 0, 2, std::nullopt, std::nullopt}, // no size: no guess, faces or not
+        {1920, 0, 1, std::nullopt, std::nullopt},
+    };
+    for (const AnnouncedCase &c : cases) {
+        const DiscoveredDevice announced{"p",     "n",      "127.0.0.1", 8090,
+                                         c.width, c.height, c.faceCount, c.wire};
+        EXPECT_EQ(ConfirmDeviceSheet::announcedType(announced), c.expected)
+            << c.width << "x" << c.height << " faces " << c.faceCount;
+    }
+    EXPECT_EQ(ConfirmDeviceSheet::announcedType(std::nullopt), std::nullopt);
+}
+
+TEST(ConfirmDeviceProposalTest, TypeFromInfo)
+{
+    const auto info = [](int width, int height, int faces, std::optional<QString> wire = {}) {
+        DeviceInfo i;
+        i.width = width;
+        i.height = height;
+        i.faceCount = faces;
+        i.screenType = std::move(wire);
+        return i;
+    };
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1920, 1080, 1, "banner_vertical")),
+              ScreenType::bannerVertical);
+    // Faces come before the size here, and no size means landscape.
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(0, 0, 2)), ScreenType::doubleFace);
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(0, 0, 1)), ScreenType::landscape);
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1280, 1280, 1)), ScreenType::round);
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1080, 1920, 1, "totem")), ScreenType::portrait);
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1080, 3840, 1)), ScreenType::bannerVertical);
+}
+
+// ---- The sheet itself ----
+
+class ConfirmDeviceSheetTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        window.resize(900, 900);
+        window.setCentralWidget(new QWidget);
+        window.show();
+    }
+
+    void TearDown() override
+    {
+        if (sheet) delete sheet.data();
+        // Requests of a closed sheet end on the next turns of the event loop.
+        QTest::qWait(50);
+    }
+
+    ConfirmDeviceSheet::Options options() const
+    {
+        return {
+            .makeApi = [] { return std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(2s)); },
+            .retryDelay = 20ms};
+    }
+
+    ConfirmDeviceSheet *open(ConfirmDeviceRequest request)
+    {
+        sheet = new ConfirmDeviceSheet(window.centralWidget(), std::move(request), options());
+        sheet->open();
+        return sheet;
+    }
+
+    ConfirmDeviceRequest toPlayer(std::optional<QString> id = QStringLiteral("p1"),
+                                  std::optional<DiscoveredDevice> announced = std::nullopt) const
+    {
+        return {.id = std::move(id),
+                .name = QStringLiteral("Hall"),
+                .ip = player.host(),
+                .port = player.port(),
+                .announced = std::move(announced)};
+    }
+
+    template <typename T> T *find(const QString &name) const
+    {
+        T *widget = sheet->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    bool loading() const { return find<QProgressBar>("confirmLoading")->isVisible(); }
+    bool unreachable() const { return find<QWidget>("confirmUnreachable")->isVisible(); }
+    QString help() const { return find<QLabel>("confirmHelp")->text(); }
+
+    std::optional<ScreenType> selected() const
+    {
+        std::optional<ScreenType> type;
+        for (ScreenType t : allScreenTypes) {
+            if (find<QAbstractButton>("screenTypeTile_" + wireName(t))->isChecked()) type = t;
+        }
+        return type;
+    }
+
+    std::optional<ScreenType> detected() const
+    {
+        std::optional<ScreenType> type;
+        for (ScreenType t : allScreenTypes) {
+            auto *tile = find<QAbstractButton>("screenTypeTile_" + wireName(t));
+            if (tile->findChild<QLabel *>("screenTypeDetected")->text() == "Détecté") type = t;
+        }
+        return type;
+    }
+
+    void tap(ScreenType type) const
+    {
+        QTest::mouseClick(find<QAbstractButton>("screenTypeTile_" + wireName(type)),
+                          Qt::LeftButton);
+    }
+
+    // Presses "Enregistrer cet écran" and waits for the sheet to close; its Device, if any.
+    std::optional<Device> save()
+    {
+        QSignalSpy finished(sheet.data(), &QDialog::finished);
+        find<QPushButton>("confirmSave")->click();
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(10000));
+        return sheet->result();
+    }
+
+    QList<Json> screenTypeCommands() const
+    {
+        QList<Json> sent;
+        for (const auto &request : player.requests()) {
+            if (request.path == "/command" && request.json &&
+                request.json->value("action", "") == "set_screen_type") {
+                sent.append(*request.json);
+            }
+        }
+        return sent;
+    }
+
+    int infoRequests() const
+    {
+        int count = 0;
+        for (const auto &request : player.requests())
+            count += request.path == "/info" ? 1 : 0;
+        return count;
+    }
+
+    QMainWindow window;
+    FakePlayer player;
+    QPointer<ConfirmDeviceSheet> sheet;
+};
+
+TEST_F(ConfirmDeviceSheetTest, AnnouncedTypeShowsWhileLoadingThenTheAnswerWins)
+{
+    player.setInfo({{"id", "p1"}, {"width", 1080}, {"height", 1920}, {"screenType", "portrait"}});
+    FakeReply slow = FakeReply::json(player.info());
+    slow.delayMs = 300;
+    player.setReply("GET", "/info", slow);
+    const DiscoveredDevice announced{"p1", "Hall", player.host(),          player.port(), 1280,
+                                     1280, 1,      QStringLiteral("round")};
+    open(toPlayer("p1", announced));
+
+    EXPECT_TRUE(loading());
+    EXPECT_FALSE(find<QLabel>("confirmHelp")->isVisible());
+    EXPECT_EQ(selected(), ScreenType::round);
+    EXPECT_EQ(detected(), ScreenType::round);
+    EXPECT_TRUE(find<QPushButton>("confirmSave")->isEnabled());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    EXPECT_EQ(selected(), ScreenType::portrait);
+    EXPECT_EQ(detected(), ScreenType::portrait);
+    EXPECT_FALSE(unreachable());
+    EXPECT_EQ(help(), "Présélectionné d'après l'écran (1080 × 1920). Touchez un autre schéma pour "
+                      "corriger.");
+}
+
+TEST_F(ConfirmDeviceSheetTest, TypePickedByTheUserStaysWhenTheAnswerComes)
+{
+    player.setInfo({{"id", "p1"}, {"width", 1920}, {"height", 1080}, {"faceCount", 3}});
+    FakeReply slow = FakeReply::json(player.info());
+    slow.delayMs = 300;
+    player.setReply("GET", "/info", slow);
+    open(toPlayer("p1", DiscoveredDevice{"p1", "Hall", player.host(), player.port(), 3840, 1080}));
+    EXPECT_EQ(selected(), ScreenType::bannerHorizontal);
+    EXPECT_EQ(help(), "Forme proposée d'après ce que l'écran annonce sur le réseau (3840 × 1080) "
+                      ": vérifiez-la.");
+
+    tap(ScreenType::landscape);
+    EXPECT_EQ(selected(), ScreenType::landscape);
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    EXPECT_EQ(selected(), ScreenType::landscape);
+    EXPECT_EQ(detected(), ScreenType::doubleFace);
+    EXPECT_EQ(help(), "Présélectionné d'après l'écran (1920 × 1080, 2 faces). Touchez un autre "
+                      "schéma pour corriger.");
+}
+
+TEST_F(ConfirmDeviceSheetTest, PlayerAnsweringAtTheThirdAttemptIsReady)
+{
+    player.setReply("GET", "/info", FakeReply::raw("oops", 500));
+    QObject::connect(&player, &FakePlayer::requestFinished, &player, [this] {
+        if (infoRequests() == 2) player.clearReply("GET", "/info");
+    });
+    open(toPlayer());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    EXPECT_EQ(infoRequests(), 3);
+    EXPECT_FALSE(unreachable());
+    EXPECT_EQ(selected(), ScreenType::landscape); // 1920 x 1080, "landscape"
+}
+
+TEST_F(ConfirmDeviceSheetTest, PlayerTypedByHandThatNeverAnswersIsSavedWithANewIdAsPending)
+{
+    player.setReply("GET", "/info", FakeReply::raw("oops", 500));
+    player.setReply("POST", "/command", FakeReply::raw("oops", 500));
+    open(toPlayer(std::nullopt));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    EXPECT_EQ(infoRequests(), ConfirmDeviceSheet::kAttempts);
+    EXPECT_TRUE(unreachable());
+    EXPECT_EQ(help(), "Choisissez la forme de l'écran.");
+    EXPECT_EQ(selected(), ScreenType::landscape);
+    EXPECT_EQ(detected(), std::nullopt);
+
+    find<QLineEdit>("confirmName")->setText("   ");
+    const std::optional<Device> device = save();
+    ASSERT_TRUE(device);
+    const QUuid id(device->id);
+    EXPECT_FALSE(id.isNull());
+    EXPECT_EQ(id.version(), QUuid::Random);
+    EXPECT_EQ(device->name, player.host()); // an empty name falls back to the address
+    EXPECT_EQ(device->ip, player.host());
+    EXPECT_EQ(device->port, player.port());
+    EXPECT_EQ(device->screenType, "landscape");
+    EXPECT_TRUE(device->screenTypePending);
+    EXPECT_EQ(device->lastSeenAt, std::nullopt);
+    EXPECT_EQ(screenTypeCommands().size(), 1); // tried once
+}
+
+TEST_F(ConfirmDeviceSheetTest, RetryAfterSilenceAsksAgain)
+{
+    player.setReply("GET", "/info", FakeReply::raw("oops", 503));
+    open(toPlayer());
+    QTRY_VERIFY_WITH_TIMEOUT(unreachable(), 5000);
+
+    player.clearReply("GET", "/info");
+    find<QPushButton>("confirmRetry")->click();
+    EXPECT_FALSE(unreachable());
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    EXPECT_FALSE(unreachable());
+    EXPECT_EQ(infoRequests(), ConfirmDeviceSheet::kAttempts + 1);
+    EXPECT_TRUE(help().startsWith("Présélectionné d'après l'écran (1920 × 1080)"));
+}
+
+TEST_F(ConfirmDeviceSheetTest, SavingSendsTheChosenTypeAndMakesTheDevice)
+{
+    player.setInfo({{"id", "p1"}, {"width", 1280}, {"height", 1280}});
+    open(toPlayer());
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    EXPECT_EQ(selected(), ScreenType::round);
+    find<QLineEdit>("confirmName")->setText("  Accueil  ");
+
+    const std::optional<Device> device = save();
+    ASSERT_TRUE(device);
+    EXPECT_EQ(*device, (Device{.id = "p1",
+                               .name = "Accueil",
+                               .ip = player.host(),
+                               .port = player.port(),
+                               .lastSeenAt = std::nullopt,
+                               .screenType = "round",
+                               .screenTypePending = false}));
+    ASSERT_FALSE(screenTypeCommands().isEmpty());
+    EXPECT_EQ(screenTypeCommands().last().value("screenType", ""), "round");
+}
+
+TEST_F(ConfirmDeviceSheetTest, PlayerThatAnsweredButRefusesTheTypeKeepsItPending)
+{
+    player.setReply("POST", "/command", FakeReply::raw("busy", 500));
+    open(toPlayer(QString())); // an empty id is no id
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+
+    const std::optional<Device> device = save();
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->screenTypePending);
+    EXPECT_FALSE(QUuid(device->id).isNull());
+}
+
+TEST_F(ConfirmDeviceSheetTest, OrientationQuestionIsAskedForATypeThatNeedsTheOtherOne)
+{
+    open(toPlayer()); // the player shows 1920 x 1080
+    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    tap(ScreenType::bannerVertical);
+
+    // The question opens over the sheet, in its own event loop: it is answered from a timer.
+    QString title;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *label = modal ? modal->findChild<QLabel *>("alertTitle") : nullptr;
+        if (!label) return;
+        poll.stop();
+        title = label->text();
+        modal->findChild<QPushButton *>("alertChoice0")->click(); // "Laisser tel quel"
+    });
+    poll.start();
+    QSignalSpy finished(sheet.data(), &QDialog::finished);
+    find<QPushButton>("confirmSave")->click();
+    ASSERT_TRUE(finished.wait(5000));
+    const std::optional<Device> device = sheet->result();
+    ASSERT_TRUE(device);
+    EXPECT_EQ(title, "Passer l'écran en portrait ?");
+    EXPECT_EQ(device->screenType, "banner_vertical");
+    EXPECT_FALSE(device->screenTypePending);
+}
+
+TEST_F(ConfirmDeviceSheetTest, DismissedWhileAskingGivesNothingAndTheLateAnswerChangesNothing)
+{
+    FakeReply slow = FakeReply::json(player.info());
+    slow.delayMs = 200;
+    player.setReply("GET", "/info", slow);
+    open(toPlayer());
+    ASSERT_TRUE(player.waitForRequestCount(1));
+
+    QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    EXPECT_EQ(sheet->result(), std::nullopt);
+    EXPECT_EQ(sheet->result(), std::nullopt);
+    delete sheet.data();
+    QTest::qWait(400);
+}
+
+TEST_F(ConfirmDeviceSheetTest, ShowConfirmDeviceSheetReturnsTheDevice)
+{
+    test::whenModalOpens([](QWidget *modal) {
+        QTRY_VERIFY_WITH_TIMEOUT(!modal->findChild<QProgressBar *>("confirmLoading")->isVisible(),
+                                 5000);
+        modal->findChild<QPushButton *>("confirmSave")->click();
+    });
+    const std::optional<Device> device =
+        showConfirmDeviceSheet(window.centralWidget(), toPlayer(), options());
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->id, "p1");
+    EXPECT_EQ(device->screenType, "landscape");
+
+    test::whenModalOpens([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    EXPECT_EQ(showConfirmDeviceSheet(window.centralWidget(), toPlayer(), options()), std::nullopt);
+}
+
+} // namespace
+} // namespace vp
