@@ -1,6 +1,7 @@
 #include "services/device_api.h"
 
 #include "services/http_reply_reader.h"
+#include "utils/player_address.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QMimeDatabase>
 #include <QNetworkProxy>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -372,35 +372,11 @@ QCoro::Task<Outcome> perform(QObject &client, Call call)
     co_return co_await Exchange::Awaiter{exchange.get()};
 }
 
-// Four groups of one to three digits, each at most 255. \z, unlike $, lets no final line break
-// through.
-bool isIpv4(const QString &text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\z)"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return false;
-    for (int i = 1; i <= 4; ++i) {
-        if (match.capturedView(i).toInt() > 255) return false;
-    }
-    return true;
-}
-
-bool isHostName(const QString &text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)"
-                       R"((\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\.?\z)"));
-    // Digits and dots only would be an IPv4 address, and not a valid one.
-    static const QRegularExpression numeric(QStringLiteral(R"(^[0-9.]+\z)"));
-    return text.size() <= 253 && pattern.match(text).hasMatch() && !numeric.match(text).hasMatch();
-}
-
 // The player's URL for `path`, built from parts so that no address text can change its meaning.
 QUrl playerUrl(const QString &ip, int port, const QString &path,
                const std::optional<QString> &face = std::nullopt)
 {
-    if (port < 1 || port > 65535 || !(isIpv4(ip) || isHostName(ip))) {
+    if (!isPlayerPort(port) || !isPlayerAddress(ip)) {
         throw DeviceApiException(kBadAddress);
     }
     QUrl url;

@@ -2,6 +2,7 @@
 
 #include "services/http_reply_reader.h"
 #include "utils/json_fields.h"
+#include "utils/player_address.h"
 #include "utils/wakeup.h"
 
 #include <QHostAddress>
@@ -220,18 +221,6 @@ QCoro::AsyncGenerator<DiscoveredDevice> runScan(LocalNetworkScanner::Options opt
     }
 }
 
-// The number of a dotted-quad part: 1 to 3 decimal digits, 0 to 255.
-std::optional<int> quadPart(QStringView part)
-{
-    if (part.isEmpty() || part.size() > 3) return std::nullopt;
-    for (const QChar c : part) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    }
-    const int value = part.toInt();
-    if (value > 255) return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 LocalNetworkScanner::LocalNetworkScanner() : LocalNetworkScanner(Options{})
@@ -261,16 +250,12 @@ bool LocalNetworkScanner::looksVirtual(const QString &interfaceName)
 
 bool LocalNetworkScanner::isPrivateIPv4(const QString &address)
 {
+    if (!isIpv4Address(address)) return false;
     const auto parts = QStringView(address).split(QLatin1Char('.'));
-    if (parts.size() != 4) return false;
-    int numbers[4];
-    for (int i = 0; i < 4; ++i) {
-        const auto number = quadPart(parts[i]);
-        if (!number) return false;
-        numbers[i] = *number;
-    }
-    return numbers[0] == 10 || (numbers[0] == 172 && numbers[1] >= 16 && numbers[1] <= 31) ||
-           (numbers[0] == 192 && numbers[1] == 168);
+    const int first = parts[0].toInt();
+    const int second = parts[1].toInt();
+    return first == 10 || (first == 172 && second >= 16 && second <= 31) ||
+           (first == 192 && second == 168);
 }
 
 LocalNetworkScanner::Plan LocalNetworkScanner::plan(const QList<NetworkInterfaceEntry> &interfaces)
