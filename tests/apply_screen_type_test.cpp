@@ -70,10 +70,11 @@ class ApplyScreenTypeTest : public ::testing::Test
                 }
             },
             1500);
-        const bool switched = test::awaitTask(
+        const ScreenTypeApplied applied = test::awaitTask(
             applyScreenType(window.centralWidget(), api, info, player.host(), player.port(), type));
         delete answering.data();
-        return switched;
+        delivered = applied.delivered;
+        return applied.orientationSwitched;
     }
 
     QList<Json> commands() const
@@ -91,11 +92,13 @@ class ApplyScreenTypeTest : public ::testing::Test
     FakePlayer player;
     DeviceApi api{DeviceApiTimeouts::uniform(2s)};
     Question question;
+    bool delivered = false;
 };
 
 TEST_F(ApplyScreenTypeTest, VerticalBannerOnALandscapePlayerOffersPortrait)
 {
     EXPECT_TRUE(apply(ScreenType::bannerVertical, resolution(1920, 1080)));
+    EXPECT_TRUE(delivered);
     EXPECT_TRUE(question.asked);
     EXPECT_EQ(question.title, QStringLiteral("Passer l'écran en portrait ?"));
     EXPECT_EQ(question.text,
@@ -156,6 +159,7 @@ TEST_F(ApplyScreenTypeTest, FailedTypeIsSilentAndFailedSwitchIsReported)
     player.setReply("POST", QStringLiteral("/command"),
                     FakeReply::json({{"error", "refusé"}}, 500));
     EXPECT_FALSE(apply(ScreenType::portrait, resolution(1920, 1080)));
+    EXPECT_FALSE(delivered);
     EXPECT_TRUE(question.asked) << "a failed type send does not stop the question";
     auto *bar = window.findChild<SnackBar *>();
     ASSERT_NE(bar, nullptr);
@@ -172,7 +176,7 @@ TEST_F(ApplyScreenTypeTest, ScreenClosedDuringTheSendAsksNothing)
     auto task = applyScreenType(screen, api, resolution(1920, 1080), player.host(), player.port(),
                                 ScreenType::portrait);
     delete screen;
-    EXPECT_FALSE(test::awaitTask(std::move(task)));
+    EXPECT_FALSE(test::awaitTask(std::move(task)).orientationSwitched);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(commands().size(), 1);
 }

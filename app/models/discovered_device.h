@@ -20,7 +20,7 @@ struct DiscoveredDevice
     int height = 0;
     int faceCount = 1;
     // Wire name of the announced screen type, unchecked.
-    std::optional<QString> screenType;
+    std::optional<QString> screenType{};
 
     bool operator==(const DiscoveredDevice &) const = default;
 };

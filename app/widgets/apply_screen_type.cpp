@@ -10,25 +10,28 @@
 
 namespace vp {
 
-QCoro::Task<bool> applyScreenType(QWidget *context, DeviceApi &api, std::optional<DeviceInfo> info,
-                                  QString ip, int port, ScreenType type)
+QCoro::Task<ScreenTypeApplied> applyScreenType(QWidget *context, DeviceApi &api,
+                                               std::optional<DeviceInfo> info, QString ip, int port,
+                                               ScreenType type)
 {
     QPointer<QWidget> screen(context);
+    ScreenTypeApplied result;
     try {
         co_await api.setScreenType(ip, port, type);
+        result.delivered = true;
     } catch (const std::exception &) {
-        // Best effort: an unreachable player learns its type at the next send.
+        // An unreachable player learns its type later: the caller keeps it as pending.
     }
-    if (!screen) co_return false;
+    if (!screen) co_return result;
 
     const std::optional<ScreenOrientationMode> needed = requiredOrientation(type);
-    if (!needed || !info || info->width <= 0 || info->height <= 0) co_return false;
+    if (!needed || !info || info->width <= 0 || info->height <= 0) co_return result;
 
     // A square picture counts as landscape.
     const bool showsPortrait = info->height > info->width;
     const ScreenOrientationMode shown =
         showsPortrait ? ScreenOrientationMode::portrait : ScreenOrientationMode::landscape;
-    if (shown == *needed) co_return false;
+    if (shown == *needed) co_return result;
 
     const QString neededWord = orientationWord(*needed);
     const QString title = QStringLiteral("Passer l'écran en %1 ?").arg(neededWord);
@@ -42,15 +45,16 @@ QCoro::Task<bool> applyScreenType(QWidget *context, DeviceApi &api, std::optiona
     const std::optional<int> answer =
         askChoice(screen, title, text,
                   {QStringLiteral("Laisser tel quel"), QStringLiteral("Passer en ") + neededWord});
-    if (!screen || answer != 1) co_return false;
+    if (!screen || answer != 1) co_return result;
 
     try {
         co_await api.setOrientation(ip, port, *needed);
     } catch (const DeviceApiException &error) {
         if (screen) showSnackBar(screen, error.message());
-        co_return false;
+        co_return result;
     }
-    co_return true;
+    result.orientationSwitched = true;
+    co_return result;
 }
 
 } // namespace vp

@@ -208,20 +208,11 @@ QCoro::Task<> ConfirmDeviceSheet::save()
     m_saving = true;
     refresh();
 
-    // The type is sent here rather than left to applyScreenType alone, because a player that
-    // did not take it must keep it as pending, to be sent again once it answers.
-    bool delivered = false;
-    try {
-        co_await m_api->setScreenType(m_request.ip, m_request.port, chosen);
-        delivered = true;
-    } catch (...) {
-    }
+    // A player that did not take the type keeps it as pending, to be sent again once it answers.
+    auto sending = applyScreenType(this, *m_api, info, m_request.ip, m_request.port, chosen);
+    const ScreenTypeApplied applied = co_await std::move(sending);
     if (!self) co_return;
-    if (delivered && info) {
-        // Offers the orientation switch when the type needs it (and sends the type once more).
-        co_await applyScreenType(this, *m_api, info, m_request.ip, m_request.port, chosen);
-        if (!self) co_return;
-    }
+    const bool delivered = applied.delivered;
 
     Device device;
     const bool hasId = m_request.id && !m_request.id->isEmpty();
