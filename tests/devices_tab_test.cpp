@@ -336,6 +336,53 @@ TEST_F(DevicesTabTest, RemovingAPlayerDuringItsCheckKeepsItRemoved)
     EXPECT_EQ(slowPlayer.requests().size(), 1) << "nothing is sent to a removed player";
 }
 
+TEST_F(DevicesTabTest, AddedPlayerIsStoredListedAndChecked)
+{
+    FakePlayer added;
+    added.setInfo({{"id", "p-new"}, {"width", 1920}, {"height", 1080}});
+    open();
+    QSignalSpy loads(tab, &DevicesTab::devicesLoaded);
+
+    // Leaving the screen adds nothing.
+    button("addDeviceButton")->click();
+    ASSERT_EQ(app->screens()->top()->objectName(), QStringLiteral("addDeviceScreen"));
+    app->screens()->top()->findChild<QAbstractButton *>(QStringLiteral("appBarBack"))->click();
+    EXPECT_EQ(app->screens()->top(), app->home());
+    QTest::qWait(20);
+    EXPECT_EQ(loads.count(), 0);
+
+    button("addDeviceButton")->click();
+    QWidget *screen = app->screens()->top();
+    ASSERT_EQ(screen->objectName(), QStringLiteral("addDeviceScreen"));
+
+    // The manual way, then the confirmation sheet.
+    auto *tabs = screen->findChild<QTabBar *>(QStringLiteral("addDeviceTabs"));
+    tabs->setCurrentIndex(2);
+    screen->findChild<QLineEdit *>(QStringLiteral("manualName"))->setText("Entrée");
+    screen->findChild<QLineEdit *>(QStringLiteral("manualIp"))->setText("127.0.0.1");
+    screen->findChild<QLineEdit *>(QStringLiteral("manualPort"))
+        ->setText(QString::number(added.port()));
+    test::whenModalOpens([](QWidget *sheet) {
+        auto *save = sheet->findChild<QPushButton *>(QStringLiteral("confirmSave"));
+        auto *loading = sheet->findChild<QWidget *>(QStringLiteral("confirmLoading"));
+        QTest::qWaitFor([&] { return !loading->isVisible(); }, 5000);
+        save->click();
+    });
+    screen->findChild<QAbstractButton *>(QStringLiteral("manualContinue"))->click();
+    ASSERT_TRUE(loads.count() > 0 || loads.wait(10000));
+
+    EXPECT_EQ(app->screens()->top(), app->home());
+    const QList<Device> after = stored();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].name, QStringLiteral("Entrée"));
+    ASSERT_NE(tile(after[0].id), nullptr);
+    auto *snack = app->findChild<SnackBar *>();
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->text(), QStringLiteral("Écran « Entrée » enregistré."));
+    ASSERT_TRUE(waitForStatus(after[0].id, DeviceStatus::online));
+    EXPECT_EQ(storedDevice(after[0].id)->lastSeenAt, kNow);
+}
+
 struct CounterCase
 {
     const char *name;

@@ -1,6 +1,7 @@
 #include "screens/devices_tab.h"
 
 #include "app_services.h"
+#include "screens/add_device_screen.h"
 #include "services/device_api.h"
 #include "services/local_store.h"
 #include "utils/app_theme.h"
@@ -11,8 +12,10 @@
 #include "widgets/material_icons.h"
 #include "widgets/run_modal.h"
 #include "widgets/screen_stack.h"
+#include "widgets/secondary_label.h"
 #include "widgets/snack_bar.h"
 #include "widgets/spinner.h"
+#include "widgets/thin_progress_bar.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -34,17 +37,6 @@ namespace {
 
 // Room left under the last card so the floating button never hides its bin.
 constexpr int kUnderFloatingButton = 88;
-
-QLabel *greyLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appColorScheme().onSurfaceVariant);
-    label->setPalette(palette);
-    return label;
-}
 
 QFrame *divider(QWidget *parent)
 {
@@ -77,7 +69,8 @@ std::optional<Device> chooseWaitingRoomDevice(QWidget *parent, const QList<Devic
     sheet->setObjectName(QStringLiteral("queueDeviceSheet"));
     QVBoxLayout *content = sheet->contentLayout();
     sheet->addTitle(QStringLiteral("Écran de la salle d'attente"));
-    auto *hint = greyLabel(QStringLiteral("Celui qui affiche les numéros appelés (élément « File "
+    auto *hint =
+        makeSecondaryLabel(QStringLiteral("Celui qui affiche les numéros appelés (élément « File "
                                           "d'attente »)."),
                            sheet->panel());
     hint->setObjectName(QStringLiteral("queueDeviceHint"));
@@ -168,14 +161,8 @@ DevicesTab::DevicesTab(AppServices &services, QWidget *parent)
     barLayout->addWidget(counter);
     layout->addWidget(bar);
 
-    m_refreshIndicator = new QProgressBar(this);
+    m_refreshIndicator = makeThinProgressBar(this, 3);
     m_refreshIndicator->setObjectName(QStringLiteral("refreshIndicator"));
-    m_refreshIndicator->setRange(0, 0);
-    m_refreshIndicator->setTextVisible(false);
-    m_refreshIndicator->setFixedHeight(3);
-    QSizePolicy keepRoom = m_refreshIndicator->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    m_refreshIndicator->setSizePolicy(keepRoom);
     m_refreshIndicator->hide();
     layout->addWidget(m_refreshIndicator);
 
@@ -339,12 +326,13 @@ void DevicesTab::rebuildList()
         m_rows->addSpacing(120);
         QLabel *text = nullptr;
         if (!m_loadFailure.isEmpty()) {
-            text = greyLabel(m_loadFailure, m_listPage);
+            text = makeSecondaryLabel(m_loadFailure, m_listPage);
             text->setObjectName(QStringLiteral("devicesLoadFailure"));
         } else {
-            text = greyLabel(QStringLiteral("Aucun écran enregistré.\nAppuyez sur + pour en "
-                                            "ajouter un."),
-                             m_listPage);
+            text =
+                makeSecondaryLabel(QStringLiteral("Aucun écran enregistré.\nAppuyez sur + pour en "
+                                                  "ajouter un."),
+                                   m_listPage);
             text->setObjectName(QStringLiteral("devicesEmpty"));
         }
         text->setAlignment(Qt::AlignCenter);
@@ -371,8 +359,27 @@ void DevicesTab::rebuildList()
 
 void DevicesTab::openAddDeviceScreen()
 {
-    // The add-a-player screen is wired here once it is part of the program; until then the
-    // button does nothing.
+    ScreenStack *stack = ScreenStack::of(this);
+    if (!stack) return;
+    AddDeviceServices services;
+    services.discovery = m_services.discovery;
+    services.scanner = m_services.scanner;
+    services.confirm.makeApi = m_services.makeDeviceApi;
+    services.makeCamera = m_services.makeCamera;
+    // The screen stores the player itself, so a failed write keeps the user there to try again.
+    services.store = &m_services.store;
+    auto *screen = new AddDeviceScreen(std::move(services));
+    QPointer<AddDeviceScreen> guard(screen);
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch =
+        connect(stack, &ScreenStack::screenClosed, this, [this, guard, watch](QWidget *closed) {
+            if (!guard || closed != guard.data()) return;
+            disconnect(*watch);
+            if (const std::optional<Device> added = guard->result()) {
+                storeAddedDevice(*added);
+            }
+        });
+    stack->push(screen);
 }
 
 QCoro::Task<> DevicesTab::storeAddedDevice(Device device)
