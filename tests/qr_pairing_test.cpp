@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +21,11 @@ struct PayloadCase
     QString text;
     std::optional<QrDeviceResult> expected;
 };
+
+void PrintTo(const PayloadCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
 
 class QrPayloadTest : public ::testing::TestWithParam<PayloadCase>
 {
