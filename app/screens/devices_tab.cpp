@@ -7,6 +7,7 @@
 #include "utils/app_theme.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/device_picker_sheet.h"
 #include "widgets/device_tile.h"
 #include "widgets/list_row.h"
 #include "widgets/material_icons.h"
@@ -77,31 +78,13 @@ std::optional<Device> chooseWaitingRoomDevice(QWidget *parent, const QList<Devic
     content->addWidget(hint);
     content->addSpacing(8);
 
-    auto *area = new QScrollArea(sheet->panel());
-    area->setObjectName(QStringLiteral("queueDeviceList"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // As tall as the rows, scrolling only when the sheet cannot grow further.
-    area->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    auto *rows = new QWidget(area);
-    auto *rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
     std::optional<Device> chosen;
-    for (qsizetype i = 0; i < devices.size(); ++i) {
-        const Device &device = devices.at(i);
-        auto *row = new ListRow(QStringLiteral("tv"), device.name, QString(), rows);
-        row->setObjectName(QStringLiteral("queueDeviceRow%1").arg(i));
-        QObject::connect(row, &ListRow::clicked, sheet, [sheet, &chosen, device] {
-            chosen = device;
-            sheet->accept();
-        });
-        rowsLayout->addWidget(row);
-    }
-    area->setWidget(rows);
-    area->viewport()->setAutoFillBackground(false);
-    content->addWidget(area);
+    addDeviceRows(
+        sheet, devices, QStringLiteral("queueDeviceList"), QStringLiteral("queueDeviceRow"),
+        [](const Device &device) {
+            return DeviceRowText{device.name, QString()};
+        },
+        chosen);
 
     if (runModal(sheet) != QDialog::Accepted) return std::nullopt;
     return chosen;

@@ -29,6 +29,37 @@ class FittedScrollArea : public QScrollArea
 
 } // namespace
 
+void addDeviceRows(BottomSheet *sheet, const QList<Device> &devices, const QString &listName,
+                   const QString &rowPrefix,
+                   const std::function<DeviceRowText(const Device &)> &text,
+                   std::optional<Device> &chosen)
+{
+    auto *area = new FittedScrollArea(sheet->panel());
+    area->setObjectName(listName);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *rows = new QWidget(area);
+    rows->setAutoFillBackground(false);
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        const Device &device = devices.at(i);
+        const DeviceRowText rowText = text(device);
+        auto *row = new ListRow(QStringLiteral("tv"), rowText.title, rowText.subtitle, rows);
+        row->setObjectName(rowPrefix + QString::number(i));
+        QObject::connect(row, &ListRow::clicked, sheet, [sheet, &chosen, device] {
+            chosen = device;
+            sheet->accept();
+        });
+        rowsLayout->addWidget(row);
+    }
+    area->setWidget(rows);
+    area->viewport()->setAutoFillBackground(false);
+    sheet->contentLayout()->addWidget(area);
+}
+
 std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device> &devices)
 {
     auto *sheet = new BottomSheet(parent);
@@ -50,32 +81,14 @@ std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device>
         content->addWidget(hint);
         content->addSpacing(12);
     } else {
-        auto *area = new FittedScrollArea(sheet->panel());
-        area->setObjectName(QStringLiteral("devicePickerList"));
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto *rows = new QWidget(area);
-        rows->setAutoFillBackground(false);
-        auto *rowsLayout = new QVBoxLayout(rows);
-        rowsLayout->setContentsMargins(0, 0, 0, 0);
-        rowsLayout->setSpacing(0);
-        for (qsizetype i = 0; i < devices.size(); ++i) {
-            const Device &device = devices.at(i);
-            const QString name =
-                device.name.isEmpty() ? QStringLiteral("Écran sans nom") : device.name;
-            auto *row = new ListRow(QStringLiteral("tv"), name,
-                                    QStringLiteral("%1:%2").arg(device.ip).arg(device.port), rows);
-            row->setObjectName(QStringLiteral("devicePickerRow%1").arg(i));
-            QObject::connect(row, &ListRow::clicked, sheet, [sheet, &chosen, device] {
-                chosen = device;
-                sheet->accept();
-            });
-            rowsLayout->addWidget(row);
-        }
-        area->setWidget(rows);
-        area->viewport()->setAutoFillBackground(false);
-        content->addWidget(area);
+        addDeviceRows(
+            sheet, devices, QStringLiteral("devicePickerList"), QStringLiteral("devicePickerRow"),
+            [](const Device &device) {
+                const QString name =
+                    device.name.isEmpty() ? QStringLiteral("Écran sans nom") : device.name;
+                return DeviceRowText{name, QStringLiteral("%1:%2").arg(device.ip).arg(device.port)};
+            },
+            chosen);
     }
 
     if (runModal(sheet) != QDialog::Accepted) return std::nullopt;

@@ -3,12 +3,30 @@
 #include "models/device.h"
 
 #include <QList>
+#include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace vp {
+
+class BottomSheet;
+
+struct DeviceRowText
+{
+    QString title;
+    QString subtitle;
+};
+
+// Adds to `sheet` a list with one row per player (objects named `listName` and `rowPrefix`0,
+// 1…), as tall as its rows and scrolling only when the sheet cannot grow. A click on a row puts
+// that player in `chosen`, which must outlive the sheet, and accepts the sheet.
+void addDeviceRows(BottomSheet *sheet, const QList<Device> &devices, const QString &listName,
+                   const QString &rowPrefix,
+                   const std::function<DeviceRowText(const Device &)> &text,
+                   std::optional<Device> &chosen);
 
 // Asks which player a programme goes to, among `devices` in the order given. Returns the chosen
 // player, or nothing when the sheet is dismissed. It checks nothing about the players.
