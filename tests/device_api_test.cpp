@@ -278,6 +278,12 @@ TEST_F(DeviceApiTest, FailedRepliesGiveTheirFrenchMessage)
          "L'écran a répondu avec une erreur (code 400).", 400},
         {"alert settings 500", alertSettings, "POST", "/legal/alert-settings",
          raw(R"({"message":"Adresse refusée"})", 500), "Adresse refusée", 500},
+        {"long message is cut", info, "GET", "/info",
+         raw(("{\"message\":\"" + std::string(5000, 'x') + "\"}").c_str(), 503),
+         "L'écran a répondu avec une erreur (code 503) : " + std::string(300, 'x') + "…", 503},
+        {"cut never splits a surrogate pair", info, "GET", "/info",
+         raw(("{\"message\":\"" + std::string(299, 'x') + "\U0001F600\"}").c_str(), 503),
+         "L'écran a répondu avec une erreur (code 503) : " + std::string(299, 'x') + "…", 503},
         {"mail test on old player", mailTest, "POST", "/legal/mail-test", raw("", 404),
          "Le Player de cet écran est trop ancien pour cette fonction : mettez-le à jour.", 404},
     };

@@ -424,6 +424,15 @@ Json asJsonMap(const QByteArray &body)
     return std::move(parsed.object);
 }
 
+// `text` cut to `limit` characters followed by "…", never splitting a surrogate pair.
+QString cutText(const QString &text, int limit)
+{
+    if (text.size() <= limit) return text;
+    qsizetype end = limit;
+    if (end > 0 && text.at(end - 1).isHighSurrogate()) --end;
+    return text.left(end) + QStringLiteral("…");
+}
+
 std::optional<QString> messageOf(const Json &object)
 {
     const auto it = object.find("message");
@@ -431,7 +440,7 @@ std::optional<QString> messageOf(const Json &object)
     QString message = json::toQString(it->get<std::string>());
     // An empty message says nothing; our own text says more.
     if (message.trimmed().isEmpty()) return std::nullopt;
-    return message;
+    return cutText(message, DeviceApi::maxPlayerMessage);
 }
 
 // The "message" text of an error reply, if it has one.
@@ -517,9 +526,7 @@ bool isSafeRemoteName(const QString &name)
 
 QString cutForEcho(const QByteArray &body)
 {
-    const QString text = QString::fromUtf8(body);
-    if (text.size() <= DeviceApi::maxEchoedReply) return text;
-    return text.left(DeviceApi::maxEchoedReply) + QStringLiteral("…");
+    return cutText(QString::fromUtf8(body), DeviceApi::maxEchoedReply);
 }
 
 // Headers of one form part, opening it.

@@ -71,6 +71,8 @@ class DeviceApi
     static constexpr qint64 maxReplyBytes = 8 * 1024 * 1024;
     // Longest part of a reply echoed in a message.
     static constexpr int maxEchoedReply = 200;
+    // A "message" from the player is shown to the user: longer ones are cut.
+    static constexpr int maxPlayerMessage = 300;
 
     DeviceApi();
     explicit DeviceApi(Timeouts timeouts);
