@@ -365,7 +365,7 @@ TEST_F(DevicesTabTest, AddedPlayerIsStoredListedAndChecked)
     test::whenModalOpens([](QWidget *sheet) {
         auto *save = sheet->findChild<QPushButton *>(QStringLiteral("confirmSave"));
         auto *loading = sheet->findChild<QWidget *>(QStringLiteral("confirmLoading"));
-        QTest::qWaitFor([&] { return !loading->isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !loading->isVisible(); }, 5000));
         save->click();
     });
     screen->findChild<QAbstractButton *>(QStringLiteral("manualContinue"))->click();
@@ -441,7 +441,9 @@ TEST_F(DevicesTabTest, CounterShortcutFindsTheWaitingRoomPlayer)
         delete pending.data();
 
         EXPECT_EQ(sheetShown, c.pick.has_value());
-        if (sheetShown) EXPECT_EQ(rows, c.names) << "names as stored, even empty";
+        if (sheetShown) {
+            EXPECT_EQ(rows, c.names) << "names as stored, even empty";
+        }
         EXPECT_EQ(requested, c.expected ? QStringList{*c.expected} : QStringList{});
         preferences->failure.reset();
         close();

@@ -359,21 +359,17 @@ void DevicesTab::openAddDeviceScreen()
             if (!guard || closed != guard.data()) return;
             disconnect(*watch);
             if (const std::optional<Device> added = guard->result()) {
-                storeAddedDevice(*added);
+                showAddedDevice(*added);
             }
         });
     stack->push(screen);
 }
 
-QCoro::Task<> DevicesTab::storeAddedDevice(Device device)
+// The add screen has already stored the player (it stays open while that fails), so writing it
+// again here could only report a failure for a player that is in fact saved.
+QCoro::Task<> DevicesTab::showAddedDevice(Device device)
 {
     QPointer<DevicesTab> self(this);
-    const QString failure = co_await failureOf(m_services.store.upsertDevice(device));
-    if (!self) co_return;
-    if (!failure.isEmpty()) {
-        showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
-        co_return;
-    }
     co_await reload();
     if (!self) co_return;
     showSnackBar(this, QStringLiteral("Écran « ") + device.name + QStringLiteral(" » enregistré."));

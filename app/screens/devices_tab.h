@@ -78,7 +78,7 @@ class DevicesTab : public QWidget
 
   private:
     QCoro::Task<> pingDevice(Device device);
-    QCoro::Task<> storeAddedDevice(Device device);
+    QCoro::Task<> showAddedDevice(Device device);
     void setStatus(const QString &deviceId, DeviceStatus status);
     void rebuildList();
     void placeAddButton();

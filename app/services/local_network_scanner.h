@@ -36,10 +36,10 @@ class LocalNetworkScanner
     struct Options
     {
         // By default the machine's own interfaces.
-        std::shared_ptr<const NetworkInterfaces> interfaces;
+        std::shared_ptr<const NetworkInterfaces> interfaces{};
         // Where the probe of a host and port really connects; by default there. Tests lay the
         // scanned networks onto loopback addresses.
-        std::function<Endpoint(const QString &host, quint16 port)> route;
+        std::function<Endpoint(const QString &host, quint16 port)> route{};
         // Each step of a probe (connect, reply head, body) must end within this time.
         std::chrono::milliseconds probeTimeout{400};
     };
