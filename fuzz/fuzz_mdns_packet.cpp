@@ -1,7 +1,7 @@
 // Feeds arbitrary datagrams to the multicast DNS reader. Beyond the sanitizers it checks that
 // every name it gives fits the 255-byte limit and that a query written for such a name reads
 // back.
-#include "services/mdns_packet.h"
+#include "utils/mdns_packet.h"
 
 #include <cstddef>
 #include <cstdint>

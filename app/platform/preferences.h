@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/user_error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,11 +13,21 @@ namespace vp {
 
 // A failure of the preferences store itself (disk full, database locked for too long, file that
 // is not a database). Its text is a French sentence for the user.
-class PreferencesError : public std::runtime_error
+class PreferencesError : public UserError
 {
   public:
-    explicit PreferencesError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    // What the start of the program can do about it: a damaged store may be set aside and a new
+    // one started; a read-only one only needs to be said.
+    enum class Problem { Other, Damaged, ReadOnly };
+
+    explicit PreferencesError(const QString &message, Problem problem = Problem::Other)
+        : UserError(message), m_problem(problem)
+    {}
+
+    Problem problem() const { return m_problem; }
+
+  private:
+    Problem m_problem;
 };
 
 // The key-value store of the application's settings and lists. A key holds either one text or one

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "utils/user_error.h"
+
 #include <QString>
 
 #include <exception>
@@ -10,22 +11,18 @@ namespace vp {
 
 // The one failure a player operation raises: `message` is French text ready to be shown,
 // `statusCode` the HTTP status when the failure came with a reply.
-class DeviceApiException : public std::exception
+class DeviceApiException : public UserError
 {
   public:
-    explicit DeviceApiException(QString message, std::optional<int> statusCode = std::nullopt)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_statusCode(statusCode)
+    explicit DeviceApiException(const QString &message, std::optional<int> statusCode = std::nullopt)
+        : UserError(message), m_statusCode(statusCode)
     {}
 
-    const QString &message() const { return m_message; }
     std::optional<int> statusCode() const { return m_statusCode; }
     // What a screen prints: the message alone.
-    QString toString() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
+    QString toString() const { return message(); }
 
   private:
-    QString m_message;
-    QByteArray m_utf8;
     std::optional<int> m_statusCode;
 };
 

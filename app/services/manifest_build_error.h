@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/user_error.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,19 +10,10 @@
 namespace vp {
 
 // A programme that cannot become a manifest; `message` is French text ready to be shown.
-class ManifestBuildError : public std::exception
+class ManifestBuildError : public UserError
 {
   public:
-    explicit ManifestBuildError(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
-    {}
-
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-  private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 } // namespace vp

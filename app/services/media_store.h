@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/user_error.h"
+
 #include "platform/documents_folder.h"
 
 #include <QByteArray>
@@ -13,11 +15,10 @@ namespace vp {
 
 // A file of the media folder that could not be read, written or made. Its text is a French
 // sentence for the user.
-class MediaStoreError : public std::runtime_error
+class MediaStoreError : public UserError
 {
   public:
-    explicit MediaStoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using UserError::UserError;
 };
 
 // The "vitrel_media" folder under the user's documents folder, which holds every photo, video,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/user_error.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -8,11 +10,10 @@ namespace vp {
 
 // A programme file that could not be written or read back. Its text is a French sentence shown
 // to the user as it stands.
-class ProgramFileError : public std::runtime_error
+class ProgramFileError : public UserError
 {
   public:
-    explicit ProgramFileError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using UserError::UserError;
 };
 
 } // namespace vp

@@ -3,8 +3,8 @@
 namespace vp {
 
 JsonTypeError::JsonTypeError(std::string key, const char *expected)
-    : std::runtime_error("Donnée invalide : la valeur de « " + key + " » devrait être " + expected +
-                         "."),
+    : UserError(QString::fromStdString("Donnée invalide : la valeur de « " + key + " » devrait être " +
+                                       expected + ".")),
       m_key(std::move(key))
 {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/user_error.h"
+
 // Reading and writing the JSON of our records, the same way everywhere:
 // - a missing key or a null gives "no value" (the caller's default);
 // - any JSON number is accepted where a number is expected: integers take the integer part,
@@ -26,12 +28,11 @@ namespace vp {
 using Json = nlohmann::ordered_json;
 
 // A value of the wrong JSON type under a known key. Its text is a French sentence for the user.
-class JsonTypeError : public std::runtime_error
+class JsonTypeError : public UserError
 {
   public:
     JsonTypeError(std::string key, const char *expected);
     const std::string &key() const { return m_key; }
-    QString message() const { return QString::fromUtf8(what()); }
 
   private:
     std::string m_key;

@@ -17,9 +17,6 @@
 
 namespace vp {
 
-TableFileError::TableFileError(const QString &message) : std::runtime_error(message.toStdString())
-{}
-
 namespace {
 
 const QString kUnreadable = QStringLiteral("Fichier Excel illisible");

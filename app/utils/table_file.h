@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/user_error.h"
+
 // Tables of text cells read from the files users pick (CSV text or XLSX workbooks) and written as
 // CSV files that spreadsheet programs open directly.
 //
@@ -23,11 +25,10 @@
 namespace vp {
 
 // A file that cannot be read as a table. Its text is a French sentence for the user.
-class TableFileError : public std::runtime_error
+class TableFileError : public UserError
 {
   public:
-    explicit TableFileError(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
+    using UserError::UserError;
 };
 
 // The workbook is not what it claims to be: no ZIP directory, no worksheet, broken compressed

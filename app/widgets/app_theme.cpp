@@ -1,4 +1,4 @@
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
 
 namespace vp {
 

@@ -1,4 +1,4 @@
-#include "utils/screen_type_info.h"
+#include "models/screen_type_info.h"
 
 namespace vp {
 
