@@ -412,7 +412,7 @@ TEST_F(DevicesTabTest, CounterShortcutFindsTheWaitingRoomPlayer)
         for (qsizetype i = 0; i < c.names.size(); ++i) {
             devices.append(player(QStringLiteral("p%1").arg(i), c.names[i], off));
         }
-        if (c.remembered) preferences->setString(DevicesTab::lastQueueDeviceKey, *c.remembered);
+        if (c.remembered) preferences->setString(LocalStore::lastQueueDeviceKey, *c.remembered);
         open(devices);
         if (c.preferencesFail) preferences->failure = QStringLiteral("Base verrouillée.");
 

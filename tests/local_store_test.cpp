@@ -3,6 +3,8 @@
 #include "config/api_keys.h"
 #include "platform/sqlite_preferences.h"
 #include "support/await_task.h"
+#include "support/file_contents.h"
+#include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
 
 namespace vp {
@@ -47,7 +50,8 @@ class LocalStoreTest : public ::testing::Test
   protected:
     test::MemoryPreferences preferences;
     ApiKeys keys;
-    LocalStore store{preferences, keys};
+    test::FixedClock clock{stamp};
+    LocalStore store{preferences, keys, clock};
 
     QStringList deviceIds() { return fieldOf(awaitTask(store.loadDevices()), &Device::id); }
 };
@@ -65,7 +69,8 @@ TEST_F(LocalStoreTest, AFirstStartGivesEmptyListsAndTheFirstUpsertCreatesTheKey)
     ASSERT_TRUE(preferences.getString(LocalStore::playlistsKey));
     const auto loaded = awaitTask(store.loadPlaylists());
     ASSERT_EQ(loaded.size(), 1);
-    EXPECT_EQ(loaded[0].toJson(keys), playlist("p1", "Accueil").toJson(keys));
+    EXPECT_EQ(loaded[0].toJson(keys),
+              playlist(QStringLiteral("p1"), QStringLiteral("Accueil")).toJson(keys));
 }
 
 TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
@@ -76,20 +81,25 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("b"), QStringLiteral("B modifié"))));
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("d"), QStringLiteral("D"))));
     EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylists()), &SavedPlaylist::name),
-              (QStringList{"A", "B modifié", "C", "D"}));
+              (QStringList{QStringLiteral("A"), QStringLiteral("B modifié"), QStringLiteral("C"),
+                           QStringLiteral("D")}));
 
-    awaitTask(store.saveSchedules({schedule("x", {"a"}), schedule("y", {"b"})}));
-    awaitTask(store.upsertSchedule(schedule("x", {"c"})));
+    awaitTask(store.saveSchedules({schedule(QStringLiteral("x"), {QStringLiteral("a")}),
+                                   schedule(QStringLiteral("y"), {QStringLiteral("b")})}));
+    awaitTask(store.upsertSchedule(schedule(QStringLiteral("x"), {QStringLiteral("c")})));
     EXPECT_EQ(awaitTask(store.loadSchedules()),
-              (QList<DeviceSchedule>{schedule("x", {"c"}), schedule("y", {"b"})}));
+              (QList<DeviceSchedule>{schedule(QStringLiteral("x"), {QStringLiteral("c")}),
+                                     schedule(QStringLiteral("y"), {QStringLiteral("b")})}));
 }
 
 TEST_F(LocalStoreTest, RemoveTakesEveryEntryWithTheIdAndRewritesTheListEvenWhenNoneMatches)
 {
-    awaitTask(store.saveDevices({device("a", "1"), device("b"), device("a", "2")}));
-    awaitTask(store.upsertSchedule(schedule("a", {"p"})));
+    awaitTask(store.saveDevices({device(QStringLiteral("a"), QStringLiteral("1")),
+                                 device(QStringLiteral("b")),
+                                 device(QStringLiteral("a"), QStringLiteral("2"))}));
+    awaitTask(store.upsertSchedule(schedule(QStringLiteral("a"), {QStringLiteral("p")})));
     awaitTask(store.removeDevice(QStringLiteral("a")));
-    EXPECT_EQ(deviceIds(), QStringList{"b"});
+    EXPECT_EQ(deviceIds(), QStringList{QStringLiteral("b")});
     // The player's schedule stays.
     EXPECT_TRUE(awaitTask(store.loadScheduleForDevice(QStringLiteral("a"))));
 
@@ -99,37 +109,43 @@ TEST_F(LocalStoreTest, RemoveTakesEveryEntryWithTheIdAndRewritesTheListEvenWhenN
     EXPECT_EQ(preferences.writeCount, writes + 1);
     EXPECT_EQ(preferences.getString(LocalStore::devicesKey), stored);
 
-    awaitTask(store.savePlaylists({playlist("p", "P"), playlist("q", "Q"), playlist("p", "P2")}));
+    awaitTask(store.savePlaylists({playlist(QStringLiteral("p"), QStringLiteral("P")),
+                                   playlist(QStringLiteral("q"), QStringLiteral("Q")),
+                                   playlist(QStringLiteral("p"), QStringLiteral("P2"))}));
     awaitTask(store.removePlaylist(QStringLiteral("p")));
-    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylists()), &SavedPlaylist::localId), QStringList{"q"});
+    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylists()), &SavedPlaylist::localId),
+              QStringList{QStringLiteral("q")});
 }
 
 TEST_F(LocalStoreTest, ScheduleForDeviceIsTheFirstOfThatPlayer)
 {
-    awaitTask(
-        store.saveSchedules({schedule("b", {}), schedule("a", {"p1"}), schedule("a", {"p2"})}));
+    awaitTask(store.saveSchedules({schedule(QStringLiteral("b"), {}),
+                                   schedule(QStringLiteral("a"), {QStringLiteral("p1")}),
+                                   schedule(QStringLiteral("a"), {QStringLiteral("p2")})}));
     const auto found = awaitTask(store.loadScheduleForDevice(QStringLiteral("a")));
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->programIds, QStringList{"p1"});
+    EXPECT_EQ(found->programIds, QStringList{QStringLiteral("p1")});
     EXPECT_EQ(awaitTask(store.loadScheduleForDevice(QStringLiteral("c"))), std::nullopt);
 }
 
 TEST_F(LocalStoreTest, LastSeenUpdateChangesOnlyThatFieldOfAStoredPlayer)
 {
-    awaitTask(store.saveDevices({device("a", "Ancien nom"), device("b", "Bureau")}));
+    awaitTask(store.saveDevices({device(QStringLiteral("a"), QStringLiteral("Ancien nom")),
+                                 device(QStringLiteral("b"), QStringLiteral("Bureau"))}));
     // The detail screen renames the player while the tab's check of it is still running.
-    awaitTask(store.upsertDevice(device("a", "Nouveau nom")));
+    awaitTask(store.upsertDevice(device(QStringLiteral("a"), QStringLiteral("Nouveau nom"))));
     EXPECT_TRUE(awaitTask(store.updateDeviceLastSeen(QStringLiteral("a"), stamp)));
-    Device expected = device("a", "Nouveau nom");
+    Device expected = device(QStringLiteral("a"), QStringLiteral("Nouveau nom"));
     expected.lastSeenAt = stamp;
-    EXPECT_EQ(awaitTask(store.loadDevices()), (QList<Device>{expected, device("b", "Bureau")}));
+    EXPECT_EQ(awaitTask(store.loadDevices()),
+              (QList<Device>{expected, device(QStringLiteral("b"), QStringLiteral("Bureau"))}));
 
     // A player removed while its check was running is not brought back.
     awaitTask(store.removeDevice(QStringLiteral("b")));
     const int writes = preferences.writeCount;
     EXPECT_FALSE(awaitTask(store.updateDeviceLastSeen(QStringLiteral("b"), stamp)));
     EXPECT_EQ(preferences.writeCount, writes);
-    EXPECT_EQ(deviceIds(), QStringList{"a"});
+    EXPECT_EQ(deviceIds(), QStringList{QStringLiteral("a")});
 }
 
 // A stored list that cannot be read is reported, and no write (even one that brings a whole new
@@ -155,8 +171,10 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
                 QStringLiteral("Les écrans enregistrés ne peuvent pas être lus : ")))
                 << error.what();
         }
-        EXPECT_THROW(awaitTask(store.saveDevices({device("nouveau")})), LocalStoreError);
-        EXPECT_THROW(awaitTask(store.upsertDevice(device("nouveau"))), LocalStoreError);
+        EXPECT_THROW(awaitTask(store.saveDevices({device(QStringLiteral("nouveau"))})),
+                     LocalStoreError);
+        EXPECT_THROW(awaitTask(store.upsertDevice(device(QStringLiteral("nouveau")))),
+                     LocalStoreError);
         EXPECT_THROW(awaitTask(store.removeDevice(QStringLiteral("a"))), LocalStoreError);
         EXPECT_THROW(awaitTask(store.updateDeviceLastSeen(QStringLiteral("a"), stamp)),
                      LocalStoreError);
@@ -164,23 +182,120 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
     }
 
     preferences.setString(LocalStore::playlistsKey, QStringLiteral("[{\"localId\": 5}]"));
-    EXPECT_THROW(awaitTask(store.upsertPlaylist(playlist("p", "P"))), LocalStoreError);
+    EXPECT_THROW(
+        awaitTask(store.upsertPlaylist(playlist(QStringLiteral("p"), QStringLiteral("P")))),
+        LocalStoreError);
     preferences.setString(LocalStore::schedulesKey, QStringLiteral("[[]]"));
     EXPECT_THROW(awaitTask(store.loadScheduleForDevice(QStringLiteral("a"))), LocalStoreError);
-    EXPECT_THROW(awaitTask(store.upsertSchedule(schedule("a", {}))), LocalStoreError);
+    EXPECT_THROW(awaitTask(store.upsertSchedule(schedule(QStringLiteral("a"), {}))),
+                 LocalStoreError);
     EXPECT_EQ(preferences.getString(LocalStore::schedulesKey), QStringLiteral("[[]]"));
 }
 
-TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCaller)
+// Callers catch one type: the preferences store's failures come as LocalStoreError, its French
+// sentence kept.
+TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresError)
 {
     preferences.failure = QStringLiteral("Disque plein");
-    try {
-        awaitTask(store.upsertDevice(device("a")));
-        FAIL() << "the failure was swallowed";
-    } catch (const PreferencesError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Disque plein"));
+    const std::function<void()> calls[] = {
+        [&] { awaitTask(store.upsertDevice(device(QStringLiteral("a")))); },
+        [&] { awaitTask(store.loadPlaylists()); },
+        [&] { awaitTask(store.updateDeviceLastSeen(QStringLiteral("a"), stamp)); },
+        [&] { awaitTask(store.loadScheduleForDevice(QStringLiteral("a"))); },
+        [&] { store.lastQueueDeviceId(); },
+        [&] { store.setLastQueueDeviceId(QStringLiteral("a")); },
+        [&] { store.findUnreadableLists(); },
+    };
+    for (const auto &call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "the failure was swallowed";
+        } catch (const LocalStoreError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Disque plein"));
+        }
     }
-    EXPECT_THROW(awaitTask(store.loadPlaylists()), PreferencesError);
+}
+
+TEST_F(LocalStoreTest, TheLastQueuePlayerIsRemembered)
+{
+    EXPECT_EQ(store.lastQueueDeviceId(), std::nullopt);
+    store.setLastQueueDeviceId(QStringLiteral("d7"));
+    EXPECT_EQ(store.lastQueueDeviceId(), QStringLiteral("d7"));
+    EXPECT_EQ(preferences.getString(LocalStore::lastQueueDeviceKey), QStringLiteral("d7"));
+}
+
+// The store's clock, not the wall clock, dates a stored programme that has none.
+TEST_F(LocalStoreTest, AProgrammeWithoutDateIsLoadedWithTheClocksTime)
+{
+    const QDateTime fixed(QDate(2020, 1, 1), QTime(0, 0));
+    clock.set(fixed);
+    preferences.setString(LocalStore::playlistsKey,
+                          QStringLiteral("[{\"localId\": \"p\", \"name\": \"Sans date\"}]"));
+    const auto loaded = awaitTask(store.loadPlaylists());
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded[0].updatedAt, fixed);
+}
+
+class LocalStoreSetAsideTest : public LocalStoreTest
+{
+  protected:
+    QTemporaryDir folder;
+    const QString bad = QStringLiteral("[{\"id\": \"a\", \"port\": \"8090\"}]");
+};
+
+// An unreadable list is found, copied as it is into an owner-only file named after the list and
+// the time, and only then emptied; the other lists are not touched.
+TEST_F(LocalStoreSetAsideTest, AnUnreadableListGoesToAFileAndStartsEmpty)
+{
+    awaitTask(store.upsertPlaylist(playlist(QStringLiteral("p"), QStringLiteral("Accueil"))));
+    preferences.setString(LocalStore::devicesKey, bad);
+    preferences.setString(LocalStore::schedulesKey, QStringLiteral("[[]]"));
+
+    const auto unreadable = store.findUnreadableLists();
+    ASSERT_EQ(unreadable.size(), 2);
+    EXPECT_EQ(unreadable[0].key, LocalStore::devicesKey);
+    EXPECT_TRUE(unreadable[0].message.startsWith(QStringLiteral("Les écrans enregistrés")));
+    EXPECT_EQ(unreadable[1].key, LocalStore::schedulesKey);
+
+    const QString path = store.setAsideList(LocalStore::devicesKey, folder.path());
+    EXPECT_EQ(path, folder.filePath(QStringLiteral("ecrans-illisibles-2025-03-07-15h05m09.txt")));
+    EXPECT_EQ(test::readAll(path), bad.toUtf8());
+#ifdef Q_OS_UNIX
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+    EXPECT_TRUE(awaitTask(store.loadDevices()).isEmpty());
+    awaitTask(store.upsertDevice(device(QStringLiteral("nouveau"))));
+    EXPECT_EQ(deviceIds(), QStringList{QStringLiteral("nouveau")});
+    EXPECT_EQ(store.findUnreadableLists().size(), 1);
+
+    // A second one in the same second does not replace the first file.
+    preferences.setString(LocalStore::devicesKey, QStringLiteral("[1]"));
+    const QString second = store.setAsideList(LocalStore::devicesKey, folder.path());
+    EXPECT_EQ(second,
+              folder.filePath(QStringLiteral("ecrans-illisibles-2025-03-07-15h05m09-2.txt")));
+    EXPECT_EQ(test::readAll(path), bad.toUtf8());
+
+    // A readable list, or one that is not stored, is left alone.
+    EXPECT_EQ(store.setAsideList(LocalStore::playlistsKey, folder.path()), QString());
+    EXPECT_EQ(store.setAsideList(LocalStore::devicesKey, folder.path()), QString());
+    EXPECT_EQ(awaitTask(store.loadPlaylists()).size(), 1);
+}
+
+// When the file cannot be written, the stored value stays.
+TEST_F(LocalStoreSetAsideTest, AFileThatCannotBeWrittenLeavesTheValue)
+{
+    preferences.setString(LocalStore::devicesKey, bad);
+    const QString notAFolder = folder.filePath(QStringLiteral("fichier"));
+    test::writeFile(notAFolder, "x");
+    try {
+        store.setAsideList(LocalStore::devicesKey, notAFolder);
+        FAIL() << "set aside into a file";
+    } catch (const LocalStoreError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Impossible d'écrire")))
+            << error.what();
+    }
+    EXPECT_EQ(preferences.getString(LocalStore::devicesKey), bad);
 }
 
 class LocalStoreOnDiskTest : public ::testing::Test
@@ -188,35 +303,39 @@ class LocalStoreOnDiskTest : public ::testing::Test
   protected:
     QTemporaryDir dir;
     ApiKeys keys;
+    test::FixedClock clock{stamp};
     QString path() const { return dir.filePath(QStringLiteral("preferences.sqlite")); }
 };
 
 TEST_F(LocalStoreOnDiskTest, ListsSurviveARestart)
 {
-    Device seen = device("a", "Hall");
+    Device seen = device(QStringLiteral("a"), QStringLiteral("Hall"));
     seen.lastSeenAt = stamp;
     seen.screenType = QStringLiteral("portrait");
     {
         SqlitePreferences preferences(path());
-        LocalStore store(preferences, keys);
+        LocalStore store(preferences, keys, clock);
         awaitTask(store.upsertDevice(seen));
-        awaitTask(store.upsertPlaylist(playlist("p", "Menu du jour")));
-        awaitTask(store.upsertSchedule(schedule("a", {"p"})));
+        awaitTask(
+            store.upsertPlaylist(playlist(QStringLiteral("p"), QStringLiteral("Menu du jour"))));
+        awaitTask(store.upsertSchedule(schedule(QStringLiteral("a"), {QStringLiteral("p")})));
     }
     SqlitePreferences preferences(path());
-    LocalStore store(preferences, keys);
+    LocalStore store(preferences, keys, clock);
     EXPECT_EQ(awaitTask(store.loadDevices()), QList<Device>{seen});
     const auto playlists = awaitTask(store.loadPlaylists());
     ASSERT_EQ(playlists.size(), 1);
-    EXPECT_EQ(playlists[0].toJson(keys), playlist("p", "Menu du jour").toJson(keys));
-    EXPECT_EQ(awaitTask(store.loadSchedules()), QList<DeviceSchedule>{schedule("a", {"p"})});
+    EXPECT_EQ(playlists[0].toJson(keys),
+              playlist(QStringLiteral("p"), QStringLiteral("Menu du jour")).toJson(keys));
+    EXPECT_EQ(awaitTask(store.loadSchedules()),
+              QList<DeviceSchedule>{schedule(QStringLiteral("a"), {QStringLiteral("p")})});
 }
 
 // The players tab checks every player at once and each answer writes the list.
 TEST_F(LocalStoreOnDiskTest, FiftyUpsertsStartedAtOnceLoseNone)
 {
     SqlitePreferences preferences(path());
-    LocalStore store(preferences, keys);
+    LocalStore store(preferences, keys, clock);
     std::vector<QCoro::Task<>> running;
     QStringList expected;
     for (int i = 0; i < 50; ++i) {
@@ -253,7 +372,7 @@ TEST_F(LocalStoreOnDiskTest, AWriterKilledMidLoopLeavesTheLastCommittedList)
     EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit);
 
     SqlitePreferences preferences(path());
-    LocalStore store(preferences, keys);
+    LocalStore store(preferences, keys, clock);
     const auto devices = awaitTask(store.loadDevices());
     // The write under way when the kill came is either wholly there or wholly absent.
     ASSERT_GE(devices.size(), lastReported);
@@ -261,7 +380,7 @@ TEST_F(LocalStoreOnDiskTest, AWriterKilledMidLoopLeavesTheLastCommittedList)
     for (qsizetype i = 0; i < devices.size(); ++i) {
         EXPECT_EQ(devices[i].id, QStringLiteral("d%1").arg(i + 1));
     }
-    awaitTask(store.upsertDevice(device("après")));
+    awaitTask(store.upsertDevice(device(QStringLiteral("après"))));
     EXPECT_EQ(awaitTask(store.loadDevices()).size(), devices.size() + 1);
 }
 

@@ -1,12 +1,23 @@
 #include "platform/sqlite_preferences.h"
 
+#include "support/file_contents.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <cerrno>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace vp {
 namespace {
@@ -58,6 +69,19 @@ TEST_F(SqlitePreferencesTest, DatabaseFilesAreReadableByTheOwnerOnly)
                             QFileDevice::ReadOther | QFileDevice::WriteOther;
         EXPECT_EQ(QFile::permissions(file) & (ownerOnly | others), ownerOnly);
     }
+}
+
+// A database left readable by all (by an older copy, or a restore) is ours once it opened as one.
+TEST_F(SqlitePreferencesTest, AnOpenedDatabaseLosesTheRightsOfOthers)
+{
+    SqlitePreferences(path()).setString(QStringLiteral("k"), QStringLiteral("v"));
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path(), readable));
+    SqlitePreferences preferences(path());
+    EXPECT_EQ(QFile::permissions(path()) & (readable | QFileDevice::WriteOther),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("v"));
 }
 #endif
 
@@ -115,25 +139,158 @@ TEST_F(SqlitePreferencesTest, UpdatesFromTwoConnectionsNeverOverwriteEachOther)
     EXPECT_EQ(value.count(QLatin1Char('b')), perWriter);
 }
 
+// A file named like the store but that is not a database is not ours: it keeps its bytes and
+// its permissions, and the failure says in French what it is.
 TEST_F(SqlitePreferencesTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone)
 {
     QDir().mkpath(QFileInfo(path()).absolutePath());
     const QByteArray content("ceci n'est pas une base de données, mais il faut la garder intacte");
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    test::writeFile(path(), content);
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path(), readable));
     try {
         SqlitePreferences preferences(path());
         FAIL() << "opened a file that is not a database";
     } catch (const PreferencesError &error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Impossible de lire")));
+        EXPECT_EQ(error.message(), QStringLiteral("Impossible de lire ou d'enregistrer les "
+                                                  "préférences : le fichier n'est pas une base "
+                                                  "de données (erreur SQLite 26)."));
+        EXPECT_EQ(error.problem(), PreferencesError::Problem::Damaged);
     }
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), content);
+    EXPECT_EQ(test::readAll(path()), content);
+    EXPECT_EQ(QFile::permissions(path()) & (readable | QFileDevice::WriteOther), readable);
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-wal")));
 }
+
+// The common failures are said in French, SQLite's code (and the system's) in parentheses;
+// SQLite's own English never shows.
+TEST(SqlitePreferencesErrors, AreSaidInFrenchWithTheirCode)
+{
+    using Problem = PreferencesError::Problem;
+    const struct
+    {
+        int code;
+        int systemError;
+        const char *reason;
+        Problem problem;
+    } cases[] = {
+        {SQLITE_NOTADB, 0, "le fichier n'est pas une base de données (erreur SQLite 26)",
+         Problem::Damaged},
+        {SQLITE_CORRUPT, 0, "la base de données est endommagée (erreur SQLite 11)",
+         Problem::Damaged},
+        {SQLITE_READONLY_DBMOVED, 0,
+         "le fichier ou son dossier est en lecture seule (erreur SQLite 8)", Problem::ReadOnly},
+        {SQLITE_FULL, 0, "le disque est plein (erreur SQLite 13)", Problem::Other},
+        {SQLITE_IOERR_WRITE, ENOSPC, "disque plein (erreur SQLite 10, erreur système 28)",
+         Problem::Other},
+        {SQLITE_CANTOPEN, EACCES, "permission refusée (erreur SQLite 14, erreur système 13)",
+         Problem::Other},
+        {SQLITE_CANTOPEN, 0, "le fichier ne peut pas être ouvert (erreur SQLite 14)",
+         Problem::Other},
+        {SQLITE_BUSY, 0, "la base est occupée par une autre copie du programme (erreur SQLite 5)",
+         Problem::Other},
+        {SQLITE_MISMATCH, 0, "erreur inattendue (erreur SQLite 20)", Problem::Other},
+    };
+    for (const auto &c : cases) {
+        const PreferencesError error = SqlitePreferences::errorFor(c.code, c.systemError);
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Impossible de lire ou d'enregistrer les préférences : %1.")
+                      .arg(QString::fromUtf8(c.reason)));
+        EXPECT_EQ(error.problem(), c.problem) << c.reason;
+    }
+}
+
+// Pages zeroed inside a database whose first page is sound: it opens, and the check of the start
+// finds the damage.
+TEST_F(SqlitePreferencesTest, TheIntegrityCheckFindsZeroedPages)
+{
+    {
+        SqlitePreferences preferences(path());
+        for (int i = 0; i < 400; ++i) {
+            preferences.setString(QStringLiteral("clé %1").arg(i), QString(200, QLatin1Char('x')));
+        }
+        EXPECT_EQ(preferences.checkIntegrity(), std::nullopt);
+    }
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 8 * 4096);
+        file.seek(4 * 4096);
+        file.write(QByteArray(2 * 4096, '\0'));
+    }
+    SqlitePreferences preferences(path());
+    const auto damage = preferences.checkIntegrity();
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(damage->problem(), PreferencesError::Problem::Damaged);
+    EXPECT_TRUE(damage->message().contains(QStringLiteral("endommagée"))) << damage->what();
+}
+
+// Nothing is deleted or rewritten: the files take a new name beside the old one, journals with
+// them, and a new database can be made at the old path.
+TEST_F(SqlitePreferencesTest, SettingAsideRenamesTheDatabaseAndItsJournals)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    test::writeFile(path(), "base");
+    test::writeFile(path() + QStringLiteral("-wal"), "journal");
+    const QDateTime when(QDate(2025, 3, 7), QTime(15, 5, 9));
+    const QString folder = QFileInfo(path()).absolutePath();
+    const QString expected =
+        folder + QStringLiteral("/preferences-mise-de-cote-2025-03-07-15h05m09.sqlite");
+    EXPECT_EQ(SqlitePreferences::setAsideFile(path(), when), expected);
+    EXPECT_EQ(test::readAll(expected), "base");
+    EXPECT_EQ(test::readAll(expected + QStringLiteral("-wal")), "journal");
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral("-wal")));
+
+    // The same second again does not replace the first.
+    test::writeFile(path(), "autre base");
+    const QString second = SqlitePreferences::setAsideFile(path(), when);
+    EXPECT_EQ(second,
+              folder + QStringLiteral("/preferences-mise-de-cote-2025-03-07-15h05m09-2.sqlite"));
+    EXPECT_EQ(test::readAll(second), "autre base");
+    EXPECT_EQ(test::readAll(expected), "base");
+}
+
+#ifdef Q_OS_UNIX
+// Permissions do not bind root: these cases are only meaningful for an ordinary user.
+TEST_F(SqlitePreferencesTest, AReadOnlyStoreOpensForReadingAndSaysSoOnWrite)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    {
+        SqlitePreferences preferences(path());
+        preferences.setString(QStringLiteral("k"), QStringLiteral("v"));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
+    SqlitePreferences preferences(path());
+    EXPECT_TRUE(preferences.isReadOnly());
+    EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("v"));
+    try {
+        preferences.setString(QStringLiteral("k"), QStringLiteral("w"));
+        FAIL() << "wrote to a read-only store";
+    } catch (const PreferencesError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("lecture seule"))) << error.what();
+    }
+    EXPECT_EQ(QFile::permissions(path()) & QFileDevice::WriteOwner, 0);
+}
+
+TEST_F(SqlitePreferencesTest, AReadOnlyFolderWithoutADatabaseIsSaidInFrench)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root writes in read-only folders";
+    const QString folder = QFileInfo(path()).absolutePath();
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    try {
+        SqlitePreferences preferences(path());
+        ADD_FAILURE() << "opened a store in a read-only folder";
+    } catch (const PreferencesError &error) {
+        EXPECT_EQ(error.problem(), PreferencesError::Problem::ReadOnly);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("lecture seule"))) << error.what();
+    }
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+#endif
 
 } // namespace
 } // namespace vp

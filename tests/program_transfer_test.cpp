@@ -141,10 +141,10 @@ TEST_F(ProgramTransferTest, PrepareCarriesEachFileOnceAndCountsMissingOnes)
     playlist.lastSentToDeviceId = QStringLiteral("dev-1");
     playlist.lastSentVersion = QStringLiteral("v3");
     playlist.items = {
-        PlaylistItem::image({.id = "a", .durationSec = 10, .localFilePath = photo}),
-        PlaylistItem::image({.id = "b", .durationSec = 10, .localFilePath = gone}),
-        PlaylistItem::image({.id = "c", .durationSec = 10, .localFilePath = photo}),
-        PlaylistItem::image({.id = "d", .durationSec = 10, .localFilePath = gone}),
+        PlaylistItem::image({.id = QStringLiteral("a"), .durationSec = 10, .localFilePath = photo}),
+        PlaylistItem::image({.id = QStringLiteral("b"), .durationSec = 10, .localFilePath = gone}),
+        PlaylistItem::image({.id = QStringLiteral("c"), .durationSec = 10, .localFilePath = photo}),
+        PlaylistItem::image({.id = QStringLiteral("d"), .durationSec = 10, .localFilePath = gone}),
     };
     playlist.items[2].meetingRoomBgImagePath = QString();
     playlist.items[3].extra["_legalFiles"] = {
@@ -180,7 +180,8 @@ TEST_F(ProgramTransferTest, WritesTheExactBytesOfASmallExport)
     playlist.localId = QStringLiteral("p1");
     playlist.name = QStringLiteral("Café");
     playlist.updatedAt = kNow;
-    playlist.items = {PlaylistItem::image({.id = "i1", .durationSec = 8, .localFilePath = photo})};
+    playlist.items = {PlaylistItem::image(
+        {.id = QStringLiteral("i1"), .durationSec = 8, .localFilePath = photo})};
 
     const QString target = sources.filePath(QStringLiteral("Café.vpprog"));
     awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(target));
@@ -198,14 +199,32 @@ TEST_F(ProgramTransferTest, WritesTheExactBytesOfASmallExport)
     EXPECT_EQ(readAll(target), programFile(header, "JPEG"));
 }
 
+// The header carries the items' service keys: the file is its owner's alone, even when it
+// replaces a file that everyone could read.
+TEST_F(ProgramTransferTest, AnExportedFileIsReadableByItsOwnerOnly)
+{
+    SavedPlaylist playlist;
+    playlist.name = QStringLiteral("Clés");
+    const QString target = sources.filePath(QStringLiteral("Clés.vpprog"));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing a readable file" : "new file");
+        if (replacing) ASSERT_TRUE(QFile::setPermissions(target, everyone));
+        awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(target));
+        EXPECT_EQ(QFile::permissions(target) & (everyone | QFileDevice::WriteOther),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 TEST_F(ProgramTransferTest, AMediumThatChangedSizeFailsAndKeepsTheOldTarget)
 {
     for (const QByteArray &changed : {QByteArray("photo plus longue"), QByteArray("ph")}) {
         const QString photo = source(QStringLiteral("photo.jpg"), "photo");
         SavedPlaylist playlist;
         playlist.localId = QStringLiteral("p1");
-        playlist.items = {
-            PlaylistItem::image({.id = "a", .durationSec = 5, .localFilePath = photo})};
+        playlist.items = {PlaylistItem::image(
+            {.id = QStringLiteral("a"), .durationSec = 5, .localFilePath = photo})};
         const QString target = source(QStringLiteral("ancien.vpprog"), "ancien export");
 
         const ProgramExport prepared = ProgramTransfer::prepare(playlist, keys);
@@ -229,9 +248,10 @@ TEST_F(ProgramTransferTest, RoundTripGivesAFreshProgrammeWithItsMedia)
     playlist.theme = QStringLiteral("clair");
     playlist.lastSentToDeviceId = QStringLiteral("dev-1");
     playlist.items = {
-        PlaylistItem::image({.id = "a", .durationSec = 10, .localFilePath = photo}),
-        PlaylistItem::video({.id = "b", .localFilePath = video}),
-        PlaylistItem::textSlide({.id = "c", .durationSec = 5, .text = "Bonjour"}),
+        PlaylistItem::image({.id = QStringLiteral("a"), .durationSec = 10, .localFilePath = photo}),
+        PlaylistItem::video({.id = QStringLiteral("b"), .localFilePath = video}),
+        PlaylistItem::textSlide(
+            {.id = QStringLiteral("c"), .durationSec = 5, .text = QStringLiteral("Bonjour")}),
     };
     playlist.items[2].extra["_legalFiles"] = {{"cgv.pdf", json::toStd(legal)}};
     playlist.overlay.logoLocalPath = photo;
@@ -260,7 +280,7 @@ TEST_F(ProgramTransferTest, RoundTripGivesAFreshProgrammeWithItsMedia)
     EXPECT_EQ(ids.size(), 3);
     const QString newPhoto = program.items[0].localFilePath.value_or(QString());
     const QString newVideo = program.items[1].localFilePath.value_or(QString());
-    EXPECT_TRUE(newPhoto.startsWith(mediaFolder() + '/'));
+    EXPECT_TRUE(newPhoto.startsWith(mediaFolder() + u'/'));
     EXPECT_TRUE(newPhoto.endsWith(QStringLiteral(".jpg")));
     EXPECT_EQ(readAll(newPhoto), readAll(photo));
     EXPECT_EQ(readAll(newVideo), readAll(video));
@@ -304,7 +324,7 @@ TEST_F(ProgramTransferTest, CarriedFileNamesGiveOnlyAnExtension)
             importBytes(programFile(QByteArray::fromStdString(header.dump()), "ok"));
         const QString path = imported.program.items.value(0).localFilePath.value_or(QString());
         const QString fileName = path.mid(mediaFolder().size() + 1);
-        EXPECT_TRUE(path.startsWith(mediaFolder() + '/')) << c.name;
+        EXPECT_TRUE(path.startsWith(mediaFolder() + u'/')) << c.name;
         EXPECT_TRUE(uuidName.match(fileName).hasMatch()) << c.name;
         EXPECT_EQ(fileName.mid(36), QString::fromUtf8(c.extension)) << c.name;
         EXPECT_EQ(readAll(path), "ok") << c.name;
@@ -444,7 +464,8 @@ TEST_F(ProgramTransferTest, AFailedStoreWriteTakesTheUnpackedMediaBack)
     SavedPlaylist playlist;
     playlist.localId = QStringLiteral("p1");
     playlist.name = QStringLiteral("Vitrine");
-    playlist.items = {PlaylistItem::image({.id = "a", .durationSec = 5, .localFilePath = photo})};
+    playlist.items = {
+        PlaylistItem::image({.id = QStringLiteral("a"), .durationSec = 5, .localFilePath = photo})};
     const QString exported = sources.filePath(QStringLiteral("vitrine.vpprog"));
     awaitTask(ProgramTransfer::prepare(playlist, keys).writeTo(exported));
 
@@ -469,7 +490,7 @@ TEST_F(ProgramTransferTest, AFailedStoreWriteTakesTheUnpackedMediaBack)
                  std::runtime_error);
     EXPECT_EQ(mediaFiles(), before);
     EXPECT_EQ(imported.program.items.value(0).localFilePath.value_or(QString()),
-              mediaFolder() + '/' + before.value(0));
+              mediaFolder() + u'/' + before.value(0));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/sqlite_preferences.h"
 
+#include "platform/file_failure.h"
 #include "utils/json_fields.h"
 
 #include <sqlite3.h>
@@ -55,45 +56,153 @@ QString listToText(const QStringList &list)
     return QString::fromStdString(array.dump());
 }
 
+// SQLite's code said in French, with what the start can do about it.
+struct Failure
+{
+    QString reason;
+    PreferencesError::Problem problem = PreferencesError::Problem::Other;
+};
+
+Failure describe(int code, int systemError)
+{
+    using Problem = PreferencesError::Problem;
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return {QStringLiteral("le fichier n'est pas une base de données"), Problem::Damaged};
+    case SQLITE_CORRUPT:
+        return {QStringLiteral("la base de données est endommagée"), Problem::Damaged};
+    case SQLITE_READONLY:
+        return {QStringLiteral("le fichier ou son dossier est en lecture seule"),
+                Problem::ReadOnly};
+    case SQLITE_FULL:
+        return {QStringLiteral("le disque est plein")};
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return {QStringLiteral("permission refusée")};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {QStringLiteral("la base est occupée par une autre copie du programme")};
+    case SQLITE_NOMEM:
+        return {QStringLiteral("mémoire insuffisante")};
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        if (systemError != 0) return {frenchSystemError(systemError)};
+        return {(code & 0xff) == SQLITE_CANTOPEN
+                    ? QStringLiteral("le fichier ne peut pas être ouvert")
+                    : QStringLiteral("erreur de lecture ou d'écriture du disque")};
+    default:
+        return {QStringLiteral("erreur inattendue")};
+    }
+}
+
+PreferencesError readOnlyError(const QString &path)
+{
+    return PreferencesError(
+        QStringLiteral("Le fichier des préférences « %1 » ou son dossier est en lecture seule : "
+                       "rien ne peut y être enregistré.")
+            .arg(QDir::toNativeSeparators(path)),
+        PreferencesError::Problem::ReadOnly);
+}
+
+const QString journalSuffixes[] = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
 } // namespace
 
-SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs)
+PreferencesError SqlitePreferences::errorFor(int code, int systemError)
+{
+    const Failure failure = describe(code, systemError);
+    const QString codes = systemError != 0 ? QStringLiteral("erreur SQLite %1, erreur système %2")
+                                                 .arg(code & 0xff)
+                                                 .arg(systemError)
+                                           : QStringLiteral("erreur SQLite %1").arg(code & 0xff);
+    return PreferencesError(
+        QStringLiteral("Impossible de lire ou d'enregistrer les préférences : %1 (%2).")
+            .arg(failure.reason, codes),
+        failure.problem);
+}
+
+SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs) : m_path(path)
 {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        const int systemError = lastSystemError();
         throw PreferencesError(
-            QStringLiteral("Impossible de créer le dossier des préférences « %1 ».")
-                .arg(QDir::toNativeSeparators(info.absolutePath())));
+            QStringLiteral("Impossible de créer le dossier des préférences « %1 » : %2.")
+                .arg(QDir::toNativeSeparators(folder), systemFailureReason(systemError)));
     }
-    // The file is made here, owner-only, before SQLite sees it: SQLite gives its journal files
-    // the permissions of the database file.
-    {
+    const bool exists = info.exists();
+    m_readOnly = !QFileInfo(folder).isWritable() || (exists && !info.isWritable());
+    if (!exists) {
+        if (m_readOnly) throw readOnlyError(path);
+        // Made here, owner-only, before SQLite sees it: SQLite gives its journal files the
+        // permissions of the database file. NewOnly: a file that appeared meanwhile is not ours
+        // to change.
         QFile file(path);
-        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (!file.open(QIODevice::ReadWrite, ownerOnly) || !file.setPermissions(ownerOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+            !QFileInfo::exists(path)) {
             throw PreferencesError(
-                QStringLiteral("Impossible d'ouvrir le fichier des préférences « %1 » : %2")
-                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+                QStringLiteral("Impossible de créer le fichier des préférences « %1 » : %2.")
+                    .arg(QDir::toNativeSeparators(path), systemFailureReason(lastSystemError())));
         }
     }
-#ifdef Q_OS_WIN
-    const QByteArray fileName = path.toUtf8(); // SQLite's Windows layer takes UTF-8 names
-#else
-    const QByteArray fileName = QFile::encodeName(path);
-#endif
-    const int code = sqlite3_open_v2(fileName.constData(), &m_db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     try {
-        if (code != SQLITE_OK) fail(code);
-        sqlite3_busy_timeout(m_db, busyTimeoutMs);
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-        exec("CREATE TABLE IF NOT EXISTS preferences ("
-             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value TEXT NOT NULL)");
+        open(busyTimeoutMs);
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw;
+    }
+}
+
+void SqlitePreferences::open(int busyTimeoutMs)
+{
+#ifdef Q_OS_WIN
+    const QByteArray fileName = m_path.toUtf8(); // SQLite's Windows layer takes UTF-8 names
+#else
+    const QByteArray fileName = QFile::encodeName(m_path);
+#endif
+    const int flags =
+        (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    const int code = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
+    if (code != SQLITE_OK) fail(code);
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    // Reading the schema is what tells a database from any other file; nothing is changed
+    // before that, the file's permissions included.
+    try {
+        exec("SELECT count(*) FROM sqlite_schema");
+        if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
+        // Read what can be read; every write then fails and says why.
+        if (m_readOnly) exec("SELECT count(*) FROM preferences");
+    } catch (const PreferencesError &error) {
+        if (m_readOnly && error.problem() != PreferencesError::Problem::Damaged) {
+            throw readOnlyError(m_path);
+        }
+        throw;
+    }
+    if (m_readOnly) return;
+    keepToOwner();
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("CREATE TABLE IF NOT EXISTS preferences ("
+         "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value TEXT NOT NULL)");
+}
+
+// Only group and others lose their rights: a file its owner made read-only stays so.
+void SqlitePreferences::keepToOwner() const
+{
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString &suffix : {QString(), journalSuffixes[0], journalSuffixes[1]}) {
+        const QString file = m_path + suffix;
+        if (!QFileInfo::exists(file)) continue;
+        const auto current = QFile::permissions(file);
+        const auto wanted = current & owner;
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+        if (current & others) QFile::setPermissions(file, wanted);
     }
 }
 
@@ -110,12 +219,57 @@ QString SqlitePreferences::defaultPath()
 
 void SqlitePreferences::fail(int code) const
 {
-    const char *detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-    throw PreferencesError(
-        QStringLiteral(
-            "Impossible de lire ou d'enregistrer les préférences (erreur SQLite %1 : %2).")
-            .arg(code)
-            .arg(QString::fromUtf8(detail)));
+    const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
+    throw errorFor(code, systemError);
+}
+
+std::optional<PreferencesError> SqlitePreferences::checkIntegrity()
+{
+    Statement statement(m_db, "PRAGMA quick_check(1)");
+    int code = statement.prepareCode();
+    if (code == SQLITE_OK) code = sqlite3_step(statement.get());
+    if (code == SQLITE_ROW) {
+        if (statement.columnText(0) == QLatin1String("ok")) return std::nullopt;
+        return errorFor(SQLITE_CORRUPT, 0);
+    }
+    if (code == SQLITE_DONE) return std::nullopt;
+    return errorFor(code, sqlite3_system_errno(m_db));
+}
+
+QString SqlitePreferences::setAsideFile(const QString &path, const QDateTime &when)
+{
+    const QFileInfo info(path);
+    const QString stem =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral("-mise-de-cote-") +
+                            when.toString(QStringLiteral("yyyy-MM-dd-HH'h'mm'm'ss")));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString target = stem + suffix;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + journalSuffixes[0]) ||
+                    QFileInfo::exists(target + journalSuffixes[1]);
+         ++n) {
+        target = stem + QStringLiteral("-%1").arg(n) + suffix;
+    }
+    // The journal files go first and under the new name: SQLite reads them with the database
+    // they belong to, and a database moved without its journal would lose committed writes.
+    QStringList moved;
+    const auto undo = [&] {
+        for (const QString &suffixMoved : std::as_const(moved))
+            QFile::rename(target + suffixMoved, path + suffixMoved);
+    };
+    for (const QString &journal : {journalSuffixes[0], journalSuffixes[1], QString()}) {
+        if (!QFileInfo::exists(path + journal)) continue;
+        if (!QFile::rename(path + journal, target + journal)) {
+            const int systemError = lastSystemError();
+            undo();
+            throw PreferencesError(
+                QStringLiteral("Impossible de mettre de côté le fichier des préférences « %1 » : "
+                               "%2.")
+                    .arg(QDir::toNativeSeparators(path + journal),
+                         systemFailureReason(systemError)));
+        }
+        moved.append(journal);
+    }
+    return target;
 }
 
 void SqlitePreferences::exec(const char *sql)

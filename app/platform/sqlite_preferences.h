@@ -2,6 +2,8 @@
 
 #include "platform/preferences.h"
 
+#include <QDateTime>
+
 struct sqlite3;
 
 namespace vp {
@@ -10,14 +12,20 @@ namespace vp {
 // transaction flushed to disk before it returns (WAL journal, full synchronous commits), so a
 // crash or a power cut leaves either the old value or the new one, never a mix. Two running
 // copies of the program may share the file: a writer waits for the other (busy time-out) instead
-// of failing. The file is readable by its owner only, since stored items carry service keys.
+// of failing. The database files are readable by their owner only, since stored items carry
+// service keys; a file is made so, or has its group and others' rights taken away, only once it
+// is known to be ours (made here, or opened as a database).
+//
+// Failures are said in French, the SQLite code in parentheses, never in SQLite's own words.
 //
 // An instance is used from the thread that made it.
 class SqlitePreferences final : public Preferences
 {
   public:
     // Opens the database at `path`, creating it and its folder when missing. Fails with a
-    // PreferencesError when the folder or the file cannot be made or the file is not a database.
+    // PreferencesError when the folder or the file cannot be made (its problem is ReadOnly when
+    // the file or the folder is read-only) or the file is not a database (Damaged). A read-only
+    // database that can be read opens for reading: see isReadOnly().
     explicit SqlitePreferences(const QString &path, int busyTimeoutMs = 10000);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences &) = delete;
@@ -25,6 +33,25 @@ class SqlitePreferences final : public Preferences
 
     // <AppDataLocation>/preferences.sqlite
     static QString defaultPath();
+
+    const QString &path() const { return m_path; }
+
+    // The failure the store reports for an SQLite result code and the system's error code
+    // behind it (0 when none).
+    static PreferencesError errorFor(int sqliteCode, int systemError);
+
+    // True when the file or its folder cannot be written: every write will fail.
+    bool isReadOnly() const { return m_readOnly; }
+
+    // A quick check of the whole database (every page, not the indexes' content): the Damaged
+    // failure when it is damaged inside, none when it is sound.
+    std::optional<PreferencesError> checkIntegrity();
+
+    // Renames the database at `path`, and its journal files, to a name beside it that says it
+    // was set aside and when ("preferences-mise-de-cote-2025-03-07-15h05m09.sqlite"); nothing
+    // is deleted or rewritten. No connection may be open on it. Returns the new path of the
+    // database; fails with a PreferencesError, leaving the files where they were.
+    static QString setAsideFile(const QString &path, const QDateTime &when);
 
     std::optional<QString> getString(const QString &key) override;
     void setString(const QString &key, const QString &value) override;
@@ -45,7 +72,11 @@ class SqlitePreferences final : public Preferences
     void write(const QString &key, Kind kind, const QString &value);
     void exec(const char *sql);
     [[noreturn]] void fail(int code) const;
+    void open(int busyTimeoutMs);
+    void keepToOwner() const;
 
+    QString m_path;
+    bool m_readOnly = false;
     sqlite3 *m_db = nullptr;
 };
 

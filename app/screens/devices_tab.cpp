@@ -404,8 +404,7 @@ void DevicesTab::openCounter(bool choose)
     std::optional<Device> target;
     if (!choose) {
         try {
-            if (const std::optional<QString> id =
-                    m_services.preferences->getString(lastQueueDeviceKey)) {
+            if (const std::optional<QString> id = m_services.store.lastQueueDeviceId()) {
                 for (const Device &device : std::as_const(m_devices)) {
                     if (device.id == *id) {
                         target = device;
@@ -413,7 +412,7 @@ void DevicesTab::openCounter(bool choose)
                     }
                 }
             }
-        } catch (const PreferencesError &) {
+        } catch (const LocalStoreError &) {
             // Not knowing the last one only means asking again.
         }
     }

@@ -35,10 +35,6 @@ class DevicesTab : public QWidget
     Q_OBJECT
 
   public:
-    // Where the queue console remembers the player it showed last.
-    static inline const QString lastQueueDeviceKey =
-        QStringLiteral("vitrel_pannex.queue_agent.last_device");
-
     // `services` must outlive the tab.
     explicit DevicesTab(AppServices &services, QWidget *parent = nullptr);
     ~DevicesTab() override;

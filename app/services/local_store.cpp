@@ -1,7 +1,13 @@
 #include "services/local_store.h"
 
 #include "config/api_keys.h"
+#include "platform/file_failure.h"
 #include "utils/json_fields.h"
+#include "utils/player_address.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -129,10 +135,10 @@ const QString &scheduleDeviceId(const DeviceSchedule &schedule)
     return schedule.deviceId;
 }
 
-ListForm<SavedPlaylist> playlistForm(const ApiKeys &keys)
+ListForm<SavedPlaylist> playlistForm(const ApiKeys &keys, const Clock &clock)
 {
     return {LocalStore::playlistsKey, "Les programmes enregistrés",
-            [](const Json &json) { return SavedPlaylist::fromJson(json); },
+            [&clock](const Json &json) { return SavedPlaylist::fromJson(json, clock.now()); },
             [&keys](const SavedPlaylist &playlist) { return playlist.toJson(keys); }};
 }
 
@@ -143,11 +149,66 @@ ListForm<Device> deviceForm()
             [](const Device &device) { return device.toJson(); }};
 }
 
-ListForm<DeviceSchedule> scheduleForm()
+ListForm<DeviceSchedule> scheduleForm(const Clock &clock)
 {
     return {LocalStore::schedulesKey, "Les plannings enregistrés",
-            [](const Json &json) { return DeviceSchedule::fromJson(json); },
+            [&clock](const Json &json) { return DeviceSchedule::fromJson(json, clock.now()); },
             [](const DeviceSchedule &schedule) { return schedule.toJson(); }};
+}
+
+// Runs one operation of the store, turning the preferences store's own failures into the one
+// error type of LocalStore.
+template <typename Operation> auto guarded(Operation operation)
+{
+    try {
+        return operation();
+    } catch (const PreferencesError &error) {
+        throw LocalStoreError(error.message());
+    }
+}
+
+// The stored value of each list, with the word its set-aside file is named after.
+struct ListFile
+{
+    const QString &key;
+    const char *fileWord;
+};
+
+const ListFile listFiles[] = {{LocalStore::playlistsKey, "programmes"},
+                              {LocalStore::devicesKey, "ecrans"},
+                              {LocalStore::schedulesKey, "plannings"}};
+
+// A new file of `folder` for the text of that list, named after it and the time.
+QString setAsideName(const QString &folder, const char *word, const QDateTime &when)
+{
+    const QString stem = QDir(folder).filePath(
+        QStringLiteral("%1-illisibles-%2")
+            .arg(QLatin1String(word), when.toString(QStringLiteral("yyyy-MM-dd-HH'h'mm'm'ss"))));
+    QString path = stem + QStringLiteral(".txt");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.txt").arg(n);
+    return path;
+}
+
+// Writes `text` to a new owner-only file at `path` and flushes it to disk; throws on failure,
+// leaving no file.
+void writeOwnerOnly(const QString &path, const QString &text)
+{
+    QSaveFile out(path);
+    const auto failed = [&out, &path](int systemError) {
+        out.cancelWriting();
+        throw LocalStoreError(cannotWriteFile(path, systemFailureReason(systemError)));
+    };
+    if (!out.open(QIODevice::WriteOnly)) failed(lastSystemError());
+    // Stored programmes carry service keys.
+    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        failed(lastSystemError());
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (out.write(bytes) != bytes.size()) failed(lastSystemError());
+    if (!out.commit()) {
+        throw LocalStoreError(cannotWriteFile(path, systemFailureReason(lastSystemError())));
+    }
 }
 
 } // namespace
@@ -158,85 +219,181 @@ ListForm<DeviceSchedule> scheduleForm()
 
 QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
 {
-    co_return load(m_preferences, playlistForm(m_keys));
+    co_return guarded([&] { return load(m_preferences, playlistForm(m_keys, m_clock)); });
 }
 
 QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)
 {
-    saveAll(m_preferences, playlistForm(m_keys), std::move(playlists));
+    guarded([&] { saveAll(m_preferences, playlistForm(m_keys, m_clock), std::move(playlists)); });
     co_return;
 }
 
 QCoro::Task<> LocalStore::upsertPlaylist(SavedPlaylist playlist)
 {
-    upsert(m_preferences, playlistForm(m_keys), std::move(playlist), playlistId);
+    guarded([&] {
+        upsert(m_preferences, playlistForm(m_keys, m_clock), std::move(playlist), playlistId);
+    });
     co_return;
 }
 
 QCoro::Task<> LocalStore::removePlaylist(QString localId)
 {
-    removeAll(m_preferences, playlistForm(m_keys), localId, playlistId);
+    guarded([&] { removeAll(m_preferences, playlistForm(m_keys, m_clock), localId, playlistId); });
     co_return;
 }
 
 QCoro::Task<QList<Device>> LocalStore::loadDevices()
 {
-    co_return load(m_preferences, deviceForm());
+    co_return guarded([&] { return load(m_preferences, deviceForm()); });
 }
 
 QCoro::Task<> LocalStore::saveDevices(QList<Device> devices)
 {
-    saveAll(m_preferences, deviceForm(), std::move(devices));
+    guarded([&] { saveAll(m_preferences, deviceForm(), std::move(devices)); });
     co_return;
 }
 
 QCoro::Task<> LocalStore::upsertDevice(Device device)
 {
-    upsert(m_preferences, deviceForm(), std::move(device), deviceId);
+    guarded([&] { upsert(m_preferences, deviceForm(), std::move(device), deviceId); });
     co_return;
+}
+
+QCoro::Task<Device> LocalStore::upsertDeviceByAddress(Device device)
+{
+    guarded([&] {
+        change<Device>(m_preferences, deviceForm(), [&](QList<Device> &list) {
+            const auto it = std::find_if(list.begin(), list.end(), [&](const Device &stored) {
+                return stored.port == device.port && isSameHost(stored.ip, device.ip);
+            });
+            if (it == list.end()) {
+                list.append(device);
+                return true;
+            }
+            device.id = it->id;
+            if (!device.lastSeenAt) device.lastSeenAt = it->lastSeenAt;
+            *it = device;
+            return true;
+        });
+    });
+    co_return device;
 }
 
 QCoro::Task<> LocalStore::removeDevice(QString id)
 {
-    removeAll(m_preferences, deviceForm(), id, deviceId);
+    guarded([&] { removeAll(m_preferences, deviceForm(), id, deviceId); });
     co_return;
 }
 
 QCoro::Task<bool> LocalStore::updateDeviceLastSeen(QString id, QDateTime seenAt)
 {
-    co_return change<Device>(m_preferences, deviceForm(), [&](QList<Device> &list) {
-        const auto it = std::find_if(list.begin(), list.end(),
-                                     [&](const Device &entry) { return entry.id == id; });
-        if (it == list.end()) return false;
-        it->lastSeenAt = seenAt;
-        return true;
+    co_return guarded([&] {
+        return change<Device>(m_preferences, deviceForm(), [&](QList<Device> &list) {
+            const auto it = std::find_if(list.begin(), list.end(),
+                                         [&](const Device &entry) { return entry.id == id; });
+            if (it == list.end()) return false;
+            it->lastSeenAt = seenAt;
+            return true;
+        });
     });
 }
 
 QCoro::Task<QList<DeviceSchedule>> LocalStore::loadSchedules()
 {
-    co_return load(m_preferences, scheduleForm());
+    co_return guarded([&] { return load(m_preferences, scheduleForm(m_clock)); });
 }
 
 QCoro::Task<> LocalStore::saveSchedules(QList<DeviceSchedule> schedules)
 {
-    saveAll(m_preferences, scheduleForm(), std::move(schedules));
+    guarded([&] { saveAll(m_preferences, scheduleForm(m_clock), std::move(schedules)); });
     co_return;
 }
 
 QCoro::Task<> LocalStore::upsertSchedule(DeviceSchedule schedule)
 {
-    upsert(m_preferences, scheduleForm(), std::move(schedule), scheduleDeviceId);
+    guarded([&] {
+        upsert(m_preferences, scheduleForm(m_clock), std::move(schedule), scheduleDeviceId);
+    });
     co_return;
 }
 
 QCoro::Task<std::optional<DeviceSchedule>> LocalStore::loadScheduleForDevice(QString id)
 {
-    const auto schedules = load(m_preferences, scheduleForm());
+    const auto schedules = guarded([&] { return load(m_preferences, scheduleForm(m_clock)); });
     for (const DeviceSchedule &schedule : schedules) {
         if (schedule.deviceId == id) co_return schedule;
     }
     co_return std::nullopt;
+}
+
+std::optional<QString> LocalStore::lastQueueDeviceId()
+{
+    return guarded([&] { return m_preferences.getString(lastQueueDeviceKey); });
+}
+
+void LocalStore::setLastQueueDeviceId(const QString &deviceId)
+{
+    guarded([&] { m_preferences.setString(lastQueueDeviceKey, deviceId); });
+}
+
+QList<LocalStore::UnreadableList> LocalStore::findUnreadableLists()
+{
+    QList<UnreadableList> found;
+    const auto check = [&](const QString &key, const auto &form) {
+        // The store's own failures (PreferencesError) are not about one list: they go through.
+        try {
+            load(m_preferences, form);
+        } catch (const LocalStoreError &error) {
+            found.append({key, error.message()});
+        }
+    };
+    guarded([&] {
+        check(playlistsKey, playlistForm(m_keys, m_clock));
+        check(devicesKey, deviceForm());
+        check(schedulesKey, scheduleForm(m_clock));
+    });
+    return found;
+}
+
+QString LocalStore::setAsideList(const QString &key, const QString &folder)
+{
+    const auto file = std::find_if(std::begin(listFiles), std::end(listFiles),
+                                   [&](const ListFile &entry) { return entry.key == key; });
+    if (file == std::end(listFiles)) return {};
+    return guarded([&]() -> QString {
+        const std::optional<QString> text = m_preferences.getString(key);
+        if (!text || text->isEmpty()) return {};
+        // Only an unreadable value is set aside.
+        try {
+            if (key == playlistsKey)
+                parseList(playlistForm(m_keys, m_clock), text);
+            else if (key == devicesKey)
+                parseList(deviceForm(), text);
+            else
+                parseList(scheduleForm(m_clock), text);
+            return {};
+        } catch (const LocalStoreError &) {
+        }
+        if (!QDir().mkpath(folder)) {
+            throw LocalStoreError(cannotWriteFile(folder, systemFailureReason(lastSystemError())));
+        }
+        const QString path = setAsideName(folder, file->fileWord, m_clock.now());
+        writeOwnerOnly(path, *text);
+        // Emptied only if it still holds what the file holds: a value written meanwhile by
+        // another copy of the program is not lost either.
+        const bool emptied = m_preferences.update(
+            key, [&](const std::optional<QString> &current) -> std::optional<QString> {
+                if (current != text) return std::nullopt;
+                return QString();
+            });
+        if (!emptied) {
+            throw LocalStoreError(
+                QStringLiteral("La liste a changé pendant sa mise de côté : rien n'a été vidé. "
+                               "Sa copie reste dans « %1 ».")
+                    .arg(QDir::toNativeSeparators(path)));
+        }
+        return path;
+    });
 }
 
 } // namespace vp

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "utils/user_error.h"
+
 #include "models/device.h"
 #include "models/device_schedule.h"
 #include "models/saved_playlist.h"
+#include "platform/clock.h"
 #include "platform/preferences.h"
 
 #include <QDateTime>
@@ -20,11 +23,10 @@ struct ApiKeys;
 
 // A stored list that cannot be read (not JSON, not a list of objects, or an entry of the wrong
 // form). Its text is a French sentence for the user.
-class LocalStoreError : public std::runtime_error
+class LocalStoreError : public UserError
 {
   public:
-    explicit LocalStoreError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using UserError::UserError;
 };
 
 // The saved programmes, the known players and their weekly schedules, each list kept as one JSON
@@ -35,20 +37,31 @@ class LocalStoreError : public std::runtime_error
 //
 // A stored list that cannot be read fails every load and every write of that list with a
 // LocalStoreError: the stored value is left untouched rather than replaced by a list built from
-// nothing, so the user's data can still be rescued.
+// nothing, so the user's data can still be rescued (see setAsideList).
 //
-// Failures of the preferences store reach the caller as PreferencesError.
+// Failures of the preferences store reach the caller as a LocalStoreError too, with the store's
+// French sentence: callers catch one type.
 class LocalStore
 {
   public:
     static inline const QString playlistsKey = QStringLiteral("vitrel_pannex.playlists.v1");
     static inline const QString devicesKey = QStringLiteral("vitrel_pannex.devices.v1");
     static inline const QString schedulesKey = QStringLiteral("vitrel_pannex.schedules.v1");
+    // The player whose queue console was shown last.
+    static inline const QString lastQueueDeviceKey =
+        QStringLiteral("vitrel_pannex.queue_agent.last_device");
 
-    // `keys` are handed to the programme writer (items write the current keys); both must
-    // outlive the store.
-    LocalStore(Preferences &preferences, const ApiKeys &keys)
-        : m_preferences(preferences), m_keys(keys)
+    // A stored list that cannot be read, as found by findUnreadableLists.
+    struct UnreadableList
+    {
+        QString key;
+        QString message; // the French sentence of the load's failure
+    };
+
+    // `keys` are handed to the programme writer (items write the current keys); `clock` dates a
+    // stored programme that has no date. All three must outlive the store.
+    LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock)
+        : m_preferences(preferences), m_keys(keys), m_clock(clock)
     {}
 
     QCoro::Task<QList<SavedPlaylist>> loadPlaylists();
@@ -62,6 +75,10 @@ class LocalStore
     QCoro::Task<> saveDevices(QList<Device> devices);
     // Replaces the first player with the same id in place, or appends it.
     QCoro::Task<> upsertDevice(Device device);
+    // Stores a player that came without an identifier of its own (typed, or a code or an
+    // announcement without one): a stored player at the same address and port is that player,
+    // and takes the new name and screen type while keeping its id. Returns the record stored.
+    QCoro::Task<Device> upsertDeviceByAddress(Device device);
     // Removes every player with that id; its schedule stays.
     QCoro::Task<> removeDevice(QString deviceId);
     // Sets only the last-seen time of the stored player with that id, so that a check that
@@ -76,9 +93,26 @@ class LocalStore
     // The first stored schedule of that player, or none.
     QCoro::Task<std::optional<DeviceSchedule>> loadScheduleForDevice(QString deviceId);
 
+    // The id of the player whose queue console was shown last, or none. Answers at once.
+    std::optional<QString> lastQueueDeviceId();
+    void setLastQueueDeviceId(const QString &deviceId);
+
+    // The lists of the store that cannot be read, in the order programmes, players, schedules.
+    // Fails with a LocalStoreError only when the store itself cannot be read.
+    QList<UnreadableList> findUnreadableLists();
+
+    // Rescues an unreadable list so the user can go on: its stored text is written, as it is,
+    // to a new owner-only file in `folder` whose name says which list and when (the clock's
+    // time), and only once that file is safely on disk is the list emptied in the store. A list
+    // that can be read, or that changed since, is left alone. Returns the new file's path, or an
+    // empty text when there was nothing to set aside. Fails with a LocalStoreError, the stored
+    // value unchanged.
+    QString setAsideList(const QString &key, const QString &folder);
+
   private:
     Preferences &m_preferences;
     const ApiKeys &m_keys;
+    const Clock &m_clock;
 };
 
 } // namespace vp

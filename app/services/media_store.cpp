@@ -1,5 +1,8 @@
 #include "services/media_store.h"
 
+#include "platform/file_failure.h"
+#include "services/chunked_copy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,16 +15,13 @@ namespace vp {
 
 namespace {
 
-constexpr qint64 copyChunkSize = 1024 * 1024;
-
-QString cannotWrite(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
 // The helpers below run on a worker thread: they return an error text instead of throwing, and
 // the coroutine raises it on the caller's side.
+
+QString writeFailure(const QString &targetPath, int systemError)
+{
+    return cannotWriteFile(targetPath, systemFailureReason(systemError));
+}
 
 QString copyFile(const QString &sourcePath, const QString &targetPath)
 {
@@ -31,40 +31,32 @@ QString copyFile(const QString &sourcePath, const QString &targetPath)
     }
     QFile in(sourcePath);
     if (!in.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("Impossible de lire le fichier « %1 » : %2")
-            .arg(QDir::toNativeSeparators(sourcePath), in.errorString());
+        return cannotReadFile(sourcePath, systemFailureReason(lastSystemError()));
     }
     QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly)) return cannotWrite(targetPath, out.errorString());
-    QByteArray chunk(copyChunkSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = in.read(chunk.data(), chunk.size());
-        if (read < 0) {
-            out.cancelWriting();
-            return QStringLiteral("Impossible de lire le fichier « %1 » : %2")
-                .arg(QDir::toNativeSeparators(sourcePath), in.errorString());
+    if (!out.open(QIODevice::WriteOnly)) return writeFailure(targetPath, lastSystemError());
+    const ChunkedCopy copy = ChunkedCopy::run(in, out);
+    if (!copy.ok()) {
+        out.cancelWriting();
+        if (copy.status == ChunkedCopy::Status::WriteFailed) {
+            return writeFailure(targetPath, copy.systemError);
         }
-        if (read == 0) break;
-        if (out.write(chunk.constData(), read) != read) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return cannotWrite(targetPath, reason);
-        }
+        return cannotReadFile(sourcePath, systemFailureReason(copy.systemError));
     }
-    if (!out.commit()) return cannotWrite(targetPath, out.errorString());
+    if (!out.commit()) return writeFailure(targetPath, lastSystemError());
     return {};
 }
 
 QString writeBytes(const QByteArray &bytes, const QString &targetPath)
 {
     QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly)) return cannotWrite(targetPath, out.errorString());
+    if (!out.open(QIODevice::WriteOnly)) return writeFailure(targetPath, lastSystemError());
     if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
+        const int systemError = lastSystemError();
         out.cancelWriting();
-        return cannotWrite(targetPath, reason);
+        return writeFailure(targetPath, systemError);
     }
-    if (!out.commit()) return cannotWrite(targetPath, out.errorString());
+    if (!out.commit()) return writeFailure(targetPath, lastSystemError());
     return {};
 }
 

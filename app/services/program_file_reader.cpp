@@ -1,5 +1,7 @@
 #include "services/program_file_reader.h"
 
+#include "platform/file_failure.h"
+#include "services/chunked_copy.h"
 #include "services/program_file_error.h"
 #include "utils/iso_date.h"
 #include "utils/json_fields.h"
@@ -55,29 +57,20 @@ QByteArray readExactly(QIODevice &source, qint64 count)
 // recorded in `created` only once it was made by us, so a clean-up never deletes a file that was
 // already there.
 void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &target,
-               QByteArray &buffer, QStringList &created)
+               QStringList &created)
 {
     if (!source.seek(position)) throw ProgramFileError(missingMedia);
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        failOther(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
-                      .arg(QDir::toNativeSeparators(target), out.errorString()));
+        failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
     }
     created.append(target);
-    qint64 remaining = size;
-    while (remaining > 0) {
-        const qint64 read = source.read(buffer.data(), std::min<qint64>(remaining, buffer.size()));
-        if (read <= 0) throw ProgramFileError(missingMedia);
-        if (out.write(buffer.constData(), read) != read) {
-            failOther(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
-                          .arg(QDir::toNativeSeparators(target), out.errorString()));
-        }
-        remaining -= read;
+    const ChunkedCopy copy = ChunkedCopy::run(source, out, size);
+    if (copy.status == ChunkedCopy::Status::WriteFailed) {
+        failOther(cannotWriteFile(target, systemFailureReason(copy.systemError)));
     }
-    if (!out.flush()) {
-        failOther(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
-                      .arg(QDir::toNativeSeparators(target), out.errorString()));
-    }
+    if (!copy.ok()) throw ProgramFileError(missingMedia);
+    if (!out.flush()) failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
     out.close();
 }
 
@@ -185,7 +178,6 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
     }
 
     FileMap unpacked;
-    QByteArray buffer(ProgramFileReader::chunkSize, Qt::Uninitialized);
     qint64 position = magicSize + 8 + headerLength;
     for (const Json &entry : *filesIt) {
         if (!entry.is_object()) continue;
@@ -205,7 +197,7 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
                 ? json::toQString(name->get_ref<const std::string &>())
                 : QString());
         const QString target = newPath(extension, newUuid());
-        copyRange(source, position, *size, target, buffer, created);
+        copyRange(source, position, *size, target, created);
         unpacked[id->get<std::string>()] = target;
         position += *size;
     }

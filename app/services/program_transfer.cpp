@@ -1,6 +1,8 @@
 #include "services/program_transfer.h"
 
 #include "config/api_keys.h"
+#include "platform/file_failure.h"
+#include "services/chunked_copy.h"
 #include "services/media_store.h"
 #include "utils/iso_date.h"
 #include "utils/json_fields.h"
@@ -25,18 +27,6 @@ namespace {
 
 const QString changedDuringExport =
     QStringLiteral("Une photo ou une vidéo du programme a changé pendant l'export, réessayez");
-
-QString cannotRead(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Impossible de lire le fichier « %1 » : %2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
-QString cannotWrite(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
 
 // Gives each local file one id, in the order the references are met.
 class FileRegistry
@@ -94,38 +84,49 @@ class FileRegistry
 // Runs on a worker thread; an empty text means success.
 QString writeProgramFile(const ProgramExport &data, const QString &targetPath)
 {
+    const auto writeFailure = [&targetPath](int systemError) {
+        return cannotWriteFile(targetPath, systemFailureReason(systemError));
+    };
     QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly)) return cannotWrite(targetPath, out.errorString());
+    if (!out.open(QIODevice::WriteOnly)) return writeFailure(lastSystemError());
+    // The header holds every item's service keys: the file is the owner's alone, like the store,
+    // from before its first byte (the replaced file's permissions count for nothing).
+    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const int systemError = lastSystemError();
+        out.cancelWriting();
+        return writeFailure(systemError);
+    }
     const auto fail = [&out](const QString &message) {
         out.cancelWriting();
         return message;
     };
     if (out.write(data.headerBytes) != data.headerBytes.size()) {
-        return fail(cannotWrite(targetPath, out.errorString()));
+        return fail(writeFailure(lastSystemError()));
     }
-    QByteArray buffer(ProgramFileReader::chunkSize, Qt::Uninitialized);
     for (qsizetype i = 0; i < data.files.size(); ++i) {
-        QFile in(data.files.at(i));
+        const QString &path = data.files.at(i);
+        QFile in(path);
         if (!in.open(QIODevice::ReadOnly)) {
-            return fail(cannotRead(data.files.at(i), in.errorString()));
+            return fail(cannotReadFile(path, systemFailureReason(lastSystemError())));
         }
         if (in.size() != data.sizes.at(i)) return fail(changedDuringExport);
         // The header announced this many bytes: copy exactly them, and notice a file that
         // changes while it is read.
-        qint64 remaining = data.sizes.at(i);
-        while (remaining > 0) {
-            const qint64 read = in.read(buffer.data(), std::min<qint64>(remaining, buffer.size()));
-            if (read < 0) return fail(cannotRead(data.files.at(i), in.errorString()));
-            if (read == 0) return fail(changedDuringExport);
-            if (out.write(buffer.constData(), read) != read) {
-                return fail(cannotWrite(targetPath, out.errorString()));
-            }
-            remaining -= read;
+        const ChunkedCopy copy = ChunkedCopy::run(in, out, data.sizes.at(i));
+        switch (copy.status) {
+        case ChunkedCopy::Status::Done:
+            break;
+        case ChunkedCopy::Status::ReadFailed:
+            return fail(cannotReadFile(path, systemFailureReason(copy.systemError)));
+        case ChunkedCopy::Status::WriteFailed:
+            return fail(writeFailure(copy.systemError));
+        case ChunkedCopy::Status::SourceEnded:
+            return fail(changedDuringExport);
         }
         char extra = 0;
         if (in.read(&extra, 1) != 0) return fail(changedDuringExport);
     }
-    if (!out.commit()) return cannotWrite(targetPath, out.errorString());
+    if (!out.commit()) return writeFailure(lastSystemError());
     return {};
 }
 
@@ -136,7 +137,9 @@ ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
                               const QSet<QString> &namesInUse)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return cannotRead(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return cannotReadFile(path, systemFailureReason(lastSystemError()));
+    }
     try {
         return ProgramFileReader::read(file, namesInUse,
                                        [media](const QString &extension, const QString &baseName) {

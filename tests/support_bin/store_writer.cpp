@@ -2,6 +2,7 @@
 // given path, one committed write after another, and prints the number of each player once its
 // write has returned. It runs until it is killed.
 #include "config/api_keys.h"
+#include "platform/clock.h"
 #include "platform/sqlite_preferences.h"
 #include "services/local_store.h"
 
@@ -17,7 +18,8 @@ int main(int argc, char **argv)
     if (argc != 2) return 2;
     vp::SqlitePreferences preferences(QString::fromLocal8Bit(argv[1]));
     const vp::ApiKeys keys;
-    vp::LocalStore store(preferences, keys);
+    const vp::SystemClock clock;
+    vp::LocalStore store(preferences, keys, clock);
     for (int n = 1;; ++n) {
         vp::Device device{.id = QStringLiteral("d%1").arg(n),
                           .name = QStringLiteral("Écran %1").arg(n)};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QIODevice;
+
+namespace vp {
+
+// How a copy of bytes from one device to another ended.
+struct ChunkedCopy
+{
+    enum class Status {
+        Done,
+        ReadFailed,  // the source reported an error
+        WriteFailed, // the target took fewer bytes than it was given
+        SourceEnded, // the source ran out before `count` bytes came
+    };
+
+    // Media are never held whole in memory: at most this many bytes are read at a time.
+    static constexpr qint64 chunkSize = 1024 * 1024;
+
+    Status status = Status::Done;
+    qint64 copied = 0;
+    // The system's code for a failed read or write (see lastSystemError), 0 otherwise.
+    int systemError = 0;
+
+    bool ok() const { return status == Status::Done; }
+
+    // Copies `count` bytes from the current position of `from` to `to`, or everything up to the
+    // end of `from` when `count` is negative. Runs on any thread; throws nothing.
+    static ChunkedCopy run(QIODevice &from, QIODevice &to, qint64 count = -1);
+};
+
+} // namespace vp

@@ -1,0 +1,107 @@
+#include "services/store_check.h"
+
+#include "platform/clock.h"
+#include "platform/preferences_file.h"
+#include "services/local_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vp {
+
+namespace {
+
+const QString readOnlyAdvice = QStringLiteral(
+    "\n\nVos changements ne pourront pas être enregistrés. Vérifiez les droits du fichier et de "
+    "son dossier, puis relancez l'appli.");
+
+const QString damagedOffer = QStringLiteral(
+    "\n\nMettre de côté le fichier endommagé ? Il sera gardé à côté, sous un autre nom, et "
+    "l'appli repartira de données vides. Rien n'est effacé.");
+
+const QString listsOffer = QStringLiteral(
+    "\n\nMettre de côté les données illisibles ? Elles seront copiées dans un fichier à côté "
+    "des données de l'appli, puis la liste repartira vide. Rien n'est effacé.");
+
+StoreCheck found(StoreCheck::Problem problem, const QString &message)
+{
+    StoreCheck check;
+    check.problem = problem;
+    check.message = message;
+    return check;
+}
+
+} // namespace
+
+StoreCheck StoreCheck::run(Preferences &preferences, LocalStore &store)
+{
+    auto *file = dynamic_cast<PreferencesFile *>(&preferences);
+    if (file) {
+        if (const auto &failure = file->openFailure()) {
+            switch (failure->problem()) {
+            case PreferencesError::Problem::Damaged:
+                return found(Problem::Damaged, failure->message() + damagedOffer);
+            case PreferencesError::Problem::ReadOnly:
+                return found(Problem::Unavailable, failure->message() + readOnlyAdvice);
+            case PreferencesError::Problem::Other:
+                return found(Problem::Unavailable, failure->message());
+            }
+        }
+        if (const auto damage = file->checkIntegrity()) {
+            return found(damage->problem() == PreferencesError::Problem::Damaged
+                             ? Problem::Damaged
+                             : Problem::Unavailable,
+                         damage->message() +
+                             (damage->problem() == PreferencesError::Problem::Damaged ? damagedOffer
+                                                                                      : QString()));
+        }
+    }
+    QList<LocalStore::UnreadableList> lists;
+    try {
+        lists = store.findUnreadableLists();
+    } catch (const LocalStoreError &error) {
+        return found(Problem::Unavailable, error.message());
+    }
+    if (file && file->isReadOnly()) {
+        QString message =
+            QStringLiteral("Le fichier des données « %1 » ou son dossier est en lecture seule.")
+                .arg(QDir::toNativeSeparators(file->path()));
+        for (const auto &list : std::as_const(lists))
+            message += QStringLiteral("\n\n") + list.message;
+        return found(Problem::ReadOnly, message + readOnlyAdvice);
+    }
+    if (lists.isEmpty()) return {};
+    StoreCheck check;
+    QStringList messages;
+    for (const auto &list : std::as_const(lists)) {
+        messages.append(list.message);
+        check.unreadableKeys.append(list.key);
+    }
+    // Without a file beside which to keep them, the lists are only reported.
+    check.problem = file ? Problem::UnreadableLists : Problem::Unavailable;
+    check.message = messages.join(QStringLiteral("\n\n")) + (file ? listsOffer : QString());
+    return check;
+}
+
+QString StoreCheck::setAside(Preferences &preferences, LocalStore &store, const Clock &clock) const
+{
+    auto *file = dynamic_cast<PreferencesFile *>(&preferences);
+    if (!offersSetAside() || !file) return {};
+    if (problem == Problem::Damaged) {
+        const QString target = file->setAside(clock.now());
+        return QStringLiteral("Le fichier endommagé a été mis de côté : « %1 ».")
+            .arg(QDir::toNativeSeparators(target));
+    }
+    const QString folder = QFileInfo(file->path()).absolutePath();
+    QStringList written;
+    for (const QString &key : unreadableKeys) {
+        const QString path = store.setAsideList(key, folder);
+        if (!path.isEmpty())
+            written.append(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(path)));
+    }
+    if (written.isEmpty()) return {};
+    return QStringLiteral("Les données illisibles ont été mises de côté : %1.")
+        .arg(written.join(QStringLiteral(", ")));
+}
+
+} // namespace vp
