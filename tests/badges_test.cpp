@@ -3,15 +3,22 @@
 #include "utils/app_theme.h"
 #include "utils/arrow_icon.h"
 #include "utils/color_for.h"
+#include "widgets/app_bar.h"
 #include "widgets/arrow_badge.h"
 #include "widgets/arrow_picker_dialog.h"
 #include "widgets/device_picker_sheet.h"
+#include "widgets/device_tile.h"
+#include "widgets/elided_label.h"
 #include "widgets/icon_badge.h"
 #include "widgets/list_row.h"
 #include "widgets/spinner.h"
 #include "widgets/status_badge.h"
+#include "widgets/thin_progress_bar.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -347,6 +355,101 @@ TEST_F(DevicePickerTest, LongListScrollsInsideTheSheet)
     EXPECT_GT(maximum, 0);
     EXPECT_LE(panelHeight, sheetHeight);
     EXPECT_GT(panelHeight, sheetHeight / 2);
+}
+
+// Names too long for their place end with "…" and are shown whole in the tooltip; the label's
+// text stays the whole name. Short names are left alone.
+TEST(ElidedTextTest, LongNamesEndWithAnEllipsis)
+{
+    const QString longName = QStringLiteral("Écran de la grande vitrine côté boulevard ") +
+                             QString(40, QLatin1Char('W'));
+    struct Case
+    {
+        const char *what;
+        std::function<QWidget *(const QString &)> make;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"player card",
+         [](const QString &name) {
+             Device device;
+             device.id = QStringLiteral("d1");
+             device.name = name;
+             device.ip = QStringLiteral("127.0.0.2");
+             return new DeviceTile(device, DeviceStatus::online);
+         },
+         "deviceTileName"},
+        {"list row",
+         [](const QString &name) {
+             return new ListRow(QStringLiteral("tv"), name, QStringLiteral("127.0.0.2:8090"));
+         },
+         "listRowTitle"},
+        {"app bar", [](const QString &name) { return new AppBar(name); }, "appBarTitle"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name : {longName, QStringLiteral("Hall")}) {
+            std::unique_ptr<QWidget> widget(c.make(name));
+            widget->resize(420, widget->sizeHint().height());
+            widget->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+            auto *label = widget->findChild<ElidedLabel *>(QString::fromLatin1(c.label));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), name);
+            EXPECT_LE(label->width(), 420);
+            if (name == longName) {
+                EXPECT_TRUE(label->isElided());
+                EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()),
+                          label->contentsRect().width());
+            } else {
+                EXPECT_EQ(label->shownText(), name);
+            }
+        }
+    }
+}
+
+// A card that leads nowhere yet neither shows the pointing hand nor reports clicks; its bin
+// still works.
+TEST(DeviceTileTest, OnlyATappableCardLooksAndActsClickable)
+{
+    Device device;
+    device.id = QStringLiteral("d1");
+    device.name = QStringLiteral("Hall");
+    device.ip = QStringLiteral("127.0.0.2");
+    for (const bool tappable : {true, false}) {
+        DeviceTile tile(device, DeviceStatus::online);
+        tile.setTappable(tappable);
+        tile.resize(600, 80);
+        tile.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+        QSignalSpy tapped(&tile, &DeviceTile::tapped);
+        QSignalSpy deleted(&tile, &DeviceTile::deleteRequested);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(300, 40));
+        EXPECT_EQ(tapped.size(), tappable ? 1 : 0);
+        EXPECT_EQ(tile.cursor().shape(), tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QTest::mouseClick(tile.findChild<QToolButton *>(QStringLiteral("deleteDeviceButton")),
+                          Qt::LeftButton);
+        EXPECT_EQ(deleted.size(), 1);
+    }
+}
+
+// The busy line never reads as "full": a short stretch runs across, entering and leaving.
+TEST(ThinProgressBarTest, RunningStretchCrossesWithoutFillingTheTrack)
+{
+    qreal lastStart = -1;
+    bool seenEmpty = false;
+    for (qint64 ms = 0; ms < 1500; ms += 50) {
+        const auto [from, to] = ThinProgressBar::runningStretch(ms);
+        EXPECT_GE(from, 0);
+        EXPECT_LE(to, 1);
+        EXPECT_LE(to - from, 0.35 + 1e-9) << ms;
+        EXPECT_GE(from, lastStart) << "moves one way only, " << ms;
+        lastStart = from;
+        seenEmpty |= to <= 0;
+    }
+    EXPECT_TRUE(seenEmpty) << "starts off the track";
+    EXPECT_EQ(ThinProgressBar::runningStretch(0), ThinProgressBar::runningStretch(1500));
 }
 
 TEST(ColorSchemeTest, LightSchemeFollowsTheSeedHue)

@@ -8,6 +8,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/filled_button_style.h"
 #include "widgets/list_row.h"
+#include "widgets/readable_column.h"
 #include "widgets/material_icons.h"
 #include "widgets/screen_stack.h"
 #include "widgets/secondary_label.h"
@@ -270,7 +271,7 @@ class ManualPage : public QWidget
         auto *layout = new QVBoxLayout(form);
         layout->setContentsMargins(16, 16, 16, 16);
         layout->setSpacing(12);
-        scroll->setWidget(form);
+        scroll->setWidget(readableColumn(form));
 
         layout->addWidget(makeSecondaryLabel(
             QStringLiteral("Si la recherche réseau et le QR code ne fonctionnent pas (routeur qui "
@@ -389,12 +390,14 @@ AddDeviceScreen::AddDeviceScreen(AddDeviceServices services, QWidget *parent)
     const QColor ink = appColorScheme().onSurfaceVariant;
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("addDeviceTabs"));
-    m_tabs->setExpanding(true);
+    // Tabs as wide as their icon and label, together in the middle: stretched over a wide window,
+    // an icon ends up far from its label.
+    m_tabs->setExpanding(false);
     m_tabs->setDocumentMode(true);
     m_tabs->addTab(materialIcon(QStringLiteral("wifi_find"), ink), QStringLiteral("Recherche"));
     m_tabs->addTab(materialIcon(QStringLiteral("qr_code_scanner"), ink), QStringLiteral("QR code"));
     m_tabs->addTab(materialIcon(QStringLiteral("edit"), ink), QStringLiteral("Manuel"));
-    layout->addWidget(m_tabs);
+    layout->addWidget(m_tabs, 0, Qt::AlignHCenter);
 
     m_pageHolder = new QVBoxLayout;
     m_pageHolder->setContentsMargins(0, 0, 0, 0);

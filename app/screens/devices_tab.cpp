@@ -9,6 +9,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/device_picker_sheet.h"
 #include "widgets/device_tile.h"
+#include "widgets/filled_button_style.h"
 #include "widgets/list_row.h"
 #include "widgets/material_icons.h"
 #include "widgets/run_modal.h"
@@ -21,6 +22,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -130,18 +132,16 @@ DevicesTab::DevicesTab(AppServices &services, QWidget *parent)
     });
     barLayout->addWidget(m_refreshButton);
 
-    auto *counter = new QToolButton(bar);
-    counter->setObjectName(QStringLiteral("counterButton"));
-    counter->setText(QStringLiteral("Guichet"));
-    counter->setIcon(materialIcon(QStringLiteral("confirmation_number"), scheme.primary, 20));
-    counter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    counter->setAutoRaise(true);
-    counter->setCursor(Qt::PointingHandCursor);
-    QPalette counterPalette = counter->palette();
-    counterPalette.setColor(QPalette::ButtonText, scheme.primary);
-    counter->setPalette(counterPalette);
-    connect(counter, &QToolButton::clicked, this, [this] { openCounter(); });
-    barLayout->addWidget(counter);
+    m_counterButton = new QToolButton(bar);
+    m_counterButton->setObjectName(QStringLiteral("counterButton"));
+    m_counterButton->setText(QStringLiteral("Guichet"));
+    m_counterButton->setIcon(
+        materialIcon(QStringLiteral("confirmation_number"), scheme.primary, 20));
+    m_counterButton->setIconSize(QSize(20, 20));
+    m_counterButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    applyTextButtonStyle(m_counterButton);
+    connect(m_counterButton, &QToolButton::clicked, this, [this] { openCounter(); });
+    barLayout->addWidget(m_counterButton);
     layout->addWidget(bar);
 
     m_refreshIndicator = makeThinProgressBar(this, 3);
@@ -321,6 +321,9 @@ void DevicesTab::rebuildList()
         text->setAlignment(Qt::AlignCenter);
         m_rows->addWidget(text);
     } else {
+        // A card looks clickable only once something shows the player it opens.
+        const bool opensDetail =
+            isSignalConnected(QMetaMethod::fromSignal(&DevicesTab::deviceDetailRequested));
         for (qsizetype i = 0; i < m_devices.size(); ++i) {
             const Device &device = m_devices.at(i);
             if (i > 0) m_rows->addWidget(divider(m_listPage));
@@ -332,12 +335,19 @@ void DevicesTab::rebuildList()
             connect(
                 tile, &DeviceTile::deleteRequested, this, [this, device] { deleteDevice(device); },
                 Qt::QueuedConnection);
+            tile->setTappable(opensDetail);
             m_tiles.insert(device.id, tile);
             m_rows->addWidget(tile);
         }
     }
     m_rows->addStretch(1);
     m_body->setCurrentIndex(1);
+    // The shortcut always answers (a hint, the chooser), but shows the pointing hand only once
+    // the queue console it leads to is there.
+    if (isSignalConnected(QMetaMethod::fromSignal(&DevicesTab::queueConsoleRequested)))
+        m_counterButton->setCursor(Qt::PointingHandCursor);
+    else
+        m_counterButton->unsetCursor();
 }
 
 void DevicesTab::openAddDeviceScreen()

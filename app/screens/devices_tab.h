@@ -94,6 +94,7 @@ class DevicesTab : public QWidget
     QVBoxLayout *m_rows = nullptr;
     QProgressBar *m_refreshIndicator = nullptr;
     QToolButton *m_refreshButton = nullptr;
+    QToolButton *m_counterButton = nullptr;
     QPushButton *m_addButton = nullptr;
 };
 

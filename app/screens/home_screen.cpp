@@ -2,12 +2,20 @@
 
 #include "screens/devices_tab.h"
 #include "widgets/bottom_navigation_bar.h"
+#include "widgets/material_icons.h"
 
 #include <QAbstractButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace vp {
+
+namespace {
+
+// "play-box-outline" of the Material Design Icons font.
+constexpr char32_t kPlayBoxOutline = 0xF40B;
+
+} // namespace
 
 HomeScreen::HomeScreen(AppServices &services, QWidget *parent) : QWidget(parent)
 {
@@ -28,9 +36,16 @@ HomeScreen::HomeScreen(AppServices &services, QWidget *parent) : QWidget(parent)
 
     m_navigation = new BottomNavigationBar(this);
     m_navigation->setObjectName(QStringLiteral("homeNavigation"));
-    m_navigation->addDestination(QStringLiteral("tv"), QStringLiteral("Écrans"))
+    // Neither font has a filled television, so the filled one is the outlined one with its screen
+    // filled in; the outlined programme box comes from the second font.
+    m_navigation
+        ->addDestination(materialGlyph(QStringLiteral("tv")),
+                         materialGlyph(QStringLiteral("tv"), true), QStringLiteral("Écrans"))
         ->setObjectName(QStringLiteral("navScreens"));
-    m_navigation->addDestination(QStringLiteral("playlist_play"), QStringLiteral("Programmes"))
+    m_navigation
+        ->addDestination(materialDesignGlyph(kPlayBoxOutline),
+                         materialGlyph(QStringLiteral("smart_display")),
+                         QStringLiteral("Programmes"))
         ->setObjectName(QStringLiteral("navProgrammes"));
     layout->addWidget(m_navigation);
     connect(m_navigation, &BottomNavigationBar::currentChanged, m_tabs,

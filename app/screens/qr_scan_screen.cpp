@@ -4,6 +4,7 @@
 #include "services/qr_pairing.h"
 #include "utils/app_theme.h"
 #include "widgets/app_bar.h"
+#include "widgets/readable_column.h"
 #include "widgets/screen_stack.h"
 
 #include <QLabel>
@@ -43,6 +44,14 @@ class QrScanScreen::CameraView : public QWidget
         update();
     }
 
+    // Without a camera there is nothing to aim at, and the square would sit under the text
+    // that says so.
+    void setAimShown(bool shown)
+    {
+        m_aimShown = shown;
+        update();
+    }
+
   protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -56,6 +65,7 @@ class QrScanScreen::CameraView : public QWidget
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(target, m_frame);
         }
+        if (!m_aimShown) return;
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::white, 2));
         painter.setBrush(Qt::NoBrush);
@@ -66,6 +76,7 @@ class QrScanScreen::CameraView : public QWidget
 
   private:
     QImage m_frame;
+    bool m_aimShown = true;
 };
 
 QrScanScreen::QrScanScreen(std::unique_ptr<CameraFrames> camera, QrFrameDecoder::Options decoding,
@@ -95,8 +106,9 @@ QrScanScreen::QrScanScreen(std::unique_ptr<CameraFrames> camera, QrFrameDecoder:
     m_problem->setWordWrap(true);
     m_problem->setAlignment(Qt::AlignCenter);
     m_problem->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_problem->setMaximumWidth(kReadableWidth);
     m_problem->hide();
-    overlay->addWidget(m_problem, 1);
+    overlay->addWidget(m_problem, 1, Qt::AlignHCenter);
 
     m_error = new QLabel(m_view);
     m_error->setObjectName(QStringLiteral("qrError"));
@@ -145,6 +157,7 @@ void QrScanScreen::showCameraProblem(const QString &text)
 {
     m_problem->setText(text);
     m_problem->show();
+    m_view->setAimShown(false);
 }
 
 void QrScanScreen::onDetect(const QStringList &texts)

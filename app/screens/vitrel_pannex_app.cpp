@@ -70,7 +70,9 @@ void VitrelPannexApp::applyApplicationSettings()
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
     QApplication::setPalette(appPalette());
+    qApp->setStyleSheet(appStyleSheet());
     materialIconFamily();
+    materialDesignIconFamily();
 }
 
 bool VitrelPannexApp::event(QEvent *event)

@@ -1,6 +1,7 @@
 #include "widgets/app_bar.h"
 
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/material_icons.h"
 
 #include <QHBoxLayout>
@@ -39,9 +40,8 @@ AppBar::AppBar(const QString &title, QWidget *parent) : QWidget(parent)
     connect(back, &QToolButton::clicked, this, &AppBar::backRequested);
     m_layout->addWidget(back);
 
-    m_title = new QLabel(title, this);
+    m_title = new ElidedLabel(title, this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
-    m_title->setTextFormat(Qt::PlainText);
     QFont font = m_title->font();
     font.setPixelSize(20);
     m_title->setFont(font);

@@ -18,4 +18,13 @@ const ColorScheme &appColorScheme();
 // to the system's (possibly dark) colours.
 QPalette appPalette();
 
+// Colour of a text field's hint: far enough from a typed value that an example address is never
+// read as one.
+QColor placeholderColor();
+
+// The program's one style sheet, set on the application: rounded outlined buttons by default,
+// filled and text buttons on request (see filled_button_style.h), outlined text fields and tabs
+// marked by an underline. Colours come from appColorScheme() only.
+QString appStyleSheet();
+
 } // namespace vp

@@ -1,6 +1,6 @@
 #include "widgets/bottom_navigation_bar.h"
 
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
 #include "widgets/material_icons.h"
 
 #include <QAbstractButton>
@@ -17,8 +17,9 @@ constexpr int kBarHeight = 80;
 class Destination : public QAbstractButton
 {
   public:
-    Destination(const QString &icon, const QString &label, QWidget *parent)
-        : QAbstractButton(parent), m_icon(icon)
+    Destination(const IconGlyph &outlined, const IconGlyph &filled, const QString &label,
+                QWidget *parent)
+        : QAbstractButton(parent), m_outlined(outlined), m_filled(filled)
     {
         setText(label);
         setCheckable(true);
@@ -30,6 +31,8 @@ class Destination : public QAbstractButton
     }
 
     QSize sizeHint() const override { return {96, kBarHeight}; }
+
+    const IconGlyph &shownIcon() const { return isChecked() ? m_filled : m_outlined; }
 
   protected:
     void paintEvent(QPaintEvent *) override
@@ -45,9 +48,9 @@ class Destination : public QAbstractButton
             if (!isChecked()) fill.setAlphaF(0.5f);
             painter.fillPath(path, fill);
         }
-        painter.setFont(materialIconFont(24));
-        painter.setPen(isChecked() ? scheme.onSecondaryContainer : scheme.onSurfaceVariant);
-        painter.drawText(pill, Qt::AlignCenter, m_icon);
+        drawIconGlyph(painter, QRectF(pill.center().x() - 12, pill.center().y() - 12, 24, 24),
+                      shownIcon(),
+                      isChecked() ? scheme.onSecondaryContainer : scheme.onSurfaceVariant);
 
         QFont labelFont = font();
         labelFont.setPixelSize(12);
@@ -58,7 +61,8 @@ class Destination : public QAbstractButton
     }
 
   private:
-    QString m_icon;
+    IconGlyph m_outlined;
+    IconGlyph m_filled;
 };
 
 } // namespace
@@ -75,9 +79,10 @@ BottomNavigationBar::BottomNavigationBar(QWidget *parent) : QWidget(parent)
     layout->setSpacing(8);
 }
 
-QAbstractButton *BottomNavigationBar::addDestination(const QString &icon, const QString &label)
+QAbstractButton *BottomNavigationBar::addDestination(const IconGlyph &outlined,
+                                                     const IconGlyph &filled, const QString &label)
 {
-    auto *button = new Destination(icon, label, this);
+    auto *button = new Destination(outlined, filled, label, this);
     const int index = count();
     m_buttons.append(button);
     layout()->addWidget(button);
@@ -102,6 +107,12 @@ void BottomNavigationBar::setCurrentIndex(int index)
 QAbstractButton *BottomNavigationBar::destination(int index) const
 {
     return index >= 0 && index < count() ? m_buttons.at(index) : nullptr;
+}
+
+IconGlyph BottomNavigationBar::shownIcon(int index) const
+{
+    const auto *button = static_cast<const Destination *>(destination(index));
+    return button ? button->shownIcon() : IconGlyph();
 }
 
 } // namespace vp

@@ -1,8 +1,9 @@
 #include "widgets/device_tile.h"
 
 #include "models/screen_type.h"
-#include "utils/app_theme.h"
 #include "utils/color_for.h"
+#include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/icon_badge.h"
 #include "widgets/material_icons.h"
 #include "widgets/screen_type_schematic.h"
@@ -24,13 +25,10 @@ namespace {
 constexpr qreal kRadius = 16;
 constexpr int kBarWidth = 6;
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
+// Names come from the players themselves: plain text, and "…" when too long.
+ElidedLabel *plainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    // Names come from the players themselves.
-    label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(1);
-    return label;
+    return new ElidedLabel(text, parent);
 }
 
 } // namespace
@@ -39,7 +37,6 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     : QFrame(parent), m_device(device), m_status(status)
 {
     setObjectName(QStringLiteral("deviceTile"));
-    setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     const ColorScheme &scheme = appColorScheme();
 
@@ -85,11 +82,23 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     remove->setAutoRaise(true);
     remove->setToolTip(QStringLiteral("Supprimer"));
     remove->setAccessibleName(QStringLiteral("Supprimer"));
+    remove->setCursor(Qt::PointingHandCursor);
     connect(remove, &QToolButton::clicked, this, &DeviceTile::deleteRequested);
     m_trailing->addWidget(remove, 0, Qt::AlignVCenter);
     row->addLayout(m_trailing);
 
+    setTappable(m_tappable);
     updateBadgeTooltip();
+}
+
+void DeviceTile::setTappable(bool tappable)
+{
+    m_tappable = tappable;
+    if (tappable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    update();
 }
 
 QColor DeviceTile::statusBarColor(DeviceStatus status)
@@ -154,7 +163,7 @@ void DeviceTile::paintEvent(QPaintEvent *)
     shape.addRoundedRect(card, kRadius, kRadius);
 
     QColor fill = scheme.surfaceContainerLow;
-    if (m_pressed || underMouse()) {
+    if (m_tappable && (m_pressed || underMouse())) {
         fill = scheme.surfaceContainer;
     }
     painter.fillPath(shape, fill);
@@ -170,7 +179,7 @@ void DeviceTile::paintEvent(QPaintEvent *)
 
 void DeviceTile::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !m_tappable) {
         QFrame::mousePressEvent(event);
         return;
     }

@@ -14,7 +14,8 @@ class StatusBadge;
 
 // The card of one player in the players list: its badge (the drawing of its screen type when
 // known), its name, its screen type and address, whether it answers, and a bin button. A click
-// anywhere but on the bin reports tapped(); the bin reports deleteRequested().
+// anywhere but on the bin reports tapped() (when the card is tappable); the bin reports
+// deleteRequested().
 class DeviceTile : public QFrame
 {
     Q_OBJECT
@@ -30,6 +31,11 @@ class DeviceTile : public QFrame
 
     const Device &device() const { return m_device; }
     DeviceStatus status() const { return m_status; }
+
+    // Whether a click on the card leads somewhere: only then does it show the pointing hand,
+    // light up under the mouse and report tapped(). The bin always works.
+    void setTappable(bool tappable);
+    bool isTappable() const { return m_tappable; }
 
     // A check of the player moved on (new status, and a new last-seen time when it answered).
     void setStatus(DeviceStatus status);
@@ -52,6 +58,7 @@ class DeviceTile : public QFrame
     QHBoxLayout *m_trailing = nullptr;
     StatusBadge *m_badge = nullptr;
     bool m_pressed = false;
+    bool m_tappable = true;
 };
 
 } // namespace vp

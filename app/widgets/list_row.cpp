@@ -1,6 +1,7 @@
 #include "widgets/list_row.h"
 
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
+#include "widgets/elided_label.h"
 #include "widgets/material_icons.h"
 
 #include <QHBoxLayout>
@@ -30,15 +31,13 @@ ListRow::ListRow(const QString &icon, const QString &title, const QString &subti
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new ElidedLabel(title, this);
     m_titleLabel->setObjectName(QStringLiteral("listRowTitle"));
-    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_titleLabel);
     if (!subtitle.isEmpty()) {
-        m_subtitleLabel = new QLabel(this);
+        m_subtitleLabel = new ElidedLabel(subtitle, this);
         m_subtitleLabel->setObjectName(QStringLiteral("listRowSubtitle"));
-        m_subtitleLabel->setTextFormat(Qt::PlainText);
         m_subtitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette palette = m_subtitleLabel->palette();
         palette.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
@@ -46,9 +45,6 @@ ListRow::ListRow(const QString &icon, const QString &title, const QString &subti
         texts->addWidget(m_subtitleLabel);
     }
     layout->addLayout(texts, 1);
-    m_titleLabel->setMinimumWidth(1);
-    if (m_subtitleLabel) m_subtitleLabel->setMinimumWidth(1);
-    elide();
 }
 
 QString ListRow::title() const
@@ -73,24 +69,6 @@ void ListRow::paintEvent(QPaintEvent *)
     QColor veil = appColorScheme().onSurface;
     veil.setAlphaF(isDown() ? 0.12f : 0.08f);
     painter.fillRect(rect(), veil);
-}
-
-void ListRow::resizeEvent(QResizeEvent *event)
-{
-    QAbstractButton::resizeEvent(event);
-    elide();
-}
-
-void ListRow::elide()
-{
-    const auto fit = [](QLabel *label, const QString &text) {
-        if (!label) return;
-        const int width = qMax(label->width(), 1);
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width));
-        label->setToolTip(text);
-    };
-    fit(m_titleLabel, m_title);
-    fit(m_subtitleLabel, m_subtitle);
 }
 
 } // namespace vp

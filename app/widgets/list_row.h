@@ -23,11 +23,8 @@ class ListRow : public QAbstractButton
 
   protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
   private:
-    void elide();
-
     QString m_title;
     QString m_subtitle;
     QLabel *m_titleLabel = nullptr;
