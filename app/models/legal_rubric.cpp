@@ -1,0 +1,22 @@
+#include "models/legal_rubric.h"
+
+#include "utils/uuid.h"
+
+namespace vp {
+
+LegalRubric LegalRubric::fromJson(const Json &object)
+{
+    LegalRubric rubric;
+    rubric.id = json::optString(object, "id").value_or(newUuid());
+    rubric.name = json::string(object, "name", rubric.name);
+    rubric.subtitle = json::optString(object, "subtitle");
+    rubric.picto = json::optString(object, "picto");
+    rubric.iconFileName = json::optString(object, "iconFileName");
+    rubric.iconBg = json::string(object, "iconBg", rubric.iconBg);
+    rubric.color = json::string(object, "color", rubric.color);
+    rubric.defaultDuration = json::string(object, "defaultDuration", rubric.defaultDuration);
+    rubric.parentId = json::optString(object, "parentId");
+    return rubric;
+}
+
+} // namespace vp

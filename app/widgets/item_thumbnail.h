@@ -1,0 +1,84 @@
+#pragma once
+
+#include "models/playlist_item.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+namespace vp {
+
+class Clock;
+class ThumbnailCache;
+
+// What a thumbnail shows for one item, decided from the item alone (no file is read here).
+struct ThumbnailDrawing
+{
+    enum class Style {
+        placeholder, // `icon` on the pair of colours, when given
+        picture,     // the file at `picturePath`, or the placeholder when it cannot be shown
+        textSample,  // "Aa" in `foreground` over `background` or the background picture
+        clockTime,   // the current time with `pattern`, in `foreground` over `background`
+        iconSquare,  // `icon` in `foreground` over `background` or the background picture
+    };
+    enum class Clip {
+        none,
+        smallCorners, // radius 6
+        circle,
+    };
+
+    Style style = Style::placeholder;
+    QString icon{};
+    std::optional<QColor> background{};
+    std::optional<QColor> foreground{};
+    std::optional<QString> picturePath{};
+    QString pattern{};
+    Clip clip = Clip::none;
+
+    bool operator==(const ThumbnailDrawing &) const = default;
+};
+
+// The square thumbnail of a programme item: its picture, a small drawing of a text, clock,
+// countdown, QR code or meeting-room item, or an icon on colours chosen by kind or module family.
+class ItemThumbnail : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // `round`: the programme is made for the round screen (an image is then cut to a circle).
+    // The clock gives the time a clock item shows when drawn.
+    ItemThumbnail(const PlaylistItem &item, qreal size, bool round, const Clock &clock,
+                  QWidget *parent = nullptr);
+
+    void setItem(const PlaylistItem &item, bool round);
+    const ThumbnailDrawing &drawing() const { return m_drawing; }
+    QSize sizeHint() const override;
+
+    static ThumbnailDrawing drawingFor(const PlaylistItem &item, bool round);
+
+    // Draws `drawing` in the square (0, 0, size, size) of `painter`'s device.
+    static void paint(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
+                      const QDateTime &now, ThumbnailCache &cache);
+    // The thumbnail as an image of size × size pixels, for lists that draw it themselves.
+    static QImage render(const PlaylistItem &item, int size, bool round, const QDateTime &now,
+                         ThumbnailCache &cache);
+
+    // WCAG relative luminance of the colour (alpha ignored).
+    static double relativeLuminance(const QColor &color);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    ThumbnailDrawing m_drawing;
+    qreal m_size;
+    const Clock &m_clock;
+};
+
+} // namespace vp
