@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include <limits>
 
 using namespace vp;
@@ -72,6 +75,69 @@ TEST(JsonFields, ParseRefusesInvalidTextAndDeepNesting)
     EXPECT_FALSE(json::parse(""));
     EXPECT_FALSE(json::parse(QByteArray(100000, '[')));
     EXPECT_TRUE(json::parse(QByteArray(10, '[') + QByteArray(10, ']')));
+}
+
+TEST(JsonFields, ParseBuildsTheSameDocumentAsTheLibrary)
+{
+    const char *texts[] = {
+        R"({"b":1,"a":[true,null,-2,18446744073709551615,48.0,"t\u00e9"],"c":{"d":{}}})",
+        R"([[],{},[{"x":[1]}]])",
+        R"("only a text")",
+        R"(  12  )",
+        // Repeated keys: the first place and the last value, as the library does.
+        R"({"k":1,"j":2,"k":3})",
+        R"({"a":0,"b":1,"c":2,"d":3,"e":4,"f":5,"g":6,"h":7,"i":8,"j":9,"k":10,"l":11,"m":12,)"
+        R"("n":13,"o":14,"p":15,"q":16,"r":17,"c":"again","s":{"t":1,"t":2}})",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        const std::optional<Json> parsed = json::parse(QByteArray(text));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->dump(), Json::parse(text).dump());
+    }
+}
+
+TEST(JsonFields, ListWatchStopsTheParseAtTheElementItRefuses)
+{
+    std::vector<std::tuple<int, std::string, std::size_t>> seen;
+    json::ParseLimits limits{.watchList = [&](int depth, std::string_view key, std::size_t count) {
+        seen.emplace_back(depth, std::string(key), count);
+        return !(key == "files" && count > 2);
+    }};
+    EXPECT_TRUE(json::parse(R"({"files":[{"x":[7]},2],"other":[1,2,3]})", limits));
+    const std::vector<std::tuple<int, std::string, std::size_t>> expected = {
+        {1, "files", 1}, {3, "x", 1},     {1, "files", 2},
+        {1, "other", 1}, {1, "other", 2}, {1, "other", 3}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(json::parse(R"({"files":[1,2,3]})", limits));
+    EXPECT_TRUE(json::parse(R"([[1,2,3]])", limits));
+}
+
+// Objects with many keys cost time in proportion to their keys, when parsed and when written
+// through ObjectWriter; a version that searched the object at each key would take minutes here.
+// bench_item_json prints the costs.
+TEST(JsonFields, ObjectsWithManyKeysStayLinear)
+{
+    constexpr int keyCount = 200'000;
+    QByteArray text = "{";
+    for (int i = 0; i < keyCount; ++i)
+        text += "\"key" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+    text += "\"key7\":\"last\"}";
+    const std::optional<Json> parsed = json::parse(text);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), std::size_t(keyCount));
+    EXPECT_EQ(parsed->at("key7"), "last");
+    EXPECT_EQ(std::next(parsed->begin(), 7).key(), "key7");
+
+    Json copy = Json::object();
+    json::ObjectWriter writer(copy);
+    for (const auto &[key, value] : parsed->items())
+        writer[key] = value;
+    writer["key0"] = "replaced";
+    writer["added"] = true;
+    EXPECT_EQ(copy.size(), std::size_t(keyCount) + 1);
+    EXPECT_EQ(copy.begin().value(), "replaced");
+    EXPECT_EQ(std::prev(copy.end()).key(), "added");
 }
 
 TEST(JsonFields, WritersKeepOrderAndRealsStayReals)

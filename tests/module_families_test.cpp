@@ -200,6 +200,7 @@ TEST(ModuleFamilies, ServiceModuleItemRoomsAndFiles)
     const Json settings = {
         {"rooms",
          {{{"host", "screen-2"}, {"calendarId", "c"}, {"email", "own"}, {"key", "own"}},
+          {{"deviceId", "p-7"}, {"calendarId", "c7"}, {"email", "room7"}, {"key", "k7"}},
           "not a room",
           {{"calendarId", "  "}, {"provider", "x"}, {"email", "e"}, {"key", "k"}},
           {{"calendarId", "cal"}}}}};
@@ -208,6 +209,7 @@ TEST(ModuleFamilies, ServiceModuleItemRoomsAndFiles)
         serviceModuleItem(keys, settings, 60, std::nullopt, QStringLiteral("availability"), files);
     const Json expectedRooms = {
         {{"host", "screen-2"}, {"calendarId", "c"}, {"email", "own"}, {"key", "own"}},
+        {{"deviceId", "p-7"}, {"calendarId", "c7"}, {"email", "room7"}, {"key", "k7"}},
         Json::object(),
         {{"calendarId", "cal"}, {"email", "dummy@sa.example"}, {"key", "dummy-pem"}}};
     EXPECT_EQ(created.extra.at("availability").at("rooms"), expectedRooms);

@@ -367,6 +367,30 @@ TEST_F(ProgramTransferTest, ReferencesThatDoNotResolveAreDropped)
     EXPECT_EQ(imported.fileCount, 1);
 }
 
+// Ids are not checked for repeats: a later file with the same id is the one references get, and
+// both unpacked copies stay.
+TEST_F(ProgramTransferTest, ALaterFileWithTheSameIdReplacesTheEarlierOne)
+{
+    const Json header = {
+        {"format", "vitrel-pannex-programme"},
+        {"formatVersion", 1},
+        {"program",
+         {{"localId", "x"}, {"items", {{{"type", "image"}, {"_localFilePath", "vpfile:f0"}}}}}},
+        {"files",
+         {{{"id", "f0"}, {"name", "a.jpg"}, {"size", 5}},
+          {{"id", "f0"}, {"name", "b.png"}, {"size", 6}}}}};
+    const ProgramImport imported =
+        importBytes(programFile(QByteArray::fromStdString(header.dump()), "avant"
+                                                                          "apres!"));
+    ASSERT_EQ(imported.program.items.size(), 1);
+    const QString path = imported.program.items[0].localFilePath.value_or(QString());
+    EXPECT_TRUE(path.endsWith(QLatin1String(".png")));
+    EXPECT_EQ(readAll(path), "apres!");
+    EXPECT_EQ(imported.fileCount, 1);
+    EXPECT_EQ(imported.unpackedFiles.size(), 2);
+    EXPECT_EQ(mediaFiles().size(), 2);
+}
+
 // Every refused file leaves the media folder as it was, even after some media were unpacked.
 TEST_F(ProgramTransferTest, RefusesBadFilesAndLeavesNoMediaBehind)
 {
@@ -393,6 +417,11 @@ TEST_F(ProgramTransferTest, RefusesBadFilesAndLeavesNoMediaBehind)
             files.push_back({{"id", "f"}, {"size", 0}});
         tooMany = header(1, files);
     }
+    // Refused while parsing, before the rest of the header costs memory: the "format" after the
+    // list is never reached (read after the whole parse, it would make this "not a programme").
+    const QByteArray millionFiles = R"({"formatVersion":1,"program":{"localId":"x"},"files":[)" +
+                                    QByteArray(R"({"id":"f","size":0},)").repeated(999'999) +
+                                    R"({"id":"f","size":0}],"format":"autre"})";
 
     const struct
     {
@@ -431,6 +460,7 @@ TEST_F(ProgramTransferTest, RefusesBadFilesAndLeavesNoMediaBehind)
          kIncomplete},
         {"id missing", programFile(header(1, {{{"size", 1}}}), "a"), kIncomplete},
         {"too many files", programFile(tooMany), kUnreadable},
+        {"a million files", programFile(millionFiles), kUnreadable},
         {"unreadable programme",
          programFile(header(1, {{{"id", "f0"}, {"size", 3}}},
                             {{"localId", "x"}, {"items", {{{"type", "image"}}, 3}}}),

@@ -2,7 +2,7 @@
 #include "models/schedule_format.h"
 #include "models/schedule_slot.h"
 
-#include "support/fixed_clock.h"
+#include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,16 @@ TEST(ScheduleSlotJson, DaysAndPriorityKeepTheirIntegerPart)
     EXPECT_EQ(wild.priority, std::numeric_limits<int>::min());
 }
 
-TEST(ScheduleSlotJson, DatesReadOnlyFromIsoTexts)
+// The calendar day of a date-time must not depend on the zone of the machine that reads it.
+class ScheduleSlotDatesInZone : public ::testing::TestWithParam<const char *>
+{
+  protected:
+    test::ScopedTimeZone zone{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Zones, ScheduleSlotDatesInZone, ::testing::ValuesIn(test::dateTableZones));
+
+TEST_P(ScheduleSlotDatesInZone, ReadOnlyFromIsoTexts)
 {
     struct Case
     {
@@ -103,6 +112,11 @@ TEST(ScheduleSlotJson, DatesReadOnlyFromIsoTexts)
         // With a zone, the day is the one in UTC.
         {R"("2025-03-07T00:30+02:00")", QDate(2025, 3, 6)},
         {R"("2025-03-06T23:30-02:00")", QDate(2025, 3, 7)},
+        {R"("2025-03-07T23:30:00.5-05:00")", QDate(2025, 3, 8)},
+        // Inside the clocks' jump of Paris, New York and Lord Howe: still that day.
+        {R"("2025-03-30T02:30")", QDate(2025, 3, 30)},
+        {R"("2025-03-09T02:30")", QDate(2025, 3, 9)},
+        {R"("2025-10-05T02:15")", QDate(2025, 10, 5)},
         {R"("mardi")", std::nullopt},
         {R"("   ")", std::nullopt},
         {R"("")", std::nullopt},
@@ -147,17 +161,11 @@ TEST(ScheduleSlotJson, WrongTypesFailTheRead)
     }
 }
 
-TEST(ScheduleSlot, NewIdIsTheCurrentTimeInMicroseconds)
+TEST(ScheduleSlot, NewIdIsTheTimeInMicroseconds)
 {
-    EXPECT_EQ(ScheduleSlot::newId([] { return qint64(1741356309123456); }),
-              QStringLiteral("1741356309123456"));
-
-    const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
-    bool ok = false;
-    const qint64 id = ScheduleSlot::newId().toLongLong(&ok);
-    ASSERT_TRUE(ok);
-    EXPECT_GE(id, before);
-    EXPECT_LE(id, (QDateTime::currentMSecsSinceEpoch() + 1) * 1000);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(1741356309123);
+    EXPECT_EQ(ScheduleSlot::newId(PreciseDateTime(time, 456)), QStringLiteral("1741356309123456"));
+    EXPECT_EQ(ScheduleSlot::newId(time), QStringLiteral("1741356309123000"));
 }
 
 TEST(ScheduleSlot, CopyWithKeepsIdAndClearsDatesOnlyWhenAsked)
@@ -225,7 +233,7 @@ TEST(DeviceScheduleJson, WritesKeysInOrderAndDefaultProgramOnlyWhenSet)
               R"("label":"","programId":"","days":[2],"startTime":"00:00","endTime":"23:59",)"
               R"("priority":0,"active":true}],"defaultProgramId":"prog-b",)"
               R"("updatedAt":"2025-03-07T15:05:09.123"})");
-    EXPECT_EQ(DeviceSchedule::fromJson(schedule.toJson()), schedule);
+    EXPECT_EQ(DeviceSchedule::fromJson(schedule.toJson(), QDateTime()), schedule);
 
     schedule.defaultProgramId.reset();
     schedule.programIds.clear();
@@ -236,21 +244,21 @@ TEST(DeviceScheduleJson, WritesKeysInOrderAndDefaultProgramOnlyWhenSet)
 
 TEST(DeviceScheduleJson, MissingOrUnreadableUpdateTimeIsNow)
 {
-    const test::FixedClock clock(localTime(2025, 6, 1, 8, 0, 0, 0));
-    const DeviceSchedule bare = DeviceSchedule::fromJson(Json::parse(R"({"deviceId":"d"})"), clock);
+    const QDateTime now = localTime(2025, 6, 1, 8, 0, 0, 0);
+    const DeviceSchedule bare = DeviceSchedule::fromJson(Json::parse(R"({"deviceId":"d"})"), now);
     EXPECT_EQ(bare.deviceId, QStringLiteral("d"));
     EXPECT_TRUE(bare.programIds.isEmpty());
     EXPECT_TRUE(bare.timeSlots.empty());
     EXPECT_FALSE(bare.defaultProgramId.has_value());
-    EXPECT_EQ(bare.updatedAt, clock.now());
+    EXPECT_EQ(bare.updatedAt, now);
 
     for (const char *updated : {R"("")", R"("hier")", R"("2025-02-30T10:00")", "null"}) {
         SCOPED_TRACE(updated);
         const std::string json = std::string(R"({"deviceId":"d","updatedAt":)") + updated + "}";
-        EXPECT_EQ(DeviceSchedule::fromJson(Json::parse(json), clock).updatedAt, clock.now());
+        EXPECT_EQ(DeviceSchedule::fromJson(Json::parse(json), now).updatedAt, now);
     }
     const DeviceSchedule zoned = DeviceSchedule::fromJson(
-        Json::parse(R"({"deviceId":"d","updatedAt":"2025-03-07T14:05:09.5Z"})"), clock);
+        Json::parse(R"({"deviceId":"d","updatedAt":"2025-03-07T14:05:09.5Z"})"), now);
     EXPECT_EQ(zoned.updatedAt, QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9, 500), Qt::UTC));
     EXPECT_EQ(zoned.updatedAt.timeSpec(), Qt::LocalTime);
 }
@@ -272,7 +280,7 @@ TEST(DeviceScheduleJson, WrongTypesFailTheRead)
     };
     for (const char *json : cases) {
         SCOPED_TRACE(json);
-        EXPECT_THROW(DeviceSchedule::fromJson(Json::parse(json)), JsonTypeError);
+        EXPECT_THROW(DeviceSchedule::fromJson(Json::parse(json), QDateTime()), JsonTypeError);
     }
 }
 

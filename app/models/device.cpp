@@ -32,7 +32,9 @@ Json Device::toJson() const
     out["name"] = json::text(name);
     out["ip"] = json::text(ip);
     out["port"] = port;
-    if (lastSeenAt) out["lastSeenAt"] = json::text(formatLocalIso(*lastSeenAt));
+    if (lastSeenAt && lastSeenAt->isValid()) {
+        out["lastSeenAt"] = json::text(formatLocalIso(*lastSeenAt));
+    }
     if (screenType) out["screenType"] = json::text(*screenType);
     if (screenTypePending) out["screenTypePending"] = true;
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/json_fields.h"
+#include "utils/precise_date_time.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +23,7 @@ struct Device
     QString name{};
     QString ip{};
     int port = defaultDevicePort;
-    std::optional<QDateTime> lastSeenAt{};
+    std::optional<PreciseDateTime> lastSeenAt{};
     // Wire name of the screen type (see ScreenType), kept as given even when we do not know it.
     std::optional<QString> screenType{};
     // The type chosen here has not reached the player yet.

@@ -4,7 +4,7 @@
 
 namespace vp {
 
-DeviceSchedule DeviceSchedule::fromJson(const Json &json, const Clock &clock)
+DeviceSchedule DeviceSchedule::fromJson(const Json &json, const QDateTime &now)
 {
     json::requireObject(json, "planning");
     const std::optional<QString> deviceId = json::optString(json, "deviceId");
@@ -26,8 +26,8 @@ DeviceSchedule DeviceSchedule::fromJson(const Json &json, const Clock &clock)
     }
     schedule.defaultProgramId = json::optString(json, "defaultProgramId");
     const std::optional<QString> updated = json::optString(json, "updatedAt");
-    const std::optional<QDateTime> time = updated ? parseIsoDateTime(*updated) : std::nullopt;
-    schedule.updatedAt = time ? *time : clock.now();
+    schedule.updatedAt =
+        (updated ? parseIsoDateTime(*updated) : std::nullopt).value_or(PreciseDateTime(now));
     return schedule;
 }
 
@@ -46,7 +46,7 @@ Json DeviceSchedule::toJson() const
     }
     out["slots"] = std::move(slotList);
     if (defaultProgramId) out["defaultProgramId"] = json::text(*defaultProgramId);
-    out["updatedAt"] = json::text(formatLocalIso(updatedAt));
+    if (updatedAt.isValid()) out["updatedAt"] = json::text(formatLocalIso(updatedAt));
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/schedule_slot.h"
-#include "platform/clock.h"
 #include "utils/json_fields.h"
+#include "utils/precise_date_time.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,12 +25,13 @@ struct DeviceSchedule
     std::vector<ScheduleSlot> timeSlots{};
     // localId of the programme played outside every slot.
     std::optional<QString> defaultProgramId{};
-    // Time of the last change, local.
-    QDateTime updatedAt = QDateTime::currentDateTime();
+    // Time of the last change, local. Whoever makes a schedule sets it from the clock; a record
+    // left without one is written without "updatedAt", which reads back as the time of reading.
+    PreciseDateTime updatedAt{};
 
     // Fails with JsonTypeError when "deviceId" is missing or not text, or a key or list element
-    // has the wrong type. A missing or unreadable "updatedAt" becomes the clock's current time.
-    static DeviceSchedule fromJson(const Json &json, const Clock &clock = SystemClock());
+    // has the wrong type. A missing or unreadable "updatedAt" becomes `now`.
+    static DeviceSchedule fromJson(const Json &json, const QDateTime &now);
     Json toJson() const;
 
     bool operator==(const DeviceSchedule &) const = default;

@@ -1,7 +1,6 @@
 #include "models/playlist.h"
 
 #include "config/api_keys.h"
-#include "platform/clock.h"
 
 namespace vp {
 
@@ -19,9 +18,9 @@ Json Playlist::toJson(const ApiKeys &keys) const
     return object;
 }
 
-QString Playlist::newVersion(const Clock &clock)
+QString Playlist::newVersion(const QDateTime &now)
 {
-    return clock.now().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'Z';
+    return now.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + u'Z';
 }
 
 } // namespace vp

@@ -3,6 +3,7 @@
 #include "models/playlist_item.h"
 #include "utils/json_fields.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -11,7 +12,6 @@
 namespace vp {
 
 struct ApiKeys;
-class Clock;
 
 // A programme as sent to one player inside a manifest; never read back.
 struct Playlist
@@ -24,8 +24,8 @@ struct Playlist
 
     Json toJson(const ApiKeys &keys) const;
 
-    // The manifest version: the current UTC time in whole seconds, "2025-03-07T14:05:09Z".
-    static QString newVersion(const Clock &clock);
+    // The manifest version: `now` in UTC, whole seconds, "2025-03-07T14:05:09Z".
+    static QString newVersion(const QDateTime &now);
 };
 
 } // namespace vp

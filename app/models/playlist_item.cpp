@@ -191,13 +191,14 @@ constexpr BoolKey boolKeys[] = {
 };
 
 // Writes the player form's keys of one item; `put` keeps the position of a key that `extra`
-// already wrote, so a kind key replacing an extra entry does not move it.
+// already wrote, so a kind key replacing an extra entry does not move it. Keys are found through
+// an index: an item may carry tens of thousands of keys in `extra`.
 class Writer
 {
   public:
     explicit Writer(Json &out) : m_out(out) {}
 
-    void put(const char *key, Json value) { m_out[key] = std::move(value); }
+    void put(const std::string &key, Json value) { m_out[key] = std::move(value); }
     void text(const char *key, const std::optional<QString> &value, const char *fallback)
     {
         put(key, json::text(value.value_or(QString::fromUtf8(fallback))));
@@ -216,7 +217,7 @@ class Writer
     }
 
   private:
-    Json &m_out;
+    json::ObjectWriter m_out;
 };
 
 // Closing keys of the slides drawn over a colour or a background picture.
@@ -418,12 +419,12 @@ Json PlaylistItem::toJson(const ApiKeys &keys) const
     Json out = Json::object();
     out["id"] = json::text(id);
     out["type"] = json::text(typeText);
+    Writer w(out);
     if (extra.is_object()) {
         for (const auto &[key, value] : extra.items()) {
-            if (!isLocalKey(key)) out[key] = value;
+            if (!isLocalKey(key)) w.put(key, value);
         }
     }
-    Writer w(out);
     writeKindKeys(*this, keys, w);
 
     if (type == PlaylistItemType::unknown) {
@@ -443,17 +444,30 @@ Json PlaylistItem::toLocalJson(const ApiKeys &keys) const
     w.ifValue("_meetingRoomBgImagePath", meetingRoomBgImagePath);
     if (extra.is_object()) {
         for (const auto &[key, value] : extra.items()) {
-            if (isLocalKey(key)) out[key] = value;
+            if (isLocalKey(key)) w.put(key, value);
         }
     }
     return out;
 }
 
-PlaylistItem PlaylistItem::fromJson(const Json &object)
+PlaylistItem PlaylistItem::fromJson(const Json &input)
 {
-    json::requireObject(object, "élément du programme");
+    json::requireObject(input, "élément du programme");
 
+    // One pass sorts the keys: the fields are then read from the few known ones, so an item with
+    // tens of thousands of unknown keys is not searched once per field.
     PlaylistItem item;
+    Json object = Json::object();
+    {
+        json::ObjectWriter extra(item.extra);
+        for (const auto &[key, value] : input.items()) {
+            if (isKnownKey(key))
+                object[key] = value;
+            else
+                extra[key] = value;
+        }
+    }
+
     item.id = json::string(object, "id");
     const QString typeText = json::string(object, "type");
     item.type = typeFromWire(typeText);
@@ -466,10 +480,6 @@ PlaylistItem PlaylistItem::fromJson(const Json &object)
     for (const TextKey &k : textKeys)
         item.*k.field = json::optString(object, k.key);
     item.fontSize = json::optReal(object, "fontSize");
-
-    for (const auto &[key, value] : object.items()) {
-        if (!isKnownKey(key)) item.extra[key] = value;
-    }
     return item;
 }
 

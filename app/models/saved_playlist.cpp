@@ -17,7 +17,7 @@ Json SavedPlaylist::toJson(const ApiKeys &keys) const
     object["items"] = std::move(list);
     object["overlay"] = overlay.toJson();
     object["theme"] = json::text(theme);
-    object["updatedAt"] = json::text(formatLocalIso(updatedAt));
+    if (updatedAt.isValid()) object["updatedAt"] = json::text(formatLocalIso(updatedAt));
     if (lastSentToDeviceId) object["lastSentToDeviceId"] = json::text(*lastSentToDeviceId);
     if (lastSentVersion) object["lastSentVersion"] = json::text(*lastSentVersion);
     if (roundScreen) object["roundScreen"] = true;
@@ -42,7 +42,8 @@ SavedPlaylist SavedPlaylist::fromJson(const Json &object, const QDateTime &now)
     playlist.overlay = ProgramOverlay::fromJson(json::optObject(object, "overlay"));
     playlist.theme = json::string(object, "theme", QStringLiteral("noir"));
     const std::optional<QString> updatedAt = json::optString(object, "updatedAt");
-    playlist.updatedAt = (updatedAt ? parseIsoDateTime(*updatedAt) : std::nullopt).value_or(now);
+    playlist.updatedAt =
+        (updatedAt ? parseIsoDateTime(*updatedAt) : std::nullopt).value_or(PreciseDateTime(now));
     playlist.lastSentToDeviceId = json::optString(object, "lastSentToDeviceId");
     playlist.lastSentVersion = json::optString(object, "lastSentVersion");
     playlist.roundScreen = json::boolean(object, "roundScreen", false);

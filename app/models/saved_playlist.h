@@ -2,6 +2,7 @@
 
 #include "models/playlist_item.h"
 #include "models/program_overlay.h"
+#include "utils/precise_date_time.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,7 +17,7 @@ struct ApiKeys;
 struct SavedPlaylistChanges
 {
     std::optional<QString> name{};
-    std::optional<QDateTime> updatedAt{};
+    std::optional<PreciseDateTime> updatedAt{};
     std::optional<QString> lastSentToDeviceId{};
     std::optional<QString> lastSentVersion{};
     std::optional<bool> roundScreen{};
@@ -32,7 +33,9 @@ struct SavedPlaylist
     QList<PlaylistItem> items{};
     ProgramOverlay overlay{};
     QString theme = QStringLiteral("noir");
-    QDateTime updatedAt = QDateTime::currentDateTime();
+    // Time of the last save, local. Whoever makes a programme sets it from the clock; a record
+    // left without one is written without "updatedAt", which reads back as the time of reading.
+    PreciseDateTime updatedAt{};
     std::optional<QString> lastSentToDeviceId{};
     std::optional<QString> lastSentVersion{};
     bool roundScreen = false;
@@ -40,8 +43,7 @@ struct SavedPlaylist
     Json toJson(const ApiKeys &keys) const;
     // Fails with a JsonTypeError when "localId" is missing or not text, when a value has the
     // wrong JSON type or an item cannot be read. A missing or unreadable "updatedAt" is `now`.
-    static SavedPlaylist fromJson(const Json &object,
-                                  const QDateTime &now = QDateTime::currentDateTime());
+    static SavedPlaylist fromJson(const Json &object, const QDateTime &now);
 
     // Last-send fields can be set but not emptied here; localId, loop, items, overlay and theme
     // are always kept.

@@ -2,15 +2,7 @@
 
 #include "utils/iso_date.h"
 
-#include <chrono>
-
 namespace vp {
-
-qint64 currentMicrosSinceEpoch()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 namespace {
 
@@ -50,9 +42,9 @@ std::set<int> readDays(const Json &json)
 
 } // namespace
 
-QString ScheduleSlot::newId(const MicrosSinceEpochSource &now)
+QString ScheduleSlot::newId(const PreciseDateTime &now)
 {
-    return QString::number(now());
+    return QString::number(now.toMicrosSinceEpoch());
 }
 
 ScheduleSlot ScheduleSlot::copyWith(const Changes &changes) const

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "utils/json_fields.h"
+#include "utils/precise_date_time.h"
 
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <set>
 
 namespace vp {
-
-// The current time in microseconds since the epoch; tests hand in a fixed one.
-using MicrosSinceEpochSource = std::function<qint64()>;
-qint64 currentMicrosSinceEpoch();
 
 // One time slot of a player's weekly schedule. Players read the JSON form too (it travels in the
 // weekly bundle), so its keys and defaults are part of what they expect.
@@ -34,8 +30,8 @@ struct ScheduleSlot
     int priority = 0;
     bool active = true;
 
-    // Identifier of a new slot: the current time in microseconds since the epoch, as decimal text.
-    static QString newId(const MicrosSinceEpochSource &now = currentMicrosSinceEpoch);
+    // Identifier of a new slot: `now` in microseconds since the epoch, as decimal text.
+    static QString newId(const PreciseDateTime &now);
 
     // What copyWith changes; a field left empty keeps the slot's value. A clear flag wins over a
     // date given beside it.

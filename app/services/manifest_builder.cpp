@@ -261,7 +261,7 @@ Json programmeObject(const SavedPlaylist &programme, const PreparedProgramme &pr
 ManifestBuildResult ManifestBuilder::build(const SavedPlaylist &programme, const Clock &clock)
 {
     ManifestCall call({&programme});
-    const QString version = Playlist::newVersion(clock);
+    const QString version = Playlist::newVersion(clock.now());
     PreparedProgramme prepared = call.prepare(programme);
     return {
         .playlist = Playlist{.version = version,
@@ -281,7 +281,7 @@ BundleBuildResult ManifestBuilder::buildBundle(const QList<SavedPlaylist> &progr
     for (const SavedPlaylist &programme : programmes)
         all.append(&programme);
     ManifestCall call(all);
-    const QString version = Playlist::newVersion(clock);
+    const QString version = Playlist::newVersion(clock.now());
 
     Json programmeObjects = Json::array();
     QSet<QString> ids;
@@ -314,7 +314,7 @@ BundleBuildResult ManifestBuilder::buildZones(const QList<std::optional<SavedPla
         if (zone) all.append(&*zone);
     }
     ManifestCall call(all);
-    const QString version = Playlist::newVersion(clock);
+    const QString version = Playlist::newVersion(clock.now());
 
     Json zoneObjects = Json::array();
     for (qsizetype i = 0; i < zones.size(); ++i) {

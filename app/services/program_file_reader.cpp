@@ -144,7 +144,14 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
     if (headerBytes.size() < headerLength || !QByteArrayView(headerBytes).isValidUtf8()) {
         throw ProgramFileError(unreadableHeader);
     }
-    std::optional<Json> parsed = json::parse(headerBytes);
+    // The number of carried files is refused while parsing: a header that lists millions of them
+    // would otherwise take ten times its size in memory before being turned down.
+    const json::ListWatch fileEntries = [](int depth, std::string_view key, std::size_t count) {
+        return depth != 1 || key != "files" ||
+               count <= std::size_t(ProgramFileReader::maxFileEntries);
+    };
+    std::optional<Json> parsed =
+        json::parse(headerBytes, json::ParseLimits{.maxDepth = 256, .watchList = fileEntries});
     if (!parsed) throw ProgramFileError(unreadableHeader);
     Json &header = *parsed;
 
@@ -173,10 +180,6 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
         !filesIt->is_array()) {
         throw ProgramFileError(missingProgramme);
     }
-    if (filesIt->size() > std::size_t(ProgramFileReader::maxFileEntries)) {
-        throw ProgramFileError(unreadableHeader);
-    }
-
     FileMap unpacked;
     qint64 position = magicSize + 8 + headerLength;
     for (const Json &entry : *filesIt) {

@@ -2,9 +2,12 @@
 
 namespace vp {
 
-QString formatLocalIso(const QDateTime &time)
+QString formatLocalIso(const PreciseDateTime &time)
 {
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (!time.isValid()) return {};
+    QString text = time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (time.microsecond() != 0) text += QString::asprintf("%03d", time.microsecond());
+    return text;
 }
 
 namespace {
@@ -25,7 +28,7 @@ int readDigits(QStringView text, qsizetype &pos, int count)
 
 } // namespace
 
-std::optional<QDateTime> parseIsoDateTime(QStringView text)
+std::optional<PreciseDateTime> parseIsoDateTime(QStringView text)
 {
     text = text.trimmed();
     qsizetype pos = 0;
@@ -37,7 +40,7 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
     const QDate date(year, month, day);
     if (day < 0 || !date.isValid()) return std::nullopt;
 
-    int hour = 0, minute = 0, second = 0, msec = 0;
+    int hour = 0, minute = 0, second = 0, msec = 0, microsecond = 0;
     if (pos < text.size() && (text[pos] == u'T' || text[pos] == u't' || text[pos] == u' ')) {
         ++pos;
         hour = readDigits(text, pos, 2);
@@ -51,16 +54,17 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
             if (pos < text.size() && (text[pos] == u'.' || text[pos] == u',')) {
                 ++pos;
                 int digits = 0;
-                int fraction = 0;
+                int fraction = 0; // in microseconds
                 while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') {
-                    if (digits < 3) fraction = fraction * 10 + (text[pos].unicode() - u'0');
+                    if (digits < 6) fraction = fraction * 10 + (text[pos].unicode() - u'0');
                     ++digits;
                     ++pos;
                 }
                 if (digits < 1 || digits > 9) return std::nullopt;
-                for (int i = digits; i < 3; ++i)
+                for (int i = digits; i < 6; ++i)
                     fraction *= 10;
-                msec = fraction;
+                msec = fraction / 1000;
+                microsecond = fraction % 1000;
             }
         }
     }
@@ -68,7 +72,7 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
     if (!time.isValid()) return std::nullopt;
 
     if (pos == text.size()) {
-        return QDateTime(date, time, Qt::LocalTime);
+        return PreciseDateTime(QDateTime(date, time, Qt::LocalTime), microsecond);
     }
     int offsetSeconds = 0;
     if (text[pos] == u'Z' || text[pos] == u'z') {
@@ -89,7 +93,8 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
         return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
-    return QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toLocalTime();
+    return PreciseDateTime(QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toLocalTime(),
+                           microsecond);
 }
 
 } // namespace vp

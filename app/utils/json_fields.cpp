@@ -1,10 +1,13 @@
 #include "utils/json_fields.h"
 
+#include <memory>
+#include <vector>
+
 namespace vp {
 
 JsonTypeError::JsonTypeError(std::string key, const char *expected)
-    : UserError(QString::fromStdString("Donnée invalide : la valeur de « " + key + " » devrait être " +
-                                       expected + ".")),
+    : UserError(QString::fromStdString("Donnée invalide : la valeur de « " + key +
+                                       " » devrait être " + expected + ".")),
       m_key(std::move(key))
 {}
 
@@ -62,32 +65,164 @@ const Json &requireObject(const Json &value, std::string_view what)
     return value;
 }
 
-std::optional<Json> parse(QByteArrayView bytes, int maxDepth)
+namespace {
+
+// The vector under ordered_map: appending to it and indexing it skip ordered_map's searches.
+using Entries = Json::object_t::Container;
+
+Entries &entriesOf(Json &object)
 {
-    // Count the nesting outside strings before handing the text to the parser.
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : bytes) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
+    return static_cast<Entries &>(object.get_ref<Json::object_t &>());
+}
+
+} // namespace
+
+ObjectWriter::ObjectWriter(Json &object)
+    : m_object((object.is_null() ? object = Json::object() : object).get_ref<Json::object_t &>())
+{
+    const Entries &entries = m_object;
+    m_index.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m_index.emplace(entries[i].first, i);
+}
+
+Json &ObjectWriter::operator[](const std::string &key)
+{
+    Entries &entries = m_object;
+    const auto [it, added] = m_index.try_emplace(key, entries.size());
+    if (added) entries.emplace_back(key, nullptr);
+    return entries[it->second].second;
+}
+
+namespace {
+
+// Builds the document like nlohmann's own SAX builder, except for objects: their keys are found
+// through a hash index once they are more than a few, instead of by ordered_map's linear search.
+class DocumentBuilder
+{
+  public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit DocumentBuilder(const ParseLimits &limits) : m_limits(limits) {}
+
+    Json &result() { return m_root; }
+
+    bool null() { return place(nullptr) != nullptr; }
+    bool boolean(bool value) { return place(value) != nullptr; }
+    bool number_integer(number_integer_t value) { return place(value) != nullptr; }
+    bool number_unsigned(number_unsigned_t value) { return place(value) != nullptr; }
+    bool number_float(number_float_t value, const string_t &) { return place(value) != nullptr; }
+    bool string(string_t &value) { return place(std::move(value)) != nullptr; }
+    bool binary(binary_t &value) { return place(Json::binary(std::move(value))) != nullptr; }
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(string_t &name)
+    {
+        Frame &frame = m_stack.back();
+        Entries &object = entriesOf(*frame.value);
+        std::size_t at = object.size();
+        if (frame.keys) {
+            at = frame.keys->try_emplace(name, object.size()).first->second;
+        } else {
+            for (std::size_t i = 0; i < object.size(); ++i) {
+                if (object[i].first == name) {
+                    at = i;
+                    break;
+                }
+            }
+            if (object.size() >= smallObject) {
+                frame.keys = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+                for (std::size_t i = 0; i < object.size(); ++i)
+                    frame.keys->emplace(object[i].first, i);
+                frame.keys->emplace(name, object.size());
+            }
         }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return std::nullopt;
-        } else if (c == ']' || c == '}')
-            --depth;
+        if (at == object.size()) object.emplace_back(name, nullptr);
+        m_slot = &object[at].second;
+        m_key = std::move(name);
+        return true;
     }
-    Json result = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-    if (result.is_discarded()) return std::nullopt;
-    return result;
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &)
+    {
+        return false;
+    }
+
+  private:
+    // Objects of up to this many keys are searched directly: most are small, and an index for
+    // each would cost more than it saves.
+    static constexpr std::size_t smallObject = 16;
+
+    struct Frame
+    {
+        Json *value;
+        std::string key; // under which an array sits in its object, for the list watch
+        std::unique_ptr<std::unordered_map<std::string, std::size_t>> keys{};
+    };
+
+    // Puts a value where the parser is: the root, the next element of an array or the value of
+    // the last key. nullptr when the list watch refuses it.
+    Json *place(Json &&value)
+    {
+        if (m_stack.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        Frame &frame = m_stack.back();
+        if (frame.value->is_array()) {
+            Json::array_t &array = frame.value->get_ref<Json::array_t &>();
+            if (m_limits.watchList &&
+                !m_limits.watchList(int(m_stack.size()) - 1, frame.key, array.size() + 1)) {
+                return nullptr;
+            }
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        *m_slot = std::move(value);
+        return m_slot;
+    }
+
+    bool open(Json &&container)
+    {
+        if (int(m_stack.size()) >= m_limits.maxDepth) return false;
+        std::string key =
+            !m_stack.empty() && m_stack.back().value->is_object() ? m_key : std::string();
+        Json *placed = place(std::move(container));
+        if (!placed) return false;
+        m_stack.push_back(Frame{placed, std::move(key)});
+        return true;
+    }
+
+    bool close()
+    {
+        m_stack.pop_back();
+        return true;
+    }
+
+    const ParseLimits &m_limits;
+    Json m_root;
+    std::vector<Frame> m_stack;
+    Json *m_slot = nullptr;
+    std::string m_key;
+};
+
+} // namespace
+
+std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits)
+{
+    DocumentBuilder builder(limits);
+    const char *begin = bytes.data();
+    const char *end = begin + bytes.size();
+    if (!Json::sax_parse(begin, end, &builder)) return std::nullopt;
+    return std::move(builder.result());
 }
 
 } // namespace json

@@ -16,11 +16,14 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace vp {
@@ -131,9 +134,44 @@ template <typename T> Json orNull(const std::optional<T> &value)
     }
 }
 
-// Parses outside input without throwing: nullopt for invalid JSON or nesting deeper than
-// maxDepth (a hostile file must not exhaust the stack of whatever walks the result).
-std::optional<Json> parse(QByteArrayView bytes, int maxDepth = 256);
+// Sets keys of one object in time linear in their number. ordered_json's own operator[] searches
+// the whole object at each call, so an item with tens of thousands of keys would cost the square.
+// The object must not be changed by other means while the writer is in use.
+class ObjectWriter
+{
+  public:
+    // `object` must be an object (a null becomes an empty one); its keys are indexed once.
+    explicit ObjectWriter(Json &object);
+    // The value under `key`: the existing one, in its place, or a new null at the end.
+    Json &operator[](const std::string &key);
+
+  private:
+    Json::object_t &m_object;
+    std::unordered_map<std::string, std::size_t> m_index;
+};
+
+// Called for each element added to an array while parsing, with the number of containers around
+// the array (0 for a top-level array), the key it sits under ("" inside an array) and its
+// number of elements so far. Returning false stops the parse, which then gives nullopt, so a
+// list that is too long is refused before the rest of the text costs any memory.
+using ListWatch = std::function<bool(int depth, std::string_view key, std::size_t count)>;
+
+struct ParseLimits
+{
+    // Containers open at once; a hostile file must not exhaust the stack of whatever walks the
+    // result.
+    int maxDepth = 256;
+    ListWatch watchList{};
+};
+
+// Parses outside input without throwing: nullopt for invalid JSON or beyond the limits. Time and
+// memory stay linear in the size of the text, whatever the number of keys of an object; of
+// repeated keys the first position and the last value are kept.
+std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits);
+inline std::optional<Json> parse(QByteArrayView bytes, int maxDepth = 256)
+{
+    return parse(bytes, ParseLimits{.maxDepth = maxDepth});
+}
 
 } // namespace json
 } // namespace vp

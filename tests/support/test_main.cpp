@@ -1,6 +1,7 @@
 // Every test runs inside one offscreen QApplication with the French Qt texts loaded, and with
 // QStandardPaths pointing at test folders so no real user data is touched.
 #include "utils/french_locale.h"
+#include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Dates are tested in a zone with daylight saving whatever the machine's zone: on a machine
+    // set to UTC no local time falls in a gap or a fold, and such cases could not fail.
+    vp::test::ScopedTimeZone::setZone(vp::test::pinnedTimeZone);
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vitrel Pannex Tests"));
