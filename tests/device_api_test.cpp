@@ -375,6 +375,19 @@ TEST_F(DeviceApiTest, AddressIsCheckedBeforeAnythingIsSent)
     EXPECT_EQ(player.requestCount(), 0);
 }
 
+// Older versions stored addresses with zero-padded parts; read as octal, "127.0.0.010" would be
+// 127.0.0.8, where nothing listens here.
+TEST_F(DeviceApiTest, AStoredZeroPaddedAddressIsReadAsDecimal)
+{
+    QTcpServer tenth;
+    ASSERT_TRUE(tenth.listen(QHostAddress(QStringLiteral("127.0.0.10")), 0));
+    DeviceApi quick(DeviceApi::Timeouts::uniform(300ms));
+    // Connected, and never answered.
+    EXPECT_EQ(seen(quick.getInfo(QStringLiteral("127.0.0.010"), tenth.serverPort())).message,
+              kTimeout);
+    EXPECT_TRUE(tenth.hasPendingConnections());
+}
+
 TEST_F(DeviceApiTest, RequestsRunSideBySideAndSurviveTheirClient)
 {
     player.setReply("GET", "/door",
@@ -572,6 +585,38 @@ TEST_F(DeviceApiUploadTest, CancellingStopsTheUploadQuietly)
     EXPECT_THROW(awaitTask(api.sendManifest(ip(), port(), std::nullopt, {}, manifest, {}, token)),
                  UploadCancelled);
     EXPECT_EQ(player.connectionCount(), connections);
+}
+
+// A player may refuse an upload (or take it) before it has read the body, answer and close: the
+// write then fails under the client, and the player's answer is what counts.
+TEST_F(DeviceApiUploadTest, AnAnswerSentBeforeTheBodyWasReadIsTheOutcome)
+{
+    // Far more than the loopback buffers take in, so the client is still writing at the close.
+    const auto [video, sha] = makeFile("video.bin", 16 * 1024 * 1024);
+    const std::vector<std::tuple<int, QByteArray, Seen>> cases = {
+        {500,
+         R"({"message":"Disque plein"})",
+         {"Erreur sur l'écran lors de l'écriture du programme : Disque plein", 500}},
+        {503,
+         R"({"message":"Occupé"})",
+         {"L'écran a répondu avec une erreur (code 503) : Occupé", 503}},
+        {200, R"({"status":"ok"})", {"ok", std::nullopt}},
+    };
+    for (const auto &[status, body, expected] : cases) {
+        SCOPED_TRACE(status);
+        // Several rounds: whichever of the failed write and the readable answer the client
+        // notices first, the answer wins.
+        for (int round = 0; round < 5; ++round) {
+            FakeReply reply = FakeReply::raw(body, status);
+            reply.answerBeforeBody = true;
+            player.setReply("POST", "/playlist", reply);
+            const Seen result = seen(
+                api.sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest));
+            EXPECT_EQ(result.message, expected.message);
+            EXPECT_EQ(result.status, expected.status);
+            EXPECT_FALSE(player.lastRequest().bodyComplete);
+        }
+    }
 }
 
 // The send limit is about silence, not duration: a player that stops reading is given up on,

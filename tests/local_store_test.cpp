@@ -148,6 +148,37 @@ TEST_F(LocalStoreTest, LastSeenUpdateChangesOnlyThatFieldOfAStoredPlayer)
     EXPECT_EQ(deviceIds(), QStringList{QStringLiteral("a")});
 }
 
+// A player added without an id of its own (typed, or announced without one) gets a new id each
+// time it is added: at an address already stored, it is that stored player.
+TEST_F(LocalStoreTest, AnIdlessPlayerAtAStoredAddressUpdatesThatRecord)
+{
+    const Device hall{.id = QStringLiteral("h"),
+                      .name = QStringLiteral("Hall"),
+                      .ip = QStringLiteral("192.168.1.010"), // as an older version stored it
+                      .port = 8090,
+                      .lastSeenAt = stamp};
+    const Device other{
+        .id = QStringLiteral("o"), .ip = QStringLiteral("192.168.1.10"), .port = 9000};
+    awaitTask(store.saveDevices({hall, other}));
+
+    const Device again{.id = QStringLiteral("new-1"),
+                       .name = QStringLiteral("Hall d'entrée"),
+                       .ip = QStringLiteral("192.168.1.10"),
+                       .port = 8090,
+                       .screenType = QStringLiteral("portrait")};
+    Device expected = again;
+    expected.id = QStringLiteral("h");
+    expected.lastSeenAt = stamp;
+    EXPECT_EQ(awaitTask(store.upsertDeviceByAddress(again)), expected);
+    EXPECT_EQ(awaitTask(store.loadDevices()), (QList<Device>{expected, other}));
+
+    // Anywhere else it is a new player.
+    const Device elsewhere{.id = QStringLiteral("new-2"), .ip = QStringLiteral("192.168.1.8")};
+    EXPECT_EQ(awaitTask(store.upsertDeviceByAddress(elsewhere)), elsewhere);
+    EXPECT_EQ(deviceIds(),
+              (QStringList{QStringLiteral("h"), QStringLiteral("o"), QStringLiteral("new-2")}));
+}
+
 // A stored list that cannot be read is reported, and no write (even one that brings a whole new
 // list) replaces it, so the user's data can still be rescued.
 TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)

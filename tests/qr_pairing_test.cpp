@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         // What a code holds ends up in requests: its address is checked like a typed one.
         PayloadCase{"address part above 255",
                     R"({"id":"p1","name":"Hall","ip":"192.168.1.256","port":8090})", std::nullopt},
+        // "042" would be octal 34 to many readers: another host.
+        PayloadCase{"address part with a leading zero",
+                    R"({"id":"p1","name":"Hall","ip":"192.168.1.042","port":8090})", std::nullopt},
+        PayloadCase{"port text read like a typed port",
+                    R"({"id":"p1","name":"Hall","ip":"192.168.1.42","port":" +8090 "})", hall},
         PayloadCase{"address with a path",
                     R"({"id":"p1","name":"Hall","ip":"evil.example/x?","port":8090})",
                     std::nullopt},

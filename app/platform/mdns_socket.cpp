@@ -1,6 +1,7 @@
 #include "platform/mdns_socket.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QVariant>
 
@@ -23,14 +24,6 @@ UdpMdnsSocket::UdpMdnsSocket(Options options, QObject *parent)
     : MdnsSocket(parent), m_options(std::move(options))
 {
     m_lastQueryId = static_cast<quint16>(QRandomGenerator::global()->generate());
-    connect(&m_socket, &QUdpSocket::readyRead, this, &UdpMdnsSocket::readPending);
-    connect(&m_socket, &QUdpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        // Each sending error is reported too; only a socket that closed is broken.
-        if (m_started && m_socket.state() != QAbstractSocket::BoundState) {
-            stop();
-            emit failed();
-        }
-    });
 }
 
 UdpMdnsSocket::~UdpMdnsSocket()
@@ -38,19 +31,77 @@ UdpMdnsSocket::~UdpMdnsSocket()
     stop();
 }
 
+std::vector<UdpMdnsSocket::Source> UdpMdnsSocket::sources() const
+{
+    std::shared_ptr<const NetworkInterfaces> interfaces = m_options.interfaces;
+    if (!interfaces) {
+        if (m_options.destination.isLoopback()) return {{QHostAddress(QHostAddress::LocalHost)}};
+        interfaces = std::make_shared<QtNetworkInterfaces>();
+    }
+    const std::optional<QList<NetworkInterfaceEntry>> entries = interfaces->list();
+    // The system cannot tell: its default multicast interface is better than nothing.
+    if (!entries) return {{QHostAddress(QHostAddress::AnyIPv4)}};
+    std::vector<Source> sources;
+    for (const NetworkInterfaceEntry &entry : *entries) {
+        if (!entry.up || !entry.multicast || entry.loopback) continue;
+        // Questions go over IPv4 only; an interface without an IPv4 address cannot carry them.
+        for (const QString &text : entry.ipv4Addresses) {
+            const QHostAddress address(text);
+            if (address.protocol() != QAbstractSocket::IPv4Protocol) continue;
+            sources.push_back({address, entry.index});
+            break;
+        }
+    }
+    return sources;
+}
+
+bool UdpMdnsSocket::open(const Source &source)
+{
+    auto *socket = new QUdpSocket(this);
+    if (!socket->bind(source.address, 0)) {
+        delete socket;
+        return false;
+    }
+    if (m_options.destination.isMulticast() && source.interfaceIndex > 0) {
+        const QNetworkInterface interface =
+            QNetworkInterface::interfaceFromIndex(source.interfaceIndex);
+        if (interface.isValid()) socket->setMulticastInterface(interface);
+    }
+    // Multicast answers are only accepted from the local link, which is what a hop limit of
+    // 255 on our questions asks for.
+    socket->setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(255));
+    socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(1));
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readPending(socket); });
+    connect(socket, &QUdpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
+        // Each sending error is reported too (an interface that went down); only a socket that
+        // closed is lost, and the search is broken once none is left.
+        if (!m_started || socket->state() == QAbstractSocket::BoundState) return;
+        drop(socket);
+        if (m_sockets.empty()) {
+            stop();
+            emit failed();
+        }
+    });
+    m_sockets.push_back(socket);
+    return true;
+}
+
+void UdpMdnsSocket::drop(QUdpSocket *socket)
+{
+    std::erase(m_sockets, socket);
+    socket->disconnect(this);
+    socket->close();
+    // It may be in the middle of emitting a signal.
+    socket->deleteLater();
+}
+
 bool UdpMdnsSocket::start()
 {
     if (m_started) return true;
-    const QHostAddress local = m_options.destination.isLoopback()
-                                   ? QHostAddress(QHostAddress::LocalHost)
-                                   : QHostAddress(QHostAddress::AnyIPv4);
-    if (!m_socket.bind(local, 0)) return false;
-    // Multicast answers are only accepted from the local link, which is what a hop limit of
-    // 255 on our questions asks for.
-    m_socket.setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(255));
-    m_socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(1));
-    m_started = true;
-    return true;
+    for (const Source &source : sources())
+        open(source);
+    m_started = !m_sockets.empty();
+    return m_started;
 }
 
 void UdpMdnsSocket::stop()
@@ -60,7 +111,8 @@ void UdpMdnsSocket::stop()
         delete lookup.timer;
     m_lookups.clear();
     m_cache.clear();
-    m_socket.close();
+    while (!m_sockets.empty())
+        drop(m_sockets.back());
 }
 
 int UdpMdnsSocket::lookup(const QByteArrayList &name, quint16 type)
@@ -73,6 +125,7 @@ int UdpMdnsSocket::lookup(const QByteArrayList &name, quint16 type)
     lookup.pause = m_options.requery;
     lookup.timer = new QTimer(this);
     lookup.timer->setSingleShot(true);
+    lookup.timer->setTimerType(Qt::PreciseTimer);
     connect(lookup.timer, &QTimer::timeout, this, [this, id] { ask(id); });
     ask(id);
     QMetaObject::invokeMethod(
@@ -103,15 +156,18 @@ void UdpMdnsSocket::ask(int lookupId)
     if (found == m_lookups.end() || !m_started) return;
     Lookup &lookup = found->second;
     const QByteArray query = writeMdnsQuery(++m_lastQueryId, lookup.name, lookup.type, true);
-    if (!query.isEmpty()) m_socket.writeDatagram(query, m_options.destination, m_options.port);
+    if (!query.isEmpty()) {
+        for (QUdpSocket *socket : m_sockets)
+            socket->writeDatagram(query, m_options.destination, m_options.port);
+    }
     lookup.timer->start(lookup.pause);
     lookup.pause = std::min(lookup.pause * 2, m_options.requery * 8);
 }
 
-void UdpMdnsSocket::readPending()
+void UdpMdnsSocket::readPending(QUdpSocket *socket)
 {
-    while (m_started && m_socket.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket.receiveDatagram(maxMdnsPacketSize + 1);
+    while (m_started && socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram(maxMdnsPacketSize + 1);
         if (datagram.senderPort() != m_options.port) continue;
         const auto message = readMdnsMessage(datagram.data());
         if (!message || !message->response) continue;

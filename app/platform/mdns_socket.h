@@ -1,6 +1,7 @@
 #pragma once
 
-#include "services/mdns_packet.h"
+#include "platform/network_interfaces.h"
+#include "utils/mdns_packet.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace vp {
 
@@ -37,9 +40,12 @@ class MdnsSocket : public QObject
     void failed();
 };
 
-// Our own querier on a UDP socket, so it needs no system service and lives beside one that
+// Our own querier on UDP sockets, so it needs no system service and lives beside one that
 // already holds port 5353: it asks from an ephemeral port, and responders then answer it by
-// unicast to that port (RFC 6762, section 6.7), with the QU bit set as well.
+// unicast to that port (RFC 6762, section 6.7), with the QU bit set as well. A computer may sit
+// on several networks (wired and wireless): each question leaves through every interface that
+// is up, can multicast and is not loopback, from a socket bound to that interface's address,
+// and the answers of all of them are heard together.
 class UdpMdnsSocket final : public MdnsSocket
 {
     Q_OBJECT
@@ -53,6 +59,9 @@ class UdpMdnsSocket final : public MdnsSocket
         quint16 port = 5353;
         // Pause before a lookup's question is asked again; it doubles each time up to 8 times.
         std::chrono::milliseconds requery{1000};
+        // The interfaces to ask through; by default the computer's own. Without it, a loopback
+        // destination is asked from 127.0.0.1 alone.
+        std::shared_ptr<const NetworkInterfaces> interfaces{};
     };
 
     explicit UdpMdnsSocket(Options options, QObject *parent = nullptr);
@@ -74,12 +83,24 @@ class UdpMdnsSocket final : public MdnsSocket
         QTimer *timer = nullptr;
     };
 
+    // Where questions leave from: an address to bind and the interface it belongs to (0: the
+    // system's choice).
+    struct Source
+    {
+        QHostAddress address;
+        int interfaceIndex = 0;
+    };
+
+    std::vector<Source> sources() const;
+    bool open(const Source &source);
+    void drop(QUdpSocket *socket);
     void ask(int lookupId);
-    void readPending();
+    void readPending(QUdpSocket *socket);
     void hear(int lookupId, const MdnsRecord &record);
 
     Options m_options;
-    QUdpSocket m_socket;
+    // One per source; owned by this object.
+    std::vector<QUdpSocket *> m_sockets;
     bool m_started = false;
     int m_lastLookupId = 0;
     quint16 m_lastQueryId = 0;

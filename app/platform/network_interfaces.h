@@ -15,6 +15,11 @@ struct NetworkInterfaceEntry
     QString systemName;
     // IPv4 addresses in dotted form.
     QStringList ipv4Addresses;
+    // The system's number for it (0 when unknown), and what it can do now.
+    int index = 0;
+    bool up = false;
+    bool multicast = false;
+    bool loopback = false;
 
     bool operator==(const NetworkInterfaceEntry &) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "screens/qr_scan_screen.h"
 #include "services/local_store.h"
+#include "services/player_search.h"
 #include "utils/app_theme.h"
 #include "utils/player_address.h"
 #include "widgets/alert_dialog.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -51,7 +51,7 @@ class SearchPage : public QWidget
 {
   public:
     SearchPage(const AddDeviceServices &services, Choose choose, QWidget *parent)
-        : QWidget(parent), m_discovery(services.discovery), m_scanner(services.scanner),
+        : QWidget(parent), m_search(services.discovery, services.scanner),
           m_choose(std::move(choose))
     {
         setObjectName(QStringLiteral("searchTab"));
@@ -116,15 +116,8 @@ class SearchPage : public QWidget
         m_message->setText(kSearching);
         refresh();
 
-        co_await collect(m_discovery.discover(this));
+        co_await collect(m_search.run(this, [this] { m_message->setText(kDeepSearch); }));
         if (!self) co_return;
-        // A player that announces itself is enough: the slow scan is kept for networks where
-        // none does.
-        if (m_found.isEmpty()) {
-            m_message->setText(kDeepSearch);
-            co_await collect(m_scanner.scan(this));
-            if (!self) co_return;
-        }
         m_searching = false;
         if (m_found.isEmpty()) m_message->setText(kNothingFound);
         refresh();
@@ -149,15 +142,6 @@ class SearchPage : public QWidget
 
     void add(const DiscoveredDevice &device)
     {
-        // The first address heard for a player stays. A player without id is told apart by its
-        // address only, so that two of them never hide each other.
-        for (const DiscoveredDevice &known : m_found) {
-            const bool same =
-                device.id.isEmpty()
-                    ? known.id.isEmpty() && known.host == device.host && known.port == device.port
-                    : known.id == device.id;
-            if (same) return;
-        }
         m_found.append(device);
         auto *row = new ListRow(QStringLiteral("tv"), device.name,
                                 device.host + QLatin1Char(':') + QString::number(device.port),
@@ -187,8 +171,7 @@ class SearchPage : public QWidget
         m_restart->setEnabled(!m_searching);
     }
 
-    DiscoveryService m_discovery;
-    LocalNetworkScanner m_scanner;
+    PlayerSearch m_search;
     Choose m_choose;
     QList<DiscoveredDevice> m_found;
     bool m_searching = false;
@@ -307,16 +290,6 @@ class ManualPage : public QWidget
         return {};
     }
 
-    static std::optional<int> readPort(const QString &text)
-    {
-        static const QRegularExpression integer(QStringLiteral(R"(^[+-]?[0-9]{1,9}\z)"));
-        const QString port = text.trimmed();
-        if (!integer.match(port).hasMatch()) return std::nullopt;
-        const int value = port.toInt();
-        if (!isPlayerPort(value)) return std::nullopt;
-        return value;
-    }
-
   private:
     QLineEdit *addField(QVBoxLayout *layout, QWidget *form, const QString &name,
                         const QString &label, const QString &hint, const QString &initial,
@@ -355,7 +328,7 @@ class ManualPage : public QWidget
     void submit()
     {
         const QString ipError = validateIp(m_ip->text());
-        const std::optional<int> port = readPort(m_port->text());
+        const std::optional<int> port = readPlayerPort(m_port->text());
         showError(m_ipError, ipError);
         showError(m_portError, port ? QString() : QStringLiteral("Port invalide (1-65535)"));
         if (!ipError.isEmpty() || !port) return;
@@ -446,7 +419,9 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     if (m_confirming) co_return;
     QPointer<AddDeviceScreen> self(this);
     m_confirming = true;
-    const std::optional<Device> device =
+    // A player met without an id (typed, or announced without one) may be one already stored.
+    const bool idless = !request.id || request.id->isEmpty();
+    std::optional<Device> device =
         showConfirmDeviceSheet(this, std::move(request), m_services.confirm);
     if (!self) co_return;
     if (!device) {
@@ -456,7 +431,11 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     if (m_services.store) {
         QString failure;
         try {
-            co_await m_services.store->upsertDevice(*device);
+            if (idless) {
+                device = co_await m_services.store->upsertDeviceByAddress(*device);
+            } else {
+                co_await m_services.store->upsertDevice(*device);
+            }
         } catch (const LocalStoreError &error) {
             failure = error.message();
         } catch (const PreferencesError &error) {

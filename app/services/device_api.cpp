@@ -2,6 +2,7 @@
 
 #include "services/http_reply_reader.h"
 #include "utils/player_address.h"
+#include "utils/player_file_name.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +18,12 @@
 #include <coroutine>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace vp {
 
@@ -85,6 +92,57 @@ struct Call
     std::optional<CancelToken> cancel = {};
 };
 
+// A second handle on a connection. When a write fails because the player has closed, Qt drops
+// its own handle at once, and with it whatever the player answered before closing (a refusal
+// sent before it read the upload); this handle can still read that answer. On systems without
+// such handles (Windows discards what was received once the connection is reset) it reads
+// nothing.
+class SpareHandle
+{
+  public:
+    SpareHandle() = default;
+    SpareHandle(const SpareHandle &) = delete;
+    SpareHandle &operator=(const SpareHandle &) = delete;
+    ~SpareHandle() { close(); }
+
+    void keep(qintptr descriptor)
+    {
+        close();
+#ifdef Q_OS_UNIX
+        if (descriptor >= 0) m_fd = ::fcntl(static_cast<int>(descriptor), F_DUPFD_CLOEXEC, 0);
+#else
+        Q_UNUSED(descriptor);
+#endif
+    }
+
+    // Hands `sink` what has arrived and not been read yet, piece by piece, until there is no more
+    // or `sink` returns false.
+    template <typename Sink> void drain(Sink sink)
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd < 0) return;
+        char buffer[16 * 1024];
+        while (true) {
+            const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (count <= 0 || !sink(QByteArrayView(buffer, count))) return;
+        }
+#else
+        Q_UNUSED(sink);
+#endif
+    }
+
+    void close()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0) ::close(m_fd);
+#endif
+        m_fd = -1;
+    }
+
+  private:
+    int m_fd = -1;
+};
+
 QString unreadableFileMessage(const QString &remoteName)
 {
     return QStringLiteral("Le fichier local de « ") + remoteName +
@@ -108,6 +166,8 @@ class Exchange : public QObject
           m_body(std::move(call.body))
     {
         m_timer.setSingleShot(true);
+        // A coarse timer may fire a few percent early and cut a player that is within its limit.
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] { finish(Failure::timeout); });
         // The DeviceApi that started the request is gone: its screen no longer waits.
         connect(&client, &QObject::destroyed, this, [this] { finish(Failure::cancelled); });
@@ -174,6 +234,7 @@ class Exchange : public QObject
 
     void onConnected()
     {
+        m_spare.keep(m_socket->socketDescriptor());
         m_phase = Phase::sending;
         arm(m_limits.send);
         m_socket->write(m_head);
@@ -247,9 +308,18 @@ class Exchange : public QObject
     void onSocketError(QAbstractSocket::SocketError error)
     {
         if (m_done) return;
+        if (m_phase != Phase::connecting) {
+            // A player that refuses an upload may answer and close before it has read the body:
+            // our next write then fails, but its answer is what the user must see.
+            readWhatArrived();
+            if (m_reply.state() == HttpReplyReader::State::done ||
+                m_reply.state() == HttpReplyReader::State::failed) {
+                settle();
+                return;
+            }
+        }
         if (error == QAbstractSocket::RemoteHostClosedError) {
             // A reply without a length ends here; any other is cut short.
-            m_reply.feed(m_socket->readAll());
             m_reply.close();
             settle();
             return;
@@ -271,6 +341,15 @@ class Exchange : public QObject
             break;
         }
         finish(Failure::other, QStringLiteral("échec de l'échange (code %1).").arg(int(error)));
+    }
+
+    void readWhatArrived()
+    {
+        if (m_socket && m_socket->isOpen()) m_reply.feed(m_socket->readAll());
+        m_spare.drain([this](QByteArrayView bytes) {
+            return m_reply.feed(bytes) == HttpReplyReader::State::head ||
+                   m_reply.state() == HttpReplyReader::State::body;
+        });
     }
 
     // Hands the reply to the waiting coroutine once it is whole, or the reason it cannot be read.
@@ -331,6 +410,7 @@ class Exchange : public QObject
     void release()
     {
         m_file.close();
+        m_spare.close();
         if (!m_socket) return;
         QTcpSocket *socket = m_socket;
         m_socket = nullptr;
@@ -347,6 +427,7 @@ class Exchange : public QObject
     int m_cancelId = 0;
     QTimer m_timer;
     QTcpSocket *m_socket = nullptr;
+    SpareHandle m_spare;
     Phase m_phase = Phase::connecting;
 
     QByteArray m_head;
@@ -376,12 +457,13 @@ QCoro::Task<Outcome> perform(QObject &client, Call call)
 QUrl playerUrl(const QString &ip, int port, const QString &path,
                const std::optional<QString> &face = std::nullopt)
 {
-    if (!isPlayerPort(port) || !isPlayerAddress(ip)) {
-        throw DeviceApiException(kBadAddress);
-    }
+    // A stored address is read as decimal whatever zeros it carries: the URL's own reader would
+    // take "010" for octal and reach another host.
+    const std::optional<QString> host = requestHost(ip);
+    if (!isPlayerPort(port) || !host) throw DeviceApiException(kBadAddress);
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(ip);
+    url.setHost(*host);
     url.setPort(port);
     url.setPath(path);
     if (face) {
@@ -509,19 +591,6 @@ std::optional<Json> objectAt(const Json &object, const char *key)
     const auto it = object.find(key);
     if (it == object.end() || !it->is_object()) return std::nullopt;
     return *it;
-}
-
-// A remote name goes into the form's part headers and becomes a file name on the player.
-bool isSafeRemoteName(const QString &name)
-{
-    if (name.isEmpty() || name.contains(QLatin1String(".."))) return false;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('"') ||
-            c == QLatin1Char('\'') || c == QLatin1Char('/') || c == QLatin1Char('\\')) {
-            return false;
-        }
-    }
-    return true;
 }
 
 QString cutForEcho(const QByteArray &body)
@@ -696,7 +765,7 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     // Every file is looked for before a byte leaves: half a programme on a player is worse
     // than the old one.
     for (const PlaylistUploadFile &upload : uploads) {
-        if (!isSafeRemoteName(upload.remoteName)) {
+        if (!isSafePlayerFileName(upload.remoteName)) {
             throw DeviceApiException(
                 QStringLiteral("Le nom « %1 » ne peut pas être envoyé à l'écran (caractères "
                                "interdits). Ré-ouvrez le programme et remplacez ce média.")

@@ -1,9 +1,8 @@
 #include "services/discovery_service.h"
 
 #include "platform/mdns_socket.h"
-#include "services/mdns_packet.h"
-#include "utils/uuid.h"
-#include "utils/wakeup.h"
+#include "services/wakeup.h"
+#include "utils/mdns_packet.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -68,7 +67,7 @@ class DiscoveryController : public QObject
     // The lookup's next answer, or nothing once `idle` passed without one or the search ended.
     QCoro::Task<std::optional<MdnsRecord>> next(int lookupId, std::chrono::milliseconds idle)
     {
-        QDeadlineTimer deadline(idle);
+        QDeadlineTimer deadline(idle, Qt::PreciseTimer);
         while (!ended()) {
             auto &pending = m_pending[lookupId];
             if (!pending.empty()) {
@@ -145,8 +144,9 @@ QCoro::AsyncGenerator<DiscoveredDevice> DiscoveryController::run(DiscoveryServic
                 // Built apart from the co_yield: temporaries inside a co_yield expression are
                 // not reliably handled by every compiler.
                 DiscoveredDevice device;
-                // Two players that announce an empty id must not end up as one record.
-                device.id = id.isEmpty() ? newUuid() : id;
+                // An empty id stays empty: an identifier made here would change with every search,
+                // so the same player would look new each time. The one who adds it makes one.
+                device.id = id;
                 device.name = name;
                 device.host = host;
                 device.port = service->port;

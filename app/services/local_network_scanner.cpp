@@ -1,9 +1,9 @@
 #include "services/local_network_scanner.h"
 
 #include "services/http_reply_reader.h"
+#include "services/wakeup.h"
 #include "utils/json_fields.h"
 #include "utils/player_address.h"
-#include "utils/wakeup.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>
@@ -34,6 +34,8 @@ class InfoProbe : public QObject
     {
         m_socket.setProxy(QNetworkProxy::NoProxy);
         m_timer.setSingleShot(true);
+        // A coarse timer may fire a few percent early and cut a player within its limit.
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] { finish(std::nullopt); });
         connect(&m_socket, &QTcpSocket::connected, this, &InfoProbe::sendRequest);
         connect(&m_socket, &QTcpSocket::readyRead, this, &InfoProbe::read);
@@ -250,8 +252,9 @@ bool LocalNetworkScanner::looksVirtual(const QString &interfaceName)
 
 bool LocalNetworkScanner::isPrivateIPv4(const QString &address)
 {
-    if (!isIpv4Address(address)) return false;
-    const auto parts = QStringView(address).split(QLatin1Char('.'));
+    const std::optional<QString> decimal = decimalIpv4(address);
+    if (!decimal) return false;
+    const auto parts = QStringView(*decimal).split(QLatin1Char('.'));
     const int first = parts[0].toInt();
     const int second = parts[1].toInt();
     return first == 10 || (first == 172 && second >= 16 && second <= 31) ||

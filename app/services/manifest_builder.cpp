@@ -2,6 +2,7 @@
 
 #include "config/api_keys.h"
 #include "models/service_item.h"
+#include "utils/player_file_name.h"
 
 #include <QHash>
 #include <QSet>
@@ -54,18 +55,6 @@ std::optional<QString> extensionOf(const QString &path)
 QString pictureExtension(const QString &path)
 {
     return extensionOf(path).value_or(QStringLiteral(".png"));
-}
-
-// The player stores module files under these names in its media folder and the module's
-// settings refer to them by name, so a name must stay a plain file name there.
-bool isSafeModuleFileName(const QString &name)
-{
-    if (name.isEmpty() || name == u'.') return false;
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) {
-        return false;
-    }
-    return std::none_of(name.begin(), name.end(),
-                        [](QChar c) { return isControl(c) || isQuote(c); });
 }
 
 QString shownText(const QString &text)
@@ -138,7 +127,7 @@ class ManifestCall
         for (const SavedPlaylist *programme : programmes) {
             for (const PlaylistItem &item : programme->items) {
                 for (const ModuleFile &file : moduleFilesOf(item)) {
-                    if (!isSafeModuleFileName(file.name)) {
+                    if (!isSafePlayerFileName(file.name)) {
                         throw unsafeModuleFileName(file.name, *programme);
                     }
                     m_moduleNames.insert(file.name);

@@ -7,24 +7,20 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
-#include <QRegularExpression>
-
 namespace vp {
 
 namespace {
 
-// "port" as a number without fraction, or as a text holding a decimal integer (players have
+// "port" as a number without fraction, or as a text read like a typed port (players have
 // written both forms).
-std::optional<qint64> readPort(const Json &value)
+std::optional<int> readPort(const Json &value)
 {
     if (value.is_number_integer()) {
-        return json::numberToInteger<qint64>(value);
+        const auto port = json::numberToInteger<qint64>(value);
+        if (!isPlayerPort(port)) return std::nullopt;
+        return static_cast<int>(port);
     }
-    if (value.is_string()) {
-        static const QRegularExpression integer(QStringLiteral(R"(^[+-]?[0-9]{1,18}\z)"));
-        const QString text = json::toQString(value.get<std::string>()).trimmed();
-        if (integer.match(text).hasMatch()) return text.toLongLong();
-    }
+    if (value.is_string()) return readPlayerPort(json::toQString(value.get<std::string>()));
     return std::nullopt;
 }
 
@@ -47,9 +43,9 @@ std::optional<QrDeviceResult> parseQrPayload(const QString &text)
     const std::optional<QString> ip = requiredText(*parsed, "ip");
     const auto portValue = parsed->find("port");
     if (!id || !name || !ip || portValue == parsed->end()) return std::nullopt;
-    const std::optional<qint64> port = readPort(*portValue);
-    if (!port || !isPlayerPort(*port) || !isPlayerAddress(*ip)) return std::nullopt;
-    return QrDeviceResult{*id, *name, *ip, static_cast<int>(*port)};
+    const std::optional<int> port = readPort(*portValue);
+    if (!port || !isPlayerAddress(*ip)) return std::nullopt;
+    return QrDeviceResult{*id, *name, *ip, *port};
 }
 
 QImage frameForDecoding(const QImage &frame, int maxSide)

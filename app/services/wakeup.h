@@ -20,6 +20,8 @@ class Wakeup : public QObject
     explicit Wakeup(QObject *parent = nullptr) : QObject(parent)
     {
         m_timer.setSingleShot(true);
+        // Waits bound time limits, which a coarse timer would cut a few percent short.
+        m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { post(m_sequence, false); });
     }
 

@@ -145,7 +145,8 @@ FakeMdnsResponder::FakeMdnsResponder(QObject *parent) : QObject(parent)
 }
 
 void FakeMdnsResponder::on(const QByteArrayList &name, quint16 type,
-                           std::function<void(MdnsPacketBuilder &)> write, int delayMs)
+                           std::function<void(MdnsPacketBuilder &)> write, int delayMs,
+                           QHostAddress onlyTo)
 {
     m_scripts.append({name, type,
                       [write = std::move(write)](quint16 id) {
@@ -153,7 +154,7 @@ void FakeMdnsResponder::on(const QByteArrayList &name, quint16 type,
                           write(builder);
                           return builder.build();
                       },
-                      delayMs});
+                      delayMs, std::move(onlyTo)});
 }
 
 void FakeMdnsResponder::onRaw(const QByteArrayList &name, quint16 type, QByteArray packet,
@@ -189,12 +190,14 @@ void FakeMdnsResponder::readPending()
         if (at + 5 > data.size()) continue;
         const quint16 type = quint16((quint8(data[at + 1]) << 8) | quint8(data[at + 2]));
         const bool unicast = quint8(data[at + 3]) & 0x80;
-        m_questions.append({name, type, unicast, quint16(datagram.senderPort())});
+        m_questions.append(
+            {name, type, unicast, quint16(datagram.senderPort()), datagram.senderAddress()});
 
         const QHostAddress to = datagram.senderAddress();
         const quint16 toPort = quint16(datagram.senderPort());
         for (const Script &script : m_scripts) {
             if (script.type != type || !sameDnsName(script.name, name)) continue;
+            if (!script.onlyTo.isNull() && script.onlyTo != to) continue;
             const QByteArray packet = script.packet(id);
             QPointer<FakeMdnsResponder> self(this);
             QTimer::singleShot(script.delayMs, this, [self, packet, to, toPort] {

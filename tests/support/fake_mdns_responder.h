@@ -8,11 +8,12 @@
 //         p.ptr(dnsName(u"_vitrelpan._tcp.local"), {"Hall", "_vitrelpan", "_tcp", "local"});
 //     });
 
-#include "services/mdns_packet.h"
+#include "utils/mdns_packet.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QUdpSocket>
@@ -71,6 +72,7 @@ class FakeMdnsResponder : public QObject
         quint16 type = 0;
         bool unicastResponse = false;
         quint16 fromPort = 0;
+        QHostAddress fromAddress;
     };
 
     explicit FakeMdnsResponder(QObject *parent = nullptr);
@@ -78,9 +80,11 @@ class FakeMdnsResponder : public QObject
     quint16 port() const { return m_socket.localPort(); }
 
     // Each time (name, type) is asked, answers `delayMs` later with one packet holding what
-    // `write` adds. Several scripts for one question each send their own packet.
+    // `write` adds. Several scripts for one question each send their own packet. With `onlyTo`,
+    // only questions from that address are answered (a player on one of the computer's networks).
     void on(const QByteArrayList &name, quint16 type,
-            std::function<void(MdnsPacketBuilder &)> write, int delayMs = 0);
+            std::function<void(MdnsPacketBuilder &)> write, int delayMs = 0,
+            QHostAddress onlyTo = {});
     // Sends raw bytes as the answer to (name, type).
     void onRaw(const QByteArrayList &name, quint16 type, QByteArray packet, int delayMs = 0);
 
@@ -94,6 +98,7 @@ class FakeMdnsResponder : public QObject
         quint16 type;
         std::function<QByteArray(quint16 id)> packet;
         int delayMs;
+        QHostAddress onlyTo = {};
     };
 
     void readPending();

@@ -279,6 +279,15 @@ class FakePlayer::Connection : public QObject
         emit m_player->requestStarted(m_index);
 
         m_state = State::Body;
+        if (m_reply.answerBeforeBody) {
+            m_pending.clear();
+            m_state = State::Answering;
+            QPointer<Connection> self(this);
+            QTimer::singleShot(m_reply.delayMs, this, [self] {
+                if (self) self->sendReply();
+            });
+            return false;
+        }
         if (m_reply.stopReadingBody) {
             m_pending.clear();
             return false;
@@ -368,6 +377,7 @@ class FakePlayer::Connection : public QObject
         } else {
             head += "Connection: close\r\n";
         }
+        if (m_reply.answerBeforeBody) head += "Connection: close\r\n";
         for (const auto &[name, value] : m_reply.headers)
             head += name + ": " + value + "\r\n";
         head += "\r\n";
@@ -379,7 +389,7 @@ class FakePlayer::Connection : public QObject
             return;
         }
         m_socket->write(body);
-        if (m_reply.framing == Framing::close) {
+        if (m_reply.framing == Framing::close || m_reply.answerBeforeBody) {
             m_socket->disconnectFromHost();
             return;
         }
@@ -537,6 +547,12 @@ bool FakePlayer::waitForLastBody(int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return done();
+}
+
+int FakePlayer::openConnectionCount() const
+{
+    return static_cast<int>(std::count_if(m_connections.begin(), m_connections.end(),
+                                          [](const QPointer<QObject> &c) { return !c.isNull(); }));
 }
 
 void FakePlayer::closeAllConnections()

@@ -77,6 +77,10 @@ struct FakeReply
     bool closeMidReply = false;    // send the headers and half the body, then close
     bool stopReadingBody = false;  // read the headers, then never read the socket again
     qint64 readBytesPerSecond = 0; // read the body at this pace (0: as fast as it comes)
+    // Answer as soon as the headers are in, without reading the body, then close: a player that
+    // refuses an upload. The unread body makes the close a reset, and the client's next write
+    // fails.
+    bool answerBeforeBody = false;
 
     static FakeReply json(const Json &body, int status = 200);
     static FakeReply raw(QByteArray body, int status = 200);
@@ -122,6 +126,8 @@ class FakePlayer : public QObject
     void clearRequests() { m_requests.clear(); }
 
     int connectionCount() const { return m_connectionCount; }
+    // Connections still open: a client that went away has closed its own.
+    int openConnectionCount() const;
     // Drops every open connection at once (a player switched off mid-exchange).
     void closeAllConnections();
 
