@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 namespace vp {
 namespace {
 
@@ -106,11 +108,32 @@ TEST_F(MediaStoreTest, AMissingSourceFailsAndLeavesTheOldFile)
             media.persist(sources.filePath(QStringLiteral("disparu.mp4")), QStringLiteral("v")));
         FAIL() << "a missing source was copied";
     } catch (const MediaStoreError &error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Impossible de lire le fichier")))
-            << error.what();
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Impossible de lire le fichier « %1 » : fichier ou dossier "
+                           "introuvable (erreur système %2)")
+                .arg(QDir::toNativeSeparators(sources.filePath(QStringLiteral("disparu.mp4"))))
+                .arg(ENOENT));
     }
     EXPECT_EQ(readAll(kept), "vidéo");
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("v.mp4")});
+}
+
+// A target that cannot be written is said in French: never the system's or Qt's English.
+TEST_F(MediaStoreTest, ATargetThatCannotBeWrittenIsSaidInFrench)
+{
+    ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("/photo.jpg")));
+    try {
+        awaitTask(media.persistBytes("jpeg", QStringLiteral("photo")));
+        FAIL() << "wrote onto a folder";
+    } catch (const MediaStoreError &error) {
+        const QString prefix =
+            QStringLiteral("Impossible d'écrire le fichier « %1 » : ")
+                .arg(QDir::toNativeSeparators(folder() + QStringLiteral("/photo.jpg")));
+        EXPECT_TRUE(error.message().startsWith(prefix)) << error.what();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("directory"), Qt::CaseInsensitive))
+            << error.what();
+    }
 }
 
 TEST_F(MediaStoreTest, PersistBytesAlwaysWritesAJpgFile)

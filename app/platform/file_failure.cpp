@@ -19,6 +19,15 @@ int lastSystemError()
 #endif
 }
 
+void clearSystemError()
+{
+#ifdef Q_OS_WIN
+    SetLastError(0);
+#else
+    errno = 0;
+#endif
+}
+
 namespace {
 
 QString frenchReason(int code)

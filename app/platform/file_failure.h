@@ -10,6 +10,9 @@ namespace vp {
 // The code of the system error left by the file call that just failed (errno, or the last
 // Windows error). Read it right after the failing call, before anything else can replace it.
 int lastSystemError();
+// Forgets the last system error, before a call that may fail on its own account (Qt refuses some
+// names without asking the system), so that no older code is reported for it.
+void clearSystemError();
 
 // The common cases said in French (permission refused, disk full, read-only medium, missing file
 // or folder), without the code: "disque plein". A code it does not know gives a general phrase.

@@ -199,6 +199,7 @@ void writeOwnerOnly(const QString &path, const QString &text)
         out.cancelWriting();
         throw LocalStoreError(cannotWriteFile(path, systemFailureReason(systemError)));
     };
+    clearSystemError();
     if (!out.open(QIODevice::WriteOnly)) failed(lastSystemError());
     // Stored programmes carry service keys.
     if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
@@ -206,6 +207,7 @@ void writeOwnerOnly(const QString &path, const QString &text)
     }
     const QByteArray bytes = text.toUtf8();
     if (out.write(bytes) != bytes.size()) failed(lastSystemError());
+    clearSystemError();
     if (!out.commit()) {
         throw LocalStoreError(cannotWriteFile(path, systemFailureReason(lastSystemError())));
     }

@@ -34,6 +34,7 @@ QString copyFile(const QString &sourcePath, const QString &targetPath)
         return cannotReadFile(sourcePath, systemFailureReason(lastSystemError()));
     }
     QSaveFile out(targetPath);
+    clearSystemError();
     if (!out.open(QIODevice::WriteOnly)) return writeFailure(targetPath, lastSystemError());
     const ChunkedCopy copy = ChunkedCopy::run(in, out);
     if (!copy.ok()) {
@@ -43,6 +44,7 @@ QString copyFile(const QString &sourcePath, const QString &targetPath)
         }
         return cannotReadFile(sourcePath, systemFailureReason(copy.systemError));
     }
+    clearSystemError();
     if (!out.commit()) return writeFailure(targetPath, lastSystemError());
     return {};
 }
@@ -50,12 +52,14 @@ QString copyFile(const QString &sourcePath, const QString &targetPath)
 QString writeBytes(const QByteArray &bytes, const QString &targetPath)
 {
     QSaveFile out(targetPath);
+    clearSystemError();
     if (!out.open(QIODevice::WriteOnly)) return writeFailure(targetPath, lastSystemError());
     if (out.write(bytes) != bytes.size()) {
         const int systemError = lastSystemError();
         out.cancelWriting();
         return writeFailure(targetPath, systemError);
     }
+    clearSystemError();
     if (!out.commit()) return writeFailure(targetPath, lastSystemError());
     return {};
 }

@@ -88,6 +88,7 @@ QString writeProgramFile(const ProgramExport &data, const QString &targetPath)
         return cannotWriteFile(targetPath, systemFailureReason(systemError));
     };
     QSaveFile out(targetPath);
+    clearSystemError();
     if (!out.open(QIODevice::WriteOnly)) return writeFailure(lastSystemError());
     // The header holds every item's service keys: the file is the owner's alone, like the store,
     // from before its first byte (the replaced file's permissions count for nothing).
@@ -126,6 +127,7 @@ QString writeProgramFile(const ProgramExport &data, const QString &targetPath)
         char extra = 0;
         if (in.read(&extra, 1) != 0) return fail(changedDuringExport);
     }
+    clearSystemError();
     if (!out.commit()) return writeFailure(lastSystemError());
     return {};
 }
