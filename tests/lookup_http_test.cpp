@@ -1,0 +1,182 @@
+#include "services/lookup_http.h"
+#include "support/await_task.h"
+#include "support/closed_port.h"
+#include "support/fake_web_host.h"
+#include "support/lookup_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vp {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+using namespace std::chrono_literals;
+using test::awaitTask;
+using test::FakeWebHost;
+using test::WebReply;
+
+struct HostCase
+{
+    const char *name;
+    const char *setting;
+    const char *url; // "" when the setting must be refused
+};
+
+class ServiceUrl : public ::testing::TestWithParam<HostCase>
+{
+};
+
+TEST_P(ServiceUrl, acceptsHttpsAndLoopbackHttpOnly)
+{
+    const HostCase &c = GetParam();
+    const std::optional<QUrl> url = LookupHttp::serviceUrl(QString::fromUtf8(c.setting), u"/p"_s);
+    EXPECT_EQ(url ? url->toString().toStdString() : std::string(), c.url);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ServiceUrl,
+    ::testing::Values(
+        HostCase{"bareHost", "api.example.org", "https://api.example.org/p"},
+        HostCase{"hostWithPort", " api.example.org:8443 ", "https://api.example.org:8443/p"},
+        HostCase{"httpsScheme", "https://api.example.org/", "https://api.example.org/p"},
+        HostCase{"httpElsewhere", "http://api.example.org", ""},
+        HostCase{"httpLoopback", "http://127.0.0.1:8080", "http://127.0.0.1:8080/p"},
+        HostCase{"httpLoopbackRange", "http://127.4.5.6:8080", "http://127.4.5.6:8080/p"},
+        HostCase{"httpLocalhost", "http://localhost:1", "http://localhost:1/p"},
+        HostCase{"httpIpv6Loopback", "http://[::1]:9", "http://[::1]:9/p"},
+        HostCase{"httpPrivate", "http://192.168.1.2", ""},
+        HostCase{"otherScheme", "ftp://api.example.org", ""},
+        HostCase{"withPath", "api.example.org/v2", ""},
+        HostCase{"withUser", "user@api.example.org", ""},
+        HostCase{"withQuery", "api.example.org?x=1", ""}, HostCase{"empty", "  ", ""},
+        HostCase{"badPort", "api.example.org:99999", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LookupHttp, queryValuesArriveExactly)
+{
+    FakeWebHost host;
+    host.setReply("GET", "/q", WebReply::json({{"ok", true}}));
+    LookupHttp http(test::lookupOptions());
+    const QString tricky = QStringLiteral("é & + # = % ?/x");
+    LookupRequest request;
+    request.url = *LookupHttp::serviceUrl(host.hostSetting(), u"/q"_s,
+                                          {{u"text"_s, tricky}, {u"type[]"_s, u"stop_area"_s}});
+    request.limits = http.options().search;
+    const LookupAnswer answer = awaitTask(http.send(request));
+    ASSERT_TRUE(answer.ok()) << answer.description().toStdString();
+    EXPECT_EQ(host.lastRequest().queryValue("text"), tricky);
+    EXPECT_EQ(host.lastRequest().queryValue("type[]"), "stop_area");
+    EXPECT_EQ(host.lastRequest().queryItems().size(), 2);
+}
+
+// How exchanges fail: the kind, the status only when the service answered, the body of a
+// failed answer kept for the clients that quote it.
+TEST(LookupHttp, classifiesFailures)
+{
+    FakeWebHost host;
+    host.setReply("GET", "/ok", WebReply::json({{"a", 1}}));
+    host.setReply("GET", "/missing", WebReply::json({{"error", "x"}}, 404));
+    host.setReply("GET", "/moved", [] {
+        WebReply reply = WebReply::raw("", 302);
+        reply.headers = {{"Location", "http://127.0.0.1:1/elsewhere"}};
+        return reply;
+    }());
+    host.setReply("GET", "/stall", [] {
+        WebReply reply;
+        reply.neverReply = true;
+        return reply;
+    }());
+    host.setReply("GET", "/big", WebReply::raw(QByteArray(5000, 'x'), 200));
+    host.setReply("GET", "/bigError", WebReply::raw(QByteArray(5000, 'x'), 500));
+
+    LookupOptions options = test::lookupOptions(300ms);
+    options.maxAnswerBytes = 4096;
+    LookupHttp http(options);
+    const auto run = [&](const QString &setting, const QString &path) {
+        LookupRequest request;
+        request.url = LookupHttp::serviceUrl(setting, path).value_or(QUrl());
+        request.limits = http.options().search;
+        return awaitTask(http.send(request));
+    };
+
+    const LookupAnswer ok = run(host.hostSetting(), u"/ok"_s);
+    EXPECT_TRUE(ok.ok());
+    EXPECT_EQ(ok.body, R"({"a":1})");
+
+    const LookupAnswer missing = run(host.hostSetting(), u"/missing"_s);
+    EXPECT_EQ(missing.failure, LookupFailure::status);
+    EXPECT_EQ(missing.codePart(), " (code 404)");
+    EXPECT_EQ(missing.body, R"({"error":"x"})");
+
+    // Never followed: the key would go with it.
+    const LookupAnswer moved = run(host.hostSetting(), u"/moved"_s);
+    EXPECT_EQ(moved.codePart(), " (code 302)");
+    EXPECT_EQ(host.requestCount(), 3);
+
+    const LookupAnswer stalled = run(host.hostSetting(), u"/stall"_s);
+    EXPECT_EQ(stalled.failure, LookupFailure::timeout);
+    EXPECT_EQ(stalled.description(), "délai dépassé");
+    EXPECT_EQ(stalled.codePart(), "");
+
+    const LookupAnswer big = run(host.hostSetting(), u"/big"_s);
+    EXPECT_EQ(big.failure, LookupFailure::tooLarge);
+    EXPECT_TRUE(big.body.isEmpty());
+
+    const LookupAnswer bigError = run(host.hostSetting(), u"/bigError"_s);
+    EXPECT_EQ(bigError.codePart(), " (code 500)");
+    EXPECT_TRUE(bigError.body.isEmpty());
+
+    const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort());
+    EXPECT_EQ(run(closed, u"/x"_s).description(), u"connexion refusée"_s);
+    EXPECT_EQ(run(u"http://api.example.org"_s, u"/x"_s).failure, LookupFailure::badAddress);
+}
+
+// A dialog closed mid-search drops its client: the call ends, nothing is left running.
+TEST(LookupHttp, droppingTheClientEndsTheCall)
+{
+    FakeWebHost host;
+    WebReply stall;
+    stall.neverReply = true;
+    host.setReply("GET", "/stall", stall);
+    auto http = std::make_unique<LookupHttp>(test::lookupOptions());
+    LookupRequest request;
+    request.url = *LookupHttp::serviceUrl(host.hostSetting(), u"/stall"_s);
+    request.limits = http->options().search;
+    QCoro::Task<LookupAnswer> call = http->send(request);
+    ASSERT_TRUE(host.waitForRequestCount(1));
+    http.reset();
+    EXPECT_EQ(awaitTask(std::move(call)).failure, LookupFailure::cancelled);
+}
+
+TEST(LookupHttp, invalidJsonMakesTheAnswerUnreadable)
+{
+    LookupAnswer answer{LookupFailure::none, std::nullopt, "{nope"};
+    EXPECT_FALSE(answer.json());
+    EXPECT_EQ(answer.failure, LookupFailure::unreadable);
+    EXPECT_EQ(answer.description(), "réponse illisible");
+}
+
+TEST(LookupHttp, refusesAnUntrustedCertificate)
+{
+    FakeWebHost host(FakeWebHost::Security::tls);
+    ASSERT_TRUE(host.isListening()) << test::TestCertificates::instance().error().toStdString();
+    host.setReply("GET", "/ok", WebReply::json({{"a", 1}}));
+
+    LookupOptions trusting = test::lookupOptions();
+    LookupHttp http(trusting);
+    LookupRequest request;
+    request.url = *LookupHttp::serviceUrl(host.hostSetting(), u"/ok"_s);
+    request.limits = trusting.search;
+    EXPECT_TRUE(awaitTask(http.send(request)).ok());
+
+    LookupOptions systemOnly = trusting;
+    systemOnly.tls.reset();
+    LookupHttp strict(systemOnly);
+    const LookupAnswer refused = awaitTask(strict.send(request));
+    EXPECT_EQ(refused.failure, LookupFailure::tls);
+    EXPECT_EQ(refused.description(), "connexion sécurisée impossible");
+}
+
+} // namespace
+} // namespace vp

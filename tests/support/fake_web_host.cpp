@@ -1,0 +1,260 @@
+#include "support/fake_web_host.h"
+
+#include "support/test_certificates.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSslServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+namespace vp::test {
+
+namespace {
+
+constexpr qsizetype kMaxHead = 64 * 1024;
+constexpr qsizetype kMaxBody = 4 * 1024 * 1024;
+
+QString formDecoded(QByteArray text)
+{
+    text.replace('+', ' ');
+    return QUrl::fromPercentEncoding(text);
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+QByteArray WebRequest::header(const QByteArray &lowerCaseName) const
+{
+    for (const auto &[name, value] : headers) {
+        if (name == lowerCaseName) return value;
+    }
+    return {};
+}
+
+bool WebRequest::hasHeader(const QByteArray &lowerCaseName) const
+{
+    for (const auto &header : headers) {
+        if (header.first == lowerCaseName) return true;
+    }
+    return false;
+}
+
+QList<QPair<QString, QString>> WebRequest::queryItems() const
+{
+    QList<QPair<QString, QString>> items;
+    if (rawQuery.isEmpty()) return items;
+    for (const QByteArray &pair : rawQuery.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0) {
+            items.append({formDecoded(pair), QString()});
+        } else {
+            items.append({formDecoded(pair.left(equals)), formDecoded(pair.mid(equals + 1))});
+        }
+    }
+    return items;
+}
+
+QString WebRequest::queryValue(QAnyStringView key) const
+{
+    const QString wanted = key.toString();
+    for (const auto &[name, value] : queryItems()) {
+        if (name == wanted) return value;
+    }
+    return {};
+}
+
+WebReply WebReply::json(const Json &body, int status)
+{
+    WebReply reply;
+    reply.status = status;
+    reply.body = QByteArray::fromStdString(body.dump());
+    return reply;
+}
+
+WebReply WebReply::raw(QByteArray body, int status, QByteArray contentType)
+{
+    WebReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    return reply;
+}
+
+// One connection: reads one request, records it, answers and closes.
+class FakeWebHost::Connection : public QObject
+{
+  public:
+    Connection(FakeWebHost &host, QTcpSocket *socket)
+        : QObject(&host), m_host(host), m_socket(socket)
+    {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this] { onReadable(); });
+        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        onReadable();
+    }
+
+  private:
+    void onReadable()
+    {
+        if (m_answered) {
+            m_socket->readAll();
+            return;
+        }
+        m_buffer += m_socket->readAll();
+        if (m_headEnd < 0) {
+            m_headEnd = m_buffer.indexOf("\r\n\r\n");
+            if (m_headEnd < 0) {
+                if (m_buffer.size() > kMaxHead) m_socket->abort();
+                return;
+            }
+            parseHead(m_buffer.left(m_headEnd));
+        }
+        const qsizetype bodyStart = m_headEnd + 4;
+        if (m_buffer.size() - bodyStart < m_contentLength) return;
+        m_request.body = m_buffer.mid(bodyStart, m_contentLength);
+        m_answered = true;
+        m_host.m_requests.append(m_request);
+        answer(m_host.replyFor(m_request));
+    }
+
+    void parseHead(const QByteArray &head)
+    {
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+        m_request.method = start.value(0);
+        const QByteArray target = start.value(1);
+        const qsizetype question = target.indexOf('?');
+        m_request.path = QUrl::fromPercentEncoding(question < 0 ? target : target.left(question));
+        if (question >= 0) m_request.rawQuery = target.mid(question + 1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0) continue;
+            m_request.headers.append(
+                {line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
+        }
+        m_contentLength =
+            qBound<qsizetype>(0, m_request.header("content-length").toLongLong(), kMaxBody);
+    }
+
+    void answer(const WebReply &reply)
+    {
+        if (reply.neverReply) return;
+        QTimer::singleShot(reply.delayMs, this, [this, reply] {
+            QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                               reasonPhrase(reply.status) +
+                               "\r\nContent-Type: " + reply.contentType +
+                               "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                               "\r\nConnection: close\r\n";
+            for (const auto &[name, value] : reply.headers) {
+                bytes += name + ": " + value + "\r\n";
+            }
+            bytes += "\r\n" + reply.body;
+            m_socket->write(bytes);
+            m_socket->disconnectFromHost();
+        });
+    }
+
+    FakeWebHost &m_host;
+    QTcpSocket *m_socket;
+    QByteArray m_buffer;
+    qsizetype m_headEnd = -1;
+    qsizetype m_contentLength = 0;
+    WebRequest m_request;
+    bool m_answered = false;
+};
+
+FakeWebHost::FakeWebHost(Security security, QObject *parent) : QObject(parent), m_security(security)
+{
+    if (security == Security::tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(TestCertificates::instance().serverConfiguration());
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &FakeWebHost::onConnection);
+    m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+FakeWebHost::~FakeWebHost() = default;
+
+bool FakeWebHost::isListening() const
+{
+    return m_server->isListening() &&
+           (m_security == Security::plain || TestCertificates::instance().ok());
+}
+
+quint16 FakeWebHost::port() const
+{
+    return m_server->serverPort();
+}
+
+QString FakeWebHost::hostSetting() const
+{
+    const QString authority = QStringLiteral("127.0.0.1:%1").arg(port());
+    return m_security == Security::tls ? authority : QStringLiteral("http://") + authority;
+}
+
+QString FakeWebHost::url(QAnyStringView path) const
+{
+    return (m_security == Security::tls ? QStringLiteral("https://") : QStringLiteral("http://")) +
+           QStringLiteral("127.0.0.1:%1").arg(port()) + path.toString();
+}
+
+void FakeWebHost::setReply(const QByteArray &method, QAnyStringView path, WebReply reply)
+{
+    m_replies[method + ' ' + path.toString().toUtf8()] = std::move(reply);
+}
+
+WebRequest FakeWebHost::lastRequest() const
+{
+    return m_requests.isEmpty() ? WebRequest{} : m_requests.last();
+}
+
+bool FakeWebHost::waitForRequestCount(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (requestCount() < count && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return requestCount() >= count;
+}
+
+void FakeWebHost::onConnection()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        new Connection(*this, socket);
+    }
+}
+
+WebReply FakeWebHost::replyFor(const WebRequest &request) const
+{
+    const auto found = m_replies.find(request.method + ' ' + request.path.toUtf8());
+    if (found != m_replies.end()) return found->second;
+    return WebReply::json({{"error", "introuvable"}}, 404);
+}
+
+} // namespace vp::test

@@ -1,0 +1,38 @@
+#pragma once
+
+// A certificate authority made for this test run by the `openssl` command, and a server
+// certificate it signed for 127.0.0.1 and localhost. Clients trust it through
+// clientConfiguration() only: nothing is added to the machine's or the process's defaults.
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QString>
+
+namespace vp::test {
+
+class TestCertificates
+{
+  public:
+    // Made once per test run, on first use.
+    static const TestCertificates &instance();
+
+    // Empty when the certificates could not be made; `error` says why.
+    bool ok() const { return !m_server.isNull() && !m_key.isNull(); }
+    const QString &error() const { return m_error; }
+
+    // The system's TLS settings plus the test authority.
+    QSslConfiguration clientConfiguration() const;
+    // What a loopback test server presents.
+    QSslConfiguration serverConfiguration() const;
+
+  private:
+    TestCertificates();
+
+    QSslCertificate m_authority;
+    QSslCertificate m_server;
+    QSslKey m_key;
+    QString m_error;
+};
+
+} // namespace vp::test
