@@ -8,6 +8,7 @@
 #include "services/local_network_scanner.h"
 #include "services/local_store.h"
 #include "services/media_store.h"
+#include "services/store_check.h"
 
 #include <QString>
 
@@ -36,8 +37,13 @@ struct AppServices
     // The real machine: the key settings read by the caller, the preferences database in the
     // application data folder, the user's documents folder, the network and the camera. A
     // preferences database that cannot be opened leaves every store call failing with the
-    // reason, which is also kept in `startupError` for the window to show.
+    // reason, which checkStore() reports.
     static std::unique_ptr<AppServices> standard(ApiKeys keys);
+
+    // What is wrong with the stored data, for the one alert of the start (see StoreCheck), and
+    // the way out it offers; setAsideStore fails with a UserError.
+    StoreCheck checkStore();
+    QString setAsideStore(const StoreCheck &check);
 
     ApiKeys apiKeys;
     std::unique_ptr<Preferences> preferences;
