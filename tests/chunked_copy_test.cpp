@@ -83,7 +83,9 @@ TEST(ChunkedCopy, CopiesExactlyWhatIsAskedOrSaysWhatWentWrong)
                   source.left(copy.copied +
                               (c.status == Status::WriteFailed ? c.targetLimit - c.copied : 0)));
         // The source is read only as far as asked: what follows stays for the caller.
-        if (c.status == Status::Done && c.count >= 0) EXPECT_EQ(from.pos(), c.count);
+        if (c.status == Status::Done && c.count >= 0) {
+            EXPECT_EQ(from.pos(), c.count);
+        }
     }
 }
 
