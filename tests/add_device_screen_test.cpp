@@ -180,7 +180,7 @@ class AddDeviceScreenTest : public ::testing::Test
             if (saveIt) {
                 sheet->findChild<QPushButton *>("confirmSave")->click();
             } else {
-                static_cast<QDialog *>(sheet)->reject();
+                static_cast<OverlayDialog *>(sheet)->reject();
             }
         });
     }
@@ -328,7 +328,7 @@ TEST_F(AddDeviceScreenTest, TypedAddressesAreCheckedBeforeAnythingIsAsked)
         EXPECT_EQ(portError->isVisible() ? portError->text() : QString(), c.portError)
             << c.port.toStdString();
     }
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(test::openDialog(), nullptr);
     EXPECT_EQ(player.requestCount(), 0);
 }
 
@@ -346,12 +346,12 @@ TEST_F(AddDeviceScreenTest, PlayerThatCannotBeStoredIsNotReportedAndTheScreenSta
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
+        QWidget *modal = test::openDialog();
         auto *text = modal ? modal->findChild<QLabel *>("alertText") : nullptr;
         if (!text) return;
         poll.stop();
         alert = text->text();
-        static_cast<QDialog *>(modal)->reject();
+        static_cast<OverlayDialog *>(modal)->reject();
     });
     poll.start();
     whenSheetOpens();
@@ -375,6 +375,8 @@ TEST_F(AddDeviceScreenTest, TypedAddressWithoutNameIsProposedUnderItsAddressAndG
         [&](QWidget *sheet) { proposed = sheet->findChild<QLineEdit *>("confirmName")->text(); },
         false);
     find<QPushButton>("manualContinue")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !proposed.isEmpty(); }, 10000));
+    ASSERT_TRUE(test::waitForNoDialog());
     EXPECT_EQ(proposed, "127.0.0.1");
     EXPECT_EQ(stack->top(), screen.data());
     EXPECT_EQ(find<QLineEdit>("manualIp")->text(), " 127.0.0.1 ");

@@ -1,4 +1,5 @@
 // Sending a screen type to a fake player on loopback and the orientation question that follows.
+#include "models/orientation_change.h"
 #include "services/device_api.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
@@ -63,7 +64,7 @@ class ApplyScreenTypeTest : public ::testing::Test
                                ->text();
                 }
                 if (press < 0) {
-                    static_cast<QDialog *>(modal)->reject();
+                    static_cast<OverlayDialog *>(modal)->reject();
                 } else {
                     modal->findChild<QPushButton *>(QStringLiteral("alertChoice%1").arg(press))
                         ->click();
@@ -94,6 +95,47 @@ class ApplyScreenTypeTest : public ::testing::Test
     Question question;
     bool delivered = false;
 };
+
+// When a type calls for switching the player's picture: the decision behind the question.
+TEST(OrientationChangeTest, OnlyATypeThatNeedsTheOtherOrientationOfAKnownPicture)
+{
+    using Mode = ScreenOrientationMode;
+    struct Case
+    {
+        ScreenType type;
+        std::optional<std::pair<int, int>> size;
+        std::optional<OrientationChange> expected;
+    };
+    const Case cases[] = {
+        {ScreenType::bannerVertical, std::pair{1920, 1080},
+         OrientationChange{Mode::landscape, Mode::portrait}},
+        {ScreenType::doubleFace, std::pair{1920, 1080},
+         OrientationChange{Mode::landscape, Mode::portrait}},
+        {ScreenType::portrait, std::pair{1080, 1080},
+         OrientationChange{Mode::landscape, Mode::portrait}},
+        {ScreenType::landscape, std::pair{1080, 1920},
+         OrientationChange{Mode::portrait, Mode::landscape}},
+        {ScreenType::bannerHorizontal, std::pair{1080, 3840},
+         OrientationChange{Mode::portrait, Mode::landscape}},
+        {ScreenType::landscape, std::pair{1080, 1080}, std::nullopt}, // a square is landscape
+        {ScreenType::portrait, std::pair{1080, 1920}, std::nullopt},
+        {ScreenType::round, std::pair{1920, 1080}, std::nullopt},
+        {ScreenType::portrait, std::pair{0, 1080}, std::nullopt},
+        {ScreenType::portrait, std::pair{1920, -1}, std::nullopt},
+        {ScreenType::portrait, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        std::optional<DeviceInfo> info;
+        if (c.size) {
+            info.emplace();
+            info->width = c.size->first;
+            info->height = c.size->second;
+        }
+        EXPECT_EQ(orientationChangeFor(c.type, info), c.expected)
+            << wireName(c.type).toStdString() << " " << (c.size ? c.size->first : -1) << "x"
+            << (c.size ? c.size->second : -1);
+    }
+}
 
 TEST_F(ApplyScreenTypeTest, VerticalBannerOnALandscapePlayerOffersPortrait)
 {
@@ -177,7 +219,7 @@ TEST_F(ApplyScreenTypeTest, ScreenClosedDuringTheSendAsksNothing)
                                 ScreenType::portrait);
     delete screen;
     EXPECT_FALSE(test::awaitTask(std::move(task)).orientationSwitched);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(test::openDialog(), nullptr);
     EXPECT_EQ(commands().size(), 1);
 }
 

@@ -1,4 +1,5 @@
 // Badges, colours and the two small pickers shared by the player and programme screens.
+#include "support/await_task.h"
 #include "support/modal_answer.h"
 #include "utils/app_theme.h"
 #include "utils/arrow_icon.h"
@@ -94,7 +95,8 @@ std::optional<ArrowChoice> pickArrow(QWidget *parent, const std::optional<QStrin
         ASSERT_NE(dialog, nullptr);
         act(dialog);
     });
-    return showArrowPicker(parent, arrow, QStringLiteral("Direction de « Salle A »"), hint);
+    return test::awaitTask(
+        showArrowPicker(parent, arrow, QStringLiteral("Direction de « Salle A »"), hint));
 }
 
 QStringList checkedCells(ArrowPickerDialog *dialog)
@@ -274,7 +276,7 @@ class DevicePickerTest : public ::testing::Test
     std::optional<Device> pick(const QList<Device> &devices, std::function<void(QWidget *)> act)
     {
         test::whenModalOpens(std::move(act));
-        return showDevicePickerSheet(window.centralWidget(), devices);
+        return test::awaitTask(showDevicePickerSheet(window.centralWidget(), devices));
     }
 
     QMainWindow window;

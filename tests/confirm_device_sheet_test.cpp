@@ -1,8 +1,10 @@
 // The confirmation sheet against a fake player on loopback: information requests and their
 // retries, the proposed screen type, and the Device it makes.
 #include "services/device_api.h"
+#include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
+#include "support/run_queued_events.h"
 #include "widgets/confirm_device_sheet.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@ namespace vp {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using test::FakePlayer;
 using test::FakeReply;
 
@@ -47,6 +50,7 @@ TEST(ConfirmDeviceProposalTest, AnnouncedType)
         {1080, 1920, 1, std::nullopt, ScreenType::portrait},
         {1080, 1080, 1, std::nullopt, ScreenType::round},
         {1920, 1080, 2, std::nullopt, ScreenType::doubleFace},
+        {1920, 1080, 3, std::nullopt, ScreenType::doubleFace}, // the same face rule as the info
         {2500, 1000, 1, std::nullopt, ScreenType::bannerHorizontal}, // exactly 2.5
         {1920, 1080, 1, QStringLiteral("round"), ScreenType::round}, // its own word first
         {1920, 1080, 1, QStringLiteral("totem"), ScreenType::landscape},
@@ -54,8 +58,8 @@ TEST(ConfirmDeviceProposalTest, AnnouncedType)
         {1920, 0, 1, std::nullopt, std::nullopt},
     };
     for (const AnnouncedCase &c : cases) {
-        const DiscoveredDevice announced{"p",     "n",      "127.0.0.1", 8090,
-                                         c.width, c.height, c.faceCount, c.wire};
+        const DiscoveredDevice announced{u"p"_s,  u"n"_s,   u"127.0.0.1"_s, 8090,
+                                         c.width, c.height, c.faceCount,    c.wire};
         EXPECT_EQ(ConfirmDeviceSheet::announcedType(announced), c.expected)
             << c.width << "x" << c.height << " faces " << c.faceCount;
     }
@@ -72,13 +76,15 @@ TEST(ConfirmDeviceProposalTest, TypeFromInfo)
         i.screenType = std::move(wire);
         return i;
     };
-    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1920, 1080, 1, "banner_vertical")),
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1920, 1080, 1, u"banner_vertical"_s)),
               ScreenType::bannerVertical);
     // Faces come before the size here, and no size means landscape.
     EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(0, 0, 2)), ScreenType::doubleFace);
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1920, 1080, 3)), ScreenType::doubleFace);
     EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(0, 0, 1)), ScreenType::landscape);
     EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1280, 1280, 1)), ScreenType::round);
-    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1080, 1920, 1, "totem")), ScreenType::portrait);
+    EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1080, 1920, 1, u"totem"_s)),
+              ScreenType::portrait);
     EXPECT_EQ(ConfirmDeviceSheet::typeFromInfo(info(1080, 3840, 1)), ScreenType::bannerVertical);
 }
 
@@ -98,7 +104,7 @@ class ConfirmDeviceSheetTest : public ::testing::Test
     {
         if (sheet) delete sheet.data();
         // Requests of a closed sheet end on the next turns of the event loop.
-        QTest::qWait(50);
+        test::runQueuedEvents();
     }
 
     ConfirmDeviceSheet::Options options() const
@@ -132,15 +138,15 @@ class ConfirmDeviceSheetTest : public ::testing::Test
         return widget;
     }
 
-    bool loading() const { return find<QProgressBar>("confirmLoading")->isVisible(); }
-    bool unreachable() const { return find<QWidget>("confirmUnreachable")->isVisible(); }
-    QString help() const { return find<QLabel>("confirmHelp")->text(); }
+    bool loading() const { return find<QProgressBar>(u"confirmLoading"_s)->isVisible(); }
+    bool unreachable() const { return find<QWidget>(u"confirmUnreachable"_s)->isVisible(); }
+    QString help() const { return find<QLabel>(u"confirmHelp"_s)->text(); }
 
     std::optional<ScreenType> selected() const
     {
         std::optional<ScreenType> type;
         for (ScreenType t : allScreenTypes) {
-            if (find<QAbstractButton>("screenTypeTile_" + wireName(t))->isChecked()) type = t;
+            if (find<QAbstractButton>(u"screenTypeTile_"_s + wireName(t))->isChecked()) type = t;
         }
         return type;
     }
@@ -149,23 +155,24 @@ class ConfirmDeviceSheetTest : public ::testing::Test
     {
         std::optional<ScreenType> type;
         for (ScreenType t : allScreenTypes) {
-            auto *tile = find<QAbstractButton>("screenTypeTile_" + wireName(t));
-            if (tile->findChild<QLabel *>("screenTypeDetected")->text() == "Détecté") type = t;
+            auto *tile = find<QAbstractButton>(u"screenTypeTile_"_s + wireName(t));
+            if (tile->findChild<QLabel *>(u"screenTypeDetected"_s)->text() == u"Détecté"_s)
+                type = t;
         }
         return type;
     }
 
     void tap(ScreenType type) const
     {
-        QTest::mouseClick(find<QAbstractButton>("screenTypeTile_" + wireName(type)),
+        QTest::mouseClick(find<QAbstractButton>(u"screenTypeTile_"_s + wireName(type)),
                           Qt::LeftButton);
     }
 
     // Presses "Enregistrer cet écran" and waits for the sheet to close; its Device, if any.
     std::optional<Device> save()
     {
-        QSignalSpy finished(sheet.data(), &QDialog::finished);
-        find<QPushButton>("confirmSave")->click();
+        QSignalSpy finished(sheet.data(), &OverlayDialog::finished);
+        find<QPushButton>(u"confirmSave"_s)->click();
         EXPECT_TRUE(finished.count() > 0 || finished.wait(10000));
         return sheet->result();
     }
@@ -174,7 +181,7 @@ class ConfirmDeviceSheetTest : public ::testing::Test
     {
         QList<Json> sent;
         for (const auto &request : player.requests()) {
-            if (request.path == "/command" && request.json &&
+            if (request.path == u"/command"_s && request.json &&
                 request.json->value("action", "") == "set_screen_type") {
                 sent.append(*request.json);
             }
@@ -186,7 +193,7 @@ class ConfirmDeviceSheetTest : public ::testing::Test
     {
         int count = 0;
         for (const auto &request : player.requests())
-            count += request.path == "/info" ? 1 : 0;
+            count += request.path == u"/info"_s ? 1 : 0;
         return count;
     }
 
@@ -200,23 +207,25 @@ TEST_F(ConfirmDeviceSheetTest, AnnouncedTypeShowsWhileLoadingThenTheAnswerWins)
     player.setInfo({{"id", "p1"}, {"width", 1080}, {"height", 1920}, {"screenType", "portrait"}});
     FakeReply slow = FakeReply::json(player.info());
     slow.delayMs = 300;
-    player.setReply("GET", "/info", slow);
-    const DiscoveredDevice announced{"p1", "Hall", player.host(),          player.port(), 1280,
-                                     1280, 1,      QStringLiteral("round")};
-    open(toPlayer("p1", announced));
+    player.setReply("GET", u"/info"_s, slow);
+    const DiscoveredDevice announced{
+        u"p1"_s, u"Hall"_s, player.host(), player.port(), 1280, 1280, 1, QStringLiteral("round")};
+    open(toPlayer(u"p1"_s, announced));
 
     EXPECT_TRUE(loading());
-    EXPECT_FALSE(find<QLabel>("confirmHelp")->isVisible());
+    EXPECT_FALSE(find<QLabel>(u"confirmHelp"_s)->isVisible());
     EXPECT_EQ(selected(), ScreenType::round);
     EXPECT_EQ(detected(), ScreenType::round);
-    EXPECT_TRUE(find<QPushButton>("confirmSave")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(u"confirmSave"_s)->isEnabled());
 
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     EXPECT_EQ(selected(), ScreenType::portrait);
     EXPECT_EQ(detected(), ScreenType::portrait);
     EXPECT_FALSE(unreachable());
-    EXPECT_EQ(help(), "Présélectionné d'après l'écran (1080 × 1920). Touchez un autre schéma pour "
-                      "corriger.");
+    EXPECT_EQ(
+        help(),
+        QStringLiteral("Présélectionné d'après l'écran (1080 × 1920). Touchez un autre schéma pour "
+                       "corriger."));
 }
 
 TEST_F(ConfirmDeviceSheetTest, TypePickedByTheUserStaysWhenTheAnswerComes)
@@ -224,26 +233,30 @@ TEST_F(ConfirmDeviceSheetTest, TypePickedByTheUserStaysWhenTheAnswerComes)
     player.setInfo({{"id", "p1"}, {"width", 1920}, {"height", 1080}, {"faceCount", 3}});
     FakeReply slow = FakeReply::json(player.info());
     slow.delayMs = 300;
-    player.setReply("GET", "/info", slow);
-    open(toPlayer("p1", DiscoveredDevice{"p1", "Hall", player.host(), player.port(), 3840, 1080}));
+    player.setReply("GET", u"/info"_s, slow);
+    open(toPlayer(u"p1"_s,
+                  DiscoveredDevice{u"p1"_s, u"Hall"_s, player.host(), player.port(), 3840, 1080}));
     EXPECT_EQ(selected(), ScreenType::bannerHorizontal);
-    EXPECT_EQ(help(), "Forme proposée d'après ce que l'écran annonce sur le réseau (3840 × 1080) "
-                      ": vérifiez-la.");
+    EXPECT_EQ(
+        help(),
+        QStringLiteral("Forme proposée d'après ce que l'écran annonce sur le réseau (3840 × 1080) "
+                       ": vérifiez-la."));
 
     tap(ScreenType::landscape);
     EXPECT_EQ(selected(), ScreenType::landscape);
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     EXPECT_EQ(selected(), ScreenType::landscape);
     EXPECT_EQ(detected(), ScreenType::doubleFace);
-    EXPECT_EQ(help(), "Présélectionné d'après l'écran (1920 × 1080, 2 faces). Touchez un autre "
-                      "schéma pour corriger.");
+    EXPECT_EQ(help(), QStringLiteral(
+                          "Présélectionné d'après l'écran (1920 × 1080, 2 faces). Touchez un autre "
+                          "schéma pour corriger."));
 }
 
 TEST_F(ConfirmDeviceSheetTest, PlayerAnsweringAtTheThirdAttemptIsReady)
 {
-    player.setReply("GET", "/info", FakeReply::raw("oops", 500));
+    player.setReply("GET", u"/info"_s, FakeReply::raw("oops", 500));
     QObject::connect(&player, &FakePlayer::requestFinished, &player, [this] {
-        if (infoRequests() == 2) player.clearReply("GET", "/info");
+        if (infoRequests() == 2) player.clearReply("GET", u"/info"_s);
     });
     open(toPlayer());
 
@@ -255,18 +268,18 @@ TEST_F(ConfirmDeviceSheetTest, PlayerAnsweringAtTheThirdAttemptIsReady)
 
 TEST_F(ConfirmDeviceSheetTest, PlayerTypedByHandThatNeverAnswersIsSavedWithANewIdAsPending)
 {
-    player.setReply("GET", "/info", FakeReply::raw("oops", 500));
-    player.setReply("POST", "/command", FakeReply::raw("oops", 500));
+    player.setReply("GET", u"/info"_s, FakeReply::raw("oops", 500));
+    player.setReply("POST", u"/command"_s, FakeReply::raw("oops", 500));
     open(toPlayer(std::nullopt));
 
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     EXPECT_EQ(infoRequests(), ConfirmDeviceSheet::kAttempts);
     EXPECT_TRUE(unreachable());
-    EXPECT_EQ(help(), "Choisissez la forme de l'écran.");
+    EXPECT_EQ(help(), QStringLiteral("Choisissez la forme de l'écran."));
     EXPECT_EQ(selected(), ScreenType::landscape);
     EXPECT_EQ(detected(), std::nullopt);
 
-    find<QLineEdit>("confirmName")->setText("   ");
+    find<QLineEdit>(u"confirmName"_s)->setText(u"   "_s);
     const std::optional<Device> device = save();
     ASSERT_TRUE(device);
     const QUuid id(device->id);
@@ -275,7 +288,7 @@ TEST_F(ConfirmDeviceSheetTest, PlayerTypedByHandThatNeverAnswersIsSavedWithANewI
     EXPECT_EQ(device->name, player.host()); // an empty name falls back to the address
     EXPECT_EQ(device->ip, player.host());
     EXPECT_EQ(device->port, player.port());
-    EXPECT_EQ(device->screenType, "landscape");
+    EXPECT_EQ(device->screenType, QStringLiteral("landscape"));
     EXPECT_TRUE(device->screenTypePending);
     EXPECT_EQ(device->lastSeenAt, std::nullopt);
     EXPECT_EQ(screenTypeCommands().size(), 1); // tried once
@@ -283,17 +296,17 @@ TEST_F(ConfirmDeviceSheetTest, PlayerTypedByHandThatNeverAnswersIsSavedWithANewI
 
 TEST_F(ConfirmDeviceSheetTest, RetryAfterSilenceAsksAgain)
 {
-    player.setReply("GET", "/info", FakeReply::raw("oops", 503));
+    player.setReply("GET", u"/info"_s, FakeReply::raw("oops", 503));
     open(toPlayer());
     QTRY_VERIFY_WITH_TIMEOUT(unreachable(), 5000);
 
-    player.clearReply("GET", "/info");
-    find<QPushButton>("confirmRetry")->click();
+    player.clearReply("GET", u"/info"_s);
+    find<QPushButton>(u"confirmRetry"_s)->click();
     EXPECT_FALSE(unreachable());
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     EXPECT_FALSE(unreachable());
     EXPECT_EQ(infoRequests(), ConfirmDeviceSheet::kAttempts + 1);
-    EXPECT_TRUE(help().startsWith("Présélectionné d'après l'écran (1920 × 1080)"));
+    EXPECT_TRUE(help().startsWith(u"Présélectionné d'après l'écran (1920 × 1080)"_s));
 }
 
 TEST_F(ConfirmDeviceSheetTest, SavingSendsTheChosenTypeAndMakesTheDevice)
@@ -302,16 +315,16 @@ TEST_F(ConfirmDeviceSheetTest, SavingSendsTheChosenTypeAndMakesTheDevice)
     open(toPlayer());
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     EXPECT_EQ(selected(), ScreenType::round);
-    find<QLineEdit>("confirmName")->setText("  Accueil  ");
+    find<QLineEdit>(u"confirmName"_s)->setText(u"  Accueil  "_s);
 
     const std::optional<Device> device = save();
     ASSERT_TRUE(device);
-    EXPECT_EQ(*device, (Device{.id = "p1",
-                               .name = "Accueil",
+    EXPECT_EQ(*device, (Device{.id = u"p1"_s,
+                               .name = u"Accueil"_s,
                                .ip = player.host(),
                                .port = player.port(),
                                .lastSeenAt = std::nullopt,
-                               .screenType = "round",
+                               .screenType = u"round"_s,
                                .screenTypePending = false}));
     ASSERT_FALSE(screenTypeCommands().isEmpty());
     EXPECT_EQ(screenTypeCommands().last().value("screenType", ""), "round");
@@ -319,7 +332,7 @@ TEST_F(ConfirmDeviceSheetTest, SavingSendsTheChosenTypeAndMakesTheDevice)
 
 TEST_F(ConfirmDeviceSheetTest, PlayerThatAnsweredButRefusesTheTypeKeepsItPending)
 {
-    player.setReply("POST", "/command", FakeReply::raw("busy", 500));
+    player.setReply("POST", u"/command"_s, FakeReply::raw("busy", 500));
     open(toPlayer(QString())); // an empty id is no id
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
 
@@ -335,26 +348,26 @@ TEST_F(ConfirmDeviceSheetTest, OrientationQuestionIsAskedForATypeThatNeedsTheOth
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     tap(ScreenType::bannerVertical);
 
-    // The question opens over the sheet, in its own event loop: it is answered from a timer.
+    // The question opens over the sheet while the save awaits it: it is answered from a timer.
     QString title;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *label = modal ? modal->findChild<QLabel *>("alertTitle") : nullptr;
+        QWidget *modal = test::openDialog();
+        auto *label = modal ? modal->findChild<QLabel *>(u"alertTitle"_s) : nullptr;
         if (!label) return;
         poll.stop();
         title = label->text();
-        modal->findChild<QPushButton *>("alertChoice0")->click(); // "Laisser tel quel"
+        modal->findChild<QPushButton *>(u"alertChoice0"_s)->click(); // "Laisser tel quel"
     });
     poll.start();
-    QSignalSpy finished(sheet.data(), &QDialog::finished);
-    find<QPushButton>("confirmSave")->click();
+    QSignalSpy finished(sheet.data(), &OverlayDialog::finished);
+    find<QPushButton>(u"confirmSave"_s)->click();
     ASSERT_TRUE(finished.wait(5000));
     const std::optional<Device> device = sheet->result();
     ASSERT_TRUE(device);
-    EXPECT_EQ(title, "Passer l'écran en portrait ?");
-    EXPECT_EQ(device->screenType, "banner_vertical");
+    EXPECT_EQ(title, QStringLiteral("Passer l'écran en portrait ?"));
+    EXPECT_EQ(device->screenType, QStringLiteral("banner_vertical"));
     EXPECT_FALSE(device->screenTypePending);
 }
 
@@ -362,7 +375,7 @@ TEST_F(ConfirmDeviceSheetTest, DismissedWhileAskingGivesNothingAndTheLateAnswerC
 {
     FakeReply slow = FakeReply::json(player.info());
     slow.delayMs = 200;
-    player.setReply("GET", "/info", slow);
+    player.setReply("GET", u"/info"_s, slow);
     open(toPlayer());
     ASSERT_TRUE(player.waitForRequestCount(1));
 
@@ -370,24 +383,29 @@ TEST_F(ConfirmDeviceSheetTest, DismissedWhileAskingGivesNothingAndTheLateAnswerC
     EXPECT_EQ(sheet->result(), std::nullopt);
     EXPECT_EQ(sheet->result(), std::nullopt);
     delete sheet.data();
-    QTest::qWait(400);
+    // The sheet's request goes with it: the player sees its connection closed before its late
+    // answer, and nothing is left to take that answer.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return player.openConnectionCount() == 0; }, 5000));
+    test::runQueuedEvents();
 }
 
 TEST_F(ConfirmDeviceSheetTest, ShowConfirmDeviceSheetReturnsTheDevice)
 {
     test::whenModalOpens([](QWidget *modal) {
-        QTRY_VERIFY_WITH_TIMEOUT(!modal->findChild<QProgressBar *>("confirmLoading")->isVisible(),
-                                 5000);
-        modal->findChild<QPushButton *>("confirmSave")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !modal->findChild<QProgressBar *>(u"confirmLoading"_s)->isVisible(), 5000);
+        modal->findChild<QPushButton *>(u"confirmSave"_s)->click();
     });
     const std::optional<Device> device =
-        showConfirmDeviceSheet(window.centralWidget(), toPlayer(), options());
+        test::awaitTask(showConfirmDeviceSheet(window.centralWidget(), toPlayer(), options()));
     ASSERT_TRUE(device);
-    EXPECT_EQ(device->id, "p1");
-    EXPECT_EQ(device->screenType, "landscape");
+    EXPECT_EQ(device->id, QStringLiteral("p1"));
+    EXPECT_EQ(device->screenType, QStringLiteral("landscape"));
 
-    test::whenModalOpens([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
-    EXPECT_EQ(showConfirmDeviceSheet(window.centralWidget(), toPlayer(), options()), std::nullopt);
+    test::whenModalOpens([](QWidget *modal) { static_cast<OverlayDialog *>(modal)->reject(); });
+    EXPECT_EQ(
+        test::awaitTask(showConfirmDeviceSheet(window.centralWidget(), toPlayer(), options())),
+        std::nullopt);
 }
 
 } // namespace

@@ -434,10 +434,11 @@ TEST_F(DevicesTabTest, CounterShortcutFindsTheWaitingRoomPlayer)
                 modal->findChild<ListRow *>(QStringLiteral("queueDeviceRow%1").arg(*c.pick))
                     ->click();
             } else {
-                qobject_cast<QDialog *>(modal)->reject();
+                qobject_cast<OverlayDialog *>(modal)->reject();
             }
         });
         button("counterButton")->click();
+        if (c.pick) EXPECT_TRUE(test::waitUntilAnswered(pending)) << c.name;
         delete pending.data();
 
         EXPECT_EQ(sheetShown, c.pick.has_value());

@@ -1,19 +1,24 @@
-// The shared pieces every screen uses: snack bars, alerts, busy and progress dialogs, sheets.
+// The shared pieces every screen uses: snack bars, alerts, busy and progress dialogs, sheets,
+// and the stack of screens.
+#include "support/await_task.h"
 #include "support/modal_answer.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_dialog.h"
 #include "widgets/progress_dialog.h"
-#include "widgets/run_modal.h"
+#include "widgets/screen_stack.h"
 #include "widgets/snack_bar.h"
 #include "widgets/upload_progress_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -51,13 +56,14 @@ TEST_F(ScreenKitTest, SnackBarsLastFourSecondsOrEightWithAnAction)
     EXPECT_EQ(plain->text(), QStringLiteral("<b>Programme envoyé</b>"));
     EXPECT_EQ(plain->geometry().bottom(), window.height() - 12 - 1);
     EXPECT_EQ(plain->findChild<QPushButton *>(), nullptr);
+    plain->dismiss();
 
     int published = 0;
     QPointer<SnackBar> offer = showSnackBarWithAction(
         screen, QStringLiteral("Envoyé."), QStringLiteral("Publier"), [&] { ++published; });
     ASSERT_TRUE(offer);
     EXPECT_EQ(offer->duration(), 8000ms);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !plain; })) << "the new message replaces the old";
+    EXPECT_TRUE(offer->isVisible());
 
     auto *action = offer->findChild<QPushButton *>(QStringLiteral("snackBarAction"));
     ASSERT_NE(action, nullptr);
@@ -76,11 +82,51 @@ TEST_F(ScreenKitTest, SnackBarClosesItselfWhenItsTimeIsUp)
     EXPECT_EQ(showSnackBar(nullptr, QStringLiteral("sans fenêtre")), nullptr);
 }
 
+// A message that comes while another is shown waits for it, whichever of the two is the failure:
+// the user reads both, in order.
+TEST_F(ScreenKitTest, SecondSnackBarWaitsForTheFirst)
+{
+    const QString success = QStringLiteral("Écran « Hall » enregistré.");
+    const QString failure = QStringLiteral("Commande refusée : orientation inconnue");
+    for (const auto &[first, second] : {std::pair{success, failure}, std::pair{failure, success}}) {
+        QPointer<SnackBar> shown = showSnackBar(screen, first, 60ms);
+        QPointer<SnackBar> waiting = showSnackBar(screen, second, 60ms);
+        ASSERT_TRUE(shown && waiting);
+        EXPECT_TRUE(shown->isVisible()) << first.toStdString();
+        EXPECT_FALSE(waiting->isVisible()) << "the second is not drawn over the first";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown; }, 2000));
+        ASSERT_TRUE(waiting) << "the second message is not lost";
+        EXPECT_TRUE(waiting->isVisible()) << second.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !waiting; }, 2000));
+    }
+}
+
+// The snack bar belongs to the window: the sheet that raised it may close at once.
+TEST_F(ScreenKitTest, SnackBarRaisedFromASheetOutlivesIt)
+{
+    auto *sheet = new BottomSheet(screen);
+    auto *label = new QLabel(QStringLiteral("Contenu"), sheet->body());
+    sheet->contentLayout()->addWidget(label);
+    QPointer<SnackBar> bar;
+    test::whenModalOpens([&](QWidget *) {
+        bar = showSnackBar(label, QStringLiteral("Commande refusée : occupé"));
+        sheet->accept();
+    });
+    EXPECT_EQ(test::awaitTask(sheet->run()), OverlayDialog::Accepted);
+    QTest::qWait(0); // lets the closed sheet be deleted
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->parentWidget(), &window);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), QStringLiteral("Commande refusée : occupé"));
+    bar->dismiss();
+}
+
 TEST_F(ScreenKitTest, AlertsAndChoicesReturnWhatWasPressed)
 {
     QString shownTitle;
     QString shownText;
     test::whenModalOpens([&](QWidget *modal) {
+        EXPECT_EQ(modal->parentWidget(), &window) << "drawn inside the window, not a window";
         shownTitle = modal->findChild<QLabel *>(QStringLiteral("alertTitle"))->text();
         shownText = modal->findChild<QLabel *>(QStringLiteral("alertText"))->text();
         auto *close = modal->findChild<QPushButton *>(QStringLiteral("alertClose"));
@@ -88,36 +134,74 @@ TEST_F(ScreenKitTest, AlertsAndChoicesReturnWhatWasPressed)
         EXPECT_EQ(close->text(), QStringLiteral("Fermer"));
         close->click();
     });
-    showAlert(screen, QStringLiteral("Échec de l'envoi"), QStringLiteral("<i>refusé</i>"));
+    test::awaitTask(
+        showAlert(screen, QStringLiteral("Échec de l'envoi"), QStringLiteral("<i>refusé</i>")));
     EXPECT_EQ(shownTitle, QStringLiteral("Échec de l'envoi"));
     EXPECT_EQ(shownText, QStringLiteral("<i>refusé</i>"));
 
     test::whenModalOpens([](QWidget *modal) {
         modal->findChild<QPushButton *>(QStringLiteral("alertChoice1"))->click();
     });
-    EXPECT_EQ(askChoice(screen, QStringLiteral("Échec"),
-                        QStringLiteral("Le lecteur ne répond pas."),
-                        {QStringLiteral("Fermer"), QStringLiteral("Réessayer")}),
+    EXPECT_EQ(test::awaitTask(askChoice(screen, QStringLiteral("Échec"),
+                                        QStringLiteral("Le lecteur ne répond pas."),
+                                        {QStringLiteral("Fermer"), QStringLiteral("Réessayer")})),
               std::optional<int>(1));
-
-    test::whenModalOpens([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    EXPECT_FALSE(askConfirmation(screen, QStringLiteral("Supprimer ?"), QStringLiteral("Sûr ?"),
-                                 QStringLiteral("Supprimer")));
 
     test::whenModalOpens([](QWidget *modal) {
         modal->findChild<QPushButton *>(QStringLiteral("alertChoice1"))->click();
     });
-    EXPECT_TRUE(askConfirmation(screen, QStringLiteral("Supprimer ?"), QStringLiteral("Sûr ?"),
-                                QStringLiteral("Supprimer")));
+    EXPECT_TRUE(
+        test::awaitTask(askConfirmation(screen, QStringLiteral("Supprimer ?"),
+                                        QStringLiteral("Sûr ?"), QStringLiteral("Supprimer"))));
+    EXPECT_EQ(test::openDialog(), nullptr);
 }
 
-TEST_F(ScreenKitTest, AlertWhoseWindowClosesMeanwhileGivesNothing)
+// Whatever the keyboard or the mouse does besides pressing "Supprimer", nothing is deleted.
+TEST_F(ScreenKitTest, ConfirmationWithoutAClearYesIsACancel)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QWidget *)> act;
+    };
+    const Case cases[] = {
+        {"Enter", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Escape", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"click on the cover",
+         [](QWidget *dialog) { QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3)); }},
+    };
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case &c : cases) {
+        QString focused;
+        bool stayedInside = true;
+        test::whenModalOpens([&](QWidget *dialog) {
+            focused = QApplication::focusWidget()->objectName();
+            // Tab goes round the dialog's buttons, never to the screen under it.
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                stayedInside = stayedInside && dialog->isAncestorOf(QApplication::focusWidget());
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            c.act(dialog);
+        });
+        EXPECT_FALSE(
+            test::awaitTask(askConfirmation(screen, QStringLiteral("Supprimer ?"),
+                                            QStringLiteral("Sûr ?"), QStringLiteral("Supprimer"))))
+            << c.name;
+        EXPECT_EQ(focused, QStringLiteral("alertChoice0")) << "the safe choice has the focus";
+        EXPECT_TRUE(stayedInside) << c.name;
+    }
+}
+
+TEST_F(ScreenKitTest, AlertWhoseScreenClosesMeanwhileGivesNothing)
 {
     auto *doomed = new QWidget(screen);
     test::whenModalOpens([doomed](QWidget *) { delete doomed; });
-    EXPECT_EQ(askChoice(doomed, QStringLiteral("Titre"), QStringLiteral("Texte"),
-                        {QStringLiteral("Non"), QStringLiteral("Oui")}),
+    EXPECT_EQ(test::awaitTask(askChoice(doomed, QStringLiteral("Titre"), QStringLiteral("Texte"),
+                                        {QStringLiteral("Non"), QStringLiteral("Oui")})),
               std::nullopt);
+    EXPECT_EQ(test::openDialog(), nullptr);
 }
 
 TEST_F(ScreenKitTest, BusyAndProgressDialogsCloseOnlyWhenTheWorkIsDone)
@@ -125,8 +209,9 @@ TEST_F(ScreenKitTest, BusyAndProgressDialogsCloseOnlyWhenTheWorkIsDone)
     auto *busy = new BusyDialog(screen, QStringLiteral("Recherche des écrans…"));
     QPointer<BusyDialog> busyGuard(busy);
     busy->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == busy; }));
+    EXPECT_EQ(test::openDialog(), busy);
     QTest::keyClick(busy, Qt::Key_Escape);
+    QTest::mouseClick(busy, Qt::LeftButton, {}, QPoint(3, 3));
     busy->close();
     busy->reject();
     EXPECT_TRUE(busy->isVisible());
@@ -178,18 +263,18 @@ TEST_F(ScreenKitTest, BottomSheetSitsAtTheBottomAndIsDismissedOutside)
 {
     const auto openSheet = [&](std::function<void(BottomSheet *)> answer) {
         auto *sheet = new BottomSheet(screen);
-        auto *label = new QLabel(QStringLiteral("Contenu"), sheet->panel());
+        auto *label = new QLabel(QStringLiteral("Contenu"), sheet->body());
         sheet->contentLayout()->addWidget(label);
         test::whenModalOpens([answer](QWidget *modal) {
             auto *shown = qobject_cast<BottomSheet *>(modal);
             ASSERT_NE(shown, nullptr);
             answer(shown);
         });
-        return runModal(sheet);
+        return test::awaitTask(sheet->run());
     };
 
     EXPECT_EQ(openSheet([&](BottomSheet *sheet) {
-                  EXPECT_EQ(sheet->size(), window.size()) << "the sheet covers its window";
+                  EXPECT_EQ(sheet->geometry(), window.rect()) << "the cover spans its window";
                   const QRect panel = sheet->panel()->geometry();
                   EXPECT_EQ(panel.bottom(), sheet->height() - 1);
                   EXPECT_LE(panel.width(), BottomSheet::kMaxWidth);
@@ -199,10 +284,82 @@ TEST_F(ScreenKitTest, BottomSheetSitsAtTheBottomAndIsDismissedOutside)
                   EXPECT_TRUE(sheet->isVisible()) << "a click on the panel keeps it open";
                   QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
               }),
-              QDialog::Rejected);
+              OverlayDialog::Rejected);
     EXPECT_EQ(openSheet([](BottomSheet *sheet) { QTest::keyClick(sheet, Qt::Key_Escape); }),
-              QDialog::Rejected);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+              OverlayDialog::Rejected);
+    EXPECT_EQ(test::openDialog(), nullptr);
+}
+
+// A sheet with more content than its window can hold: the content scrolls, the action stays.
+TEST_F(ScreenKitTest, SheetTallerThanItsWindowScrollsAndKeepsItsButton)
+{
+    window.resize(720, 540);
+    auto *sheet = new BottomSheet(screen);
+    sheet->setMaximumPanelWidth(900);
+    for (int i = 0; i < 40; ++i) {
+        sheet->contentLayout()->addWidget(
+            new QLabel(QStringLiteral("Ligne %1").arg(i), sheet->body()));
+    }
+    auto *save = new QPushButton(QStringLiteral("Enregistrer cet écran"), sheet);
+    sheet->footerLayout()->addWidget(save);
+    QObject::connect(save, &QPushButton::clicked, sheet, &OverlayDialog::accept);
+
+    test::whenModalOpens([&](QWidget *) {
+        const QRect panel = sheet->panel()->geometry();
+        EXPECT_EQ(panel.width(), 720) << "as wide as its content rule allows, up to the window";
+        EXPECT_LE(panel.height(), qRound(540 * 0.9));
+        EXPECT_GT(sheet->scrollArea()->verticalScrollBar()->maximum(), 0) << "the content scrolls";
+        EXPECT_TRUE(save->isVisible());
+        const QRect button(save->mapTo(sheet, QPoint(0, 0)), save->size());
+        EXPECT_TRUE(panel.contains(button)) << "the button stays in view";
+        EXPECT_LE(button.bottom(), window.height());
+        save->click();
+    });
+    EXPECT_EQ(test::awaitTask(sheet->run()), OverlayDialog::Accepted);
+}
+
+// Back leaves a pushed screen from the keyboard and the mouse, but a dialog open over the screen
+// takes Escape for itself.
+TEST_F(ScreenKitTest, EscapeAndTheBackButtonLeaveAPushedScreen)
+{
+    auto *stack = new ScreenStack;
+    window.setCentralWidget(stack);
+    stack->push(new QWidget);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(QLineEdit *)> back;
+    };
+    const Case cases[] = {
+        {"Escape", [](QLineEdit *field) { QTest::keyClick(field, Qt::Key_Escape); }},
+        {"Alt+Left",
+         [](QLineEdit *field) { QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier); }},
+        {"mouse back button", [](QLineEdit *field) { QTest::mousePress(field, Qt::BackButton); }},
+    };
+    for (const Case &c : cases) {
+        auto *pushed = new QWidget;
+        auto *field = new QLineEdit(pushed);
+        stack->push(pushed);
+        field->setFocus();
+        ASSERT_EQ(stack->depth(), 2);
+        c.back(field);
+        EXPECT_EQ(stack->depth(), 1) << c.name;
+    }
+
+    auto *pushed = new QWidget;
+    auto *field = new QLineEdit(pushed);
+    stack->push(pushed);
+    field->setFocus();
+    test::whenModalOpens(
+        [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(test::awaitTask(askChoice(pushed, QStringLiteral("Quitter ?"), QString(),
+                                        {QStringLiteral("Non"), QStringLiteral("Oui")})),
+              std::nullopt);
+    EXPECT_EQ(stack->depth(), 2) << "Escape closed the dialog only";
+    EXPECT_EQ(QApplication::focusWidget(), field) << "focus comes back where it was";
 }
 
 } // namespace

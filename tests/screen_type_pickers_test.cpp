@@ -1,4 +1,5 @@
 // Screen-type words, drawings, the tile grid and the sheet that picks a player's screen type.
+#include "support/await_task.h"
 #include "support/modal_answer.h"
 #include "utils/screen_type_info.h"
 #include "widgets/screen_type_schematic.h"
@@ -113,7 +114,7 @@ class ScreenTypeSheetTest : public ::testing::Test
                                    std::function<void(QWidget *)> act)
     {
         test::whenModalOpens(std::move(act));
-        return showScreenTypeSheet(window.centralWidget(), current, detected);
+        return test::awaitTask(showScreenTypeSheet(window.centralWidget(), current, detected));
     }
 
     static QAbstractButton *tile(QWidget *sheet, ScreenType type)

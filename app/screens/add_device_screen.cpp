@@ -422,7 +422,7 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     // A player met without an id (typed, or announced without one) may be one already stored.
     const bool idless = !request.id || request.id->isEmpty();
     std::optional<Device> device =
-        showConfirmDeviceSheet(this, std::move(request), m_services.confirm);
+        co_await showConfirmDeviceSheet(this, std::move(request), m_services.confirm);
     if (!self) co_return;
     if (!device) {
         m_confirming = false;

@@ -12,7 +12,6 @@
 #include "widgets/filled_button_style.h"
 #include "widgets/list_row.h"
 #include "widgets/material_icons.h"
-#include "widgets/run_modal.h"
 #include "widgets/screen_stack.h"
 #include "widgets/secondary_label.h"
 #include "widgets/snack_bar.h"
@@ -66,7 +65,7 @@ QCoro::Task<QString> failureOf(QCoro::Task<> change)
 }
 
 // Which of the players is the waiting-room one. Names are shown as stored, even when empty.
-std::optional<Device> chooseWaitingRoomDevice(QWidget *parent, const QList<Device> &devices)
+QCoro::Task<std::optional<Device>> chooseWaitingRoomDevice(QWidget *parent, QList<Device> devices)
 {
     auto *sheet = new BottomSheet(parent);
     sheet->setObjectName(QStringLiteral("queueDeviceSheet"));
@@ -88,8 +87,15 @@ std::optional<Device> chooseWaitingRoomDevice(QWidget *parent, const QList<Devic
         },
         chosen);
 
-    if (runModal(sheet) != QDialog::Accepted) return std::nullopt;
-    return chosen;
+    if (co_await sheet->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return chosen;
+}
+
+QCoro::Task<> chooseWaitingRoomThenOpen(QPointer<DevicesTab> tab, QList<Device> devices)
+{
+    const std::optional<Device> target = co_await chooseWaitingRoomDevice(tab, devices);
+    if (!tab || !target) co_return;
+    emit tab->queueConsoleRequested(*target);
 }
 
 } // namespace
@@ -388,7 +394,7 @@ QCoro::Task<> DevicesTab::showAddedDevice(Device device)
 QCoro::Task<> DevicesTab::deleteDevice(Device device)
 {
     QPointer<DevicesTab> self(this);
-    const bool confirmed = askConfirmation(
+    const bool confirmed = co_await askConfirmation(
         this, QStringLiteral("Supprimer cet écran ?"),
         QStringLiteral("« ") + device.name +
             QStringLiteral(
@@ -428,9 +434,8 @@ void DevicesTab::openCounter(bool choose)
     }
     if (!target && m_devices.size() == 1) target = m_devices.first();
     if (!target) {
-        QPointer<DevicesTab> self(this);
-        target = chooseWaitingRoomDevice(this, m_devices);
-        if (!self || !target) return;
+        chooseWaitingRoomThenOpen(this, m_devices);
+        return;
     }
     emit queueConsoleRequested(*target);
 }

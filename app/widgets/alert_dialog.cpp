@@ -2,53 +2,40 @@
 
 #include "widgets/dialog_title.h"
 #include "widgets/filled_button_style.h"
-#include "widgets/run_modal.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vp {
 
-AlertDialog::AlertDialog(QWidget *parent, const QString &title, const QString &text)
-    : QDialog(parent)
+AlertDialog::AlertDialog(QWidget *context, const QString &title, const QString &text)
+    : OverlayDialog(context, Placement::centre)
 {
     setObjectName(QStringLiteral("alertDialog"));
-    setWindowTitle(title);
-    setMinimumWidth(320);
-    setMaximumWidth(560);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(12);
-
-    auto *heading = makeDialogTitle(title, this);
+    auto *heading = makeDialogTitle(title, body());
     heading->setObjectName(QStringLiteral("alertTitle"));
-    layout->addWidget(heading);
+    bodyLayout()->addWidget(heading);
 
-    auto *body = new QLabel(text, this);
-    body->setObjectName(QStringLiteral("alertText"));
-    body->setTextFormat(Qt::PlainText);
-    body->setWordWrap(true);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(body);
+    auto *message = new QLabel(text, body());
+    message->setObjectName(QStringLiteral("alertText"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bodyLayout()->addWidget(message);
 
-    m_buttons = new QDialogButtonBox(this);
-    layout->addWidget(m_buttons);
+    footerLayout()->addStretch();
 }
 
 QPushButton *AlertDialog::addChoice(const QString &label, int index, bool filled)
 {
     auto *button = new QPushButton(label, this);
     button->setObjectName(QStringLiteral("alertChoice%1").arg(index));
-    m_buttons->addButton(button, QDialogButtonBox::ActionRole);
-    if (filled) {
-        button->setDefault(true);
-        applyFilledButtonStyle(button);
-    } else {
-        button->setAutoDefault(false);
-    }
+    button->setAutoDefault(false);
+    if (filled) applyFilledButtonStyle(button);
+    footerLayout()->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, index] {
         m_choice = index;
         accept();
@@ -56,31 +43,39 @@ QPushButton *AlertDialog::addChoice(const QString &label, int index, bool filled
     return button;
 }
 
-void showAlert(QWidget *parent, const QString &title, const QString &text)
+QCoro::Task<> showAlert(QWidget *context, QString title, QString text)
 {
-    auto *dialog = new AlertDialog(parent, title, text);
-    dialog->addChoice(QStringLiteral("Fermer"), 0)->setObjectName(QStringLiteral("alertClose"));
-    runModal(dialog);
+    auto *dialog = new AlertDialog(context, title, text);
+    QPushButton *close = dialog->addChoice(QStringLiteral("Fermer"), 0);
+    close->setObjectName(QStringLiteral("alertClose"));
+    dialog->setDefaultButton(close);
+    co_await dialog->run();
 }
 
-std::optional<int> askChoice(QWidget *parent, const QString &title, const QString &text,
-                             const QStringList &choices)
+QCoro::Task<std::optional<int>> askChoice(QWidget *context, QString title, QString text,
+                                          QStringList choices)
 {
-    auto *dialog = new AlertDialog(parent, title, text);
-    std::optional<int> chosen;
+    auto *dialog = new AlertDialog(context, title, text);
     for (int i = 0; i < choices.size(); ++i) {
-        dialog->addChoice(choices.at(i), i, i == choices.size() - 1);
+        QPushButton *button = dialog->addChoice(choices.at(i), i, i == choices.size() - 1);
+        if (i == 0) dialog->setDefaultButton(button);
     }
-    QObject::connect(dialog, &QDialog::accepted, dialog,
+    std::optional<int> chosen;
+    QObject::connect(dialog, &OverlayDialog::accepted, dialog,
                      [dialog, &chosen] { chosen = dialog->choice(); });
-    if (runModal(dialog) != QDialog::Accepted) return std::nullopt;
-    return chosen;
+    if (co_await dialog->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return chosen;
 }
 
-bool askConfirmation(QWidget *parent, const QString &title, const QString &text,
-                     const QString &confirmLabel)
+QCoro::Task<bool> askConfirmation(QWidget *context, QString title, QString text,
+                                  QString confirmLabel)
 {
-    return askChoice(parent, title, text, {QStringLiteral("Annuler"), confirmLabel}) == 1;
+    // Built apart: GCC 12 cannot take an initializer list inside a co_await expression.
+    QStringList choices;
+    choices << QStringLiteral("Annuler") << confirmLabel;
+    const std::optional<int> chosen =
+        co_await askChoice(context, std::move(title), std::move(text), std::move(choices));
+    co_return chosen == 1;
 }
 
 } // namespace vp

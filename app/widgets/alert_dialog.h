@@ -1,45 +1,48 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/overlay_dialog.h"
+
+#include <qcoro/qcorotask.h>
+
 #include <QStringList>
 
 #include <optional>
 
-class QDialogButtonBox;
 class QPushButton;
 
 namespace vp {
 
 // A titled message with one row of buttons: failures ("Fermer"), questions and confirmations.
 // The message is shown as plain text, since it often comes from a player or a service.
-class AlertDialog : public QDialog
+class AlertDialog : public OverlayDialog
 {
     Q_OBJECT
 
   public:
-    AlertDialog(QWidget *parent, const QString &title, const QString &text);
+    AlertDialog(QWidget *context, const QString &title, const QString &text);
 
-    // Adds a button that closes the dialog with `index` as its choice. The `filled` one is the
-    // default button and is drawn in the primary colour.
+    // Adds a button that closes the dialog with `index` as its choice. The `filled` one is drawn
+    // in the primary colour; it is the action proposed, not the default (see setDefaultButton).
     QPushButton *addChoice(const QString &label, int index, bool filled = false);
 
     std::optional<int> choice() const { return m_choice; }
 
   private:
-    QDialogButtonBox *m_buttons = nullptr;
     std::optional<int> m_choice;
 };
 
-// Failure or information with a single "Fermer" button.
-void showAlert(QWidget *parent, const QString &title, const QString &text);
+// Failure or information with a single "Fermer" button; completes once it is closed (callers
+// that have nothing more to do need not wait).
+QCoro::Task<> showAlert(QWidget *context, QString title, QString text);
 
-// Offers `choices` (left to right, the last one filled). Returns the index of the pressed one,
-// or nothing when the dialog was dismissed.
-std::optional<int> askChoice(QWidget *parent, const QString &title, const QString &text,
-                             const QStringList &choices);
+// Offers `choices` left to right: the first is the safe way out (Enter and the opening focus),
+// the last is filled. Completes with the index of the pressed one, or nothing when the dialog
+// was dismissed (Escape, a click beside it, its screen gone).
+QCoro::Task<std::optional<int>> askChoice(QWidget *context, QString title, QString text,
+                                          QStringList choices);
 
-// "Annuler" or `confirmLabel`; true only for the latter.
-bool askConfirmation(QWidget *parent, const QString &title, const QString &text,
-                     const QString &confirmLabel);
+// "Annuler" (the default) or `confirmLabel`; true only for the latter.
+QCoro::Task<bool> askConfirmation(QWidget *context, QString title, QString text,
+                                  QString confirmLabel);
 
 } // namespace vp

@@ -4,9 +4,7 @@
 #include "widgets/dialog_title.h"
 #include "widgets/filled_button_style.h"
 #include "widgets/material_icons.h"
-#include "widgets/run_modal.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,16 +27,14 @@ const std::array<const char *, 9> kGrid = {"nw", "n", "ne", "w", "", "e", "sw", 
 
 } // namespace
 
-ArrowPickerDialog::ArrowPickerDialog(QWidget *parent, const QString &title,
+ArrowPickerDialog::ArrowPickerDialog(QWidget *context, const QString &title,
                                      const std::optional<QString> &arrow,
                                      const std::optional<QString> &hint)
-    : QDialog(parent)
+    : OverlayDialog(context, Placement::centre)
 {
     setObjectName(QStringLiteral("arrowPickerDialog"));
-    setWindowTitle(title);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    QVBoxLayout *layout = bodyLayout();
     layout->setSpacing(16);
     auto *heading = makeDialogTitle(title, this);
     heading->setObjectName(QStringLiteral("arrowPickerTitle"));
@@ -88,16 +84,18 @@ ArrowPickerDialog::ArrowPickerDialog(QWidget *parent, const QString &title,
     connect(m_hint, &QLineEdit::textChanged, this, &ArrowPickerDialog::updateCounter);
     updateCounter();
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    footerLayout()->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);
     cancel->setObjectName(QStringLiteral("arrowCancel"));
-    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    footerLayout()->addWidget(cancel);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("arrowOk"));
-    ok->setDefault(true);
     applyFilledButtonStyle(ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    footerLayout()->addWidget(ok);
+    // Choosing an arrow changes nothing until it is stored by the caller: Enter may take it.
+    setDefaultButton(ok);
+    connect(cancel, &QPushButton::clicked, this, &OverlayDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &OverlayDialog::accept);
 
     select(arrow);
 }
@@ -133,15 +131,16 @@ ArrowChoice ArrowPickerDialog::choice() const
     return {m_arrow, hint.isEmpty() ? std::nullopt : std::optional<QString>(hint)};
 }
 
-std::optional<ArrowChoice> showArrowPicker(QWidget *parent, const std::optional<QString> &arrow,
-                                           const QString &title, const std::optional<QString> &hint)
+QCoro::Task<std::optional<ArrowChoice>> showArrowPicker(QWidget *context,
+                                                        std::optional<QString> arrow, QString title,
+                                                        std::optional<QString> hint)
 {
-    auto *dialog = new ArrowPickerDialog(parent, title, arrow, hint);
+    auto *dialog = new ArrowPickerDialog(context, title, arrow, hint);
     std::optional<ArrowChoice> result;
-    QObject::connect(dialog, &QDialog::accepted, dialog,
+    QObject::connect(dialog, &OverlayDialog::accepted, dialog,
                      [dialog, &result] { result = dialog->choice(); });
-    if (runModal(dialog) != QDialog::Accepted) return std::nullopt;
-    return result;
+    if (co_await dialog->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return result;
 }
 
 } // namespace vp

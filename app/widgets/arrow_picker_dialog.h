@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/overlay_dialog.h"
+
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 
 #include <optional>
@@ -23,14 +26,14 @@ struct ArrowChoice
 
 // A compass of nine cells (the middle one is "no arrow") and an optional indication of at most
 // 24 characters. Use showArrowPicker().
-class ArrowPickerDialog : public QDialog
+class ArrowPickerDialog : public OverlayDialog
 {
     Q_OBJECT
 
   public:
     static constexpr int kHintLength = 24;
 
-    ArrowPickerDialog(QWidget *parent, const QString &title, const std::optional<QString> &arrow,
+    ArrowPickerDialog(QWidget *context, const QString &title, const std::optional<QString> &arrow,
                       const std::optional<QString> &hint);
 
     ArrowChoice choice() const;
@@ -46,10 +49,11 @@ class ArrowPickerDialog : public QDialog
     QLabel *m_counter = nullptr;
 };
 
-// Returns the chosen direction and indication on "OK", nothing when cancelled or dismissed.
-// A code the compass does not know (such as "N") selects no cell and comes back unchanged.
-std::optional<ArrowChoice> showArrowPicker(QWidget *parent, const std::optional<QString> &arrow,
-                                           const QString &title,
-                                           const std::optional<QString> &hint = std::nullopt);
+// Completes with the chosen direction and indication on "OK", nothing when cancelled or
+// dismissed. A code the compass does not know (such as "N") selects no cell and comes back
+// unchanged.
+QCoro::Task<std::optional<ArrowChoice>> showArrowPicker(QWidget *context,
+                                                        std::optional<QString> arrow, QString title,
+                                                        std::optional<QString> hint = std::nullopt);
 
 } // namespace vp

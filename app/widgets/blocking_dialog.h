@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/overlay_dialog.h"
 
 class QLabel;
 class QVBoxLayout;
 
 namespace vp {
 
-// A modal window for long work that the user cannot close: no close button, Escape does
-// nothing, and clicks elsewhere are blocked. Only the code that opened it closes it, with
-// finish(). Shown with start(), so the caller's work goes on while it is up. It shows `text`
-// on top; subclasses add their indicator under it.
-class BlockingDialog : public QDialog
+// A dialog for long work that the user cannot close: Escape and clicks on the cover do nothing.
+// Only the code that opened it closes it, with finish(). Shown with start(), so the caller's work
+// goes on while it is up. It shows `text` on top; subclasses add their indicator under it.
+class BlockingDialog : public OverlayDialog
 {
     Q_OBJECT
 
   public:
-    BlockingDialog(QWidget *parent, const QString &text);
+    BlockingDialog(QWidget *context, const QString &text);
 
-    // Opens the dialog modally over its window and returns at once.
+    // Opens the dialog over its window and returns at once.
     void start();
 
     // Closes and releases the dialog.
@@ -28,16 +27,14 @@ class BlockingDialog : public QDialog
     QString text() const;
 
   public slots:
-    void reject() override;
+    // Only finish() closes it.
+    void done(int result) override;
 
   protected:
-    void closeEvent(QCloseEvent *event) override;
-
-    QVBoxLayout *body() const { return m_body; }
+    QVBoxLayout *body() const { return bodyLayout(); }
     QLabel *textLabel() const { return m_text; }
 
   private:
-    QVBoxLayout *m_body = nullptr;
     QLabel *m_text = nullptr;
     bool m_finishing = false;
 };

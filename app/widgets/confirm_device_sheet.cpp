@@ -1,13 +1,14 @@
 #include "widgets/confirm_device_sheet.h"
 
+#include "models/screen_type_inference.h"
 #include "services/device_api.h"
-#include "utils/app_theme.h"
 #include "utils/uuid.h"
+#include "widgets/app_theme.h"
 #include "widgets/apply_screen_type.h"
 #include "widgets/filled_button_style.h"
 #include "widgets/material_icons.h"
-#include "widgets/run_modal.h"
 #include "widgets/screen_type_selector.h"
+#include "widgets/screen_type_sheet.h"
 #include "widgets/secondary_label.h"
 #include "widgets/spinner.h"
 #include "widgets/thin_progress_bar.h"
@@ -22,9 +23,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace vp {
 
 namespace {
+
+// The sheet never falls back to a client of its own making: the caller's factory decides where
+// the requests go (loopback in tests).
+std::unique_ptr<DeviceApi> makeApi(const ConfirmDeviceOptions &options)
+{
+    if (!options.makeApi) throw std::invalid_argument("ConfirmDeviceSheet: missing makeApi");
+    return options.makeApi();
+}
 
 const QString kUnreachableText = QStringLiteral(
     "Cet écran ne répond pas pour l'instant. Vous pouvez l'enregistrer, mais il apparaîtra "
@@ -32,51 +43,30 @@ const QString kUnreachableText = QStringLiteral(
     "Vérifiez qu'il est allumé et sur le même réseau ; s'il affiche bien son adresse, "
     "redémarrez-le.");
 
-// Two different sides: very elongated screens are banners, the others plain rectangles.
-ScreenType typeFromSides(int width, int height)
-{
-    const double ratio = static_cast<double>(qMax(width, height)) / qMin(width, height);
-    if (ratio >= 2.5) {
-        return width > height ? ScreenType::bannerHorizontal : ScreenType::bannerVertical;
-    }
-    return width > height ? ScreenType::landscape : ScreenType::portrait;
-}
-
 } // namespace
 
 std::optional<ScreenType>
 ConfirmDeviceSheet::announcedType(const std::optional<DiscoveredDevice> &announced)
 {
-    if (!announced) return std::nullopt;
-    if (const auto named = screenTypeFromWire(announced->screenType)) return named;
-    const int width = announced->width;
-    const int height = announced->height;
-    if (width <= 0 || height <= 0) return std::nullopt;
-    if (announced->faceCount > 1) return ScreenType::doubleFace;
-    if (width == height) return ScreenType::round;
-    return typeFromSides(width, height);
+    return announcedScreenType(announced);
 }
 
 ScreenType ConfirmDeviceSheet::typeFromInfo(const DeviceInfo &info)
 {
-    if (const auto named = screenTypeFromWire(info.screenType)) return *named;
-    if (info.faceCount >= 2) return ScreenType::doubleFace;
-    if (info.width < 1 || info.height < 1) return ScreenType::landscape;
-    if (info.width == info.height) return ScreenType::round;
-    return typeFromSides(info.width, info.height);
+    return screenTypeFromInfo(info);
 }
 
 ConfirmDeviceSheet::ConfirmDeviceSheet(QWidget *parent, ConfirmDeviceRequest request,
                                        Options options)
     : BottomSheet(parent), m_request(std::move(request)), m_options(std::move(options)),
-      m_api(m_options.makeApi ? m_options.makeApi() : std::make_unique<DeviceApi>()),
-      m_announcedType(announcedType(m_request.announced)), m_detected(m_announcedType),
-      m_selected(m_announcedType)
+      m_api(makeApi(m_options)), m_announcedType(announcedType(m_request.announced)),
+      m_detected(m_announcedType), m_selected(m_announcedType)
 {
     setObjectName(QStringLiteral("confirmDeviceSheet"));
+    setMaximumPanelWidth(screenTypeSheetMaxWidth());
     const ColorScheme &scheme = appColorScheme();
     QVBoxLayout *content = contentLayout();
-    QWidget *host = panel();
+    QWidget *host = body();
 
     addTitle(QStringLiteral("Confirmer cet écran"))->setObjectName(QStringLiteral("confirmTitle"));
 
@@ -156,7 +146,8 @@ ConfirmDeviceSheet::ConfirmDeviceSheet(QWidget *parent, ConfirmDeviceRequest req
     saveLayout->addWidget(m_saveSpinner, 0, Qt::AlignVCenter);
     saveLayout->addStretch();
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    content->addWidget(m_save);
+    // In the footer, so it stays in view however far the content scrolls.
+    footerLayout()->addWidget(m_save);
 
     refresh();
     loadInfo();
@@ -281,15 +272,16 @@ void ConfirmDeviceSheet::refresh()
     m_saveSpinner->setVisible(m_saving);
 }
 
-std::optional<Device> showConfirmDeviceSheet(QWidget *parent, ConfirmDeviceRequest request,
-                                             ConfirmDeviceSheet::Options options)
+QCoro::Task<std::optional<Device>> showConfirmDeviceSheet(QWidget *context,
+                                                          ConfirmDeviceRequest request,
+                                                          ConfirmDeviceSheet::Options options)
 {
-    auto *sheet = new ConfirmDeviceSheet(parent, std::move(request), std::move(options));
+    auto *sheet = new ConfirmDeviceSheet(context, std::move(request), std::move(options));
     std::optional<Device> device;
-    QObject::connect(sheet, &QDialog::accepted, sheet,
+    QObject::connect(sheet, &OverlayDialog::accepted, sheet,
                      [sheet, &device] { device = sheet->result(); });
-    runModal(sheet);
-    return device;
+    co_await sheet->run();
+    co_return device;
 }
 
 } // namespace vp

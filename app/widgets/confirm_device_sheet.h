@@ -42,7 +42,7 @@ struct ConfirmDeviceRequest
 
 struct ConfirmDeviceOptions
 {
-    // The sheet's own player client; by default one with the usual time-outs.
+    // Makes the sheet's own player client (AppServices::makeDeviceApi); required.
     std::function<std::unique_ptr<DeviceApi>()> makeApi{};
     // Pause between two information requests that got no answer.
     std::chrono::milliseconds retryDelay{1000};
@@ -60,16 +60,19 @@ class ConfirmDeviceSheet : public BottomSheet
 
     using Options = ConfirmDeviceOptions;
 
-    ConfirmDeviceSheet(QWidget *parent, ConfirmDeviceRequest request, Options options = {});
+    // Throws std::invalid_argument without `options.makeApi`.
+    ConfirmDeviceSheet(QWidget *parent, ConfirmDeviceRequest request, Options options);
     ~ConfirmDeviceSheet() override;
 
     // The new player once "Enregistrer cet écran" has done its work; nothing before.
     std::optional<Device> result() const { return m_result; }
 
-    // The type that what a player announced on the network suggests, if any.
+    // The type that what a player announced on the network suggests, if any (see
+    // announcedScreenType).
     static std::optional<ScreenType>
     announcedType(const std::optional<DiscoveredDevice> &announced);
-    // The type that a player's information suggests; there always is one.
+    // The type that a player's information suggests; there always is one (see
+    // screenTypeFromInfo).
     static ScreenType typeFromInfo(const DeviceInfo &info);
 
   private:
@@ -104,9 +107,10 @@ class ConfirmDeviceSheet : public BottomSheet
     Spinner *m_saveSpinner = nullptr;
 };
 
-// Opens the sheet over `parent` and waits for it: the new Device, or nothing when the sheet was
+// Opens the sheet over `context` and waits for it: the new Device, or nothing when the sheet was
 // dismissed (a request still running then changes nothing).
-std::optional<Device> showConfirmDeviceSheet(QWidget *parent, ConfirmDeviceRequest request,
-                                             ConfirmDeviceSheet::Options options = {});
+QCoro::Task<std::optional<Device>> showConfirmDeviceSheet(QWidget *context,
+                                                          ConfirmDeviceRequest request,
+                                                          ConfirmDeviceSheet::Options options);
 
 } // namespace vp

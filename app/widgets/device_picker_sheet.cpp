@@ -2,7 +2,6 @@
 
 #include "widgets/bottom_sheet.h"
 #include "widgets/list_row.h"
-#include "widgets/run_modal.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -10,37 +9,13 @@
 
 namespace vp {
 
-namespace {
-
-// The list takes the height of its rows and scrolls only when the sheet cannot grow further.
-class FittedScrollArea : public QScrollArea
-{
-  public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override
-    {
-        const QWidget *content = widget();
-        if (!content) return QScrollArea::sizeHint();
-        return {content->sizeHint().width(), content->sizeHint().height() + 2 * frameWidth()};
-    }
-    QSize minimumSizeHint() const override { return {0, 64}; }
-};
-
-} // namespace
-
 void addDeviceRows(BottomSheet *sheet, const QList<Device> &devices, const QString &listName,
                    const QString &rowPrefix,
                    const std::function<DeviceRowText(const Device &)> &text,
                    std::optional<Device> &chosen)
 {
-    auto *area = new FittedScrollArea(sheet->panel());
-    area->setObjectName(listName);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *rows = new QWidget(area);
-    rows->setAutoFillBackground(false);
+    sheet->scrollArea()->setObjectName(listName);
+    auto *rows = new QWidget(sheet->body());
     auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
@@ -55,14 +30,12 @@ void addDeviceRows(BottomSheet *sheet, const QList<Device> &devices, const QStri
         });
         rowsLayout->addWidget(row);
     }
-    area->setWidget(rows);
-    area->viewport()->setAutoFillBackground(false);
-    sheet->contentLayout()->addWidget(area);
+    sheet->contentLayout()->addWidget(rows);
 }
 
-std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device> &devices)
+QCoro::Task<std::optional<Device>> showDevicePickerSheet(QWidget *context, QList<Device> devices)
 {
-    auto *sheet = new BottomSheet(parent);
+    auto *sheet = new BottomSheet(context);
     sheet->setObjectName(QStringLiteral("devicePickerSheet"));
     QVBoxLayout *content = sheet->contentLayout();
 
@@ -73,7 +46,7 @@ std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device>
     if (devices.isEmpty()) {
         auto *hint = new QLabel(QStringLiteral("Aucun écran enregistré pour l'instant. Ajoutez "
                                                "d'abord un écran depuis l'onglet « Écrans »."),
-                                sheet->panel());
+                                sheet->body());
         hint->setObjectName(QStringLiteral("devicePickerEmpty"));
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);
@@ -91,8 +64,8 @@ std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device>
             chosen);
     }
 
-    if (runModal(sheet) != QDialog::Accepted) return std::nullopt;
-    return chosen;
+    if (co_await sheet->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return chosen;
 }
 
 } // namespace vp

@@ -2,6 +2,8 @@
 
 #include "models/device.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QList>
 #include <QString>
 
@@ -20,9 +22,9 @@ struct DeviceRowText
     QString subtitle;
 };
 
-// Adds to `sheet` a list with one row per player (objects named `listName` and `rowPrefix`0,
-// 1…), as tall as its rows and scrolling only when the sheet cannot grow. A click on a row puts
-// that player in `chosen`, which must outlive the sheet, and accepts the sheet.
+// Adds to `sheet` one row per player (objects named `rowPrefix`0, 1…); the sheet's scrolling
+// body, named `listName`, scrolls them when the sheet cannot grow. A click on a row puts that
+// player in `chosen`, which must outlive the sheet, and accepts the sheet.
 void addDeviceRows(BottomSheet *sheet, const QList<Device> &devices, const QString &listName,
                    const QString &rowPrefix,
                    const std::function<DeviceRowText(const Device &)> &text,
@@ -30,6 +32,6 @@ void addDeviceRows(BottomSheet *sheet, const QList<Device> &devices, const QStri
 
 // Asks which player a programme goes to, among `devices` in the order given. Returns the chosen
 // player, or nothing when the sheet is dismissed. It checks nothing about the players.
-std::optional<Device> showDevicePickerSheet(QWidget *parent, const QList<Device> &devices);
+QCoro::Task<std::optional<Device>> showDevicePickerSheet(QWidget *context, QList<Device> devices);
 
 } // namespace vp

@@ -1,5 +1,9 @@
 #include "widgets/screen_stack.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QShortcut>
+
 #include <algorithm>
 
 namespace vp {
@@ -7,6 +11,24 @@ namespace vp {
 ScreenStack::ScreenStack(QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("screenStack"));
+    auto *back = new QShortcut(this);
+    back->setObjectName(QStringLiteral("screenStackBack"));
+    back->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
+                   QKeySequence(Qt::Key_Back)});
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] { pop(); });
+    // The mouse's back button is pressed over whatever widget is under it.
+    qApp->installEventFilter(this);
+}
+
+bool ScreenStack::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)) && pop()) return true;
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 ScreenStack *ScreenStack::of(const QWidget *widget)

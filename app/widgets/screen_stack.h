@@ -8,7 +8,9 @@ namespace vp {
 
 // The full-page screens of the main window: the home screen at the bottom, every other screen
 // pushed over it and shown alone. A screen finds the stack it lives in with `of(this)` and
-// closes itself with `pop(this)`; the screen under it is shown again as it was left.
+// closes itself with `pop(this)`; the screen under it is shown again as it was left. Escape,
+// Alt+Left, the keyboard's Back key and the mouse's back button leave the top screen, as its
+// arrow does (a dialog open over it takes those keys first).
 class ScreenStack : public QStackedWidget
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ class ScreenStack : public QStackedWidget
 
     QWidget *top() const;
     int depth() const;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   signals:
     // `screen` left the stack; it is deleted on the next turn of the event loop, so a listener

@@ -1,11 +1,10 @@
 #include "widgets/screen_type_sheet.h"
 
-#include "utils/app_theme.h"
-#include "utils/screen_type_info.h"
+#include "models/screen_type_info.h"
+#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/filled_button_style.h"
 #include "widgets/material_icons.h"
-#include "widgets/run_modal.h"
 #include "widgets/screen_type_selector.h"
 
 #include <QLabel>
@@ -23,18 +22,28 @@ QString descriptionOf(std::optional<ScreenType> type)
 
 } // namespace
 
-std::optional<ScreenType> showScreenTypeSheet(QWidget *parent, std::optional<ScreenType> current,
-                                              std::optional<ScreenType> detected)
+int screenTypeSheetMaxWidth()
 {
-    auto *sheet = new BottomSheet(parent);
+    constexpr int columns = 6;
+    constexpr int sheetMargins = 2 * 24;
+    return columns * ScreenTypeSelector::kTileHeight + (columns - 1) * ScreenTypeSelector::kGap +
+           sheetMargins;
+}
+
+QCoro::Task<std::optional<ScreenType>> showScreenTypeSheet(QWidget *context,
+                                                           std::optional<ScreenType> current,
+                                                           std::optional<ScreenType> detected)
+{
+    auto *sheet = new BottomSheet(context);
     sheet->setObjectName(QStringLiteral("screenTypeSheet"));
+    sheet->setMaximumPanelWidth(screenTypeSheetMaxWidth());
     QVBoxLayout *content = sheet->contentLayout();
     std::optional<ScreenType> selection = current ? current : detected;
 
     sheet->addTitle(QStringLiteral("Type d'écran"))
         ->setObjectName(QStringLiteral("screenTypeSheetTitle"));
 
-    auto *description = new QLabel(descriptionOf(selection), sheet->panel());
+    auto *description = new QLabel(descriptionOf(selection), sheet->body());
     description->setObjectName(QStringLiteral("screenTypeDescription"));
     description->setWordWrap(true);
     QPalette grey = description->palette();
@@ -42,15 +51,15 @@ std::optional<ScreenType> showScreenTypeSheet(QWidget *parent, std::optional<Scr
     description->setPalette(grey);
     content->addWidget(description);
 
-    auto *selector = new ScreenTypeSelector(selection, detected, sheet->panel());
+    auto *selector = new ScreenTypeSelector(selection, detected, sheet->body());
     content->addWidget(selector);
 
-    auto *confirm = new QPushButton(QStringLiteral("Valider"), sheet->panel());
+    auto *confirm = new QPushButton(QStringLiteral("Valider"), sheet->body());
     confirm->setObjectName(QStringLiteral("screenTypeConfirm"));
     confirm->setIcon(materialIcon(QStringLiteral("check"), appColorScheme().onPrimary, 18));
     applyFilledButtonStyle(confirm);
     confirm->setEnabled(selection.has_value());
-    content->addWidget(confirm);
+    sheet->footerLayout()->addWidget(confirm);
 
     QObject::connect(selector, &ScreenTypeSelector::tapped, sheet, [&, selector](ScreenType type) {
         selection = type;
@@ -58,10 +67,10 @@ std::optional<ScreenType> showScreenTypeSheet(QWidget *parent, std::optional<Scr
         description->setText(descriptionOf(type));
         confirm->setEnabled(true);
     });
-    QObject::connect(confirm, &QPushButton::clicked, sheet, &QDialog::accept);
+    QObject::connect(confirm, &QPushButton::clicked, sheet, &OverlayDialog::accept);
 
-    if (runModal(sheet) != QDialog::Accepted) return std::nullopt;
-    return selection;
+    if (co_await sheet->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return selection;
 }
 
 } // namespace vp

@@ -1,6 +1,6 @@
 #include "widgets/snack_bar.h"
 
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -45,8 +45,8 @@ SnackBar::SnackBar(QWidget *window, const QString &text, std::chrono::millisecon
     m_timer->setSingleShot(true);
     m_timer->setInterval(duration);
     connect(m_timer, &QTimer::timeout, this, &SnackBar::dismiss);
-    m_timer->start();
 
+    hide();
     window->installEventFilter(this);
 }
 
@@ -80,9 +80,37 @@ std::chrono::milliseconds SnackBar::duration() const
 
 void SnackBar::dismiss()
 {
+    if (m_dismissed) return;
+    m_dismissed = true;
+    m_shown = false;
     m_timer->stop();
     hide();
     deleteLater();
+    if (QWidget *window = parentWidget()) {
+        for (SnackBar *next : window->findChildren<SnackBar *>(Qt::FindDirectChildrenOnly)) {
+            if (!next->m_dismissed) {
+                next->present();
+                break;
+            }
+        }
+    }
+}
+
+void SnackBar::enqueue()
+{
+    QWidget *window = parentWidget();
+    for (SnackBar *other : window->findChildren<SnackBar *>(Qt::FindDirectChildrenOnly)) {
+        if (other != this && other->m_shown) return;
+    }
+    present();
+}
+
+void SnackBar::present()
+{
+    if (m_shown || m_dismissed) return;
+    m_shown = true;
+    show();
+    m_timer->start();
 }
 
 void SnackBar::showEvent(QShowEvent *event)
@@ -114,9 +142,6 @@ SnackBar *openSnackBar(QWidget *context, const QString &text, std::chrono::milli
 {
     QWidget *window = context ? context->window() : nullptr;
     if (!window) return nullptr;
-    for (SnackBar *shown : window->findChildren<SnackBar *>(Qt::FindDirectChildrenOnly)) {
-        shown->dismiss();
-    }
     return new SnackBar(window, text, duration);
 }
 
@@ -126,7 +151,7 @@ QPointer<SnackBar> showSnackBar(QWidget *context, const QString &text,
                                 std::chrono::milliseconds duration)
 {
     SnackBar *bar = openSnackBar(context, text, duration);
-    if (bar) bar->show();
+    if (bar) bar->enqueue();
     return bar;
 }
 
@@ -137,7 +162,7 @@ QPointer<SnackBar> showSnackBarWithAction(QWidget *context, const QString &text,
     SnackBar *bar = openSnackBar(context, text, duration);
     if (!bar) return nullptr;
     bar->setAction(actionLabel, std::move(action));
-    bar->show();
+    bar->enqueue();
     return bar;
 }
 

@@ -12,9 +12,12 @@ class QTimer;
 
 namespace vp {
 
-// A short message floating at the bottom of a window, which closes by itself. Confirmations and
-// short failures last 4 s; a message that offers an action lasts 8 s. A new message in the same
-// window replaces the one shown. Open one with showSnackBar / showSnackBarWithAction.
+// A short message floating at the bottom of the main window, which closes by itself.
+// Confirmations and short failures last 4 s; a message that offers an action lasts 8 s. It
+// belongs to the window, not to the screen, sheet or dialog that raised it, so it outlives them.
+// Messages come one at a time: a new one waits until the one shown is done, so a failure is
+// never covered by the message that follows it. Open one with showSnackBar /
+// showSnackBarWithAction.
 class SnackBar : public QFrame
 {
     Q_OBJECT
@@ -30,6 +33,12 @@ class SnackBar : public QFrame
     QString text() const;
     std::chrono::milliseconds duration() const;
 
+    // Whether it is the message shown now (the others wait their turn).
+    bool isShown() const { return m_shown; }
+
+    // Shows it now when no other message is shown in its window, else once they are done.
+    void enqueue();
+
   public slots:
     void dismiss();
 
@@ -38,15 +47,19 @@ class SnackBar : public QFrame
     void showEvent(QShowEvent *event) override;
 
   private:
+    void present();
     void place();
 
     QLabel *m_text = nullptr;
     QPushButton *m_action = nullptr;
     QTimer *m_timer = nullptr;
+    bool m_shown = false;
+    bool m_dismissed = false;
 };
 
-// Shows `text` (as plain text) at the bottom of `context`'s window for `duration`. Returns the
-// message, which may be closed early with dismiss(); nullptr when `context` is null.
+// Shows `text` (as plain text) at the bottom of `context`'s window for `duration`, once the
+// messages before it are done. Returns the message, which may be closed early with dismiss();
+// nullptr when `context` is null.
 QPointer<SnackBar> showSnackBar(QWidget *context, const QString &text,
                                 std::chrono::milliseconds duration = SnackBar::kDuration);
 

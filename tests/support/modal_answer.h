@@ -1,17 +1,30 @@
 #pragma once
 
+#include "widgets/overlay_dialog.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace vp::test {
 
-// Runs `answer` on the modal window that the code under test is about to open, from inside that
-// window's own event loop. Gives up after `timeoutMs` so a dialog that never opens fails the
+// The dialog in front: the program's own overlay dialog, else a Qt modal window (a standard
+// message box, for instance).
+inline QWidget *openDialog()
+{
+    if (OverlayDialog *overlay = OverlayDialog::topmost()) return overlay;
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
+// Runs `answer` on the dialog that the code under test is about to open, from the event loop
+// while the code awaits it. Gives up after `timeoutMs` so a dialog that never opens fails the
 // test instead of hanging it. Deleting the returned timer withdraws the answer (a test whose
 // dialog may not open must do so before the objects `answer` uses are gone).
 inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget *)> answer, int timeoutMs = 5000)
@@ -21,11 +34,10 @@ inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget *)> answer, in
     clock->start();
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, answer, timeoutMs] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
+        if (QWidget *dialog = openDialog()) {
             poll->stop();
             poll->deleteLater();
-            answer(modal);
+            answer(dialog);
         } else if (clock->elapsed() > timeoutMs) {
             poll->stop();
             poll->deleteLater();
@@ -33,6 +45,27 @@ inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget *)> answer, in
     });
     poll->start();
     return poll;
+}
+
+// Waits until no dialog is open any more, then lets the code that awaited the last one take its
+// next step (it is resumed from the event loop). False when a dialog is still open after
+// `timeoutMs`.
+inline bool waitForNoDialog(int timeoutMs = 10000)
+{
+    const bool closed = QTest::qWaitFor([] { return openDialog() == nullptr; }, timeoutMs);
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return closed;
+}
+
+// Waits until the answer set with whenModalOpens has run and its dialog has closed, then as
+// waitForNoDialog.
+inline bool waitUntilAnswered(const QPointer<QTimer> &answer, int timeoutMs = 10000)
+{
+    if (!QTest::qWaitFor([&] { return answer.isNull(); }, timeoutMs)) return false;
+    return waitForNoDialog(timeoutMs);
 }
 
 } // namespace vp::test
