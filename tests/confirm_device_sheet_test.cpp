@@ -16,6 +16,9 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -292,6 +295,42 @@ TEST_F(ConfirmDeviceSheetTest, PlayerTypedByHandThatNeverAnswersIsSavedWithANewI
     EXPECT_TRUE(device->screenTypePending);
     EXPECT_EQ(device->lastSeenAt, std::nullopt);
     EXPECT_EQ(screenTypeCommands().size(), 1); // tried once
+}
+
+// With the warning box in a small window everything stays reachable: the content scrolls and the
+// save button stays in view; a window 700 pixels wide shows the six types in one row.
+TEST_F(ConfirmDeviceSheetTest, FitsSmallWindowsAndWidensForSixColumns)
+{
+    struct Case
+    {
+        QSize window;
+        bool scrolls;
+        int rows;
+    };
+    const Case cases[] = {{{720, 540}, true, 1}, {{700, 900}, false, 1}, {{500, 900}, false, 2}};
+    player.setReply("GET", u"/info"_s, FakeReply::raw("oops", 500));
+    for (const Case &c : cases) {
+        window.resize(c.window);
+        open(toPlayer());
+        QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+        ASSERT_TRUE(unreachable());
+        // The panel follows its grown content on the next turns of the event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->scrollArea()->verticalScrollBar()->maximum() > 0,
+                                  c.scrolls, 2000);
+
+        const QRect panel = sheet->panel()->geometry();
+        EXPECT_EQ(panel.width(), c.window.width()) << c.window.width();
+        EXPECT_LE(panel.bottom(), c.window.height());
+        auto *save = find<QPushButton>(u"confirmSave"_s);
+        const QRect button(save->mapTo(sheet.data(), QPoint(0, 0)), save->size());
+        EXPECT_TRUE(panel.contains(button)) << "the save button is in view";
+
+        QSet<int> rows;
+        for (ScreenType t : allScreenTypes)
+            rows.insert(find<QAbstractButton>(u"screenTypeTile_"_s + wireName(t))->y());
+        EXPECT_EQ(rows.size(), c.rows) << c.window.width();
+        delete sheet.data();
+    }
 }
 
 TEST_F(ConfirmDeviceSheetTest, RetryAfterSilenceAsksAgain)

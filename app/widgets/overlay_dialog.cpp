@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -70,14 +71,30 @@ class OverlayScrollArea : public QScrollArea
     {
         const QWidget *content = widget();
         if (!content) return 0;
-        return content->hasHeightForWidth() ? content->heightForWidth(width)
-                                            : content->sizeHint().height();
+        if (!content->hasHeightForWidth()) return content->sizeHint().height();
+        // Measured as if the scroll bar were shown: text wrapped a little narrower never needs
+        // more room than it is given, so a scroll bar shown while the panel grew goes away.
+        return content->heightForWidth(qMax(0, width - verticalScrollBar()->sizeHint().width()));
     }
     QSize sizeHint() const override
     {
         return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
     }
     QSize minimumSizeHint() const override { return {0, 48}; }
+};
+
+// The content of the scrolling body. Its height is what it needs at the width it is given: a
+// child that would be taller when narrow (a grid that wraps) must not make it taller when wide.
+class OverlayBody : public QWidget
+{
+  public:
+    using QWidget::QWidget;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize minimum = QWidget::minimumSizeHint();
+        return hasHeightForWidth() ? QSize(minimum.width(), 0) : minimum;
+    }
 };
 
 } // namespace
@@ -115,7 +132,7 @@ OverlayDialog::OverlayDialog(QWidget *context, Placement placement)
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_body = new QWidget(m_scroll);
+    m_body = new OverlayBody(m_scroll);
     m_body->setObjectName(QStringLiteral("overlayBody"));
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -383,8 +400,11 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(m_window->rect());
         placePanel();
-    } else if ((watched == m_panel || watched == m_body) &&
-               event->type() == QEvent::LayoutRequest && isVisible()) {
+    } else if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        // The scroll area does not pass its content's changes on: tell the panel's layout, whose
+        // own request then places the panel with the new height.
+        m_scroll->updateGeometry();
+    } else if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible()) {
         placePanel();
     }
     return QWidget::eventFilter(watched, event);
