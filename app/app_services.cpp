@@ -1,18 +1,53 @@
 #include "app_services.h"
 
+#include "platform/camera_frames.h"
+#include "platform/mdns_socket.h"
 #include "platform/preferences_file.h"
+#include "platform/qt_file_picker.h"
 #include "platform/sqlite_preferences.h"
 #include "services/device_api.h"
 
+#include <stdexcept>
+
 namespace vp {
+
+namespace {
+
+// A part that only standard() may make real: its absence is a mistake of the caller, never a
+// reason to reach for the machine's own.
+template <typename Part> Part required(Part part, const char *name)
+{
+    if (!part) throw std::invalid_argument(std::string("AppServices: missing ") + name);
+    return part;
+}
+
+DiscoveryService::Options requiredParts(DiscoveryService::Options options)
+{
+    required(options.makeSocket, "discovery.makeSocket");
+    return options;
+}
+
+LocalNetworkScanner::Options requiredParts(LocalNetworkScanner::Options options)
+{
+    required(options.interfaces, "scanner.interfaces");
+    required(options.route, "scanner.route");
+    return options;
+}
+
+} // namespace
 
 AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesStore,
                          std::unique_ptr<DocumentsFolder> documentsFolder,
-                         std::unique_ptr<Clock> timeSource)
-    : apiKeys(std::move(keys)), preferences(std::move(preferencesStore)),
-      documents(std::move(documentsFolder)), clock(std::move(timeSource)),
-      store(*preferences, apiKeys, *clock), media(*documents),
-      makeDeviceApi([] { return std::make_unique<DeviceApi>(); })
+                         std::unique_ptr<Clock> timeSource, Connections connections)
+    : apiKeys(std::move(keys)), preferences(required(std::move(preferencesStore), "preferences")),
+      documents(required(std::move(documentsFolder), "documents")),
+      clock(required(std::move(timeSource), "clock")), store(*preferences, apiKeys, *clock),
+      media(*documents),
+      makeDeviceApi(required(std::move(connections.makeDeviceApi), "makeDeviceApi")),
+      discovery(requiredParts(std::move(connections.discovery))),
+      scanner(requiredParts(std::move(connections.scanner))),
+      makeCamera(required(std::move(connections.makeCamera), "makeCamera")),
+      files(required(std::move(connections.files), "files"))
 {}
 
 AppServices::~AppServices() = default;
@@ -21,8 +56,20 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
 {
     // A database that cannot be opened is reported by checkStore().
     auto preferences = std::make_unique<PreferencesFile>(SqlitePreferences::defaultPath());
-    auto services = std::make_unique<AppServices>(std::move(keys), std::move(preferences),
-                                                  std::make_unique<QtDocumentsFolder>());
+    Connections connections{
+        .makeDeviceApi = [] { return std::make_unique<DeviceApi>(); },
+        .discovery = {.makeSocket = [] { return std::make_unique<UdpMdnsSocket>(); }},
+        .scanner = {.interfaces = std::make_shared<QtNetworkInterfaces>(),
+                    .route =
+                        [](const QString &host, quint16 port) {
+                            return LocalNetworkScanner::Endpoint{host, port};
+                        }},
+        .makeCamera = [] { return std::make_unique<QtCameraFrames>(); },
+        .files = std::make_unique<QtFilePicker>(),
+    };
+    auto services = std::make_unique<AppServices>(
+        std::move(keys), std::move(preferences), std::make_unique<QtDocumentsFolder>(),
+        std::make_unique<SystemClock>(), std::move(connections));
     return services;
 }
 

@@ -3,15 +3,18 @@
 #include "config/api_keys.h"
 #include "platform/clock.h"
 #include "platform/documents_folder.h"
+#include "platform/file_picker.h"
 #include "platform/preferences.h"
 #include "services/discovery_service.h"
 #include "services/local_network_scanner.h"
 #include "services/local_store.h"
 #include "services/media_store.h"
+#include "services/qr_frame_decoder.h"
 #include "services/store_check.h"
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -21,15 +24,32 @@ class CameraFrames;
 class DeviceApi;
 
 // The services the whole program shares, built once at start and handed down to every screen.
-// Tests build one from fakes: preferences in memory, a fixed clock, discovery and scan laid onto
-// loopback, a player client with short time-outs.
+// standard() is the one place that builds the real machine: every other caller (the tests'
+// fakeServices()) hands in each part, and a part left out is refused rather than silently made
+// real, so a test can never reach the user's files, network or camera by forgetting one.
 //
 // The store and the media folder refer to the fields before them, so the object never moves.
 struct AppServices
 {
+    // How the program reaches players and the camera.
+    struct Connections
+    {
+        // Each screen that talks to players owns a client of its own.
+        std::function<std::unique_ptr<DeviceApi>()> makeDeviceApi;
+        // The socket maker is required.
+        DiscoveryService::Options discovery;
+        // The interfaces and the route are required.
+        LocalNetworkScanner::Options scanner;
+        // The camera of one QR scan.
+        std::function<std::unique_ptr<CameraFrames>()> makeCamera;
+        // The computer's file chooser.
+        std::unique_ptr<FilePicker> files;
+    };
+
+    // Throws std::invalid_argument when a part is missing.
     AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesStore,
-                std::unique_ptr<DocumentsFolder> documentsFolder,
-                std::unique_ptr<Clock> timeSource = std::make_unique<SystemClock>());
+                std::unique_ptr<DocumentsFolder> documentsFolder, std::unique_ptr<Clock> timeSource,
+                Connections connections);
     ~AppServices();
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
@@ -56,11 +76,15 @@ struct AppServices
     std::function<std::unique_ptr<DeviceApi>()> makeDeviceApi;
     DiscoveryService discovery;
     LocalNetworkScanner scanner;
-    // The camera of one QR scan; none means the computer's own.
+    // The camera of one QR scan.
     std::function<std::unique_ptr<CameraFrames>()> makeCamera;
+    // Every choice of a file on this computer goes through it.
+    std::unique_ptr<FilePicker> files;
 
-    // A French sentence about a failure met while building the services; empty when none.
-    QString startupError;
+    // Pacing of adding a player: the pause between two information requests that got no
+    // answer, and how often camera frames are decoded. Tests shorten both.
+    std::chrono::milliseconds confirmRetryDelay{1000};
+    QrFrameDecoder::Options qrDecoding{};
 };
 
 } // namespace vp

@@ -14,6 +14,10 @@ int runApplication()
     QApplication::setApplicationName(QStringLiteral("Vitrel Pannex"));
     QApplication::setOrganizationName(QStringLiteral("Vitrel"));
 
+    // The palette must be in place before the window is constructed: a widget keeps the roles
+    // of the application palette it was created under, even after that palette is replaced.
+    VitrelPannexApp::applyApplicationSettings();
+
     ApiKeysLoad keys = ApiKeys::loadOrCreate(ApiKeys::defaultPath());
 
     VitrelPannexApp window(AppServices::standard(std::move(keys.keys)));
@@ -22,9 +26,7 @@ int runApplication()
     if (!keys.error.isEmpty()) {
         showAlert(&window, QStringLiteral("Réglages"), keys.error);
     }
-    if (!window.services().startupError.isEmpty()) {
-        showAlert(&window, QStringLiteral("Données"), window.services().startupError);
-    }
+    window.checkStoredData();
     return QApplication::exec();
 }
 

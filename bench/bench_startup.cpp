@@ -35,6 +35,8 @@ int runChild(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vitrel Pannex"));
     QApplication::setOrganizationName(QStringLiteral("Vitrel"));
+    // As runApplication() starts the program.
+    vp::VitrelPannexApp::applyApplicationSettings();
     vp::ApiKeysLoad keys = vp::ApiKeys::loadOrCreate(vp::ApiKeys::defaultPath());
     vp::VitrelPannexApp window(vp::AppServices::standard(std::move(keys.keys)));
     vp::bench::FirstFrameReporter reporter(&window);

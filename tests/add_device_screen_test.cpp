@@ -1,7 +1,7 @@
 // The add-a-player screen driven as a user would: its search against a DNS-SD responder and
 // players on loopback, the typed address, the QR code through a fake camera, and the player it
 // ends with. Nothing leaves 127.0.0.0/8.
-#include "config/api_keys.h"
+#include "app_services.h"
 #include "platform/mdns_socket.h"
 #include "screens/add_device_screen.h"
 #include "screens/qr_scan_screen.h"
@@ -9,11 +9,14 @@
 #include "services/local_store.h"
 #include "services/qr_pairing.h"
 #include "support/await_task.h"
+#include "support/closed_port.h"
 #include "support/fake_camera.h"
 #include "support/fake_mdns_responder.h"
 #include "support/fake_player.h"
+#include "support/fake_services.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
+#include "support/run_queued_events.h"
 #include "widgets/list_row.h"
 #include "widgets/screen_stack.h"
 
@@ -27,7 +30,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -42,7 +44,6 @@ using test::FakeMdnsResponder;
 using test::FakePlayer;
 using test::FakeReply;
 using test::MdnsPacketBuilder;
-using test::MemoryPreferences;
 
 const QString kSearching = QStringLiteral("Recherche des écrans sur le réseau…");
 const QString kDeepSearch = QStringLiteral("Recherche approfondie sur le réseau local…");
@@ -52,29 +53,12 @@ const QString kNothingFound =
 
 const QByteArrayList serviceName = dnsName(u"_vitrelpan._tcp.local");
 
-class FixedInterfaces final : public NetworkInterfaces
-{
-  public:
-    std::optional<QList<NetworkInterfaceEntry>> list() const override
-    {
-        return QList<NetworkInterfaceEntry>{{"eth0", "eth0", {"192.168.50.10"}}};
-    }
-};
-
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
 class AddDeviceScreenTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
+        services = makeServices();
         window.resize(900, 900);
         stack = new ScreenStack;
         window.setCentralWidget(stack);
@@ -85,62 +69,54 @@ class AddDeviceScreenTest : public ::testing::Test
     void TearDown() override
     {
         delete screen.data();
-        QTest::qWait(50);
+        searchEnded();
+        test::runQueuedEvents();
     }
 
-    AddDeviceServices services()
+    // The search of a page that is gone closes its socket at once.
+    void searchEnded() const
     {
-        const quint16 mdnsPort = responder.port();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return searchSocket.isNull(); }, 5000));
+    }
+
+    // The computer sits on 192.168.50.0/24; its host 7 is a player, the others refuse.
+    std::unique_ptr<AppServices> makeServices()
+    {
         const quint16 scanned = static_cast<quint16>(scannedPlayer.port());
-        const quint16 refused = closedPort();
-        return {
-            .discovery = DiscoveryService({
-                .makeSocket =
-                    [mdnsPort] {
-                        return std::make_unique<UdpMdnsSocket>(UdpMdnsSocket::Options{
-                            .destination = QHostAddress(QHostAddress::LocalHost),
-                            .port = mdnsPort,
-                            .requery = 10s,
-                        });
-                    },
-                .browseIdle = 300ms,
-                .resolveIdle = 100ms,
-            }),
-            // The computer sits on 192.168.50.0/24; its host 7 is a player, the others refuse.
-            .scanner = LocalNetworkScanner({
-                .interfaces = std::make_shared<FixedInterfaces>(),
-                .route =
-                    [scanned, refused](const QString &host, quint16) {
-                        return LocalNetworkScanner::Endpoint{QStringLiteral("127.0.0.1"),
-                                                             host == "192.168.50.7" ? scanned
-                                                                                    : refused};
-                    },
-                .probeTimeout = 400ms,
-            }),
-            .confirm = {.makeApi =
-                            [] {
-                                return std::make_unique<DeviceApi>(
-                                    DeviceApi::Timeouts::uniform(2s));
-                            },
-                        .retryDelay = 20ms},
-            .makeCamera =
-                [this] {
-                    auto made = std::make_unique<FakeCameraFrames>(cameraPresent);
-                    camera = made.get();
-                    return made;
+        const quint16 refused = test::closedPort();
+        auto made = test::fakeServices({
+            .interfaces = {{QStringLiteral("eth0"),
+                            QStringLiteral("eth0"),
+                            {QStringLiteral("192.168.50.10")}}},
+            .route =
+                [scanned, refused](const QString &host, quint16) {
+                    return LocalNetworkScanner::Endpoint{
+                        QStringLiteral("127.0.0.1"),
+                        host == QLatin1String("192.168.50.7") ? scanned : refused};
                 },
-            .qrDecoding = {.interval = 0ms, .maxSide = 800},
-            .store = &store,
+        });
+        // The search's socket is watched: its end is the end of the search.
+        DiscoveryService::Options discovery = test::loopbackDiscovery(responder.port());
+        discovery.makeSocket = [this, make = discovery.makeSocket] {
+            std::unique_ptr<MdnsSocket> socket = make();
+            searchSocket = socket.get();
+            return socket;
         };
+        made->discovery = DiscoveryService(std::move(discovery));
+        made->makeCamera = [this] {
+            auto camera = std::make_unique<FakeCameraFrames>(cameraPresent);
+            this->camera = camera.get();
+            return camera;
+        };
+        return made;
     }
 
-    AddDeviceScreen *open(AddDeviceServices with)
+    AddDeviceScreen *open()
     {
-        screen = new AddDeviceScreen(std::move(with));
+        screen = new AddDeviceScreen(*services);
         stack->push(screen);
         return screen;
     }
-    AddDeviceScreen *open() { return open(services()); }
 
     // A player instance announced by DNS-SD at `addresses`, port `port`.
     void announce(const QByteArray &label, const QStringList &addresses, quint16 port,
@@ -185,16 +161,16 @@ class AddDeviceScreenTest : public ::testing::Test
         });
     }
 
+    // Outlives the window and every screen in it.
+    std::unique_ptr<AppServices> services;
     QMainWindow window;
     ScreenStack *stack = nullptr;
     QPointer<AddDeviceScreen> screen;
     FakeMdnsResponder responder;
     FakePlayer player;        // announced by DNS-SD, on 127.0.0.1
     FakePlayer scannedPlayer; // only the scan finds it, as 192.168.50.7
-    MemoryPreferences preferences;
-    ApiKeys keys;
-    LocalStore store{preferences, keys};
     bool cameraPresent = true;
+    QPointer<MdnsSocket> searchSocket;
     QPointer<FakeCameraFrames> camera;
 };
 
@@ -243,7 +219,7 @@ TEST_F(AddDeviceScreenTest, ChoosingAFoundPlayerConfirmsStoresAndReportsIt)
                           .screenTypePending = false};
     EXPECT_EQ(added[0][0].value<Device>(), expected);
     EXPECT_TRUE(help.startsWith("Présélectionné d'après l'écran (1920 × 1080)"));
-    EXPECT_EQ(test::awaitTask(store.loadDevices()), QList<Device>{expected});
+    EXPECT_EQ(test::awaitTask(services->store.loadDevices()), QList<Device>{expected});
     QTRY_COMPARE(stack->depth(), 1); // the screen closed
 }
 
@@ -282,8 +258,10 @@ TEST_F(AddDeviceScreenTest, LeavingTheSearchTabStopsTheSearch)
 {
     open();
     QTRY_COMPARE_WITH_TIMEOUT(message(), kSearching, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !searchSocket.isNull(); }, 5000));
     screen->setCurrentTab(AddDeviceScreen::ManualTab);
-    QTest::qWait(800); // longer than the whole DNS-SD browse
+    searchEnded();
+    test::runQueuedEvents(); // the scan that would follow the browse
     EXPECT_EQ(scannedPlayer.requestCount(), 0);
 }
 
@@ -310,6 +288,8 @@ TEST_F(AddDeviceScreenTest, TypedAddressesAreCheckedBeforeAnythingIsAsked)
         {"10.0.0", "8090", badIp, ""},
         {"salle.local", "8090", badIp, ""},
         {"1.2.3.4.5", "8090", badIp, ""},
+        // Read as octal by many, "010" would reach another host.
+        {"127.0.0.010", "8090", badIp, ""},
         {"192.168.1.42", "0", "", badPort},
         {"192.168.1.42", "65536", "", badPort},
         {"192.168.1.42", "", "", badPort},
@@ -334,7 +314,7 @@ TEST_F(AddDeviceScreenTest, TypedAddressesAreCheckedBeforeAnythingIsAsked)
 
 TEST_F(AddDeviceScreenTest, PlayerThatCannotBeStoredIsNotReportedAndTheScreenStays)
 {
-    preferences.failure = QStringLiteral("Disque plein.");
+    test::fakePreferences(*services).failure = QStringLiteral("Disque plein.");
     open();
     screen->setCurrentTab(AddDeviceScreen::ManualTab);
     find<QLineEdit>("manualIp")->setText("127.0.0.1");
@@ -389,6 +369,29 @@ TEST_F(AddDeviceScreenTest, TypedAddressWithoutNameIsProposedUnderItsAddressAndG
     EXPECT_FALSE(QUuid(device.id).isNull());
     EXPECT_EQ(device.name, "127.0.0.1");
     EXPECT_EQ(device.port, player.port());
+}
+
+// A player without an id of its own gets a new one each time it is added: adding it again at
+// the same address must not store it twice.
+TEST_F(AddDeviceScreenTest, AnIdlessPlayerAddedAgainUpdatesItsRecord)
+{
+    QStringList reported;
+    for (const QString &name : {QStringLiteral("Hall"), QStringLiteral("Hall d'entrée")}) {
+        open();
+        QSignalSpy added(screen.data(), &AddDeviceScreen::deviceAdded);
+        screen->setCurrentTab(AddDeviceScreen::ManualTab);
+        find<QLineEdit>("manualName")->setText(name);
+        find<QLineEdit>("manualIp")->setText(QStringLiteral("127.0.0.1"));
+        find<QLineEdit>("manualPort")->setText(QString::number(player.port()));
+        whenSheetOpens();
+        find<QPushButton>("manualContinue")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 10000);
+        reported.append(added[0][0].value<Device>().id);
+    }
+    const QList<Device> stored = test::awaitTask(services->store.loadDevices());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].name, QStringLiteral("Hall d'entrée"));
+    EXPECT_EQ(reported, (QStringList{stored[0].id, stored[0].id}));
 }
 
 TEST_F(AddDeviceScreenTest, ComingBackToATabStartsItOver)

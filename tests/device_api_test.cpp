@@ -1,5 +1,6 @@
 #include "services/device_api.h"
 #include "support/await_task.h"
+#include "support/closed_port.h"
 #include "support/fake_player.h"
 
 #include <gtest/gtest.h>
@@ -309,10 +310,7 @@ TEST_F(DeviceApiTest, WronglyTypedInformationIsAFrenchFailure)
 
 TEST_F(DeviceApiTest, TransportFailures)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const int refusedPort = closed.serverPort();
-    closed.close();
+    const int refusedPort = test::closedPort();
     EXPECT_EQ(seen(api.getInfo(ip(), refusedPort)).message,
               "Impossible de joindre l'écran à cette adresse. Vérifiez l'IP/le port et que "
               "l'écran est allumé.");

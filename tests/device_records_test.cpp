@@ -3,23 +3,20 @@
 #include "models/device_status.h"
 #include "models/screen_orientation_mode.h"
 #include "models/screen_type.h"
+#include "support/local_time.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace vp;
+using vp::test::localTime;
 
 namespace {
 
 Json parsed(const char *text)
 {
     return Json::parse(text);
-}
-
-QDateTime localTime(int y, int mo, int d, int h, int mi, int s, int ms)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
 }
 
 } // namespace

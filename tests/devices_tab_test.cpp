@@ -1,18 +1,17 @@
 // The players tab inside the real main window, against fake players on loopback: what each card
 // shows, what the checks store, removal while a check runs, adding, and the "Guichet" shortcut.
 #include "app_services.h"
-#include "platform/mdns_socket.h"
-#include "platform/network_interfaces.h"
 #include "screens/devices_tab.h"
 #include "screens/home_screen.h"
 #include "screens/vitrel_pannex_app.h"
 #include "services/device_api.h"
 #include "support/await_task.h"
+#include "support/closed_port.h"
 #include "support/fake_player.h"
-#include "support/fixed_clock.h"
+#include "support/fake_services.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
-#include "support/temp_documents_folder.h"
+#include "support/run_queued_events.h"
 #include "widgets/device_tile.h"
 #include "widgets/list_row.h"
 #include "widgets/screen_stack.h"
@@ -29,42 +28,15 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTcpServer>
 #include <QTest>
 
 namespace vp {
 namespace {
 
 using namespace std::chrono_literals;
+using test::closedPort;
 using test::FakePlayer;
 using test::FakeReply;
-
-// Nothing here may reach the real network: discovery never starts and the scan has no network.
-class NoMdnsSocket final : public MdnsSocket
-{
-  public:
-    bool start() override { return false; }
-    void stop() override {}
-    int lookup(const QByteArrayList &, quint16) override { return 1; }
-    void endLookup(int) override {}
-};
-
-class NoNetworks final : public NetworkInterfaces
-{
-  public:
-    std::optional<QList<NetworkInterfaceEntry>> list() const override
-    {
-        return QList<NetworkInterfaceEntry>{};
-    }
-};
-
-// A loopback port where nobody listens: a player there is switched off.
-int closedPort()
-{
-    QTcpServer server;
-    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    return server.serverPort();
-}
 
 // The player answers its information request only after `delayMs`.
 void answerAfter(FakePlayer &player, int delayMs)
@@ -83,27 +55,19 @@ class DevicesTabTest : public ::testing::Test
     DevicesTabTest() { makeServices(); }
     ~DevicesTabTest() override { close(); }
 
-    // Checks still running end as cancelled with the window; let them finish.
+    // Checks still running end as cancelled with the window, on the next turns of the event
+    // loop; let them finish.
     void close()
     {
         app.reset();
-        QTest::qWait(20);
+        test::runQueuedEvents();
     }
 
     // Fresh services: preferences in memory, a fixed clock, no real network.
     void makeServices()
     {
-        auto preferencesStore = std::make_unique<test::MemoryPreferences>();
-        preferences = preferencesStore.get();
-        services = std::make_unique<AppServices>(ApiKeys{}, std::move(preferencesStore),
-                                                 std::make_unique<test::TempDocumentsFolder>(),
-                                                 std::make_unique<test::FixedClock>(kNow));
-        services->makeDeviceApi = [] {
-            return std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s));
-        };
-        services->discovery = DiscoveryService(
-            {.makeSocket = [] { return std::make_unique<NoMdnsSocket>(); }, .browseIdle = 50ms});
-        services->scanner = LocalNetworkScanner({.interfaces = std::make_shared<NoNetworks>()});
+        services = test::fakeServices({.now = kNow});
+        preferences = &test::fakePreferences(*services);
     }
 
     Device player(const QString &id, const QString &name, int port,
@@ -248,7 +212,7 @@ TEST_F(DevicesTabTest, ChecksShowBadgesAndStoreLastSeenTimes)
     const int asked = hall.requestCount();
     button("navProgrammes")->click();
     button("navScreens")->click();
-    QTest::qWait(50);
+    test::runQueuedEvents();
     EXPECT_EQ(loads.count(), 0);
     EXPECT_EQ(hall.requestCount(), asked);
     EXPECT_EQ(tab->statusOf("hall"), DeviceStatus::online);
@@ -311,7 +275,7 @@ TEST_F(DevicesTabTest, RemovingAPlayerDuringItsCheckKeepsItRemoved)
     EXPECT_EQ(title, QStringLiteral("Supprimer cet écran ?"));
     EXPECT_EQ(text, QStringLiteral("« Vitrine » sera retiré de la liste (le contenu déjà envoyé "
                                    "reste sur l'écran)."));
-    QTest::qWait(20);
+    test::runQueuedEvents(); // the removal, had it gone on
     EXPECT_EQ(stored().size(), 2);
 
     // "Supprimer", while its check still waits for the answer.
@@ -324,9 +288,8 @@ TEST_F(DevicesTabTest, RemovingAPlayerDuringItsCheckKeepsItRemoved)
     EXPECT_EQ(tile("slow"), nullptr);
     ASSERT_EQ(stored().size(), 1);
 
-    // The late answer comes in.
+    // The late answer comes in; a check shows "online" only after its store step.
     ASSERT_TRUE(waitForStatus("slow", DeviceStatus::online));
-    QTest::qWait(20);
     const QList<Device> after = stored();
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].id, QStringLiteral("other"));
@@ -348,7 +311,7 @@ TEST_F(DevicesTabTest, AddedPlayerIsStoredListedAndChecked)
     ASSERT_EQ(app->screens()->top()->objectName(), QStringLiteral("addDeviceScreen"));
     app->screens()->top()->findChild<QAbstractButton *>(QStringLiteral("appBarBack"))->click();
     EXPECT_EQ(app->screens()->top(), app->home());
-    QTest::qWait(20);
+    test::runQueuedEvents();
     EXPECT_EQ(loads.count(), 0);
 
     button("addDeviceButton")->click();

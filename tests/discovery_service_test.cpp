@@ -1,12 +1,16 @@
 #include "platform/mdns_socket.h"
 #include "services/discovery_service.h"
 #include "support/fake_mdns_responder.h"
+#include "support/fake_network_interfaces.h"
+#include "support/run_queued_events.h"
 #include "support/stream_drain.h"
+#include "support/unusable_mdns_socket.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
-#include <QUuid>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,18 +37,22 @@ QByteArrayList instance(const QByteArray &label)
 class DiscoveryServiceTest : public ::testing::Test
 {
   protected:
-    DiscoveryService service(std::chrono::milliseconds browseIdle = 600ms,
-                             std::chrono::milliseconds requery = 10s) const
+    DiscoveryService
+    service(std::chrono::milliseconds browseIdle = 600ms, std::chrono::milliseconds requery = 10s,
+            std::shared_ptr<const vp::NetworkInterfaces> interfaces = nullptr) const
     {
         const quint16 port = responder.port();
         return DiscoveryService({
             .makeSocket =
-                [port, requery] {
-                    return std::make_unique<vp::UdpMdnsSocket>(vp::UdpMdnsSocket::Options{
+                [this, port, requery, interfaces] {
+                    auto socket = std::make_unique<vp::UdpMdnsSocket>(vp::UdpMdnsSocket::Options{
                         .destination = QHostAddress(QHostAddress::LocalHost),
                         .port = port,
                         .requery = requery,
+                        .interfaces = interfaces,
                     });
+                    lastSocket = socket.get();
+                    return socket;
                 },
             .browseIdle = browseIdle,
             .resolveIdle = 150ms,
@@ -55,28 +63,35 @@ class DiscoveryServiceTest : public ::testing::Test
     // strings (none: no TXT answer) and its addresses.
     void announce(const QByteArray &label, const QByteArray &host, quint16 port,
                   const QStringList &addresses, const QList<QByteArrayList> &texts = {},
-                  int delayMs = 0)
+                  int delayMs = 0, const QHostAddress &onlyTo = {})
     {
         const QByteArrayList name = instance(label);
         const QByteArrayList hostName = dnsName(QString::fromUtf8(host));
         responder.on(
             serviceName, dnsType::Ptr, [name](MdnsPacketBuilder &p) { p.ptr(serviceName, name); },
-            delayMs);
-        responder.on(name, dnsType::Srv,
-                     [=](MdnsPacketBuilder &p) { p.srv(name, port, hostName); });
+            delayMs, onlyTo);
+        responder.on(
+            name, dnsType::Srv, [=](MdnsPacketBuilder &p) { p.srv(name, port, hostName); }, 0,
+            onlyTo);
         int delay = 0;
         for (const QByteArrayList &strings : texts) {
             responder.on(
-                name, dnsType::Txt, [=](MdnsPacketBuilder &p) { p.txt(name, strings); }, delay);
+                name, dnsType::Txt, [=](MdnsPacketBuilder &p) { p.txt(name, strings); }, delay,
+                onlyTo);
             delay += 15;
         }
-        responder.on(hostName, dnsType::A, [=](MdnsPacketBuilder &p) {
-            for (const QString &address : addresses)
-                p.a(hostName, address);
-        });
+        responder.on(
+            hostName, dnsType::A,
+            [=](MdnsPacketBuilder &p) {
+                for (const QString &address : addresses)
+                    p.a(hostName, address);
+            },
+            0, onlyTo);
     }
 
     FakeMdnsResponder responder;
+    // The socket of the last search started.
+    mutable QPointer<vp::MdnsSocket> lastSocket;
 };
 
 TEST_F(DiscoveryServiceTest, ResolvesInstancesInArrivalOrderOncePerAddress)
@@ -120,18 +135,20 @@ TEST_F(DiscoveryServiceTest, MergesTxtAnswersLaterOnesWinning)
     EXPECT_EQ(found[0].screenType, "a");
 }
 
-TEST_F(DiscoveryServiceTest, EmptyIdGivesAFreshIdNotTheHostName)
+// An identifier made up here would differ at each search, and the same player would look new.
+TEST_F(DiscoveryServiceTest, EmptyIdStaysEmptyAndTwoSuchPlayersStayApart)
 {
     announce("Hall", "hall.local", 8090, {"10.0.0.5"}, {{"id=", "w=5"}});
     announce("Salle", "salle.local", 8090, {"10.0.0.6"}, {{"id="}});
 
-    const auto found = QCoro::waitFor(drain(service().discover()));
-
-    ASSERT_EQ(found.size(), 2);
-    for (const auto &device : found) {
-        EXPECT_FALSE(QUuid::fromString(device.id).isNull()) << device.id.toStdString();
+    for (int search = 0; search < 2; ++search) {
+        const auto found = QCoro::waitFor(drain(service().discover()));
+        ASSERT_EQ(found.size(), 2);
+        EXPECT_EQ(found[0].id, "");
+        EXPECT_EQ(found[0].host, "10.0.0.5");
+        EXPECT_EQ(found[1].id, "");
+        EXPECT_EQ(found[1].host, "10.0.0.6");
     }
-    EXPECT_NE(found[0].id, found[1].id);
 }
 
 TEST_F(DiscoveryServiceTest, SamePlayerAddressAndPortIsGivenOnce)
@@ -191,7 +208,9 @@ TEST_F(DiscoveryServiceTest, StopsWhenTheConsumerStopsReading)
     const auto found = QCoro::waitFor(drain(browse.discover(), 1));
     ASSERT_EQ(found.size(), 1);
     const int asked = responder.questions().size();
-    QTest::qWait(300);
+    // The search closes its socket; what it had sent has arrived by then.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return lastSocket.isNull(); }, 5000));
+    vp::test::runQueuedEvents();
     EXPECT_EQ(responder.questions().size(), asked); // nobody asks again
 }
 
@@ -209,19 +228,54 @@ TEST_F(DiscoveryServiceTest, ListenerGoneEndsTheStreamAtOnce)
     EXPECT_LT(elapsed.elapsed(), 30000);
 }
 
-class UnusableSocket final : public vp::MdnsSocket
+// A computer on a wired and a wireless network: each network's players answer only the questions
+// that reached that network, so both are found only when both are asked.
+TEST_F(DiscoveryServiceTest, AsksThroughEveryUsableInterfaceAndMergesTheAnswers)
 {
-  public:
-    bool start() override { return false; }
-    void stop() override {}
-    int lookup(const QByteArrayList &, quint16) override { return 1; }
-    void endLookup(int) override {}
-};
+    const QHostAddress wired(QStringLiteral("127.0.0.2"));
+    const QHostAddress wireless(QStringLiteral("127.0.0.3"));
+    announce("Hall", "hall.local", 8090, {"192.168.1.20"}, {{"id=p1"}}, 0, wired);
+    announce("Salle", "salle.local", 8090, {"10.0.0.6"}, {{"id=p2"}}, 0, wireless);
+    const auto entry = [](const char *name, const char *address, bool up, bool multicast,
+                          bool loopback) {
+        return vp::NetworkInterfaceEntry{.name = QString::fromLatin1(name),
+                                         .ipv4Addresses = {QString::fromLatin1(address)},
+                                         .up = up,
+                                         .multicast = multicast,
+                                         .loopback = loopback};
+    };
+    auto interfaces =
+        std::make_shared<vp::test::FakeNetworkInterfaces>(QList<vp::NetworkInterfaceEntry>{
+            entry("eth0", "127.0.0.2", true, true, false),
+            entry("lo", "127.0.0.1", true, true, true),
+            entry("eth1", "127.0.0.4", false, true, false), // down
+            entry("tun0", "127.0.0.5", true, false, false), // no multicast
+            {.name = QStringLiteral("v6only"), .up = true, .multicast = true},
+            entry("wlan0", "127.0.0.3", true, true, false),
+        });
+
+    const auto found = QCoro::waitFor(drain(service(600ms, 10s, interfaces).discover()));
+
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].host, "192.168.1.20");
+    EXPECT_EQ(found[1].host, "10.0.0.6");
+    QSet<QString> askedFrom;
+    for (const auto &question : responder.questions())
+        askedFrom.insert(question.fromAddress.toString());
+    EXPECT_EQ(askedFrom, (QSet<QString>{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")}));
+
+    // No interface that can carry a question: nothing is asked, the search ends empty.
+    const int asked = responder.questions().size();
+    auto unusable = std::make_shared<vp::test::FakeNetworkInterfaces>(
+        QList<vp::NetworkInterfaceEntry>{entry("lo", "127.0.0.1", true, true, true)});
+    EXPECT_TRUE(QCoro::waitFor(drain(service(600ms, 10s, unusable).discover())).isEmpty());
+    EXPECT_EQ(responder.questions().size(), asked);
+}
 
 TEST(DiscoveryService, SocketThatCannotStartGivesAnEmptyStream)
 {
     const DiscoveryService browse(
-        {.makeSocket = [] { return std::make_unique<UnusableSocket>(); }});
+        {.makeSocket = [] { return std::make_unique<vp::test::UnusableMdnsSocket>(); }});
     EXPECT_TRUE(QCoro::waitFor(drain(browse.discover())).isEmpty());
 }
 

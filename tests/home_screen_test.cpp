@@ -1,12 +1,17 @@
 // The main window as the user first sees it: title, size, home tabs, light look, French texts.
 #include "screens/home_screen.h"
 #include "screens/vitrel_pannex_app.h"
+#include "support/fake_services.h"
 #include "support/modal_answer.h"
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
+#include "widgets/bottom_navigation_bar.h"
+#include "widgets/filled_button_style.h"
 #include "widgets/material_icons.h"
 #include "widgets/screen_stack.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +22,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextLayout>
 
@@ -25,7 +31,7 @@ namespace {
 
 TEST(HomeScreenTest, OpensOnTheScreensTabAtFullSize)
 {
-    VitrelPannexApp app;
+    VitrelPannexApp app(test::fakeServices());
     app.show();
     EXPECT_EQ(app.windowTitle(), QStringLiteral("Vitrel Pannex"));
     EXPECT_EQ(app.size(), QSize(1280, 720));
@@ -47,7 +53,7 @@ TEST(HomeScreenTest, OpensOnTheScreensTabAtFullSize)
 
 TEST(HomeScreenTest, SwitchingTabsKeepsBothTabsAsTheyWere)
 {
-    VitrelPannexApp app;
+    VitrelPannexApp app(test::fakeServices());
     app.show();
     auto *tabs = app.findChild<QStackedWidget *>(QStringLiteral("homeTabs"));
     QPointer<QWidget> devices = app.home()->tab(HomeScreen::ScreensTab);
@@ -83,7 +89,9 @@ TEST(HomeScreenTest, KeepsTheLightPaletteUnderADarkSystemSetting)
     }
     QApplication::setPalette(dark);
 
-    VitrelPannexApp app;
+    // The program starting under that setting.
+    VitrelPannexApp::applyApplicationSettings();
+    VitrelPannexApp app(test::fakeServices());
     app.show();
     const QPalette light = appPalette();
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), light.color(QPalette::Window));
@@ -91,7 +99,11 @@ TEST(HomeScreenTest, KeepsTheLightPaletteUnderADarkSystemSetting)
     EXPECT_GT(app.palette().color(QPalette::Window).lightness(), 230);
     EXPECT_LT(app.palette().color(QPalette::WindowText).lightness(), 40);
     EXPECT_EQ(app.palette().color(QPalette::Highlight), appColorScheme().primary);
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    // Fusion under the program's style sheet: the sheet only adds to what the palette draws.
+    EXPECT_EQ(qApp->styleSheet(), appStyleSheet());
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    EXPECT_EQ(QApplication::style()->standardPalette().color(QPalette::Window),
+              fusion->standardPalette().color(QPalette::Window));
 
     // The system turns dark while the program runs.
     QApplication::setPalette(dark);
@@ -100,9 +112,11 @@ TEST(HomeScreenTest, KeepsTheLightPaletteUnderADarkSystemSetting)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), light.color(QPalette::Window));
 }
 
+// The test main sets the application up through the program's own applyApplicationSettings(),
+// so these are the texts of the translator the program installs.
 TEST(HomeScreenTest, QtStandardDialogsShowFrenchButtons)
 {
-    VitrelPannexApp app;
+    VitrelPannexApp app(test::fakeServices());
     app.show();
     EXPECT_EQ(QLocale().language(), QLocale::French);
     EXPECT_EQ(QLocale().territory(), QLocale::France);
@@ -149,9 +163,84 @@ TEST(HomeScreenTest, IconNamesRenderAsSingleGlyphs)
     }
 }
 
+// Share of the pixels of `box` in `image` drawn in `ink` (give or take antialiasing).
+double inkShare(const QImage &image, const QRect &box, const QColor &ink)
+{
+    int inked = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - ink.red()) + qAbs(c.green() - ink.green()) +
+                    qAbs(c.blue() - ink.blue()) <
+                60)
+                ++inked;
+        }
+    }
+    return static_cast<double>(inked) / (box.width() * box.height());
+}
+
+// The chosen destination shows a filled icon, the others an outlined one: the same destination
+// covers much more of its icon square with ink once chosen, and choosing another tab swaps them.
+TEST(HomeScreenTest, NavigationIconsAreFilledWhenChosenAndOutlinedOtherwise)
+{
+    VitrelPannexApp app(test::fakeServices());
+    app.show();
+    auto *bar = app.findChild<BottomNavigationBar *>(QStringLiteral("homeNavigation"));
+    ASSERT_NE(bar, nullptr);
+    const ColorScheme &scheme = appColorScheme();
+    // Ink of destination `index` over its 24-pixel icon square, in the pill 12 pixels down.
+    const auto ink = [&](int index) {
+        QAbstractButton *button = bar->destination(index);
+        const QColor color =
+            button->isChecked() ? scheme.onSecondaryContainer : scheme.onSurfaceVariant;
+        return inkShare(button->grab().toImage(), QRect(button->width() / 2 - 12, 16, 24, 24),
+                        color);
+    };
+    ASSERT_EQ(bar->count(), 2);
+    const double chosenScreens = ink(0);
+    const double otherProgrammes = ink(1);
+    EXPECT_NE(bar->shownIcon(0), bar->shownIcon(1));
+    QTest::mouseClick(app.findChild<QAbstractButton *>(QStringLiteral("navProgrammes")),
+                      Qt::LeftButton);
+    const double otherScreens = ink(0);
+    const double chosenProgrammes = ink(1);
+    EXPECT_GT(chosenScreens, 1.5 * otherScreens);
+    EXPECT_GT(chosenProgrammes, 1.5 * otherProgrammes);
+    EXPECT_GT(otherScreens, 0.05) << "the outline is drawn";
+    EXPECT_GT(otherProgrammes, 0.05) << "the outline is drawn";
+}
+
+// The kit's components as the style sheet draws them: a filled button in the primary colour, an
+// outlined one on the window's colour, a hint far lighter than a typed value.
+TEST(HomeScreenTest, KitComponentsFollowTheApplicationStyle)
+{
+    const ColorScheme &scheme = appColorScheme();
+    QWidget window;
+    window.resize(400, 200);
+    auto *filled = new QPushButton(QStringLiteral("Continuer"), &window);
+    applyFilledButtonStyle(filled);
+    auto *outlined = new QPushButton(QStringLiteral("Relancer"), &window);
+    outlined->move(0, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto middleLeft = [](QPushButton *button) {
+        return button->grab().toImage().pixelColor(12, button->height() / 2);
+    };
+    EXPECT_EQ(middleLeft(filled), scheme.primary);
+    EXPECT_NE(middleLeft(outlined), scheme.primary);
+
+    QLineEdit field;
+    const QPalette palette = field.palette();
+    const int value = palette.color(QPalette::Text).lightness();
+    const int hint = palette.color(QPalette::PlaceholderText).lightness();
+    const int background = palette.color(QPalette::Base).lightness();
+    EXPECT_GT(hint - value, (background - value) / 3);
+    EXPECT_LT(hint, background - 40);
+}
+
 TEST(ScreenStackTest, PushesAndPopsFullPageScreens)
 {
-    VitrelPannexApp app;
+    VitrelPannexApp app(test::fakeServices());
     app.show();
     ScreenStack *stack = app.screens();
     QSignalSpy closed(stack, &ScreenStack::screenClosed);

@@ -1,4 +1,6 @@
 #include "services/local_network_scanner.h"
+#include "support/closed_port.h"
+#include "support/fake_network_interfaces.h"
 #include "support/stream_drain.h"
 
 #include <QPointer>
@@ -20,18 +22,6 @@ using vp::NetworkInterfaceEntry;
 using vp::test::drain;
 
 namespace {
-
-class FixedInterfaces final : public vp::NetworkInterfaces
-{
-  public:
-    explicit FixedInterfaces(std::optional<QList<NetworkInterfaceEntry>> entries)
-        : m_entries(std::move(entries))
-    {}
-    std::optional<QList<NetworkInterfaceEntry>> list() const override { return m_entries; }
-
-  private:
-    std::optional<QList<NetworkInterfaceEntry>> m_entries;
-};
 
 // An HTTP server on 127.0.0.1 that answers by the Host header of each request, after a pause,
 // and counts the requests that wait for their answer at the same time.
@@ -222,10 +212,7 @@ TEST(LocalNetworkScanner, ProbeReadsOnlyAPlayersInformation)
 
 TEST(LocalNetworkScanner, ProbeOfAClosedPortGivesNothing)
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
+    const quint16 port = vp::test::closedPort();
     EXPECT_FALSE(
         QCoro::waitFor(LocalNetworkScanner::probe("10.0.0.2", 8090, {"127.0.0.1", port}, 300ms)));
 }
@@ -257,7 +244,7 @@ class ScanTest : public ::testing::Test
     {
         const quint16 port = server.port();
         return LocalNetworkScanner({
-            .interfaces = std::make_shared<FixedInterfaces>(std::move(interfaces)),
+            .interfaces = std::make_shared<vp::test::FakeNetworkInterfaces>(std::move(interfaces)),
             // Every target lands on the one server on loopback, which tells them apart by the
             // Host header.
             .route =
@@ -314,7 +301,7 @@ TEST_F(ScanTest, ListenerGoneAbortsTheProbesInFlight)
     HostRoutedServer slow(60000);
     const quint16 port = slow.port();
     const LocalNetworkScanner scan({
-        .interfaces = std::make_shared<FixedInterfaces>(
+        .interfaces = std::make_shared<vp::test::FakeNetworkInterfaces>(
             QList<NetworkInterfaceEntry>{{"eth0", {}, {"10.0.0.5"}}}),
         .route =
             [port](const QString &, quint16) {

@@ -2,6 +2,7 @@
 #include "models/schedule_format.h"
 #include "models/schedule_slot.h"
 
+#include "support/local_time.h"
 #include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,13 @@
 #include <limits>
 
 using namespace vp;
+using vp::test::localTime;
 
 namespace {
 
 ScheduleSlot slotFrom(const std::string &json)
 {
     return ScheduleSlot::fromJson(Json::parse(json));
-}
-
-QDateTime localTime(int y, int mo, int d, int h, int mi, int s, int ms)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
 }
 
 const ScheduleSlot sampleSlot{

@@ -1,11 +1,14 @@
 #include "utils/color_hex.h"
-#include "utils/dispose_later.h"
+#include "widgets/dispose_later.h"
 #include "utils/french_dates.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vp;
@@ -68,13 +71,19 @@ TEST(FrenchDates, LongDate)
     EXPECT_EQ(frenchLongDate(QDate(2024, 8, 17)), QStringLiteral("Samedi 17 août"));
 }
 
-TEST(DisposeLater, ReleasesAfterOneSecondNotBefore)
+TEST(DisposeLater, ReleasesAfterItsDelayNotBefore)
 {
+    using namespace std::chrono_literals;
     QPointer<QLineEdit> edit = new QLineEdit;
-    disposeLater(edit);
-    QTest::qWait(300);
+    QSignalSpy released(edit.data(), &QObject::destroyed);
+    QElapsedTimer since;
+    since.start();
+    disposeLater(edit, 150ms);
+    // Everything already queued runs, deferred deletions included: the object stays.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(edit.isNull());
-    for (int waited = 0; edit && waited < 3000; waited += 50)
-        QTest::qWait(50);
+    ASSERT_TRUE(released.wait(5000));
     EXPECT_TRUE(edit.isNull());
+    EXPECT_GE(since.elapsed(), 150);
 }

@@ -1,3 +1,4 @@
+#include "support/qstring_printers.h"
 #include "utils/table_file.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,6 @@
 
 using namespace vp;
 using Table = TableFile::Table;
-
-// Readable failures: cells are shown as text.
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "screens/add_device_screen.h"
 
+#include "app_services.h"
+#include "platform/camera_frames.h"
 #include "screens/qr_scan_screen.h"
 #include "services/local_store.h"
 #include "services/player_search.h"
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
 #include "utils/player_address.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_bar.h"
@@ -50,7 +52,7 @@ QColor lightGrey()
 class SearchPage : public QWidget
 {
   public:
-    SearchPage(const AddDeviceServices &services, Choose choose, QWidget *parent)
+    SearchPage(const AppServices &services, Choose choose, QWidget *parent)
         : QWidget(parent), m_search(services.discovery, services.scanner),
           m_choose(std::move(choose))
     {
@@ -186,7 +188,7 @@ class SearchPage : public QWidget
 class QrPage : public QWidget
 {
   public:
-    QrPage(const AddDeviceServices &services, Choose choose, QWidget *parent)
+    QrPage(const AppServices &services, Choose choose, QWidget *parent)
         : QWidget(parent), m_makeCamera(services.makeCamera), m_decoding(services.qrDecoding),
           m_choose(std::move(choose))
     {
@@ -220,9 +222,7 @@ class QrPage : public QWidget
     {
         ScreenStack *stack = ScreenStack::of(this);
         if (!stack) return;
-        std::unique_ptr<CameraFrames> camera =
-            m_makeCamera ? m_makeCamera() : std::make_unique<QtCameraFrames>();
-        auto *screen = new QrScanScreen(std::move(camera), m_decoding);
+        auto *screen = new QrScanScreen(m_makeCamera(), m_decoding);
         // The sheet opens once the camera screen has closed, over this one.
         connect(screen, &QrScanScreen::scanned, this, [this](const QrDeviceResult &code) {
             QTimer::singleShot(0, this, [this, code] {
@@ -347,8 +347,8 @@ class ManualPage : public QWidget
 
 } // namespace
 
-AddDeviceScreen::AddDeviceScreen(AddDeviceServices services, QWidget *parent)
-    : QWidget(parent), m_services(std::move(services))
+AddDeviceScreen::AddDeviceScreen(AppServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("addDeviceScreen"));
     setAutoFillBackground(true);
@@ -421,32 +421,31 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     m_confirming = true;
     // A player met without an id (typed, or announced without one) may be one already stored.
     const bool idless = !request.id || request.id->isEmpty();
-    std::optional<Device> device =
-        co_await showConfirmDeviceSheet(this, std::move(request), m_services.confirm);
+    std::optional<Device> device = co_await showConfirmDeviceSheet(
+        this, std::move(request),
+        {.makeApi = m_services.makeDeviceApi, .retryDelay = m_services.confirmRetryDelay});
     if (!self) co_return;
     if (!device) {
         m_confirming = false;
         co_return;
     }
-    if (m_services.store) {
-        QString failure;
-        try {
-            if (idless) {
-                device = co_await m_services.store->upsertDeviceByAddress(*device);
-            } else {
-                co_await m_services.store->upsertDevice(*device);
-            }
-        } catch (const LocalStoreError &error) {
-            failure = error.message();
-        } catch (const PreferencesError &error) {
-            failure = error.message();
+    QString failure;
+    try {
+        if (idless) {
+            device = co_await m_services.store.upsertDeviceByAddress(*device);
+        } else {
+            co_await m_services.store.upsertDevice(*device);
         }
-        if (!self) co_return;
-        if (!failure.isEmpty()) {
-            m_confirming = false;
-            showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
-            co_return;
-        }
+    } catch (const LocalStoreError &error) {
+        failure = error.message();
+    } catch (const PreferencesError &error) {
+        failure = error.message();
+    }
+    if (!self) co_return;
+    if (!failure.isEmpty()) {
+        m_confirming = false;
+        showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
+        co_return;
     }
     m_result = device;
     emit deviceAdded(*device);

@@ -4,8 +4,8 @@
 #include "screens/add_device_screen.h"
 #include "services/device_api.h"
 #include "services/local_store.h"
-#include "utils/app_theme.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/device_picker_sheet.h"
 #include "widgets/device_tile.h"
@@ -360,14 +360,8 @@ void DevicesTab::openAddDeviceScreen()
 {
     ScreenStack *stack = ScreenStack::of(this);
     if (!stack) return;
-    AddDeviceServices services;
-    services.discovery = m_services.discovery;
-    services.scanner = m_services.scanner;
-    services.confirm.makeApi = m_services.makeDeviceApi;
-    services.makeCamera = m_services.makeCamera;
     // The screen stores the player itself, so a failed write keeps the user there to try again.
-    services.store = &m_services.store;
-    auto *screen = new AddDeviceScreen(std::move(services));
+    auto *screen = new AddDeviceScreen(m_services);
     QPointer<AddDeviceScreen> guard(screen);
     auto watch = std::make_shared<QMetaObject::Connection>();
     *watch =

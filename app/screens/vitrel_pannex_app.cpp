@@ -1,14 +1,17 @@
 #include "screens/vitrel_pannex_app.h"
 
 #include "app_services.h"
+#include "screens/devices_tab.h"
 #include "screens/home_screen.h"
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
 #include "utils/french_locale.h"
+#include "widgets/alert_dialog.h"
 #include "widgets/material_icons.h"
 #include "widgets/screen_stack.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -20,20 +23,8 @@ const char kLocaleInstalled[] = "vpFrenchLocaleInstalled";
 
 } // namespace
 
-// The palette must be in place before the window is constructed: a widget keeps the roles of
-// the application palette it was created under, even after that palette is replaced.
-QWidget *VitrelPannexApp::afterApplicationSettings(QWidget *parent)
-{
-    applyApplicationSettings();
-    return parent;
-}
-
-VitrelPannexApp::VitrelPannexApp(ApiKeys apiKeys, QWidget *parent)
-    : VitrelPannexApp(AppServices::standard(std::move(apiKeys)), parent)
-{}
-
 VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget *parent)
-    : QMainWindow(afterApplicationSettings(parent)), m_services(std::move(services))
+    : QMainWindow(parent), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("vitrelPannexApp"));
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
@@ -73,6 +64,32 @@ void VitrelPannexApp::applyApplicationSettings()
     qApp->setStyleSheet(appStyleSheet());
     materialIconFamily();
     materialDesignIconFamily();
+}
+
+QCoro::Task<> VitrelPannexApp::checkStoredData()
+{
+    const QString title = QStringLiteral("Données");
+    const StoreCheck check = m_services->checkStore();
+    if (check.problem == StoreCheck::Problem::None) co_return;
+    if (!check.offersSetAside()) {
+        co_await showAlert(this, title, check.message);
+        co_return;
+    }
+    QPointer<VitrelPannexApp> self(this);
+    const bool setAside =
+        co_await askConfirmation(this, title, check.message, QStringLiteral("Mettre de côté"));
+    if (!self || !setAside) co_return;
+    QString outcome;
+    bool done = false;
+    try {
+        outcome = m_services->setAsideStore(check);
+        done = true;
+    } catch (const UserError &error) {
+        outcome = error.message();
+    }
+    // The players were read before: read them again from what the store now holds.
+    if (done) m_home->devicesTab()->reload();
+    if (!outcome.isEmpty()) co_await showAlert(this, title, outcome);
 }
 
 bool VitrelPannexApp::event(QEvent *event)

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 
 namespace vp {
@@ -23,15 +25,19 @@ class VitrelPannexApp : public QMainWindow
   public:
     static constexpr QSize kInitialSize{1280, 720};
 
-    // The real services (AppServices::standard) with these key settings.
-    explicit VitrelPannexApp(ApiKeys apiKeys = {}, QWidget *parent = nullptr);
-    // The services built by the caller, handed down to every screen.
+    // The services built by the caller (AppServices::standard() in the program), handed down to
+    // every screen.
     explicit VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget *parent = nullptr);
     ~VitrelPannexApp() override;
 
-    // Title, language, style and palette of the whole program. The constructor calls it; it may
-    // be called again at no cost.
+    // Title, language, style and palette of the whole program, set once at start before any
+    // window exists (a widget keeps the palette it was created under): runApplication() and the
+    // test main call it. It may be called again at no cost.
     static void applyApplicationSettings();
+
+    // Looks at the stored data once the window is shown and, when something is wrong with it,
+    // says so in one alert, which offers to set aside what cannot be read (see StoreCheck).
+    QCoro::Task<> checkStoredData();
 
     ScreenStack *screens() const { return m_screens; }
     HomeScreen *home() const { return m_home; }
@@ -42,8 +48,6 @@ class VitrelPannexApp : public QMainWindow
     bool event(QEvent *event) override;
 
   private:
-    static QWidget *afterApplicationSettings(QWidget *parent);
-
     std::unique_ptr<AppServices> m_services;
     ScreenStack *m_screens = nullptr;
     HomeScreen *m_home = nullptr;

@@ -1,6 +1,7 @@
-// Every test runs inside one offscreen QApplication with the French Qt texts loaded, and with
-// QStandardPaths pointing at test folders so no real user data is touched.
-#include "utils/french_locale.h"
+// Every test runs inside one offscreen QApplication set up the way the program sets up its own
+// (French, Qt's texts included, and the program's style and palette), with QStandardPaths
+// pointing at test folders so no real user data is touched.
+#include "screens/vitrel_pannex_app.h"
 #include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vitrel Pannex Tests"));
     QApplication::setOrganizationName(QStringLiteral("Vitrel"));
-    vp::installFrenchLocale(application);
+    vp::VitrelPannexApp::applyApplicationSettings();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

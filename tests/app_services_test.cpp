@@ -1,0 +1,147 @@
+// The services the program shares: only AppServices::standard() reaches the machine, and screens
+// built on the test services leave no file anywhere but in their own temporary folder.
+#include "app_services.h"
+#include "platform/mdns_socket.h"
+#include "screens/devices_tab.h"
+#include "screens/vitrel_pannex_app.h"
+#include "services/device_api.h"
+#include "support/await_task.h"
+#include "support/fake_camera.h"
+#include "support/fake_file_picker.h"
+#include "support/fake_network_interfaces.h"
+#include "support/fake_player.h"
+#include "support/fake_services.h"
+#include "support/fixed_clock.h"
+#include "support/memory_preferences.h"
+#include "support/run_queued_events.h"
+#include "support/temp_documents_folder.h"
+#include "support/unusable_mdns_socket.h"
+#include "widgets/screen_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+
+#include <functional>
+#include <stdexcept>
+
+namespace vp {
+namespace {
+
+// Everything AppServices is built from, each part a fake.
+struct Parts
+{
+    std::unique_ptr<Preferences> preferences = std::make_unique<test::MemoryPreferences>();
+    std::unique_ptr<DocumentsFolder> documents = std::make_unique<test::TempDocumentsFolder>();
+    std::unique_ptr<Clock> clock =
+        std::make_unique<test::FixedClock>(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
+    AppServices::Connections connections{
+        .makeDeviceApi = [] { return std::make_unique<DeviceApi>(); },
+        .discovery = {.makeSocket = [] { return std::make_unique<test::UnusableMdnsSocket>(); }},
+        .scanner = {.interfaces = std::make_shared<test::FakeNetworkInterfaces>(),
+                    .route =
+                        [](const QString &host, quint16 port) {
+                            return LocalNetworkScanner::Endpoint{host, port};
+                        }},
+        .makeCamera = [] { return std::make_unique<test::FakeCameraFrames>(); },
+        .files = std::make_unique<test::FakeFilePicker>(),
+    };
+};
+
+std::unique_ptr<AppServices> build(Parts parts)
+{
+    return std::make_unique<AppServices>(ApiKeys{}, std::move(parts.preferences),
+                                         std::move(parts.documents), std::move(parts.clock),
+                                         std::move(parts.connections));
+}
+
+// A part left out would otherwise be the machine's own: the user's database, network or camera.
+TEST(AppServicesTest, APartLeftOutIsRefusedNotMadeReal)
+{
+    const std::pair<const char *, std::function<void(Parts &)>> cases[] = {
+        {"preferences", [](Parts &p) { p.preferences.reset(); }},
+        {"documents", [](Parts &p) { p.documents.reset(); }},
+        {"clock", [](Parts &p) { p.clock.reset(); }},
+        {"player client", [](Parts &p) { p.connections.makeDeviceApi = nullptr; }},
+        {"mDNS socket", [](Parts &p) { p.connections.discovery.makeSocket = nullptr; }},
+        {"interfaces", [](Parts &p) { p.connections.scanner.interfaces.reset(); }},
+        {"scan route", [](Parts &p) { p.connections.scanner.route = nullptr; }},
+        {"camera", [](Parts &p) { p.connections.makeCamera = nullptr; }},
+        {"file chooser", [](Parts &p) { p.connections.files.reset(); }},
+    };
+    for (const auto &[name, leaveOut] : cases) {
+        Parts parts;
+        leaveOut(parts);
+        EXPECT_THROW(build(std::move(parts)), std::invalid_argument) << name;
+    }
+    EXPECT_NO_THROW(build(Parts{}));
+}
+
+// Every file under the folders where the program keeps or could keep anything, with its size and
+// time, so that any file written there shows.
+QMap<QString, QPair<qint64, QDateTime>> programFiles()
+{
+    QMap<QString, QPair<qint64, QDateTime>> files;
+    for (const auto location :
+         {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation,
+          QStandardPaths::AppLocalDataLocation, QStandardPaths::GenericDataLocation,
+          QStandardPaths::GenericConfigLocation, QStandardPaths::CacheLocation,
+          QStandardPaths::DocumentsLocation}) {
+        const QString root = QStandardPaths::writableLocation(location);
+        if (root.isEmpty()) continue;
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file(it.next());
+            files.insert(file.absoluteFilePath(), {file.size(), file.lastModified()});
+        }
+    }
+    return files;
+}
+
+TEST(AppServicesTest, ScreensOnFakeServicesTouchNoFileOutsideTheirTemporaryFolder)
+{
+    const auto before = programFiles();
+    test::FakePlayer player;
+    {
+        std::unique_ptr<AppServices> services = test::fakeServices();
+        const QString ownFolder = services->documents->path();
+        test::awaitTask(services->store.saveDevices({Device{.id = QStringLiteral("p1"),
+                                                            .name = QStringLiteral("Hall"),
+                                                            .ip = QStringLiteral("127.0.0.1"),
+                                                            .port = player.port()}}));
+        VitrelPannexApp app(std::move(services));
+        app.show();
+        auto *tab = app.findChild<DevicesTab *>(QStringLiteral("devicesTab"));
+        ASSERT_NE(tab, nullptr);
+        // The check of the stored player writes its last-seen time.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return tab->statusOf(QStringLiteral("p1")) == DeviceStatus::online; }, 5000));
+
+        // The add screen: its search runs to the end, then the camera opens.
+        tab->openAddDeviceScreen();
+        QWidget *screen = app.screens()->top();
+        ASSERT_EQ(screen->objectName(), QStringLiteral("addDeviceScreen"));
+        auto *restart = screen->findChild<QPushButton *>(QStringLiteral("searchRestart"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return restart->isEnabled(); }, 10000));
+        screen->findChild<QTabBar *>(QStringLiteral("addDeviceTabs"))->setCurrentIndex(1);
+        screen->findChild<QPushButton *>(QStringLiteral("qrScan"))->click();
+        EXPECT_NE(app.screens()->top(), screen);
+        app.screens()->pop(screen);
+        test::runQueuedEvents();
+        EXPECT_TRUE(QFileInfo(ownFolder).isDir());
+    }
+    test::runQueuedEvents();
+    EXPECT_EQ(programFiles(), before);
+}
+
+} // namespace
+} // namespace vp

@@ -1,0 +1,56 @@
+#pragma once
+
+// The services of a screen test: nothing in them reaches the user's files, the network or the
+// camera.
+//
+//     std::unique_ptr<AppServices> services = test::fakeServices();
+//     test::fakePreferences(*services).failure = QStringLiteral("Disque plein");
+//     VitrelPannexApp app(std::move(services));
+
+#include "app_services.h"
+#include "services/local_network_scanner.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vp::test {
+
+class FixedClock;
+class MemoryPreferences;
+class TempDocumentsFolder;
+class FakeFilePicker;
+
+struct FakeServicesOptions
+{
+    // The time the clock shows.
+    QDateTime now = QDateTime(QDate(2025, 3, 12), QTime(10, 42, 7, 125));
+    // A DNS-SD responder listening on 127.0.0.1 at this port; without one, the search opens no
+    // socket and ends at once.
+    std::optional<quint16> mdnsPort{};
+    // The computer's networks as the scan sees them; none by default.
+    QList<NetworkInterfaceEntry> interfaces{};
+    // Where the scan's probe of a host really connects. Always somewhere on loopback: by default
+    // a port where nobody listens.
+    std::function<LocalNetworkScanner::Endpoint(const QString &host, quint16 port)> route{};
+};
+
+// Preferences in memory, a documents folder of the test's own (removed with the services), a
+// fixed clock, discovery and scan on loopback, a fake camera (each QR scan gets a new one that
+// sees nothing), a scripted file chooser (see FakeFilePicker; it cancels unless told otherwise),
+// and player clients and pauses short enough for tests.
+std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options = {});
+
+// The discovery of fakeServices(): questions to a DNS-SD responder on 127.0.0.1 at `mdnsPort`,
+// or, without one, a socket that cannot open.
+DiscoveryService::Options loopbackDiscovery(std::optional<quint16> mdnsPort);
+
+// The fakes inside services made by fakeServices().
+MemoryPreferences &fakePreferences(AppServices &services);
+FixedClock &fakeClock(AppServices &services);
+TempDocumentsFolder &fakeDocuments(AppServices &services);
+FakeFilePicker &fakeFiles(AppServices &services);
+
+} // namespace vp::test
