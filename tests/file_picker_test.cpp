@@ -1,0 +1,131 @@
+// What the file chooser seam asks for and gives back, through the scripted fake.
+#include "platform/file_picker.h"
+#include "platform/qt_file_picker.h"
+#include "support/await_task.h"
+#include "support/fake_file_picker.h"
+#include "support/qstring_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace vp {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(FilePickerTest, DefaultSuffixOnlyForANameWithoutExtension)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"/home/lea/programme"_s, u"/home/lea/programme.vpx"_s},
+        {u"/home/lea/programme.vpx"_s, u"/home/lea/programme.vpx"_s},
+        {u"/home/lea/programme.old"_s, u"/home/lea/programme.old"_s},
+        {u"/home/lea.dupont/programme"_s, u"/home/lea.dupont/programme.vpx"_s},
+        {u"/home/lea/programme."_s, u"/home/lea/programme.vpx"_s},
+        {u"/home/lea/.programme"_s, u"/home/lea/.programme.vpx"_s},
+        {u"C:\\Users\\lea.d\\programme"_s, u"C:\\Users\\lea.d\\programme.vpx"_s},
+    };
+    for (const auto &[path, expected] : cases) {
+        EXPECT_EQ(FilePicker::withDefaultSuffix(path, u"vpx"_s), expected) << path.toStdString();
+    }
+    EXPECT_EQ(FilePicker::withDefaultSuffix(u"/tmp/a"_s, QString()), u"/tmp/a"_s);
+}
+
+TEST(FilePickerTest, EachKindOfPickAsksAndAnswersItsOwnWay)
+{
+    test::FakeFilePicker picker;
+    const QList<FileTypeFilter> tables = {{u"Tableaux"_s, {u"csv"_s, u"xlsx"_s}}};
+
+    picker.answer(QStringList{u"/a.png"_s, u"/b.png"_s});
+    EXPECT_EQ(test::awaitTask(picker.pickImage(nullptr)), u"/a.png"_s);
+    picker.answer(QStringList{u"/a.csv"_s, u"/b.csv"_s});
+    EXPECT_EQ(test::awaitTask(picker.pickFiles(nullptr, u"Importer"_s, tables)),
+              (QStringList{u"/a.csv"_s, u"/b.csv"_s}));
+    picker.answer(u"/home/lea/export"_s);
+    EXPECT_EQ(
+        test::awaitTask(picker.pickSaveName(nullptr, u"Exporter"_s, u"programme.vpx"_s, u"vpx"_s)),
+        u"/home/lea/export.vpx"_s);
+    picker.cancelNext();
+    EXPECT_EQ(test::awaitTask(picker.pickFile(nullptr, u"Ouvrir"_s, tables)), std::nullopt);
+    // Nothing scripted: cancelled.
+    EXPECT_EQ(test::awaitTask(picker.pickSaveName(nullptr, u"Exporter"_s, u"p"_s, u"vpx"_s)),
+              std::nullopt);
+
+    using Kind = FilePickRequest::Kind;
+    const QList<FilePickRequest> &asked = picker.requests();
+    ASSERT_EQ(asked.size(), 5);
+    EXPECT_EQ(asked[0].kind, Kind::openOne);
+    EXPECT_EQ(asked[0].startIn, FilePickRequest::StartIn::pictures);
+    EXPECT_EQ(asked[0].filters, QList<FileTypeFilter>{FilePicker::imageFilter()});
+    EXPECT_EQ(asked[1].kind, Kind::openMany);
+    EXPECT_EQ(asked[1].filters, tables);
+    EXPECT_EQ(asked[2].kind, Kind::save);
+    EXPECT_EQ(asked[2].proposedName, u"programme.vpx"_s);
+    EXPECT_EQ(asked[2].defaultSuffix, u"vpx"_s);
+    EXPECT_EQ(asked[3].kind, Kind::openOne);
+    EXPECT_EQ(asked[3].startIn, FilePickRequest::StartIn::usual);
+}
+
+// The desktop chooser itself (Qt's own widget dialog on the test platform), answered once it is
+// on screen.
+class QtFilePickerTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        window->resize(800, 600);
+        window->show();
+    }
+
+    void whenOpen(std::function<void(QFileDialog &)> answer)
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, answer] {
+                QFileDialog *dialog = nullptr;
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return (dialog = window->findChild<QFileDialog *>()) && dialog->isVisible();
+                    },
+                    5000));
+                answer(*dialog);
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QtFilePicker picker;
+    QTemporaryDir folder;
+};
+
+TEST_F(QtFilePickerTest, SavesUnderTheTypedNameWithTheDefaultSuffix)
+{
+    whenOpen([this](QFileDialog &dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.nameFilters(), QStringList{u"Programmes (*.vpx)"_s});
+        dialog.selectFile(folder.filePath(u"vitrine"_s));
+        static_cast<QDialog &>(dialog).accept(); // QFileDialog hides it
+    });
+    EXPECT_EQ(test::awaitTask(picker.pickSaveName(window.get(), u"Exporter"_s, u"programme"_s,
+                                                  u"vpx"_s, {{u"Programmes"_s, {u"vpx"_s}}})),
+              folder.filePath(u"vitrine.vpx"_s));
+}
+
+TEST_F(QtFilePickerTest, CancelledOrGoneWithItsWindowGivesNothing)
+{
+    whenOpen([](QFileDialog &dialog) { dialog.reject(); });
+    EXPECT_EQ(test::awaitTask(picker.pickImage(window.get())), std::nullopt);
+
+    whenOpen([this](QFileDialog &) { window.reset(); });
+    EXPECT_EQ(test::awaitTask(picker.pickFile(window.get(), u"Ouvrir"_s, {})), std::nullopt);
+}
+
+} // namespace
+} // namespace vp
