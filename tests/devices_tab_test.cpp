@@ -401,7 +401,9 @@ TEST_F(DevicesTabTest, CounterShortcutFindsTheWaitingRoomPlayer)
             }
         });
         button("counterButton")->click();
-        if (c.pick) EXPECT_TRUE(test::waitUntilAnswered(pending)) << c.name;
+        if (c.pick) {
+            EXPECT_TRUE(test::waitUntilAnswered(pending)) << c.name;
+        }
         delete pending.data();
 
         EXPECT_EQ(sheetShown, c.pick.has_value());
