@@ -1,6 +1,6 @@
 #include "utils/color_hex.h"
-#include "widgets/dispose_later.h"
 #include "utils/french_dates.h"
+#include "widgets/dispose_later.h"
 
 #include <gtest/gtest.h>
 

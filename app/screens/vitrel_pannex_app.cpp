@@ -3,9 +3,9 @@
 #include "app_services.h"
 #include "screens/devices_tab.h"
 #include "screens/home_screen.h"
-#include "widgets/app_theme.h"
 #include "utils/french_locale.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/app_theme.h"
 #include "widgets/material_icons.h"
 #include "widgets/screen_stack.h"
 
