@@ -56,10 +56,17 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
 {
     // A database that cannot be opened is reported by checkStore().
     auto preferences = std::make_unique<PreferencesFile>(SqlitePreferences::defaultPath());
+    // Discovery asks on the same interfaces that the scan walks.
+    auto interfaces = std::make_shared<QtNetworkInterfaces>();
     Connections connections{
         .makeDeviceApi = [] { return std::make_unique<DeviceApi>(); },
-        .discovery = {.makeSocket = [] { return std::make_unique<UdpMdnsSocket>(); }},
-        .scanner = {.interfaces = std::make_shared<QtNetworkInterfaces>(),
+        .discovery = {.makeSocket =
+                          [interfaces] {
+                              UdpMdnsSocket::Options options;
+                              options.interfaces = interfaces;
+                              return std::make_unique<UdpMdnsSocket>(options);
+                          }},
+        .scanner = {.interfaces = interfaces,
                     .route =
                         [](const QString &host, quint16 port) {
                             return LocalNetworkScanner::Endpoint{host, port};
