@@ -239,6 +239,7 @@ TEST_F(DiscoveryServiceTest, AsksThroughEveryUsableInterfaceAndMergesTheAnswers)
     const auto entry = [](const char *name, const char *address, bool up, bool multicast,
                           bool loopback) {
         return vp::NetworkInterfaceEntry{.name = QString::fromLatin1(name),
+                                         .systemName = {},
                                          .ipv4Addresses = {QString::fromLatin1(address)},
                                          .up = up,
                                          .multicast = multicast,
@@ -250,7 +251,11 @@ TEST_F(DiscoveryServiceTest, AsksThroughEveryUsableInterfaceAndMergesTheAnswers)
             entry("lo", "127.0.0.1", true, true, true),
             entry("eth1", "127.0.0.4", false, true, false), // down
             entry("tun0", "127.0.0.5", true, false, false), // no multicast
-            {.name = QStringLiteral("v6only"), .up = true, .multicast = true},
+            {.name = QStringLiteral("v6only"),
+             .systemName = {},
+             .ipv4Addresses = {},
+             .up = true,
+             .multicast = true},
             entry("wlan0", "127.0.0.3", true, true, false),
         });
 

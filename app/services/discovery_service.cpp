@@ -6,8 +6,10 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
+
 #include <QRegularExpression>
 #include <QSet>
+#include <stdexcept>
 
 #include <qcoro/qcorotask.h>
 
@@ -101,8 +103,7 @@ QCoro::AsyncGenerator<DiscoveredDevice> DiscoveryController::run(DiscoveryServic
                                                                  bool watchListener)
 {
     if (watchListener && !listener) co_return;
-    std::unique_ptr<MdnsSocket> socket =
-        options.makeSocket ? options.makeSocket() : std::make_unique<UdpMdnsSocket>();
+    std::unique_ptr<MdnsSocket> socket = options.makeSocket();
     if (!socket || !socket->start()) co_return;
     DiscoveryController search(std::move(socket));
     if (watchListener) {
@@ -166,11 +167,10 @@ QCoro::AsyncGenerator<DiscoveredDevice> DiscoveryController::run(DiscoveryServic
 
 } // namespace
 
-DiscoveryService::DiscoveryService() : DiscoveryService(Options{})
-{}
-
 DiscoveryService::DiscoveryService(Options options) : m_options(std::move(options))
-{}
+{
+    if (!m_options.makeSocket) throw std::invalid_argument("DiscoveryService: no socket factory");
+}
 
 QCoro::AsyncGenerator<DiscoveredDevice> DiscoveryService::discover(QObject *listener) const
 {

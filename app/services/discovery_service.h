@@ -23,7 +23,7 @@ class DiscoveryService
   public:
     struct Options
     {
-        // Makes the multicast DNS socket of one search; by default our own UDP querier.
+        // Makes the multicast DNS socket of one search (required).
         std::function<std::unique_ptr<MdnsSocket>()> makeSocket;
         // The search ends when no new player instance was heard for this long.
         std::chrono::milliseconds browseIdle{6000};
@@ -31,7 +31,7 @@ class DiscoveryService
         std::chrono::milliseconds resolveIdle{2000};
     };
 
-    DiscoveryService();
+    // Throws std::invalid_argument when `makeSocket` is missing.
     explicit DiscoveryService(Options options);
 
     // Each player reached at each of its addresses, once. The search starts when the stream is

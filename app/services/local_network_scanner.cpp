@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <stdexcept>
 #include <vector>
 
 namespace vp {
@@ -152,10 +153,7 @@ class ScanRun : public QObject
         clearProbes();
         m_pending = static_cast<int>(hosts.size());
         for (const QString &host : hosts) {
-            const auto to =
-                options.route
-                    ? options.route(host, LocalNetworkScanner::playerPort)
-                    : LocalNetworkScanner::Endpoint{host, LocalNetworkScanner::playerPort};
+            const auto to = options.route(host, LocalNetworkScanner::playerPort);
             m_probes.push_back(new InfoProbe(
                 host, LocalNetworkScanner::playerPort, to, options.probeTimeout,
                 [this] {
@@ -225,12 +223,11 @@ QCoro::AsyncGenerator<DiscoveredDevice> runScan(LocalNetworkScanner::Options opt
 
 } // namespace
 
-LocalNetworkScanner::LocalNetworkScanner() : LocalNetworkScanner(Options{})
-{}
-
 LocalNetworkScanner::LocalNetworkScanner(Options options) : m_options(std::move(options))
 {
-    if (!m_options.interfaces) m_options.interfaces = std::make_shared<QtNetworkInterfaces>();
+    if (!m_options.interfaces || !m_options.route) {
+        throw std::invalid_argument("LocalNetworkScanner: interfaces and route are required");
+    }
 }
 
 QCoro::AsyncGenerator<DiscoveredDevice> LocalNetworkScanner::scan(QObject *listener) const

@@ -35,10 +35,10 @@ class LocalNetworkScanner
 
     struct Options
     {
-        // By default the machine's own interfaces.
+        // The machine's interfaces (required).
         std::shared_ptr<const NetworkInterfaces> interfaces{};
-        // Where the probe of a host and port really connects; by default there. Tests lay the
-        // scanned networks onto loopback addresses.
+        // Where the probe of a host and port really connects (required): the program connects
+        // there; tests lay the scanned networks onto loopback addresses.
         std::function<Endpoint(const QString &host, quint16 port)> route{};
         // Each step of a probe (connect, reply head, body) must end within this time.
         std::chrono::milliseconds probeTimeout{400};
@@ -51,7 +51,7 @@ class LocalNetworkScanner
         QStringList ownAddresses;
     };
 
-    LocalNetworkScanner();
+    // Throws std::invalid_argument when `interfaces` or `route` is missing.
     explicit LocalNetworkScanner(Options options);
 
     // Every player that answers, once per address. The scan starts when the stream is first
