@@ -1,6 +1,8 @@
 #include "app_services.h"
 
 #include "platform/camera_frames.h"
+#include "platform/desktop_url_opener.h"
+#include "platform/keychain_secret_store.h"
 #include "platform/mdns_socket.h"
 #include "platform/preferences_file.h"
 #include "platform/qt_file_picker.h"
@@ -47,7 +49,10 @@ AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesS
       discovery(requiredParts(std::move(connections.discovery))),
       scanner(requiredParts(std::move(connections.scanner))),
       makeCamera(required(std::move(connections.makeCamera), "makeCamera")),
-      files(required(std::move(connections.files), "files"))
+      files(required(std::move(connections.files), "files")),
+      secrets(required(std::move(connections.secrets), "secrets")),
+      browser(required(std::move(connections.browser), "browser")),
+      connectionStore(*preferences, *secrets)
 {}
 
 AppServices::~AppServices() = default;
@@ -73,6 +78,8 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
                         }},
         .makeCamera = [] { return std::make_unique<QtCameraFrames>(); },
         .files = std::make_unique<QtFilePicker>(),
+        .secrets = std::make_unique<KeychainSecretStore>(),
+        .browser = std::make_unique<DesktopUrlOpener>(),
     };
     auto services = std::make_unique<AppServices>(
         std::move(keys), std::move(preferences), std::make_unique<QtDocumentsFolder>(),

@@ -5,6 +5,9 @@
 #include "platform/documents_folder.h"
 #include "platform/file_picker.h"
 #include "platform/preferences.h"
+#include "platform/secret_store.h"
+#include "platform/url_opener.h"
+#include "services/connection_store.h"
 #include "services/discovery_service.h"
 #include "services/local_network_scanner.h"
 #include "services/local_store.h"
@@ -44,6 +47,10 @@ struct AppServices
         std::function<std::unique_ptr<CameraFrames>()> makeCamera;
         // The computer's file chooser.
         std::unique_ptr<FilePicker> files;
+        // The protected store of the linked accounts' secrets.
+        std::unique_ptr<SecretStore> secrets;
+        // The browser where the user grants access to an account.
+        std::unique_ptr<UrlOpener> browser;
     };
 
     // Throws std::invalid_argument when a part is missing.
@@ -80,6 +87,10 @@ struct AppServices
     std::function<std::unique_ptr<CameraFrames>()> makeCamera;
     // Every choice of a file on this computer goes through it.
     std::unique_ptr<FilePicker> files;
+    std::unique_ptr<SecretStore> secrets;
+    std::unique_ptr<UrlOpener> browser;
+    // The links to outside accounts; their secrets go to `secrets`.
+    ConnectionStore connectionStore;
 
     // Pacing of adding a player: the pause between two information requests that got no
     // answer, and how often camera frames are decoded. Tests shorten both.

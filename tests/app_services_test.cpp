@@ -10,7 +10,9 @@
 #include "support/fake_file_picker.h"
 #include "support/fake_network_interfaces.h"
 #include "support/fake_player.h"
+#include "support/fake_secret_store.h"
 #include "support/fake_services.h"
+#include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
 #include "support/run_queued_events.h"
@@ -53,6 +55,8 @@ struct Parts
                         }},
         .makeCamera = [] { return std::make_unique<test::FakeCameraFrames>(); },
         .files = std::make_unique<test::FakeFilePicker>(),
+        .secrets = std::make_unique<test::FakeSecretStore>(),
+        .browser = std::make_unique<test::FakeUrlOpener>(),
     };
 };
 
@@ -76,6 +80,8 @@ TEST(AppServicesTest, APartLeftOutIsRefusedNotMadeReal)
         {"scan route", [](Parts &p) { p.connections.scanner.route = nullptr; }},
         {"camera", [](Parts &p) { p.connections.makeCamera = nullptr; }},
         {"file chooser", [](Parts &p) { p.connections.files.reset(); }},
+        {"secret store", [](Parts &p) { p.connections.secrets.reset(); }},
+        {"browser", [](Parts &p) { p.connections.browser.reset(); }},
     };
     for (const auto &[name, leaveOut] : cases) {
         Parts parts;

@@ -1,7 +1,6 @@
 #include "support/fake_player.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -43,141 +42,6 @@ QByteArray reasonPhrase(int status)
         return "Status";
     }
 }
-
-// Parameters of a header value such as `form-data; name="a"; filename="b"`, lower-cased names.
-std::map<QByteArray, QByteArray> headerParameters(const QByteArray &value)
-{
-    std::map<QByteArray, QByteArray> result;
-    qsizetype i = value.indexOf(';');
-    while (i >= 0 && i < value.size()) {
-        ++i;
-        while (i < value.size() && value[i] == ' ')
-            ++i;
-        const qsizetype eq = value.indexOf('=', i);
-        if (eq < 0) break;
-        const QByteArray name = value.mid(i, eq - i).trimmed().toLower();
-        i = eq + 1;
-        QByteArray parameter;
-        if (i < value.size() && value[i] == '"') {
-            ++i;
-            while (i < value.size() && value[i] != '"') {
-                if (value[i] == '\\' && i + 1 < value.size()) ++i;
-                parameter += value[i++];
-            }
-            ++i;
-            i = value.indexOf(';', i);
-        } else {
-            const qsizetype end = value.indexOf(';', i);
-            parameter = value.mid(i, end < 0 ? -1 : end - i).trimmed();
-            i = end;
-        }
-        result[name] = parameter;
-    }
-    return result;
-}
-
-// Walks a multipart/form-data body as it arrives, keeping only the bytes that may still hold a
-// delimiter.
-class MultipartStream
-{
-  public:
-    explicit MultipartStream(const QByteArray &boundary)
-        // A leading CRLF lets the first delimiter be found like every other one.
-        : m_delimiter("\r\n--" + boundary), m_buffer("\r\n")
-    {}
-
-    void feed(QByteArrayView data, FakeRequest &request)
-    {
-        m_buffer.append(data);
-        for (;;) {
-            if (m_state == State::Preamble || m_state == State::Body) {
-                const qsizetype at = m_buffer.indexOf(m_delimiter);
-                if (at < 0) {
-                    const qsizetype safe = m_buffer.size() - (m_delimiter.size() - 1);
-                    if (safe > 0) {
-                        take(QByteArrayView(m_buffer).first(safe), request);
-                        m_buffer.remove(0, safe);
-                    }
-                    return;
-                }
-                take(QByteArrayView(m_buffer).first(at), request);
-                if (m_state == State::Body) {
-                    request.parts.last().sha256Hex = m_hash.result().toHex();
-                }
-                m_buffer.remove(0, at + m_delimiter.size());
-                m_state = State::AfterDelimiter;
-            } else if (m_state == State::AfterDelimiter) {
-                if (m_buffer.size() < 2) return;
-                if (m_buffer.startsWith("--")) {
-                    request.multipartClosed = true;
-                    m_state = State::Epilogue;
-                    continue;
-                }
-                const qsizetype end = m_buffer.indexOf("\r\n");
-                if (end < 0) return;
-                m_buffer.remove(0, end + 2);
-                m_state = State::Headers;
-            } else if (m_state == State::Headers) {
-                const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-                if (end < 0) {
-                    if (m_buffer.size() > kMaxHeaderBytes) m_state = State::Epilogue;
-                    return;
-                }
-                startPart(m_buffer.left(end), request);
-                m_buffer.remove(0, end + 4);
-                m_state = State::Body;
-            } else {
-                m_buffer.clear();
-                return;
-            }
-        }
-    }
-
-  private:
-    enum class State { Preamble, Headers, Body, AfterDelimiter, Epilogue };
-
-    void startPart(const QByteArray &headers, FakeRequest &request)
-    {
-        FakePart part;
-        for (const QByteArray &line : headers.split('\n')) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon < 0) continue;
-            const QByteArray name = line.left(colon).trimmed().toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (name == "content-disposition") {
-                const auto parameters = headerParameters(value);
-                if (auto it = parameters.find("name"); it != parameters.end()) {
-                    part.name = QString::fromUtf8(it->second);
-                }
-                if (auto it = parameters.find("filename"); it != parameters.end()) {
-                    part.fileName = QString::fromUtf8(it->second);
-                }
-            } else if (name == "content-type") {
-                part.contentType = value;
-            }
-        }
-        m_keepContent = part.contentType.startsWith("application/json");
-        m_hash.reset();
-        request.parts.append(part);
-    }
-
-    void take(QByteArrayView bytes, FakeRequest &request)
-    {
-        if (m_state != State::Body || bytes.isEmpty()) return;
-        FakePart &part = request.parts.last();
-        part.length += bytes.size();
-        m_hash.addData(bytes);
-        if (m_keepContent && part.content.size() + bytes.size() <= kMaxKeptBody) {
-            part.content.append(bytes);
-        }
-    }
-
-    QByteArray m_delimiter;
-    QByteArray m_buffer;
-    State m_state = State::Preamble;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
-    bool m_keepContent = false;
-};
 
 } // namespace
 
@@ -269,8 +133,8 @@ class FakePlayer::Connection : public QObject
         const QByteArray contentType = request.header("content-type");
         if (contentType.startsWith("multipart/")) {
             request.multipart = true;
-            m_multipart =
-                std::make_unique<MultipartStream>(headerParameters(contentType)["boundary"]);
+            m_multipart = std::make_unique<MultipartStream>(
+                MultipartStream::headerParameters(contentType)["boundary"]);
         } else {
             m_multipart.reset();
         }
@@ -333,7 +197,8 @@ class FakePlayer::Connection : public QObject
         if (body.size() < chunk.size()) m_pending = chunk.sliced(body.size()).toByteArray();
         request.bodyBytesReceived += body.size();
         if (m_multipart) {
-            m_multipart->feed(body, request);
+            m_multipart->feed(body, request.parts);
+            request.multipartClosed = m_multipart->closed();
         } else if (request.body.size() + body.size() <= kMaxKeptBody) {
             request.body.append(body);
         }

@@ -11,6 +11,7 @@
 //     co_await api.door(player.host(), player.port(), body);
 //     EXPECT_EQ(player.lastRequest().body, R"({"state":"busy"})");
 
+#include "support/multipart_stream.h"
 #include "utils/json_fields.h"
 
 #include <QByteArray>
@@ -29,18 +30,6 @@
 namespace vp::test {
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
-
-// One part of a multipart/form-data body as it went by.
-struct FakePart
-{
-    QString name;
-    QString fileName;
-    QByteArray contentType;
-    qint64 length = 0;
-    QByteArray sha256Hex;
-    // Only parts whose content type is JSON (the manifest) are kept, up to 1 MiB.
-    QByteArray content;
-};
 
 struct FakeRequest
 {

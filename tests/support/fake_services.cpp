@@ -6,6 +6,8 @@
 #include "support/fake_camera.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_network_interfaces.h"
+#include "support/fake_secret_store.h"
+#include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
 #include "support/temp_documents_folder.h"
@@ -67,6 +69,8 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
                     .probeTimeout = 400ms},
         .makeCamera = [] { return std::make_unique<FakeCameraFrames>(); },
         .files = std::make_unique<FakeFilePicker>(),
+        .secrets = std::make_unique<FakeSecretStore>(),
+        .browser = std::make_unique<FakeUrlOpener>(),
     };
     auto services = std::make_unique<AppServices>(
         ApiKeys{}, std::make_unique<MemoryPreferences>(), std::make_unique<TempDocumentsFolder>(),
@@ -94,6 +98,16 @@ TempDocumentsFolder &fakeDocuments(AppServices &services)
 FakeFilePicker &fakeFiles(AppServices &services)
 {
     return inside<FakeFilePicker>(services.files.get(), "files");
+}
+
+FakeSecretStore &fakeSecrets(AppServices &services)
+{
+    return inside<FakeSecretStore>(services.secrets.get(), "secrets");
+}
+
+FakeUrlOpener &fakeBrowser(AppServices &services)
+{
+    return inside<FakeUrlOpener>(services.browser.get(), "browser");
 }
 
 } // namespace vp::test

@@ -22,6 +22,8 @@ class FixedClock;
 class MemoryPreferences;
 class TempDocumentsFolder;
 class FakeFilePicker;
+class FakeSecretStore;
+class FakeUrlOpener;
 
 struct FakeServicesOptions
 {
@@ -52,5 +54,7 @@ MemoryPreferences &fakePreferences(AppServices &services);
 FixedClock &fakeClock(AppServices &services);
 TempDocumentsFolder &fakeDocuments(AppServices &services);
 FakeFilePicker &fakeFiles(AppServices &services);
+FakeSecretStore &fakeSecrets(AppServices &services);
+FakeUrlOpener &fakeBrowser(AppServices &services);
 
 } // namespace vp::test

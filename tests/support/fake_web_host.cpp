@@ -131,8 +131,19 @@ class FakeWebHost::Connection : public QObject
             parseHead(m_buffer.left(m_headEnd));
         }
         const qsizetype bodyStart = m_headEnd + 4;
-        if (m_buffer.size() - bodyStart < m_contentLength) return;
-        m_request.body = m_buffer.mid(bodyStart, m_contentLength);
+        if (m_multipart) {
+            const QByteArrayView bytes = QByteArrayView(m_buffer).sliced(bodyStart).first(
+                qMin<qint64>(m_buffer.size() - bodyStart, m_contentLength - m_request.bodyLength));
+            m_multipart->feed(bytes, m_request.parts);
+            m_request.bodyLength += bytes.size();
+            m_buffer.truncate(bodyStart);
+            if (m_request.bodyLength < m_contentLength) return;
+            m_request.multipartClosed = m_multipart->closed();
+        } else {
+            if (m_buffer.size() - bodyStart < m_contentLength) return;
+            m_request.body = m_buffer.mid(bodyStart, m_contentLength);
+            m_request.bodyLength = m_request.body.size();
+        }
         m_answered = true;
         m_host.m_requests.append(m_request);
         answer(m_host.replyFor(m_request));
@@ -154,8 +165,15 @@ class FakeWebHost::Connection : public QObject
             m_request.headers.append(
                 {line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
         }
-        m_contentLength =
-            qBound<qsizetype>(0, m_request.header("content-length").toLongLong(), kMaxBody);
+        const QByteArray contentType = m_request.header("content-type");
+        if (contentType.startsWith("multipart/")) {
+            m_multipart = std::make_unique<MultipartStream>(
+                MultipartStream::headerParameters(contentType)["boundary"]);
+            m_contentLength = qMax<qint64>(0, m_request.header("content-length").toLongLong());
+        } else {
+            m_contentLength =
+                qBound<qint64>(0, m_request.header("content-length").toLongLong(), kMaxBody);
+        }
     }
 
     void answer(const WebReply &reply)
@@ -180,7 +198,8 @@ class FakeWebHost::Connection : public QObject
     QTcpSocket *m_socket;
     QByteArray m_buffer;
     qsizetype m_headEnd = -1;
-    qsizetype m_contentLength = 0;
+    qint64 m_contentLength = 0;
+    std::unique_ptr<MultipartStream> m_multipart;
     WebRequest m_request;
     bool m_answered = false;
 };

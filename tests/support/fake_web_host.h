@@ -2,7 +2,8 @@
 
 // A web service on 127.0.0.1 for the tests of the clients of outside services: HTTP/1.1 over
 // QTcpServer, or over TLS with a certificate of the test authority (TestCertificates). Replies
-// are scripted per method and path; every complete request is recorded.
+// are scripted per method and path; every complete request is recorded. A multipart body is read
+// as a stream, so an upload of any size costs the host a few kilobytes.
 //
 //     vp::test::FakeWebHost host;
 //     host.setReply("GET", "/geo/1.0/direct", WebReply::json(Json::array()));
@@ -10,6 +11,7 @@
 //     ... run the client ...
 //     EXPECT_EQ(host.lastRequest().queryValue("q"), "Rennes");
 
+#include "support/multipart_stream.h"
 #include "utils/json_fields.h"
 
 #include <QAnyStringView>
@@ -31,7 +33,11 @@ struct WebRequest
     QString path;                                 // percent-decoded, without the query
     QByteArray rawQuery;                          // as sent, after "?"
     QList<QPair<QByteArray, QByteArray>> headers; // names lower-cased, in arrival order
-    QByteArray body;
+    QByteArray body; // empty for a multipart body, which is read as it comes
+    qint64 bodyLength = 0;
+    // A multipart/form-data body: its parts (files hashed, not kept) and whether it was closed.
+    QList<FakePart> parts;
+    bool multipartClosed = false;
 
     QByteArray header(const QByteArray &lowerCaseName) const;
     bool hasHeader(const QByteArray &lowerCaseName) const;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "services/maker_service_reply.h"
+
+#include <QString>
+
+namespace vp {
+
+// The answer of one call of the Canva client: as MetaResult, without the rule that turns a 413
+// into "too_big" (the Canva calls send no files).
+struct CanvaResult
+{
+    int status = 0;
+    Json body = Json::object();
+
+    CanvaResult() = default;
+    explicit CanvaResult(MakerServiceReply reply)
+        : status(reply.status), body(std::move(reply.body))
+    {}
+
+    static const CanvaResult &noAnswer();
+
+    // The body's "error" text, else empty.
+    QString error() const;
+};
+
+} // namespace vp

@@ -1,0 +1,176 @@
+#include "services/connection_store.h"
+
+#include "platform/preferences.h"
+#include "platform/secret_store.h"
+#include "utils/lenient_json.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <qcoro/qcorosignal.h>
+
+#include <stdexcept>
+
+namespace vp {
+
+namespace {
+
+std::optional<Json> storedObject(const std::optional<QString> &text)
+{
+    if (!text) return std::nullopt;
+    std::optional<Json> parsed = json::parse(text->toUtf8());
+    if (!parsed || !parsed->is_object() || !lenient::text(*parsed, "id")) return std::nullopt;
+    return parsed;
+}
+
+Json withoutSecret(const Json &record)
+{
+    Json stored = record;
+    stored.erase("secret");
+    return stored;
+}
+
+// The secret goes right after the identifier, where the records write it.
+Json withSecret(const Json &stored, const QString &secret)
+{
+    Json record = Json::object();
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (it.key() == "secret") continue;
+        record[it.key()] = it.value();
+        if (it.key() == "id") record["secret"] = json::text(secret);
+    }
+    return record;
+}
+
+} // namespace
+
+// Operations on one key go one at a time, in the order they were asked for: each takes a ticket
+// and waits until its number is served.
+class ConnectionStore::Locks : public QObject
+{
+    Q_OBJECT
+
+  public:
+    struct Line
+    {
+        quint64 next = 0;
+        quint64 serving = 0;
+    };
+    QHash<QString, Line> lines;
+
+  signals:
+    void released();
+};
+
+class ConnectionStore::Hold
+{
+  public:
+    Hold(Locks &locks, QString key) : m_locks(locks), m_key(std::move(key)) {}
+    ~Hold()
+    {
+        Locks::Line &line = m_locks.lines[m_key];
+        if (++line.serving == line.next) m_locks.lines.remove(m_key);
+        // From the event loop: the next operation must not start inside this one's unwinding.
+        QMetaObject::invokeMethod(&m_locks, &Locks::released, Qt::QueuedConnection);
+    }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+  private:
+    Locks &m_locks;
+    QString m_key;
+};
+
+ConnectionStore::ConnectionStore(Preferences &preferences, SecretStore &secrets)
+    : m_preferences(preferences), m_secrets(secrets), m_locks(std::make_unique<Locks>())
+{}
+
+ConnectionStore::~ConnectionStore() = default;
+
+QString ConnectionStore::entryName(const QString &key, const QString &id)
+{
+    return key + QLatin1Char('/') + id;
+}
+
+QCoro::Task<> ConnectionStore::acquire(const QString &key)
+{
+    const quint64 ticket = m_locks->lines[key].next++;
+    while (m_locks->lines[key].serving != ticket) {
+        co_await qCoro(m_locks.get(), &Locks::released);
+    }
+}
+
+QCoro::Task<std::optional<Json>> ConnectionStore::read(QString key)
+{
+    co_await acquire(key);
+    const Hold hold(*m_locks, key);
+
+    const std::optional<QString> text = m_preferences.getString(key);
+    std::optional<Json> stored = storedObject(text);
+    if (!stored) co_return std::nullopt;
+    // Arguments are built before each co_await: GCC 12 destroys temporaries made inside one
+    // twice.
+    const QString entry = entryName(key, *lenient::text(*stored, "id"));
+
+    if (const std::optional<QString> clear = lenient::text(*stored, "secret")) {
+        try {
+            co_await m_secrets.write(entry, *clear);
+            const QString rewritten = QString::fromStdString(withoutSecret(*stored).dump());
+            m_preferences.update(key, [&](const std::optional<QString> &current) {
+                return current == text ? std::optional(rewritten) : std::nullopt;
+            });
+        } catch (const UserError &) {
+            // The record is whole as it is; the secret moves at a later read.
+        }
+        co_return withSecret(*stored, *clear);
+    }
+
+    const std::optional<QString> secret = co_await m_secrets.read(entry);
+    if (!secret) co_return std::nullopt;
+    co_return withSecret(*stored, *secret);
+}
+
+QCoro::Task<> ConnectionStore::write(QString key, std::optional<Json> record)
+{
+    co_await acquire(key);
+    const Hold hold(*m_locks, key);
+
+    if (!record) {
+        const std::optional<Json> stored = storedObject(m_preferences.getString(key));
+        // The entry goes first: when the protected store cannot be used, the record stays whole.
+        if (stored) {
+            const QString entry = entryName(key, *lenient::text(*stored, "id"));
+            co_await m_secrets.remove(entry);
+        }
+        m_preferences.remove(key);
+        co_return;
+    }
+
+    const std::optional<QString> id = lenient::text(*record, "id");
+    const std::optional<QString> secret = lenient::text(*record, "secret");
+    if (!id || !secret)
+        throw std::invalid_argument("ConnectionStore: a record needs an id and a secret");
+
+    const QString entry = entryName(key, *id);
+    co_await m_secrets.write(entry, *secret);
+    std::optional<QString> previousId;
+    const QString value = QString::fromStdString(withoutSecret(*record).dump());
+    m_preferences.update(key, [&](const std::optional<QString> &current) {
+        if (const std::optional<Json> previous = storedObject(current)) {
+            previousId = lenient::text(*previous, "id");
+        }
+        return std::optional(value);
+    });
+    if (previousId && *previousId != *id) {
+        try {
+            const QString previousEntry = entryName(key, *previousId);
+            co_await m_secrets.remove(previousEntry);
+        } catch (const SecretStoreError &) {
+            // The new record is stored; the old entry is only left behind.
+        }
+    }
+}
+
+} // namespace vp
+
+#include "connection_store.moc"

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "services/maker_service_reply.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace vp {
+
+// Limits of the calls of one client. `connect` bounds the wait for the connection (TLS
+// included); `send` the silence while the request goes out, so an upload that keeps moving is
+// never cut however long it takes; `receive` the silence while waiting for and reading the answer.
+struct MakerServiceLimits
+{
+    std::chrono::milliseconds connect;
+    std::chrono::milliseconds send;
+    std::chrono::milliseconds receive;
+};
+
+// Where a client of the maker's web service sends its calls, and how.
+struct MakerServiceOptions
+{
+    // The setting `makerServiceBaseUrl`: an https origin (plain http only on a loopback address).
+    QString baseUrl = {};
+    MakerServiceLimits limits{std::chrono::seconds(15), std::chrono::seconds(15),
+                              std::chrono::seconds(60)};
+    // The file uploads keep the connect limit and replace the other two.
+    std::chrono::milliseconds uploadSend{std::chrono::seconds(600)};
+    std::chrono::milliseconds uploadReceive{std::chrono::seconds(300)};
+    // Answers are a few kilobytes; a bigger one keeps its status and loses its body.
+    qint64 maxAnswerBytes = 1024 * 1024;
+    // TLS settings of every call; the system's authorities when none (tests add theirs).
+    std::optional<QSslConfiguration> tls = {};
+};
+
+// The calls of the maker's web service, shared by its clients. Every call carries the link's
+// secret, so: the address must be https (or http on loopback), TLS errors are never ignored, no
+// redirect is followed (a 3xx is an answer like any other), and nothing is retried or logged.
+// Every HTTP status is an answer; anything that keeps an answer from coming (no connection,
+// time-out, TLS, a dropped client) gives status 0 with an empty body, never an exception.
+class MakerServiceHttp
+{
+  public:
+    static constexpr const char *pathPrefix = "/wp-json/vitrel/v1";
+
+    // Bytes of the form that the service has taken, and the form's size.
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+    using Fields = QList<QPair<QString, QString>>;
+
+    explicit MakerServiceHttp(MakerServiceOptions options);
+    ~MakerServiceHttp();
+    MakerServiceHttp(const MakerServiceHttp &) = delete;
+    MakerServiceHttp &operator=(const MakerServiceHttp &) = delete;
+
+    const MakerServiceOptions &options() const { return m_options; }
+
+    // POSTs `body` as JSON to the base address + prefix + `path`.
+    QCoro::Task<MakerServiceReply> post(QString path, Json body);
+
+    // POSTs a multipart form: the text `fields` in their order, then the part "file" read from
+    // `filePath` as the service takes it (never held in memory), under fileNameOf(filePath).
+    // A file that cannot be opened is answered, before anything is sent, as the service answers
+    // a form without a file: status 400 and the error "no_file".
+    QCoro::Task<MakerServiceReply> upload(QString path, Fields fields, QString filePath,
+                                          Progress onProgress);
+
+    // The part of a local path after its last "/" or "\".
+    static QString fileNameOf(const QString &path);
+    // The host name of the service's address, as the failure texts name it.
+    static QString hostName(const QString &baseUrl);
+
+  private:
+    MakerServiceOptions m_options;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+} // namespace vp
