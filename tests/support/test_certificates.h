@@ -25,6 +25,8 @@ class TestCertificates
     QSslConfiguration clientConfiguration() const;
     // What a loopback test server presents.
     QSslConfiguration serverConfiguration() const;
+    // The authority in PEM form, for a client in another process (curl's --cacert).
+    QByteArray authorityPem() const { return m_authority.toPem(); }
 
   private:
     TestCertificates();
