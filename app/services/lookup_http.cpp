@@ -1,6 +1,7 @@
 #include "services/lookup_http.h"
 
 #include "config/api_keys.h"
+#include "services/reply_release.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -200,15 +201,7 @@ class Exchange : public QObject
         QMetaObject::invokeMethod(this, &Exchange::over, Qt::QueuedConnection);
     }
 
-    void release()
-    {
-        if (!m_reply) return;
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    void release() { releaseReply(m_reply, this); }
 
     LookupLimits m_limits;
     qint64 m_maxBytes;

@@ -1,6 +1,7 @@
 #include "services/maker_service_http.h"
 
 #include "services/lookup_http.h"
+#include "services/reply_release.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -240,15 +241,7 @@ class Exchange : public QObject
         QMetaObject::invokeMethod(this, &Exchange::over, Qt::QueuedConnection);
     }
 
-    void release()
-    {
-        if (!m_reply) return;
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    void release() { releaseReply(m_reply, this); }
 
     MakerServiceLimits m_limits;
     MakerServiceHttp::Progress m_onProgress;
