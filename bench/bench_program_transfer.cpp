@@ -15,6 +15,7 @@
 #include "services/program_transfer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,6 +92,7 @@ struct Context
     ProgramExport prepared;
     QString target;
     MediaStore *media = nullptr;
+    QDateTime now;
 };
 
 QCoro::Task<> exportStep(void *context)
@@ -102,7 +104,7 @@ QCoro::Task<> exportStep(void *context)
 QCoro::Task<ProgramImport> importStep(void *context)
 {
     auto *c = static_cast<Context *>(context);
-    co_return co_await ProgramTransfer::importFile(*c->media, c->target, {});
+    co_return co_await ProgramTransfer::importFile(*c->media, c->target, {}, c->now);
 }
 
 } // namespace
@@ -139,8 +141,9 @@ int main(int argc, char **argv)
     FolderAt documents(dir.filePath(QStringLiteral("documents")));
     MediaStore media(documents);
     const ApiKeys keys;
-    Context context{ProgramTransfer::prepare(playlist, keys),
-                    dir.filePath(QStringLiteral("export.vpprog")), &media};
+    const QDateTime now(QDate(2024, 5, 15), QTime(9, 30));
+    Context context{ProgramTransfer::prepare(playlist, keys, now),
+                    dir.filePath(QStringLiteral("export.vpprog")), &media, now};
 
     double cpBest = 1e9, cpSyncBest = 1e9, exportBest = 1e9, importBest = 1e9;
     double exportStall = 0, importStall = 0, exportPeak = 0, importPeak = 0;

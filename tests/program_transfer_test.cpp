@@ -120,7 +120,7 @@ class ProgramTransferTest : public ::testing::Test
         const QString path = sources.filePath(QStringLiteral("entrée.vpprog"));
         QFile::remove(path);
         writeFile(path, bytes);
-        return awaitTask(ProgramTransfer::importFile(media, path, names));
+        return awaitTask(ProgramTransfer::importFile(media, path, names, kNow));
     }
     static Json headerOf(const QByteArray &file)
     {
@@ -210,7 +210,9 @@ TEST_F(ProgramTransferTest, AnExportedFileIsReadableByItsOwnerOnly)
                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
     for (const bool replacing : {false, true}) {
         SCOPED_TRACE(replacing ? "replacing a readable file" : "new file");
-        if (replacing) ASSERT_TRUE(QFile::setPermissions(target, everyone));
+        if (replacing) {
+            ASSERT_TRUE(QFile::setPermissions(target, everyone));
+        }
         awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(target));
         EXPECT_EQ(QFile::permissions(target) & (everyone | QFileDevice::WriteOther),
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -227,7 +229,7 @@ TEST_F(ProgramTransferTest, AMediumThatChangedSizeFailsAndKeepsTheOldTarget)
             {.id = QStringLiteral("a"), .durationSec = 5, .localFilePath = photo})};
         const QString target = source(QStringLiteral("ancien.vpprog"), "ancien export");
 
-        const ProgramExport prepared = ProgramTransfer::prepare(playlist, keys);
+        const ProgramExport prepared = ProgramTransfer::prepare(playlist, keys, kNow);
         writeFile(photo, changed);
         EXPECT_EQ(errorOf([&] { awaitTask(prepared.writeTo(target)); }), kChanged);
         EXPECT_EQ(readAll(target), "ancien export");
@@ -256,10 +258,10 @@ TEST_F(ProgramTransferTest, RoundTripGivesAFreshProgrammeWithItsMedia)
     playlist.items[2].extra["_legalFiles"] = {{"cgv.pdf", json::toStd(legal)}};
     playlist.overlay.logoLocalPath = photo;
     const QString exported = sources.filePath(QStringLiteral("vitrine.vpprog"));
-    awaitTask(ProgramTransfer::prepare(playlist, keys).writeTo(exported));
+    awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(exported));
 
     const ProgramImport imported =
-        awaitTask(ProgramTransfer::importFile(media, exported, {QStringLiteral("Vitrine")}));
+        awaitTask(ProgramTransfer::importFile(media, exported, {QStringLiteral("Vitrine")}, kNow));
 
     EXPECT_EQ(imported.fileCount, 3);
     EXPECT_EQ(imported.itemCount, 3);
@@ -268,6 +270,7 @@ TEST_F(ProgramTransferTest, RoundTripGivesAFreshProgrammeWithItsMedia)
     EXPECT_EQ(program.name, QStringLiteral("Vitrine (importé)"));
     EXPECT_NE(program.localId, playlist.localId);
     EXPECT_FALSE(program.loop);
+    EXPECT_EQ(program.updatedAt, kNow) << "dated by the caller's time, not the computer's";
     EXPECT_EQ(program.theme, QStringLiteral("clair"));
     EXPECT_FALSE(program.lastSentToDeviceId);
     ASSERT_EQ(program.items.size(), 3);
@@ -483,7 +486,7 @@ TEST_F(ProgramTransferTest, AFileThatCannotBeOpenedFailsWithItsReason)
 {
     const QString path = sources.filePath(QStringLiteral("absent.vpprog"));
     const QString message =
-        errorOf([&] { awaitTask(ProgramTransfer::importFile(media, path, {})); });
+        errorOf([&] { awaitTask(ProgramTransfer::importFile(media, path, {}, kNow)); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de lire le fichier « ")))
         << message.toStdString();
 }
@@ -497,11 +500,11 @@ TEST_F(ProgramTransferTest, AFailedStoreWriteTakesTheUnpackedMediaBack)
     playlist.items = {
         PlaylistItem::image({.id = QStringLiteral("a"), .durationSec = 5, .localFilePath = photo})};
     const QString exported = sources.filePath(QStringLiteral("vitrine.vpprog"));
-    awaitTask(ProgramTransfer::prepare(playlist, keys).writeTo(exported));
+    awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(exported));
 
     QList<SavedPlaylist> stored;
     const ProgramImport imported = awaitTask(
-        ProgramTransfer::importAndStore(media, exported, {QStringLiteral("Vitrine")},
+        ProgramTransfer::importAndStore(media, exported, {QStringLiteral("Vitrine")}, kNow,
                                         [&stored](SavedPlaylist program) -> QCoro::Task<> {
                                             stored.append(program);
                                             co_return;
@@ -511,7 +514,7 @@ TEST_F(ProgramTransferTest, AFailedStoreWriteTakesTheUnpackedMediaBack)
     EXPECT_EQ(mediaFiles().size(), 1);
 
     const QStringList before = mediaFiles();
-    EXPECT_THROW(awaitTask(ProgramTransfer::importAndStore(media, exported, {},
+    EXPECT_THROW(awaitTask(ProgramTransfer::importAndStore(media, exported, {}, kNow,
                                                            [](SavedPlaylist) -> QCoro::Task<> {
                                                                throw std::runtime_error(
                                                                    "disque plein");

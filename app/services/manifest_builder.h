@@ -30,18 +30,17 @@ struct ApiKeys;
 class ManifestBuilder
 {
   public:
-    static ManifestBuildResult build(const SavedPlaylist &programme,
-                                     const Clock &clock = SystemClock());
+    static ManifestBuildResult build(const SavedPlaylist &programme, const Clock &clock);
 
     // Programmes in the given order with the slots of `schedule` that play one of them.
     static BundleBuildResult buildBundle(const QList<SavedPlaylist> &programmes,
                                          const DeviceSchedule &schedule, const ApiKeys &keys,
-                                         const Clock &clock = SystemClock());
+                                         const Clock &clock);
 
     // One entry per zone of the layout `templateId`, none for a zone left empty.
     static BundleBuildResult buildZones(const QList<std::optional<SavedPlaylist>> &zones,
                                         const QString &templateId, const ApiKeys &keys,
-                                        const Clock &clock = SystemClock());
+                                        const Clock &clock);
 };
 
 } // namespace vp

@@ -48,11 +48,10 @@ class ProgramFileReader
 
     // Checks the file on `source` (open for reading), unpacks its carried files to paths given by
     // `newPath` and returns the programme with fresh identifiers, its media paths pointing at
-    // the unpacked files and a name not in `namesInUse`. Fails with a ProgramFileError; every
-    // file unpacked so far is removed first.
+    // the unpacked files and a name not in `namesInUse`, updated at `now`. Fails with a
+    // ProgramFileError; every file unpacked so far is removed first.
     static ProgramImport read(QIODevice &source, const QSet<QString> &namesInUse,
-                              const NewMediaPath &newPath,
-                              const QDateTime &now = QDateTime::currentDateTime());
+                              const NewMediaPath &newPath, const QDateTime &now);
 
     // `name` itself when free, else `name` + " (importé)", then " (importé 2)", " (importé 3)"…
     static QString uniqueName(const QString &name, const QSet<QString> &namesInUse);

@@ -136,17 +136,19 @@ using ImportOutcome = std::variant<ProgramImport, QString>;
 
 // Runs on a worker thread; gives the programme or the error's text.
 ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
-                              const QSet<QString> &namesInUse)
+                              const QSet<QString> &namesInUse, const QDateTime &now)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return cannotReadFile(path, systemFailureReason(lastSystemError()));
     }
     try {
-        return ProgramFileReader::read(file, namesInUse,
-                                       [media](const QString &extension, const QString &baseName) {
-                                           return media->newPath(extension, baseName);
-                                       });
+        return ProgramFileReader::read(
+            file, namesInUse,
+            [media](const QString &extension, const QString &baseName) {
+                return media->newPath(extension, baseName);
+            },
+            now);
     } catch (const ProgramFileError &error) {
         return error.message();
     }
@@ -232,21 +234,23 @@ ProgramExport ProgramTransfer::prepare(const SavedPlaylist &playlist, const ApiK
 }
 
 QCoro::Task<ProgramImport> ProgramTransfer::importFile(const MediaStore &media, QString path,
-                                                       QSet<QString> namesInUse)
+                                                       QSet<QString> namesInUse, QDateTime now)
 {
     // The future is made apart from the wait: GCC 12 destroys the captures of a temporary in a
     // co_await expression twice.
-    QFuture<ImportOutcome> running = QtConcurrent::run(readProgramFile, &media, path, namesInUse);
+    QFuture<ImportOutcome> running =
+        QtConcurrent::run(readProgramFile, &media, path, namesInUse, now);
     ImportOutcome outcome = co_await running;
     if (const QString *error = std::get_if<QString>(&outcome)) throw ProgramFileError(*error);
     co_return std::get<ProgramImport>(std::move(outcome));
 }
 
 QCoro::Task<ProgramImport> ProgramTransfer::importAndStore(const MediaStore &media, QString path,
-                                                           QSet<QString> namesInUse,
+                                                           QSet<QString> namesInUse, QDateTime now,
                                                            StoreProgram store)
 {
-    ProgramImport imported = co_await importFile(media, std::move(path), std::move(namesInUse));
+    ProgramImport imported =
+        co_await importFile(media, std::move(path), std::move(namesInUse), std::move(now));
     std::exception_ptr failure;
     try {
         co_await store(imported.program);

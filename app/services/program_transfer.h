@@ -45,21 +45,24 @@ class ProgramTransfer
     // The programme's name made safe as a file name on any system, with ".vpprog".
     static QString suggestedFileName(const SavedPlaylist &playlist);
 
-    // Builds the header and lists the media to carry. Reads only lengths and existence of the
-    // media; a medium that no longer exists is dropped from the copy and counted.
+    // Builds the header, dated `now`, and lists the media to carry. Reads only lengths and
+    // existence of the media; a medium that no longer exists is dropped from the copy and
+    // counted.
     static ProgramExport prepare(const SavedPlaylist &playlist, const ApiKeys &keys,
-                                 const QDateTime &now = QDateTime::currentDateTime());
+                                 const QDateTime &now);
 
     // Reads the file at `path` on a worker thread, unpacks its media into `media`'s folder and
-    // returns a new programme named apart from `namesInUse`; stores nothing. Fails with a
-    // ProgramFileError, leaving no unpacked file behind. `media` must outlive the call.
+    // returns a new programme named apart from `namesInUse` and updated at `now`; stores
+    // nothing. Fails with a ProgramFileError, leaving no unpacked file behind. `media` must
+    // outlive the call.
     static QCoro::Task<ProgramImport> importFile(const MediaStore &media, QString path,
-                                                 QSet<QString> namesInUse);
+                                                 QSet<QString> namesInUse, QDateTime now);
 
     // importFile, then `store` with the programme. When storing fails, the unpacked media are
     // removed again and the store's error is passed on.
     static QCoro::Task<ProgramImport> importAndStore(const MediaStore &media, QString path,
-                                                     QSet<QString> namesInUse, StoreProgram store);
+                                                     QSet<QString> namesInUse, QDateTime now,
+                                                     StoreProgram store);
 };
 
 } // namespace vp
