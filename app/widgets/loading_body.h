@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStackedWidget>
+
+class QScrollArea;
+
+namespace vp {
+
+// The body of a screen that reads something before it can show it: a centred spinner, then a
+// scrolling page whose content the screen replaces each time it changes.
+class LoadingBody : public QStackedWidget
+{
+    Q_OBJECT
+
+  public:
+    // `name` names the scroll area; the spinner is `name` followed by "Loading".
+    LoadingBody(const QString &name, QWidget *parent = nullptr);
+
+    // Shows `content` in place of the spinner or of the previous content, which goes on the next
+    // turn of the event loop: the click that led here may have come from one of its buttons.
+    void setContent(QWidget *content);
+
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+  private:
+    QScrollArea *m_scroll = nullptr;
+};
+
+} // namespace vp

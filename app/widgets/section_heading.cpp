@@ -1,0 +1,17 @@
+#include "widgets/section_heading.h"
+
+#include <QLabel>
+
+namespace vp {
+
+QLabel *makeSectionHeading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace vp

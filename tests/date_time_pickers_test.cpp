@@ -1,0 +1,141 @@
+// The shared date and time pickers: where they open, what they give back, what they refuse.
+#include "support/modal_answer.h"
+#include "support/overlay_driving.h"
+#include "support/run_queued_events.h"
+#include "widgets/date_picker_dialog.h"
+#include "widgets/slot_editor_sheet.h"
+#include "widgets/time_picker_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QMainWindow>
+#include <QSpinBox>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+namespace vp {
+namespace {
+
+TEST(DatePickerTest, OpensOnADayItCanShow)
+{
+    const QDate first(2024, 1, 1);
+    const QDate last(2030, 1, 1);
+    const QDate today(2025, 3, 12);
+    struct Case
+    {
+        const char *name;
+        QDate initial;
+        QDate first;
+        QDate last;
+        QDate want;
+    };
+    const QList<Case> cases = {
+        {"inside", QDate(2025, 6, 1), first, last, QDate(2025, 6, 1)},
+        {"on the first day", first, first, last, first},
+        {"on the last day", last, first, last, last},
+        {"years before", QDate(2022, 3, 12), first, last, first},
+        {"years after", QDate(2040, 1, 1), first, last, last},
+        {"none: today", QDate(), first, last, today},
+        {"an empty range: its first day", QDate(2025, 6, 1), first, QDate(2020, 1, 1), first},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DatePickerDialog::openingDay(c.initial, c.first, c.last, today), c.want);
+    }
+}
+
+class PickerDialogTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        window.resize(700, 700);
+        window.setCentralWidget(new QWidget);
+        window.show();
+    }
+    void TearDown() override { EXPECT_TRUE(test::waitForNoDialog()); }
+
+    template <typename T> std::optional<T> run(QCoro::Task<std::optional<T>> task)
+    {
+        std::optional<T> result;
+        bool done = false;
+        auto wait = [&]() -> QCoro::Task<> {
+            result = co_await std::move(task);
+            done = true;
+        };
+        auto waiting = wait();
+        EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
+        return result;
+    }
+
+    QMainWindow window;
+};
+
+TEST_F(PickerDialogTest, TheDatePickerGivesTheChosenDayWithinItsRange)
+{
+    test::whenDialogNamed(QStringLiteral("datePickerDialog"), [](OverlayDialog *d) {
+        auto *calendar = d->findChild<QCalendarWidget *>();
+        EXPECT_EQ(calendar->selectedDate(), QDate(2024, 1, 1));
+        calendar->setSelectedDate(QDate(2023, 5, 5)); // before the range: refused
+        EXPECT_EQ(calendar->selectedDate(), QDate(2024, 1, 1));
+        calendar->setSelectedDate(QDate(2026, 2, 28));
+        test::pressButton(d, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(run(showDatePicker(window.centralWidget(), QDate(2021, 1, 1), QDate(2024, 1, 1),
+                                 QDate(2030, 1, 1))),
+              QDate(2026, 2, 28));
+
+    test::whenDialogNamed(QStringLiteral("datePickerDialog"), [](OverlayDialog *d) {
+        test::pressButton(d, QStringLiteral("Annuler"));
+    });
+    EXPECT_EQ(run(showDatePicker(window.centralWidget(), QDate(2025, 1, 1), QDate(2024, 1, 1),
+                                 QDate(2030, 1, 1))),
+              std::nullopt);
+}
+
+TEST_F(PickerDialogTest, TheTimePickerGivesHoursAndMinutes)
+{
+    test::whenDialogNamed(QStringLiteral("timePickerDialog"), [](OverlayDialog *d) {
+        auto *picker = static_cast<TimePickerDialog *>(d);
+        EXPECT_EQ(picker->selectedTime(), QTime(9, 30));
+        EXPECT_EQ(picker->minuteBox()->text(), QStringLiteral("30"));
+        picker->hourBox()->setValue(7);
+        picker->minuteBox()->setValue(5);
+        EXPECT_EQ(picker->hourBox()->text(), QStringLiteral("07"));
+        // Minutes wrap round rather than stop.
+        picker->minuteBox()->setValue(0);
+        picker->minuteBox()->stepBy(-1);
+        EXPECT_EQ(picker->minuteBox()->value(), 59);
+        test::pressButton(d, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime(9, 30))), QTime(7, 59));
+
+    test::whenDialogNamed(QStringLiteral("timePickerDialog"), [](OverlayDialog *d) {
+        EXPECT_EQ(static_cast<TimePickerDialog *>(d)->selectedTime(), QTime(0, 0));
+        d->reject();
+    });
+    EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime())), std::nullopt);
+}
+
+TEST(SlotTimeTextTest, ReadLenientlyWrittenWithTwoDigits)
+{
+    struct Case
+    {
+        const char *text;
+        QTime want;
+    };
+    const QList<Case> cases = {
+        {"09:30", QTime(9, 30)}, {"7", QTime(7, 0)},      {"ab:15", QTime(0, 15)},
+        {"", QTime(0, 0)},       {"12:xx", QTime(12, 0)}, {"23:59", QTime(23, 59)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SlotEditorSheet::readTime(QString::fromLatin1(c.text)), c.want);
+    }
+    EXPECT_EQ(SlotEditorSheet::writeTime(QTime(6, 5)), QStringLiteral("06:05"));
+}
+
+} // namespace
+} // namespace vp

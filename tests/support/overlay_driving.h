@@ -1,0 +1,79 @@
+#pragma once
+
+// Reading and answering the program's own dialogs from a screen test.
+//
+//     whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *d) { ... });
+//     const Alert alert = readAlert(OverlayDialog::topmost());
+
+#include "widgets/overlay_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vp::test {
+
+// Runs `answer` on the next dialog in front whose object name is `name`, letting the others (a
+// progress dialog) be. Deleting the returned timer withdraws the answer.
+inline QPointer<QTimer> whenDialogNamed(const QString &name,
+                                        std::function<void(OverlayDialog *)> answer)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, answer] {
+        OverlayDialog *dialog = OverlayDialog::topmost();
+        if (!dialog || dialog->objectName() != name) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
+    return poll;
+}
+
+// An alert as the user reads it.
+struct Alert
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+};
+
+inline Alert readAlert(OverlayDialog *dialog)
+{
+    Alert alert;
+    if (!dialog) return alert;
+    if (auto *title = dialog->findChild<QLabel *>(QStringLiteral("alertTitle"))) {
+        alert.title = title->text();
+    }
+    if (auto *text = dialog->findChild<QLabel *>(QStringLiteral("alertText"))) {
+        alert.text = text->text();
+    }
+    for (int i = 0;; ++i) {
+        auto *button = dialog->findChild<QPushButton *>(QStringLiteral("alertChoice%1").arg(i));
+        if (!button) break;
+        alert.buttons << button->text();
+    }
+    if (auto *close = dialog->findChild<QPushButton *>(QStringLiteral("alertClose"))) {
+        alert.buttons << close->text();
+    }
+    return alert;
+}
+
+// Clicks the button of `dialog` that reads `label`.
+inline void pressButton(QWidget *dialog, const QString &label)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == label) return button->click();
+    }
+    ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+} // namespace vp::test
