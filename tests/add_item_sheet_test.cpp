@@ -1,0 +1,184 @@
+// The add sheet driven as a user would: categories that open one at a time and are remembered by
+// the rectangular sheet only, the search, the entry colours and tags, and a tap giving the choice
+// on to the item dispatch.
+#include "support/await_task.h"
+#include "support/fake_services.h"
+#include "support/modal_answer.h"
+#include "support/overlay_driving.h"
+#include "support/qstring_printers.h"
+#include "support/recording_dialogs.h"
+#include "widgets/add_item_sheet.h"
+#include "widgets/icon_badge.h"
+#include "widgets/item_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace vp {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// What the user sees in the list: "category:<key>" and "+<key>" for an open one, and
+// "entry:<choice>" per entry line, top to bottom; or the no-match line.
+QStringList shown(AddItemSheet &sheet)
+{
+    QStringList lines;
+    QWidget *list = sheet.findChild<QWidget *>(u"addItemList"_s);
+    for (QWidget *child : list->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden()) continue;
+        const QString name = child->objectName();
+        if (name.startsWith(u"addItemCategory_"_s)) {
+            const bool open = child->findChild<QLabel *>(u"addItemArrowDown"_s) != nullptr;
+            lines << (open ? u"+"_s : u"category:"_s) + name.mid(16);
+        } else if (name.startsWith(u"addItemEntry_"_s)) {
+            lines << u"entry:"_s + name.mid(13);
+        } else if (name == u"addItemNoMatch"_s) {
+            lines << qobject_cast<QLabel *>(child)->text();
+        }
+    }
+    return lines;
+}
+
+void tap(AddItemSheet &sheet, const QString &name)
+{
+    auto *line = sheet.findChild<QAbstractButton *>(name);
+    ASSERT_NE(line, nullptr) << name.toStdString();
+    QTest::mouseClick(line, Qt::LeftButton);
+}
+
+void search(AddItemSheet &sheet, const QString &text)
+{
+    QLineEdit *field = sheet.findChild<QLineEdit *>(u"addItemSearch"_s);
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+class AddItemSheetTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        window.resize(640, 900);
+        window.show();
+    }
+
+    // Opens the sheet, lets `steps` act in it and closes it (Escape) if they did not.
+    std::optional<AddItemChoice> open(bool round, const std::function<void(AddItemSheet &)> &steps)
+    {
+        test::whenDialogNamed(u"addItemSheet"_s, [&steps](OverlayDialog *dialog) {
+            auto *sheet = qobject_cast<AddItemSheet *>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            steps(*sheet);
+            if (sheet->isOpen()) sheet->reject();
+        });
+        return test::awaitTask(showAddItemSheet(&window, round, services->addSheetCategory));
+    }
+
+    std::unique_ptr<AppServices> services = test::fakeServices();
+    QWidget window;
+};
+
+TEST_F(AddItemSheetTest, OpenCategoryIsRememberedByTheRectangularSheetOnly)
+{
+    const QStringList closed = {
+        u"category:media"_s, u"category:info"_s,   u"category:business"_s,
+        u"category:news"_s,  u"category:social"_s, u"category:transport"_s,
+        u"category:shop"_s,  u"category:public"_s, u"category:funeral"_s,
+    };
+    open(false, [&](AddItemSheet &sheet) {
+        EXPECT_EQ(shown(sheet), closed);
+        tap(sheet, u"addItemCategory_info"_s);
+        tap(sheet, u"addItemCategory_transport"_s);
+        QStringList expected = closed;
+        expected[5] = u"+transport"_s;
+        expected.insert(6, u"entry:sncf"_s);
+        expected.insert(7, u"entry:sncfArrivals"_s);
+        EXPECT_EQ(shown(sheet), expected);
+    });
+    EXPECT_EQ(services->addSheetCategory.openCategory(), u"transport"_s);
+
+    // The round sheet opens on its modules and changes nothing that is remembered.
+    open(true, [](AddItemSheet &sheet) {
+        EXPECT_EQ(shown(sheet).first(), u"+round"_s);
+        EXPECT_EQ(shown(sheet).size(), 14 + 2);
+        tap(sheet, u"addItemCategory_media"_s);
+        EXPECT_EQ(shown(sheet), (QStringList{u"category:round"_s, u"+media"_s, u"entry:media"_s,
+                                             u"entry:unsplash"_s}));
+    });
+    EXPECT_EQ(services->addSheetCategory.openCategory(), u"transport"_s);
+
+    open(false, [](AddItemSheet &sheet) {
+        EXPECT_TRUE(shown(sheet).contains(u"+transport"_s));
+        // A tap on the open category closes it, which is remembered too.
+        tap(sheet, u"addItemCategory_transport"_s);
+        EXPECT_FALSE(shown(sheet).join(u' ').contains(u'+'));
+    });
+    EXPECT_EQ(services->addSheetCategory.openCategory(), std::nullopt);
+}
+
+TEST_F(AddItemSheetTest, SearchShowsResultsOrTheNoMatchLine)
+{
+    open(false, [](AddItemSheet &sheet) {
+        search(sheet, u"sheet"_s);
+        EXPECT_EQ(shown(sheet), (QStringList{u"entry:kpi"_s, u"entry:menu"_s}));
+        search(sheet, u"   "_s);
+        EXPECT_EQ(shown(sheet).size(), 9);
+        EXPECT_FALSE(sheet.findChild<QAction *>(u"addItemSearchClear"_s)->isVisible());
+        search(sheet, u"meteo"_s);
+        EXPECT_EQ(shown(sheet), QStringList{u"entry:weather"_s});
+        QAction *clear = sheet.findChild<QAction *>(u"addItemSearchClear"_s);
+        ASSERT_TRUE(clear->isVisible());
+        clear->trigger();
+        EXPECT_EQ(shown(sheet).size(), 9);
+    });
+    open(true, [](AddItemSheet &sheet) {
+        search(sheet, u"canva"_s);
+        EXPECT_EQ(shown(sheet), QStringList{u"Aucun module ne correspond."_s});
+    });
+}
+
+TEST_F(AddItemSheetTest, EntriesWearTheirCategoryColourAndTag)
+{
+    open(false, [](AddItemSheet &sheet) {
+        search(sheet, u"publications"_s);
+        auto *line = sheet.findChild<QWidget *>(u"addItemEntry_socialFeed"_s);
+        ASSERT_NE(line, nullptr);
+        auto *badge = line->findChild<IconBadge *>(u"addItemEntryBadge"_s);
+        EXPECT_EQ(badge->color().rgba(), 0xFFE0A100u);
+        EXPECT_EQ(badge->badgeSize(), 34);
+        auto *tag = line->findChild<QLabel *>(u"addItemNewTag"_s);
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->text(), u"nouveau"_s);
+    });
+}
+
+TEST_F(AddItemSheetTest, TappedEntryIsAddedThroughItsDialog)
+{
+    test::RecordingDialogs dialogs(services->dialogs);
+    test::whenDialogNamed(u"addItemSheet"_s, [](OverlayDialog *dialog) {
+        auto &sheet = *qobject_cast<AddItemSheet *>(dialog);
+        search(sheet, u"qr"_s);
+        tap(sheet, u"addItemEntry_roundQr"_s);
+    });
+    const QList<PlaylistItem> added = test::awaitTask(ItemDispatch::add(&window, *services, true));
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(dialogs.calls.at(0).entry, u"roundModule"_s);
+    EXPECT_EQ(dialogs.calls.at(0).rawType, u"round_qr"_s);
+    EXPECT_EQ(added.size(), 1);
+
+    // Closing the sheet adds nothing and opens nothing.
+    dialogs.calls.clear();
+    test::whenDialogNamed(u"addItemSheet"_s, [](OverlayDialog *dialog) { dialog->reject(); });
+    EXPECT_TRUE(test::awaitTask(ItemDispatch::add(&window, *services, false)).isEmpty());
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+}
+
+} // namespace
+} // namespace vp

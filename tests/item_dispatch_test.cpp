@@ -1,0 +1,482 @@
+// Which dialog serves which add choice and which edited item, with which arguments, against a
+// registry whose every entry records how it was opened; and the media import driven as a user
+// would, through the scripted file chooser and the seconds-per-photo dialog.
+#include "models/info_item.h"
+#include "services/media_import.h"
+#include "support/await_task.h"
+#include "support/fake_file_picker.h"
+#include "support/fake_services.h"
+#include "support/item_builders.h"
+#include "support/modal_answer.h"
+#include "support/overlay_driving.h"
+#include "support/qstring_printers.h"
+#include "support/recording_dialogs.h"
+#include "widgets/item_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <ostream>
+
+namespace vp::test {
+
+void PrintTo(const DialogCall &call, std::ostream *out)
+{
+    *out << call.entry.toStdString();
+    if (call.rawType) *out << " rawType=" << call.rawType->toStdString();
+    if (call.gotInitial) *out << " initial=" << call.initialId->toStdString();
+    if (call.round) *out << " round=" << *call.round;
+    if (call.kind) *out << " kind=" << call.kind->toStdString();
+}
+
+} // namespace vp::test
+
+namespace vp {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::DialogCall;
+
+// How a dialog is opened to add: no item to edit.
+DialogCall toAdd(const QString &entry)
+{
+    return {.entry = entry, .initialId = QString()};
+}
+DialogCall toAddRound(const QString &entry, const QString &rawType)
+{
+    return {.entry = entry, .rawType = rawType, .initialId = QString()};
+}
+DialogCall toAddInfo(const QString &entry, bool round)
+{
+    return {.entry = entry, .initialId = QString(), .round = round};
+}
+// How a dialog is opened to edit the item "item-1".
+DialogCall toEdit(const QString &entry)
+{
+    return {.entry = entry, .initialId = u"item-1"_s, .gotInitial = true};
+}
+DialogCall toEditRound(const QString &entry, const QString &rawType)
+{
+    return {.entry = entry, .rawType = rawType, .initialId = u"item-1"_s, .gotInitial = true};
+}
+DialogCall toEditInfo(const QString &entry, std::optional<bool> round)
+{
+    return {.entry = entry, .initialId = u"item-1"_s, .gotInitial = true, .round = round};
+}
+
+bool isFreshUuid(const QString &id)
+{
+    const QUuid uuid(id);
+    return !uuid.isNull() && uuid.version() == QUuid::Random;
+}
+
+class ItemDispatchTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        window.resize(640, 800);
+        window.show();
+    }
+
+    QList<PlaylistItem> add(AddItemChoice choice)
+    {
+        return test::awaitTask(ItemDispatch::addChoice(&window, *services, choice));
+    }
+
+    std::optional<PlaylistItem> edit(const PlaylistItem &item)
+    {
+        return test::awaitTask(ItemDispatch::edit(&window, services->dialogs, item));
+    }
+
+    std::unique_ptr<AppServices> services = test::fakeServices();
+    test::RecordingDialogs dialogs{services->dialogs};
+    QWidget window;
+};
+
+TEST_F(ItemDispatchTest, EachAddChoiceOpensItsDialog)
+{
+    using C = AddItemChoice;
+    const QList<std::pair<AddItemChoice, DialogCall>> cases = {
+        {C::unsplash, {.entry = u"unsplash"_s}},
+        {C::text, toAdd(u"text"_s)},
+        {C::clock, toAdd(u"clock"_s)},
+        {C::html, toAdd(u"html"_s)},
+        {C::weather, toAdd(u"weather"_s)},
+        {C::googleReviews, toAdd(u"googleReviews"_s)},
+        {C::rss, toAdd(u"rss"_s)},
+        {C::sncf, toAdd(u"sncf"_s)},
+        {C::sncfArrivals, toAdd(u"sncfArrivals"_s)},
+        {C::stock, toAdd(u"stock"_s)},
+        {C::calendar, toAdd(u"calendar"_s)},
+        {C::youtube, toAdd(u"youtube"_s)},
+        {C::funeral, toAdd(u"funeral"_s)},
+        {C::countdown, toAdd(u"countdown"_s)},
+        {C::qrCode, toAdd(u"qrCode"_s)},
+        {C::kpi, toAdd(u"kpi"_s)},
+        {C::menu, toAdd(u"menu"_s)},
+        {C::meetingRoom, toAdd(u"meetingRoom"_s)},
+        {C::legalBoard, toAdd(u"legalBoardEditor"_s)},
+        {C::roundClock, toAddRound(u"roundItem"_s, u"round_clock"_s)},
+        {C::roundWeather, toAddRound(u"roundItem"_s, u"round_weather"_s)},
+        {C::roundCountdown, toAddRound(u"roundModule"_s, u"round_countdown"_s)},
+        {C::roundKpi, toAddRound(u"roundModule"_s, u"round_kpi"_s)},
+        {C::roundReviews, toAddRound(u"roundModule"_s, u"round_reviews"_s)},
+        {C::roundQr, toAddRound(u"roundModule"_s, u"round_qr"_s)},
+        {C::roundMessage, toAddRound(u"roundModule"_s, u"round_message"_s)},
+        {C::roundBrand, toAddRound(u"roundModule"_s, u"round_brand"_s)},
+        {C::roundStock, toAddRound(u"roundModule"_s, u"round_stock"_s)},
+        {C::roundFinance, toAddRound(u"roundModule"_s, u"round_finance"_s)},
+        {C::roundHoroscope, toAddRound(u"roundModule"_s, u"round_horoscope"_s)},
+        {C::worldClock, toAddInfo(u"worldClock"_s, false)},
+        {C::dayInfo, toAddInfo(u"dayInfo"_s, false)},
+        {C::birthdays, toAddInfo(u"birthdays"_s, false)},
+        {C::finance, toAdd(u"finance"_s)},
+        {C::roundWorldClock, toAddInfo(u"worldClock"_s, true)},
+        {C::roundDay, toAddInfo(u"dayInfo"_s, true)},
+        {C::roundBirthdays, toAddInfo(u"birthdays"_s, true)},
+        // No kind: the dialog takes the meeting-room one.
+        {C::availability, toAdd(u"availability"_s)},
+        {C::doorSign, toAdd(u"doorSign"_s)},
+        {C::queue, toAdd(u"queue"_s)},
+        {C::queueKiosk, toAdd(u"queueKiosk"_s)},
+        {C::canva, toAdd(u"canva"_s)},
+        {C::socialFeed, toAdd(u"socialFeed"_s)},
+    };
+    for (const auto &[choice, expected] : cases) {
+        SCOPED_TRACE(addItemChoiceName(choice));
+        dialogs.calls.clear();
+        const QList<PlaylistItem> added = add(choice);
+        ASSERT_EQ(dialogs.calls.size(), 1);
+        EXPECT_EQ(dialogs.calls.at(0), expected);
+        // Whatever id the dialog gave ("dialog-id"), the new item gets one of its own.
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_TRUE(isFreshUuid(added.at(0).id)) << added.at(0).id.toStdString();
+        EXPECT_EQ(added.at(0).text, u"edited "_s + expected.entry);
+    }
+}
+
+TEST_F(ItemDispatchTest, AddingGivesAFreshIdEvenToAnItemWithout)
+{
+    dialogs.answer = [](const DialogCall &, const DialogRegistry::Initial &) {
+        return PlaylistItem{.type = PlaylistItemType::text};
+    };
+    const QList<PlaylistItem> first = add(AddItemChoice::text);
+    const QList<PlaylistItem> second = add(AddItemChoice::text);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_TRUE(isFreshUuid(first.at(0).id));
+    EXPECT_NE(first.at(0).id, second.at(0).id);
+}
+
+TEST_F(ItemDispatchTest, CancelledOrMissingDialogAddsNothing)
+{
+    dialogs.answer = [](const DialogCall &, const DialogRegistry::Initial &) {
+        return std::nullopt;
+    };
+    EXPECT_TRUE(add(AddItemChoice::canva).isEmpty());
+    EXPECT_EQ(dialogs.calls.size(), 1);
+
+    std::unique_ptr<AppServices> bare = test::fakeServices();
+    for (AddItemChoice choice : {AddItemChoice::text, AddItemChoice::roundQr,
+                                 AddItemChoice::worldClock, AddItemChoice::unsplash}) {
+        SCOPED_TRACE(addItemChoiceName(choice));
+        EXPECT_TRUE(test::awaitTask(ItemDispatch::addChoice(&window, *bare, choice)).isEmpty());
+    }
+}
+
+TEST_F(ItemDispatchTest, HoroscopeIsAddedAtOnceAndEditedInItsDialog)
+{
+    services->apiKeys.translationApiKey = u"cle-traduction"_s;
+    const QList<PlaylistItem> added = add(AddItemChoice::horoscope);
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.at(0).type, PlaylistItemType::horoscope);
+    EXPECT_TRUE(isFreshUuid(added.at(0).id));
+    EXPECT_EQ(added.at(0).apiKey, u"cle-traduction"_s);
+
+    PlaylistItem stored = added.at(0);
+    const std::optional<PlaylistItem> edited = edit(stored);
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(dialogs.calls.at(0).entry, u"horoscope"_s);
+    EXPECT_EQ(dialogs.calls.at(0).initialId, stored.id);
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(edited->id, stored.id);
+}
+
+TEST_F(ItemDispatchTest, EachEditedItemOpensItsDialog)
+{
+    using T = PlaylistItemType;
+    const auto kind = [](T type) { return test::itemOfKind(type); };
+    const auto module = [](const char *rawType) { return test::moduleWith(rawType); };
+    struct Case
+    {
+        PlaylistItem item;
+        DialogCall expected;
+    };
+    const QList<Case> cases = {
+        {kind(T::text), toEdit(u"text"_s)},
+        {kind(T::clock), toEdit(u"clock"_s)},
+        {kind(T::html), toEdit(u"html"_s)},
+        {kind(T::weather), toEdit(u"weather"_s)},
+        {kind(T::googleReviews), toEdit(u"googleReviews"_s)},
+        {kind(T::rss), toEdit(u"rss"_s)},
+        {kind(T::sncf), toEdit(u"sncf"_s)},
+        {kind(T::sncfArrivals), toEdit(u"sncfArrivals"_s)},
+        {kind(T::stock), toEdit(u"stock"_s)},
+        {kind(T::calendar), toEdit(u"calendar"_s)},
+        {kind(T::youtube), toEdit(u"youtube"_s)},
+        {kind(T::funeral), toEdit(u"funeral"_s)},
+        {kind(T::countdown), toEdit(u"countdown"_s)},
+        {kind(T::qrCode), toEdit(u"qrCode"_s)},
+        {kind(T::kpi), toEdit(u"kpi"_s)},
+        {kind(T::menu), toEdit(u"menu"_s)},
+        // Not offered for adding any more, but still edited.
+        {kind(T::traffic), toEdit(u"traffic"_s)},
+        {kind(T::meetingRoom), toEdit(u"meetingRoom"_s)},
+        {kind(T::horoscope), toEdit(u"horoscope"_s)},
+        {module("legal_board"), toEdit(u"legalBoardEditor"_s)},
+        // No kind given: the dialog keeps the one stored in the item.
+        {module("availability"), toEdit(u"availability"_s)},
+        {module("door_sign"), toEdit(u"doorSign"_s)},
+        {module("queue_kiosk"), toEdit(u"queueKiosk"_s)},
+        {module("canva"), toEdit(u"canva"_s)},
+        {module("social_feed"), toEdit(u"socialFeed"_s)},
+        {module("queue"), toEdit(u"queue"_s)},
+        {module("world_clock"), toEditInfo(u"worldClock"_s, false)},
+        {module("day_info"), toEditInfo(u"dayInfo"_s, false)},
+        {module("birthdays"), toEditInfo(u"birthdays"_s, false)},
+        {module("finance"), toEdit(u"finance"_s)},
+        // The round info modules are info modules first.
+        {module("round_world_clock"), toEditInfo(u"worldClock"_s, true)},
+        {module("round_day"), toEditInfo(u"dayInfo"_s, true)},
+        {module("round_birthdays"), toEditInfo(u"birthdays"_s, true)},
+        {module("round_clock"), toEditRound(u"roundItem"_s, u"round_clock"_s)},
+        {module("round_weather"), toEditRound(u"roundItem"_s, u"round_weather"_s)},
+        {module("round_finance"), toEditRound(u"roundModule"_s, u"round_finance"_s)},
+        {module("round_horoscope"), toEditRound(u"roundModule"_s, u"round_horoscope"_s)},
+        {module("round_qr"), toEditRound(u"roundModule"_s, u"round_qr"_s)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected.entry.toStdString() + " " +
+                     c.item.rawType.value_or(wireName(c.item.type)).toStdString());
+        dialogs.calls.clear();
+        const std::optional<PlaylistItem> edited = edit(c.item);
+        ASSERT_EQ(dialogs.calls.size(), 1);
+        EXPECT_EQ(dialogs.calls.at(0), c.expected);
+        // The result replaces the item as returned, its id included.
+        ASSERT_TRUE(edited.has_value());
+        EXPECT_EQ(edited->id, u"item-1"_s);
+        EXPECT_EQ(edited->text, u"edited "_s + c.expected.entry);
+    }
+}
+
+TEST_F(ItemDispatchTest, ItemsWithoutDialogAreNotEdited)
+{
+    const QList<PlaylistItem> items = {
+        test::itemOfKind(PlaylistItemType::image),
+        test::itemOfKind(PlaylistItemType::video),
+        test::moduleWith("pong"),
+        test::itemOfKind(PlaylistItemType::unknown),
+    };
+    for (const PlaylistItem &item : items) {
+        EXPECT_FALSE(edit(item).has_value());
+    }
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+}
+
+TEST_F(ItemDispatchTest, InfoModuleEntryChoosesByFamily)
+{
+    const PlaylistItem initial = test::moduleWith("round_day");
+    const auto open = [&](const QString &rawType, std::optional<PlaylistItem> item) {
+        dialogs.calls.clear();
+        return test::awaitTask(
+            ItemDispatch::showInfoModuleDialog(&window, services->dialogs, rawType, item));
+    };
+    EXPECT_TRUE(open(u"round_day"_s, initial).has_value());
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(dialogs.calls.at(0), toEditInfo(u"dayInfo"_s, true));
+
+    EXPECT_TRUE(open(u"finance"_s, std::nullopt).has_value());
+    EXPECT_EQ(dialogs.calls.value(0), toAdd(u"finance"_s));
+
+    // "round_finance" is a round module, not a finance board.
+    EXPECT_FALSE(open(u"round_finance"_s, std::nullopt).has_value());
+    EXPECT_FALSE(open(u"text"_s, std::nullopt).has_value());
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+}
+
+// --- Media import ---------------------------------------------------------------------------
+
+class MediaImportTest : public ItemDispatchTest
+{
+  protected:
+    // Files named `names` with a few bytes each, in a folder of the test's own.
+    QStringList files(const QStringList &names)
+    {
+        QStringList paths;
+        for (const QString &name : names) {
+            const QString path = source.filePath(name);
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+            paths << path;
+        }
+        return paths;
+    }
+
+    // Picks `paths`; answers the seconds dialog, if it opens, by typing `typed` and pressing
+    // "Ajouter" (none: closes it otherwise). Records whether it was asked.
+    QList<PlaylistItem> import(const QStringList &paths, std::optional<QString> typed = u"5"_s)
+    {
+        test::fakeFiles(*services).answer(paths);
+        asked = false;
+        QPointer<QTimer> answer =
+            test::whenDialogNamed(u"batchDurationDialog"_s, [this, typed](OverlayDialog *dialog) {
+                asked = true;
+                if (!typed) return dialog->reject();
+                auto *field = dialog->findChild<QLineEdit *>(u"batchDurationField"_s);
+                EXPECT_EQ(field->text(), u"5"_s);
+                EXPECT_TRUE(field->hasFocus());
+                field->setText(*typed);
+                test::pressButton(dialog, u"Ajouter"_s);
+            });
+        QList<PlaylistItem> items =
+            test::awaitTask(ItemDispatch::addChoice(&window, *services, AddItemChoice::media));
+        delete answer.data();
+        return items;
+    }
+
+    QStringList mediaFolderFiles() const
+    {
+        return QDir(services->media.folderPath()).entryList(QDir::Files);
+    }
+
+    QTemporaryDir source;
+    bool asked = false;
+};
+
+TEST_F(MediaImportTest, PhotosAndAVideoInPickerOrder)
+{
+    const QStringList paths = files({u"a.jpg"_s, u"b.png"_s, u"clip.MP4"_s, u"c.jpeg"_s});
+    const QList<PlaylistItem> items = import(paths, u" 8 "_s);
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(items.size(), 4);
+
+    const QList<PlaylistItemType> types = {PlaylistItemType::image, PlaylistItemType::image,
+                                           PlaylistItemType::video, PlaylistItemType::image};
+    const std::optional<QString> group = items.at(0).batchGroupId;
+    ASSERT_TRUE(group.has_value());
+    EXPECT_TRUE(isFreshUuid(*group));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PlaylistItem &item = items.at(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(item.type, types.at(i));
+        EXPECT_TRUE(isFreshUuid(item.id));
+        // The copy is named after the item and holds the picked file.
+        ASSERT_TRUE(item.localFilePath.has_value());
+        EXPECT_EQ(QFileInfo(*item.localFilePath).completeBaseName(), item.id);
+        QFile copy(*item.localFilePath);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QFileInfo(paths.at(i)).fileName().toUtf8());
+        EXPECT_EQ(item.fit, u"cover"_s);
+        EXPECT_TRUE(item.extra.empty());
+        if (item.type == PlaylistItemType::video) {
+            EXPECT_EQ(item.durationSec, std::nullopt);
+            EXPECT_EQ(item.transition, u"none"_s);
+            EXPECT_EQ(item.mute, false);
+            EXPECT_EQ(item.batchGroupId, std::nullopt);
+        } else {
+            EXPECT_EQ(item.durationSec, 8);
+            EXPECT_EQ(item.transition, u"fade"_s);
+            EXPECT_EQ(item.batchGroupId, group);
+        }
+    }
+}
+
+TEST_F(MediaImportTest, OnePhotoIsAskedItsTimeButHasNoGroup)
+{
+    const QList<PlaylistItem> items = import(files({u"seule.webp"_s}), u"12"_s);
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).durationSec, 12);
+    EXPECT_EQ(items.at(0).batchGroupId, std::nullopt);
+}
+
+TEST_F(MediaImportTest, VideosOnlyAreNotAskedAnything)
+{
+    const QList<PlaylistItem> items = import(files({u"a.mov"_s, u"b.webm"_s}));
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).type, PlaylistItemType::video);
+    EXPECT_EQ(items.at(1).batchGroupId, std::nullopt);
+}
+
+TEST_F(MediaImportTest, SecondsThatMakeNoSenseGiveFive)
+{
+    const QList<std::optional<QString>> answers = {u"0"_s,   u""_s,    u"  "_s,     u"-3"_s,
+                                                   u"dix"_s, u"2.5"_s, std::nullopt};
+    for (const std::optional<QString> &typed : answers) {
+        SCOPED_TRACE(typed.value_or(u"(closed)"_s).toStdString());
+        const QList<PlaylistItem> items = import(files({u"a.jpg"_s, u"b.jpg"_s}), typed);
+        EXPECT_TRUE(asked);
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items.at(0).durationSec, 5);
+        EXPECT_EQ(items.at(1).durationSec, 5);
+    }
+}
+
+TEST_F(MediaImportTest, CancelledPickerAddsNothing)
+{
+    test::fakeFiles(*services).cancelNext();
+    EXPECT_TRUE(test::awaitTask(ItemDispatch::addChoice(&window, *services, AddItemChoice::media))
+                    .isEmpty());
+    const QList<FilePickRequest> &requests = test::fakeFiles(*services).requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.at(0).kind, FilePickRequest::Kind::openMany);
+    EXPECT_TRUE(requests.at(0).filters.at(0).extensions.contains(u"mp4"_s));
+}
+
+TEST_F(MediaImportTest, AFileThatCannotBeReadIsToldAndLeavesNoCopy)
+{
+    QStringList paths = files({u"a.jpg"_s, u"clip.mp4"_s});
+    paths << source.filePath(u"disparue.jpg"_s) << files({u"d.jpg"_s});
+
+    test::Alert alert;
+    QPointer<QTimer> failure = test::whenDialogNamed(u"alertDialog"_s, [&alert](OverlayDialog *d) {
+        alert = test::readAlert(d);
+        d->reject();
+    });
+    const QList<PlaylistItem> items = import(paths);
+    EXPECT_TRUE(test::waitForNoDialog());
+    delete failure.data();
+
+    EXPECT_TRUE(items.isEmpty());
+    EXPECT_EQ(alert.title, u"Import impossible"_s);
+    EXPECT_TRUE(alert.text.contains(u"disparue.jpg"_s)) << alert.text.toStdString();
+    EXPECT_EQ(alert.buttons, QStringList{u"Fermer"_s});
+    EXPECT_EQ(mediaFolderFiles(), QStringList{});
+}
+
+TEST(MediaImportNames, VideosAreKnownByTheirEnding)
+{
+    const QList<std::pair<QString, bool>> cases = {
+        {u"/a/clip.mp4"_s, true},     {u"/a/CLIP.MOV"_s, true},
+        {u"x.m4v"_s, true},           {u"x.webm"_s, true},
+        {u"x.avi"_s, true},           {u"x.mkv"_s, true},
+        {u"x.3gp"_s, true},           {u"photo.jpg"_s, false},
+        {u"clip.mp4.jpg"_s, false},   {u"/films.mp4/photo"_s, false},
+        {u"sans_extension"_s, false},
+    };
+    for (const auto &[path, video] : cases) {
+        EXPECT_EQ(MediaImport::looksLikeVideo(path), video) << path.toStdString();
+    }
+}
+
+} // namespace
+} // namespace vp
