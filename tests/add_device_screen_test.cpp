@@ -17,6 +17,7 @@
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
+#include "utils/french_spaces.h"
 #include "widgets/list_row.h"
 #include "widgets/screen_stack.h"
 
@@ -218,7 +219,8 @@ TEST_F(AddDeviceScreenTest, ChoosingAFoundPlayerConfirmsStoresAndReportsIt)
                           .screenType = "landscape", // what the player answers wins
                           .screenTypePending = false};
     EXPECT_EQ(added[0][0].value<Device>(), expected);
-    EXPECT_TRUE(help.startsWith("Présélectionné d'après l'écran (1920 × 1080)"));
+    EXPECT_TRUE(
+        help.startsWith(withNonBreakingSpaces("Présélectionné d'après l'écran (1920 × 1080)")));
     EXPECT_EQ(test::awaitTask(services->store.loadDevices()), QList<Device>{expected});
     QTRY_COMPARE(stack->depth(), 1); // the screen closed
 }

@@ -4,6 +4,7 @@
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
+#include "utils/french_spaces.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/apply_screen_type.h"
 #include "widgets/snack_bar.h"
@@ -143,10 +144,10 @@ TEST_F(ApplyScreenTypeTest, VerticalBannerOnALandscapePlayerOffersPortrait)
     EXPECT_TRUE(delivered);
     EXPECT_TRUE(question.asked);
     EXPECT_EQ(question.title, QStringLiteral("Passer l'écran en portrait ?"));
-    EXPECT_EQ(question.text,
-              QStringLiteral("L'écran affiche actuellement en paysage (1920 × 1080). Pour un "
-                             "écran « Bandeau vertical », l'image doit être en portrait. "
-                             "L'affichage redémarre 1 à 2 secondes."));
+    EXPECT_EQ(question.text, withNonBreakingSpaces(QStringLiteral(
+                                 "L'écran affiche actuellement en paysage (1920 × 1080). Pour un "
+                                 "écran « Bandeau vertical », l'image doit être en portrait. "
+                                 "L'affichage redémarre 1 à 2 secondes.")));
     EXPECT_EQ(question.buttons, (QStringList{QStringLiteral("Laisser tel quel"),
                                              QStringLiteral("Passer en portrait")}));
     const QList<Json> sent = commands();
@@ -193,7 +194,8 @@ TEST_F(ApplyScreenTypeTest, SquareResolutionCountsAsLandscape)
 {
     EXPECT_TRUE(apply(ScreenType::portrait, resolution(1080, 1080)));
     EXPECT_TRUE(question.title.contains(QStringLiteral("portrait")));
-    EXPECT_TRUE(question.text.contains(QStringLiteral("en paysage (1080 × 1080)")));
+    EXPECT_TRUE(
+        question.text.contains(withNonBreakingSpaces(QStringLiteral("en paysage (1080 × 1080)"))));
 }
 
 TEST_F(ApplyScreenTypeTest, FailedTypeIsSilentAndFailedSwitchIsReported)

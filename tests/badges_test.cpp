@@ -1,10 +1,11 @@
 // Badges, colours and the two small pickers shared by the player and programme screens.
 #include "support/await_task.h"
 #include "support/modal_answer.h"
-#include "utils/app_theme.h"
 #include "utils/arrow_icon.h"
 #include "utils/color_for.h"
+#include "utils/french_spaces.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/arrow_badge.h"
 #include "widgets/arrow_picker_dialog.h"
 #include "widgets/device_picker_sheet.h"
@@ -222,7 +223,8 @@ TEST(IconBadgeTest, ShadesTheColourTowardsWhiteAndBlack)
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "rounded corners";
     int white = 0;
     for (int y = 12; y < 36; ++y) {
-        for (int x = 12; x < 36; ++x) white += image.pixelColor(x, y).lightness() > 230 ? 1 : 0;
+        for (int x = 12; x < 36; ++x)
+            white += image.pixelColor(x, y).lightness() > 230 ? 1 : 0;
     }
     EXPECT_GT(white, 40) << "the icon is drawn in white in the middle";
 
@@ -305,8 +307,9 @@ TEST_F(DevicePickerTest, EmptyListShowsTheHintAndCanOnlyBeDismissed)
     });
     EXPECT_EQ(chosen, std::nullopt);
     EXPECT_EQ(rows, 0);
-    EXPECT_EQ(hint, QStringLiteral("Aucun écran enregistré pour l'instant. Ajoutez d'abord un "
-                                   "écran depuis l'onglet « Écrans »."));
+    EXPECT_EQ(hint, withNonBreakingSpaces(
+                        QStringLiteral("Aucun écran enregistré pour l'instant. Ajoutez "
+                                       "d'abord un écran depuis l'onglet « Écrans ».")));
 }
 
 TEST_F(DevicePickerTest, RowsShowNameAndAddressAndGiveTheTappedPlayer)

@@ -5,6 +5,7 @@
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
+#include "utils/french_spaces.h"
 #include "widgets/confirm_device_sheet.h"
 
 #include <gtest/gtest.h>
@@ -225,10 +226,10 @@ TEST_F(ConfirmDeviceSheetTest, AnnouncedTypeShowsWhileLoadingThenTheAnswerWins)
     EXPECT_EQ(selected(), ScreenType::portrait);
     EXPECT_EQ(detected(), ScreenType::portrait);
     EXPECT_FALSE(unreachable());
-    EXPECT_EQ(
-        help(),
-        QStringLiteral("Présélectionné d'après l'écran (1080 × 1920). Touchez un autre schéma pour "
-                       "corriger."));
+    EXPECT_EQ(help(), withNonBreakingSpaces(QStringLiteral(
+                          "Présélectionné d'après l'écran (1080 × 1920). Touchez un autre schéma "
+                          "pour corriger.")));
+    EXPECT_TRUE(help().contains(u"(1080\u00A0×\u00A01920)"_s)) << "the size stays on one line";
 }
 
 TEST_F(ConfirmDeviceSheetTest, TypePickedByTheUserStaysWhenTheAnswerComes)
@@ -240,19 +241,18 @@ TEST_F(ConfirmDeviceSheetTest, TypePickedByTheUserStaysWhenTheAnswerComes)
     open(toPlayer(u"p1"_s,
                   DiscoveredDevice{u"p1"_s, u"Hall"_s, player.host(), player.port(), 3840, 1080}));
     EXPECT_EQ(selected(), ScreenType::bannerHorizontal);
-    EXPECT_EQ(
-        help(),
-        QStringLiteral("Forme proposée d'après ce que l'écran annonce sur le réseau (3840 × 1080) "
-                       ": vérifiez-la."));
+    EXPECT_EQ(help(), withNonBreakingSpaces(QStringLiteral(
+                          "Forme proposée d'après ce que l'écran annonce sur le réseau "
+                          "(3840 × 1080) : vérifiez-la.")));
 
     tap(ScreenType::landscape);
     EXPECT_EQ(selected(), ScreenType::landscape);
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     EXPECT_EQ(selected(), ScreenType::landscape);
     EXPECT_EQ(detected(), ScreenType::doubleFace);
-    EXPECT_EQ(help(), QStringLiteral(
+    EXPECT_EQ(help(), withNonBreakingSpaces(QStringLiteral(
                           "Présélectionné d'après l'écran (1920 × 1080, 2 faces). Touchez un autre "
-                          "schéma pour corriger."));
+                          "schéma pour corriger.")));
 }
 
 TEST_F(ConfirmDeviceSheetTest, PlayerAnsweringAtTheThirdAttemptIsReady)
@@ -345,7 +345,8 @@ TEST_F(ConfirmDeviceSheetTest, RetryAfterSilenceAsksAgain)
     QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
     EXPECT_FALSE(unreachable());
     EXPECT_EQ(infoRequests(), ConfirmDeviceSheet::kAttempts + 1);
-    EXPECT_TRUE(help().startsWith(u"Présélectionné d'après l'écran (1920 × 1080)"_s));
+    EXPECT_TRUE(help().startsWith(
+        withNonBreakingSpaces(u"Présélectionné d'après l'écran (1920 × 1080)"_s)));
 }
 
 TEST_F(ConfirmDeviceSheetTest, SavingSendsTheChosenTypeAndMakesTheDevice)

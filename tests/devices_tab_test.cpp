@@ -12,6 +12,7 @@
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
+#include "utils/french_spaces.h"
 #include "widgets/device_tile.h"
 #include "widgets/list_row.h"
 #include "widgets/screen_stack.h"
@@ -273,8 +274,9 @@ TEST_F(DevicesTabTest, RemovingAPlayerDuringItsCheckKeepsItRemoved)
     tile("slow")->findChild<QAbstractButton *>(QStringLiteral("deleteDeviceButton"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !title.isEmpty(); }, 5000));
     EXPECT_EQ(title, QStringLiteral("Supprimer cet écran ?"));
-    EXPECT_EQ(text, QStringLiteral("« Vitrine » sera retiré de la liste (le contenu déjà envoyé "
-                                   "reste sur l'écran)."));
+    EXPECT_EQ(text, withNonBreakingSpaces(
+                        QStringLiteral("« Vitrine » sera retiré de la liste (le contenu "
+                                       "déjà envoyé reste sur l'écran).")));
     test::runQueuedEvents(); // the removal, had it gone on
     EXPECT_EQ(stored().size(), 2);
 
@@ -387,8 +389,8 @@ TEST_F(DevicesTabTest, CounterShortcutFindsTheWaitingRoomPlayer)
         QPointer<QTimer> pending = test::whenModalOpens([&](QWidget *modal) {
             sheetShown = modal->objectName() == QStringLiteral("queueDeviceSheet");
             EXPECT_EQ(modal->findChild<QLabel *>(QStringLiteral("queueDeviceHint"))->text(),
-                      QStringLiteral("Celui qui affiche les numéros appelés (élément « File "
-                                     "d'attente »)."));
+                      withNonBreakingSpaces(QStringLiteral(
+                          "Celui qui affiche les numéros appelés (élément « File d'attente »).")));
             for (qsizetype i = 0; i < c.names.size(); ++i) {
                 rows.append(modal->findChild<ListRow *>(QStringLiteral("queueDeviceRow%1").arg(i))
                                 ->title());

@@ -3,6 +3,7 @@
 #include "support/fixed_clock.h"
 #include "support/item_builders.h"
 #include "support/qstring_printers.h"
+#include "utils/french_spaces.h"
 #include "widgets/duration_field.h"
 #include "widgets/elided_label.h"
 #include "widgets/playlist_item_tile.h"
@@ -90,7 +91,8 @@ TEST_F(TileTest, CardShowsTitleSubtitleAndTheRowsOfItsKind)
     EXPECT_EQ(child<ElidedLabel>(tile, "itemTitle")->text(),
               u"Anniversaires (rond) — 1 personne"_s);
     EXPECT_EQ(child<QLabel>(tile, "itemSubtitle")->text(),
-              u"Pour écran rond · prochain : Léa, 11 mai · sauté les autres jours"_s);
+              withNonBreakingSpaces(
+                  u"Pour écran rond · prochain : Léa, 11 mai · sauté les autres jours"_s));
     EXPECT_FALSE(shown(tile, "roundUnfitNote")); // round modules fit
     EXPECT_TRUE(shown(tile, "durationRow"));
     EXPECT_EQ(child<DurationField>(tile, "durationField")->text(), u"5"_s);
@@ -250,7 +252,7 @@ TEST_F(TileTest, VideoTileFoldsItsSettingsOnAClickOnItsName)
     EXPECT_EQ(child<DurationField>(tile, "durationField")->text(), u"25"_s);
     EXPECT_FALSE(shown(tile, "untrimmedNote"));
     EXPECT_EQ(child<ElidedLabel>(tile, "itemSubtitle")->text(),
-              u"25 s · proportions conservées · Immobile"_s);
+              withNonBreakingSpaces(u"25 s · proportions conservées · Immobile"_s));
 
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(shown(tile, "videoSettings"));

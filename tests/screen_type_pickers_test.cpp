@@ -1,7 +1,8 @@
 // Screen-type words, drawings, the tile grid and the sheet that picks a player's screen type.
+#include "models/screen_type_info.h"
 #include "support/await_task.h"
 #include "support/modal_answer.h"
-#include "utils/screen_type_info.h"
+#include "utils/french_spaces.h"
 #include "widgets/screen_type_schematic.h"
 #include "widgets/screen_type_selector.h"
 #include "widgets/screen_type_sheet.h"
@@ -180,7 +181,8 @@ TEST_F(ScreenTypeSheetTest, StartsAtTheDetectedTypeAndConfirmsTheTappedOne)
     EXPECT_EQ(before, QStringList{QStringLiteral("portrait")});
     EXPECT_EQ(detectedMark, QStringLiteral("Détecté"));
     EXPECT_EQ(after, QStringList{QStringLiteral("banner_vertical")});
-    EXPECT_EQ(textAfter, QStringLiteral("Très haut et étroit (ex. 1080 × 3840)"));
+    EXPECT_EQ(textAfter,
+              withNonBreakingSpaces(QStringLiteral("Très haut et étroit (ex. 1080 × 3840)")));
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(chosen, ScreenType::bannerVertical);
 }

@@ -1,5 +1,6 @@
 #include "utils/color_hex.h"
 #include "utils/french_dates.h"
+#include "utils/french_spaces.h"
 #include "widgets/dispose_later.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,38 @@ TEST(FrenchDates, LongDate)
     EXPECT_EQ(frenchLongDate(QDate(2024, 5, 15)), QStringLiteral("Mercredi 15 mai"));
     EXPECT_EQ(frenchLongDate(QDate(2024, 9, 1)), QStringLiteral("Dimanche 1er septembre"));
     EXPECT_EQ(frenchLongDate(QDate(2024, 8, 17)), QStringLiteral("Samedi 17 août"));
+}
+
+TEST(FrenchSpaces, KeepsTogetherWhatMustNotBreakAndNothingElse)
+{
+    // "~" stands for the no-break space in the expected texts.
+    const struct
+    {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("1920 × 1080"), QStringLiteral("1920~×~1080")},
+        {QStringLiteral("(ex. 1080 × 3840)"), QStringLiteral("(ex. 1080~×~3840)")},
+        {QStringLiteral("Il passera « Hors ligne » et ne recevra rien."),
+         QStringLiteral("Il passera «~Hors ligne~» et ne recevra rien.")},
+        {QStringLiteral("« X » est un écran rond."), QStringLiteral("«~X~» est un écran rond.")},
+        {QStringLiteral("Toutes les 30 s"), QStringLiteral("Toutes les 30~s")},
+        {QStringLiteral("4 Mo sur 12 Mo"), QStringLiteral("4~Mo sur 12~Mo")},
+        {QStringLiteral("Ces 3 éléments, 50 %, 20 €, 21 °C"),
+         QStringLiteral("Ces 3~éléments, 50~%, 20~€, 21~°C")},
+        // Numbers followed by another number, a sign or nothing are left alone.
+        {QStringLiteral("1 2, 2 + 2, 12 (douze), 7 "),
+         QStringLiteral("1 2, 2 + 2, 12 (douze), 7 ")},
+        {QStringLiteral("Sans chiffre ni signe : rien ne change ?"),
+         QStringLiteral("Sans chiffre ni signe : rien ne change ?")},
+        {QStringLiteral(" « "), QStringLiteral(" « ")},
+        {QStringLiteral("«  double  »"), QStringLiteral("«~ double ~»")},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(withNonBreakingSpaces(c.text).replace(QChar(kNoBreakSpace), u'~'), c.shown);
+    }
 }
 
 TEST(DisposeLater, ReleasesAfterItsDelayNotBefore)

@@ -1,5 +1,6 @@
 #include "widgets/alert_dialog.h"
 
+#include "utils/french_spaces.h"
 #include "widgets/dialog_title.h"
 #include "widgets/filled_button_style.h"
 
@@ -19,7 +20,7 @@ AlertDialog::AlertDialog(QWidget *context, const QString &title, const QString &
     heading->setObjectName(QStringLiteral("alertTitle"));
     bodyLayout()->addWidget(heading);
 
-    auto *message = new QLabel(text, body());
+    auto *message = new QLabel(withNonBreakingSpaces(text), body());
     message->setObjectName(QStringLiteral("alertText"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "widgets/blocking_dialog.h"
 
+#include "utils/french_spaces.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -10,7 +12,7 @@ BlockingDialog::BlockingDialog(QWidget *context, const QString &text)
 {
     setDismissible(false);
     bodyLayout()->setSpacing(16);
-    m_text = new QLabel(text, OverlayDialog::body());
+    m_text = new QLabel(withNonBreakingSpaces(text), OverlayDialog::body());
     m_text->setObjectName(QStringLiteral("blockingText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
@@ -35,7 +37,7 @@ void BlockingDialog::done(int result)
 
 void BlockingDialog::setText(const QString &text)
 {
-    m_text->setText(text);
+    m_text->setText(withNonBreakingSpaces(text));
 }
 
 QString BlockingDialog::text() const

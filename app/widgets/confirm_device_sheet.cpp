@@ -2,6 +2,7 @@
 
 #include "models/screen_type_inference.h"
 #include "services/device_api.h"
+#include "utils/french_spaces.h"
 #include "utils/uuid.h"
 #include "widgets/app_theme.h"
 #include "widgets/apply_screen_type.h"
@@ -116,7 +117,7 @@ ConfirmDeviceSheet::ConfirmDeviceSheet(QWidget *parent, ConfirmDeviceRequest req
     warningLayout->addWidget(
         makeIconLabel(QStringLiteral("wifi_off"), 20, QColor(0xFF9A4A00), m_warning), 0,
         Qt::AlignTop);
-    auto *warningText = new QLabel(kUnreachableText, m_warning);
+    auto *warningText = new QLabel(withNonBreakingSpaces(kUnreachableText), m_warning);
     warningText->setObjectName(QStringLiteral("confirmUnreachableText"));
     warningText->setWordWrap(true);
     QFont small = warningText->font();
@@ -262,7 +263,7 @@ void ConfirmDeviceSheet::refresh()
 {
     m_progress->setVisible(m_loading);
     m_help->setVisible(!m_loading);
-    m_help->setText(helpText());
+    m_help->setText(withNonBreakingSpaces(helpText()));
     m_selector->setSelected(m_selected);
     m_warning->setVisible(m_unreachable && !m_loading);
     m_retry->setEnabled(!m_saving);

@@ -1,5 +1,6 @@
 #include "widgets/device_picker_sheet.h"
 
+#include "utils/french_spaces.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/list_row.h"
 
@@ -44,9 +45,10 @@ QCoro::Task<std::optional<Device>> showDevicePickerSheet(QWidget *context, QList
 
     std::optional<Device> chosen;
     if (devices.isEmpty()) {
-        auto *hint = new QLabel(QStringLiteral("Aucun écran enregistré pour l'instant. Ajoutez "
-                                               "d'abord un écran depuis l'onglet « Écrans »."),
-                                sheet->body());
+        auto *hint = new QLabel(
+            withNonBreakingSpaces(QStringLiteral("Aucun écran enregistré pour l'instant. Ajoutez "
+                                                 "d'abord un écran depuis l'onglet « Écrans ».")),
+            sheet->body());
         hint->setObjectName(QStringLiteral("devicePickerEmpty"));
         hint->setWordWrap(true);
         hint->setAlignment(Qt::AlignCenter);

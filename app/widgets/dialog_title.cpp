@@ -1,12 +1,14 @@
 #include "widgets/dialog_title.h"
 
+#include "utils/french_spaces.h"
+
 #include <QLabel>
 
 namespace vp {
 
 QLabel *makeDialogTitle(const QString &text, QWidget *parent)
 {
-    auto *title = new QLabel(text, parent);
+    auto *title = new QLabel(withNonBreakingSpaces(text), parent);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     QFont font = title->font();

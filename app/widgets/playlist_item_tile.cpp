@@ -7,6 +7,7 @@
 #include "models/round_item.h"
 #include "models/service_item.h"
 #include "platform/clock.h"
+#include "utils/french_spaces.h"
 #include "widgets/app_theme.h"
 #include "widgets/duration_field.h"
 #include "widgets/elided_label.h"
@@ -348,7 +349,7 @@ void PlaylistItemTile::refresh()
     m_thumbnail->setItem(m_item, m_round);
     if (m_builtAsVideo) {
         m_title->setText(videoName(m_item));
-        m_subtitle->setText(videoSummary(m_item, m_trimVideo));
+        m_subtitle->setText(withNonBreakingSpaces(videoSummary(m_item, m_trimVideo)));
         m_toggleButton->setIcon(
             materialIcon(m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
                          appColorScheme().onSurfaceVariant, 20));
@@ -364,7 +365,7 @@ void PlaylistItemTile::refresh()
         m_duration->setValue(m_item.durationSec.value_or(kDefaultVideoDuration));
     } else {
         m_title->setText(titleOf(m_item));
-        m_subtitle->setText(subtitleOf(m_item, m_clock.now().date()));
+        m_subtitle->setText(withNonBreakingSpaces(subtitleOf(m_item, m_clock.now().date())));
         m_editButton->setVisible(hasEditButton(m_item));
         m_roundNote->setVisible(m_round && !fitsRoundScreen(m_item));
         const bool board = LegalBoardItem::isLegalBoard(m_item);

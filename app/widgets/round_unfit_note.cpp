@@ -1,5 +1,6 @@
 #include "widgets/round_unfit_note.h"
 
+#include "utils/french_spaces.h"
 #include "widgets/material_icons.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ RoundUnfitNote::RoundUnfitNote(QWidget *parent) : QWidget(parent)
     row->addWidget(makeIconLabel(QStringLiteral("warning"), 15, kWarningAmber, this), 0,
                    Qt::AlignTop);
 
-    auto *label = new QLabel(text(), this);
+    auto *label = new QLabel(withNonBreakingSpaces(text()), this);
     label->setObjectName(QStringLiteral("roundUnfitText"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

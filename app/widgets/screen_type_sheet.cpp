@@ -1,6 +1,7 @@
 #include "widgets/screen_type_sheet.h"
 
 #include "models/screen_type_info.h"
+#include "utils/french_spaces.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/filled_button_style.h"
@@ -43,7 +44,7 @@ QCoro::Task<std::optional<ScreenType>> showScreenTypeSheet(QWidget *context,
     sheet->addTitle(QStringLiteral("Type d'écran"))
         ->setObjectName(QStringLiteral("screenTypeSheetTitle"));
 
-    auto *description = new QLabel(descriptionOf(selection), sheet->body());
+    auto *description = new QLabel(withNonBreakingSpaces(descriptionOf(selection)), sheet->body());
     description->setObjectName(QStringLiteral("screenTypeDescription"));
     description->setWordWrap(true);
     QPalette grey = description->palette();
@@ -64,7 +65,7 @@ QCoro::Task<std::optional<ScreenType>> showScreenTypeSheet(QWidget *context,
     QObject::connect(selector, &ScreenTypeSelector::tapped, sheet, [&, selector](ScreenType type) {
         selection = type;
         selector->setSelected(type);
-        description->setText(descriptionOf(type));
+        description->setText(withNonBreakingSpaces(descriptionOf(type)));
         confirm->setEnabled(true);
     });
     QObject::connect(confirm, &QPushButton::clicked, sheet, &OverlayDialog::accept);

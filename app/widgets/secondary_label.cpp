@@ -1,6 +1,7 @@
 #include "widgets/secondary_label.h"
 
-#include "utils/app_theme.h"
+#include "utils/french_spaces.h"
+#include "widgets/app_theme.h"
 
 #include <QLabel>
 
@@ -8,7 +9,7 @@ namespace vp {
 
 QLabel *makeSecondaryLabel(const QString &text, QWidget *parent, int pixelSize)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(withNonBreakingSpaces(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QPalette palette = label->palette();

@@ -1,5 +1,6 @@
 #include "widgets/snack_bar.h"
 
+#include "utils/french_spaces.h"
 #include "widgets/app_theme.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@ constexpr int kMaxWidth = 640;
 } // namespace
 
 SnackBar::SnackBar(QWidget *window, const QString &text, std::chrono::milliseconds duration)
-    : QFrame(window)
+    : QFrame(window), m_message(text)
 {
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -33,7 +34,7 @@ SnackBar::SnackBar(QWidget *window, const QString &text, std::chrono::millisecon
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 8, 10);
     layout->setSpacing(8);
-    m_text = new QLabel(text, this);
+    m_text = new QLabel(withNonBreakingSpaces(text), this);
     m_text->setObjectName(QStringLiteral("snackBarText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
@@ -70,7 +71,7 @@ void SnackBar::setAction(const QString &label, std::function<void()> action)
 
 QString SnackBar::text() const
 {
-    return m_text->text();
+    return m_message;
 }
 
 std::chrono::milliseconds SnackBar::duration() const

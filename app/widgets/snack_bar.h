@@ -30,6 +30,7 @@ class SnackBar : public QFrame
 
     void setAction(const QString &label, std::function<void()> action);
 
+    // The message as it was given (the label shows it with French no-break spaces).
     QString text() const;
     std::chrono::milliseconds duration() const;
 
@@ -50,6 +51,7 @@ class SnackBar : public QFrame
     void present();
     void place();
 
+    QString m_message;
     QLabel *m_text = nullptr;
     QPushButton *m_action = nullptr;
     QTimer *m_timer = nullptr;
