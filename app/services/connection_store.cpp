@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QObject>
 
-#include <qcoro/qcorosignal.h>
-
+#include <coroutine>
+#include <deque>
 #include <stdexcept>
 
 namespace vp {
@@ -44,22 +44,35 @@ Json withSecret(const Json &stored, const QString &secret)
 
 } // namespace
 
-// Operations on one key go one at a time, in the order they were asked for: each takes a ticket
-// and waits until its number is served.
+// Operations on one key go one at a time, in the order they were asked for. A waiting operation
+// is resumed from the event loop once the one before it is over.
 class ConnectionStore::Locks : public QObject
 {
-    Q_OBJECT
-
   public:
     struct Line
     {
-        quint64 next = 0;
-        quint64 serving = 0;
+        std::deque<std::coroutine_handle<>> waiting;
     };
+    // Keys with an operation under way.
     QHash<QString, Line> lines;
+};
 
-  signals:
-    void released();
+struct ConnectionStore::Turn
+{
+    Locks &locks;
+    QString key;
+
+    bool await_ready()
+    {
+        if (locks.lines.contains(key)) return false;
+        locks.lines.insert(key, {});
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        locks.lines[key].waiting.push_back(waiter);
+    }
+    void await_resume() {}
 };
 
 class ConnectionStore::Hold
@@ -69,9 +82,16 @@ class ConnectionStore::Hold
     ~Hold()
     {
         Locks::Line &line = m_locks.lines[m_key];
-        if (++line.serving == line.next) m_locks.lines.remove(m_key);
-        // From the event loop: the next operation must not start inside this one's unwinding.
-        QMetaObject::invokeMethod(&m_locks, &Locks::released, Qt::QueuedConnection);
+        if (line.waiting.empty()) {
+            m_locks.lines.remove(m_key);
+            return;
+        }
+        // The key passes to the next one, which starts from the event loop rather than inside
+        // this operation's unwinding.
+        const std::coroutine_handle<> next = line.waiting.front();
+        line.waiting.pop_front();
+        QMetaObject::invokeMethod(
+            &m_locks, [next] { next.resume(); }, Qt::QueuedConnection);
     }
     Hold(const Hold &) = delete;
     Hold &operator=(const Hold &) = delete;
@@ -92,17 +112,10 @@ QString ConnectionStore::entryName(const QString &key, const QString &id)
     return key + QLatin1Char('/') + id;
 }
 
-QCoro::Task<> ConnectionStore::acquire(const QString &key)
-{
-    const quint64 ticket = m_locks->lines[key].next++;
-    while (m_locks->lines[key].serving != ticket) {
-        co_await qCoro(m_locks.get(), &Locks::released);
-    }
-}
-
 QCoro::Task<std::optional<Json>> ConnectionStore::read(QString key)
 {
-    co_await acquire(key);
+    Turn turn{*m_locks, key};
+    co_await turn;
     const Hold hold(*m_locks, key);
 
     const std::optional<QString> text = m_preferences.getString(key);
@@ -132,7 +145,8 @@ QCoro::Task<std::optional<Json>> ConnectionStore::read(QString key)
 
 QCoro::Task<> ConnectionStore::write(QString key, std::optional<Json> record)
 {
-    co_await acquire(key);
+    Turn turn{*m_locks, key};
+    co_await turn;
     const Hold hold(*m_locks, key);
 
     if (!record) {
@@ -172,5 +186,3 @@ QCoro::Task<> ConnectionStore::write(QString key, std::optional<Json> record)
 }
 
 } // namespace vp
-
-#include "connection_store.moc"

@@ -57,8 +57,8 @@ class ConnectionStore
 
   private:
     class Locks;
+    struct Turn;
     class Hold;
-    QCoro::Task<> acquire(const QString &key);
 
     Preferences &m_preferences;
     SecretStore &m_secrets;
