@@ -1,0 +1,486 @@
+// The one road of every send to a player, driven as a user would against a fake player on
+// loopback: guards, progress, one upload per face, failure and retry, "Annuler", the record step.
+#include "models/round_item.h"
+#include "models/service_item.h"
+#include "services/device_api.h"
+#include "services/manifest_builder.h"
+#include "support/await_task.h"
+#include "support/fake_player.h"
+#include "support/fake_services.h"
+#include "support/item_builders.h"
+#include "support/memory_preferences.h"
+#include "support/modal_answer.h"
+#include "widgets/list_row.h"
+#include "widgets/overlay_dialog.h"
+#include "widgets/progress_dialog.h"
+#include "widgets/send_to_player.h"
+#include "widgets/upload_progress_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace vp {
+namespace {
+
+using test::FakePlayer;
+using test::FakeReply;
+using test::FakeRequest;
+using namespace std::chrono_literals;
+
+// Runs `answer` on the next open dialog named `name`, letting others (the progress dialog) be.
+QPointer<QTimer> whenDialogNamed(const QString &name, std::function<void(OverlayDialog *)> answer)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, answer] {
+        OverlayDialog *dialog = OverlayDialog::topmost();
+        if (!dialog || dialog->objectName() != name) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
+    return poll;
+}
+
+// Labels may hold the no-break spaces of French typography; tests compare the words.
+QString withPlainSpaces(QString text)
+{
+    return text.replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+struct Alert
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+};
+
+Alert readAlert(OverlayDialog *dialog)
+{
+    Alert alert{withPlainSpaces(dialog->findChild<QLabel *>(QStringLiteral("alertTitle"))->text()),
+                withPlainSpaces(dialog->findChild<QLabel *>(QStringLiteral("alertText"))->text()),
+                {}};
+    for (int i = 0; i < dialog->footerLayout()->count(); ++i) {
+        if (auto *button =
+                qobject_cast<QPushButton *>(dialog->footerLayout()->itemAt(i)->widget())) {
+            alert.buttons << button->text();
+        }
+    }
+    return alert;
+}
+
+void press(OverlayDialog *dialog, const QString &label)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == label) return button->click();
+    }
+    ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+void chooseFace(OverlayDialog *dialog, const char *key)
+{
+    QTest::mouseClick(
+        dialog->findChild<ListRow *>(QStringLiteral("faceOption") + QLatin1String(key)),
+        Qt::LeftButton);
+}
+
+ProgressDialog *openProgress()
+{
+    return qobject_cast<ProgressDialog *>(OverlayDialog::topmost());
+}
+
+class SendToPlayerTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        window.resize(900, 700);
+        window.setCentralWidget(new QWidget);
+        screen = new QWidget(window.centralWidget());
+        window.show();
+        api = services->makeDeviceApi();
+        device.id = QStringLiteral("p1");
+        device.name = QStringLiteral("Accueil");
+        device.ip = player.host();
+        device.port = player.port();
+        programme.localId = QStringLiteral("prog-1");
+        programme.name = QStringLiteral("Vitrine");
+        programme.items = {photoOfSize(64 * 1024)};
+    }
+
+    void TearDown() override { EXPECT_TRUE(test::waitForNoDialog()); }
+
+    PlaylistItem photoOfSize(qint64 bytes)
+    {
+        const QString path = services->documents->path() + QStringLiteral("/photo.jpg");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, 'p');
+        for (qint64 left = bytes; left > 0; left -= block.size()) {
+            file.write(block.constData(), std::min<qint64>(left, block.size()));
+        }
+        return PlaylistItem::image({.id = QStringLiteral("photo"), .localFilePath = path});
+    }
+
+    void setFaces(int count)
+    {
+        Json info = player.info();
+        info["faceCount"] = count;
+        player.setInfo(info);
+    }
+
+    SendToPlayerOptions options()
+    {
+        SendToPlayerOptions o;
+        o.device = device;
+        o.buildManifest = [this] {
+            return SendManifest::fromProgramme(ManifestBuilder::build(programme, *services->clock),
+                                               services->apiKeys);
+        };
+        o.progressTitle = QStringLiteral("Envoi à « Accueil »…");
+        o.recordSend = [this](const SendManifest &sent) { return record(sent.version); };
+        return o;
+    }
+
+    // What a programme-sending screen records.
+    QCoro::Task<> record(QString version)
+    {
+        ++recordCalls;
+        recordedVersion = version;
+        // Built apart: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        const SavedPlaylistChanges changes{.lastSentToDeviceId = device.id,
+                                           .lastSentVersion = version};
+        const SavedPlaylist sent = programme.copyWith(changes);
+        co_await services->store.upsertPlaylist(sent);
+    }
+
+    SendOutcome send(SendToPlayerOptions o)
+    {
+        return test::awaitTask(sendToPlayer(screen, *api, std::move(o)));
+    }
+
+    QList<FakeRequest> uploads() const
+    {
+        QList<FakeRequest> found;
+        for (const FakeRequest &request : player.requests()) {
+            if (request.path == QLatin1String("/playlist")) found << request;
+        }
+        return found;
+    }
+
+    int infoRequests() const
+    {
+        int count = 0;
+        for (const FakeRequest &request : player.requests()) {
+            count += request.path == QLatin1String("/info") ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::optional<SavedPlaylist> stored()
+    {
+        const QList<SavedPlaylist> all = test::awaitTask(services->store.loadPlaylists());
+        if (all.isEmpty()) return std::nullopt;
+        return all.first();
+    }
+
+    QMainWindow window;
+    QWidget *screen = nullptr;
+    FakePlayer player;
+    std::unique_ptr<AppServices> services = test::fakeServices();
+    std::unique_ptr<DeviceApi> api;
+    Device device;
+    SavedPlaylist programme;
+    int recordCalls = 0;
+    QString recordedVersion;
+};
+
+TEST_F(SendToPlayerTest, OneFaceSendsOnceWithoutFaceAndRecords)
+{
+    QString title;
+    QObject::connect(&player, &FakePlayer::requestStarted, &player, [&] {
+        if (ProgressDialog *progress = openProgress()) title = withPlainSpaces(progress->text());
+    });
+    EXPECT_EQ(send(options()), SendOutcome::sent);
+    ASSERT_EQ(uploads().size(), 1);
+    EXPECT_FALSE(uploads().at(0).hasQuery);
+    EXPECT_EQ(title, QStringLiteral("Envoi à « Accueil »…"));
+    ASSERT_TRUE(uploads().at(0).bodyComplete);
+    // The record step is handed the version the player received.
+    const QList<test::FakePart> parts = uploads().at(0).parts;
+    ASSERT_FALSE(parts.isEmpty());
+    const Json manifest = Json::parse(parts.at(0).content.toStdString());
+    EXPECT_FALSE(recordedVersion.isEmpty());
+    EXPECT_EQ(manifest.at("version"), recordedVersion.toStdString());
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->lastSentToDeviceId, device.id);
+    EXPECT_EQ(stored()->lastSentVersion, recordedVersion);
+    EXPECT_EQ(openProgress(), nullptr) << "the progress dialog closes";
+}
+
+TEST_F(SendToPlayerTest, BothFacesGoInTurnUnderOneProgressDialog)
+{
+    programme.items = {photoOfSize(2 * 1024 * 1024)};
+    setFaces(2);
+    whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *d) { chooseFace(d, "AB"); });
+    QList<QPointer<ProgressDialog>> dialogs;
+    QList<double> atUploadStart;
+    QList<int> barValues;
+    QObject::connect(&player, &FakePlayer::requestStarted, &player, [&](int index) {
+        if (player.requests().at(index).path != QLatin1String("/playlist")) return;
+        ProgressDialog *progress = openProgress();
+        ASSERT_NE(progress, nullptr);
+        if (dialogs.isEmpty()) {
+            QObject::connect(progress->findChild<QProgressBar *>(), &QProgressBar::valueChanged,
+                             &player, [&](int value) { barValues << value; });
+        }
+        dialogs << progress;
+        atUploadStart << progress->view()->progress();
+    });
+
+    EXPECT_EQ(send(options()), SendOutcome::sent);
+    const QList<FakeRequest> sent = uploads();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0).query, QStringLiteral("face=A"));
+    EXPECT_EQ(sent.at(1).query, QStringLiteral("face=B"));
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs.at(1), dialogs.at(0)) << "one dialog for both faces";
+    EXPECT_LT(atUploadStart.at(0), 0.5);
+    // Face B goes on from where face A ended.
+    EXPECT_GE(atUploadStart.at(1), 0.5);
+    ASSERT_FALSE(barValues.isEmpty());
+    EXPECT_TRUE(std::is_sorted(barValues.cbegin(), barValues.cend())) << "the bar never runs back";
+    EXPECT_EQ(barValues.last(), 1000);
+    EXPECT_EQ(recordCalls, 1);
+}
+
+TEST_F(SendToPlayerTest, RetryAfterAFailureOnFaceBAsksTheGuardsAgain)
+{
+    device.screenType = QStringLiteral("round");
+    programme.items << test::itemOfKind(PlaylistItemType::clock);
+    setFaces(2);
+    QObject::connect(&player, &FakePlayer::requestFinished, &player, [&](int index) {
+        if (player.requests().at(index).query == QLatin1String("face=A")) {
+            player.setReply("POST", QStringLiteral("/playlist"),
+                            FakeReply::json({{"message", "Mémoire pleine"}}, 500));
+        }
+    });
+    int roundWarnings = 0;
+    int faceQuestions = 0;
+    std::function<void()> expectRound = [&] {
+        whenDialogNamed(QStringLiteral("roundGuardDialog"), [&](OverlayDialog *d) {
+            ++roundWarnings;
+            press(d, QStringLiteral("Envoyer quand même"));
+        });
+    };
+    expectRound();
+    whenDialogNamed(QStringLiteral("faceDialog"), [&](OverlayDialog *d) {
+        ++faceQuestions;
+        chooseFace(d, "AB");
+        whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *failure) {
+            const Alert alert = readAlert(failure);
+            EXPECT_EQ(alert.title, QStringLiteral("Échec de l'envoi"));
+            EXPECT_EQ(alert.text,
+                      QStringLiteral("Erreur sur l'écran lors de l'écriture du programme : "
+                                     "Mémoire pleine"));
+            EXPECT_EQ(alert.buttons,
+                      (QStringList{QStringLiteral("Fermer"), QStringLiteral("Réessayer")}));
+            player.clearReplies();
+            expectRound();
+            whenDialogNamed(QStringLiteral("faceDialog"), [&](OverlayDialog *again) {
+                ++faceQuestions;
+                chooseFace(again, "B");
+            });
+            press(failure, QStringLiteral("Réessayer"));
+        });
+    });
+
+    EXPECT_EQ(send([&] {
+                  SendToPlayerOptions o = options();
+                  o.roundScreenItems = programme.items;
+                  return o;
+              }()),
+              SendOutcome::sent);
+    EXPECT_EQ(roundWarnings, 2);
+    EXPECT_EQ(faceQuestions, 2);
+    EXPECT_EQ(infoRequests(), 2) << "the player is asked for its faces again";
+    QStringList faces;
+    for (const FakeRequest &request : uploads())
+        faces << request.query;
+    EXPECT_EQ(faces, (QStringList{QStringLiteral("face=A"), QStringLiteral("face=B"),
+                                  QStringLiteral("face=B")}));
+    EXPECT_EQ(recordCalls, 1);
+}
+
+TEST_F(SendToPlayerTest, FailureClosedRecordsNothing)
+{
+    player.setReply("POST", QStringLiteral("/playlist"),
+                    FakeReply::json({{"message", "Format inconnu"}}, 400));
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry);
+        Alert alert;
+        whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *d) {
+            alert = readAlert(d);
+            press(d, QStringLiteral("Fermer"));
+        });
+        SendToPlayerOptions o = options();
+        o.offerRetry = retry;
+        EXPECT_EQ(send(std::move(o)), SendOutcome::failed);
+        EXPECT_EQ(alert.text, QStringLiteral("L'écran a rejeté la playlist : Format inconnu"));
+        EXPECT_EQ(alert.buttons,
+                  retry ? (QStringList{QStringLiteral("Fermer"), QStringLiteral("Réessayer")})
+                        : QStringList{QStringLiteral("Fermer")});
+    }
+    EXPECT_EQ(uploads().size(), 2);
+    EXPECT_EQ(recordCalls, 0);
+    EXPECT_FALSE(stored());
+}
+
+TEST_F(SendToPlayerTest, CancelStopsALargeUploadQuietly)
+{
+    programme.items = {photoOfSize(32 * 1024 * 1024)};
+    FakeReply slowReader;
+    slowReader.readBytesPerSecond = 1024 * 1024;
+    player.setReply("POST", QStringLiteral("/playlist"), slowReader);
+    SendToPlayerOptions o = options();
+    o.cancellable = true;
+
+    auto task = sendToPlayer(screen, *api, std::move(o));
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        ProgressDialog *progress = openProgress();
+        return progress && progress->view()->progress() > 0;
+    }));
+    ProgressDialog *progress = openProgress();
+    auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("progressCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Annuler"));
+    cancel->click();
+
+    EXPECT_EQ(test::awaitTask(std::move(task)), SendOutcome::cancelled);
+    EXPECT_EQ(test::openDialog(), nullptr) << "no message after a cancel";
+    ASSERT_EQ(uploads().size(), 1);
+    EXPECT_FALSE(uploads().at(0).bodyComplete);
+    EXPECT_EQ(recordCalls, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.openConnectionCount() == 0; }));
+}
+
+TEST_F(SendToPlayerTest, NoCancelButtonUnlessAsked)
+{
+    FakeReply slow;
+    slow.delayMs = 100;
+    player.setReply("POST", QStringLiteral("/playlist"), slow);
+    bool hadCancel = true;
+    QObject::connect(&player, &FakePlayer::requestFinished, &player, [&] {
+        if (ProgressDialog *progress = openProgress()) {
+            hadCancel = progress->findChild<QPushButton *>() != nullptr;
+            QTest::keyClick(progress, Qt::Key_Escape); // a progress dialog cannot be dismissed
+        }
+    });
+    EXPECT_EQ(send(options()), SendOutcome::sent);
+    EXPECT_FALSE(hadCancel);
+}
+
+TEST_F(SendToPlayerTest, RefusedModuleFileNameFailsBeforeAnyUpload)
+{
+    Json extra = Json::object();
+    extra[kLegalFilesKey] = Json::object({{"../secret.pdf", "/docs/x.pdf"}});
+    programme.items << moduleItem(QStringLiteral("legal"), QStringLiteral("legal_board"), 30,
+                                  extra);
+    Alert alert;
+    whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *d) {
+        alert = readAlert(d);
+        press(d, QStringLiteral("Fermer"));
+    });
+    EXPECT_EQ(send(options()), SendOutcome::failed);
+    EXPECT_EQ(alert.title, QStringLiteral("Échec de l'envoi"));
+    EXPECT_TRUE(alert.text.contains(QStringLiteral("« Vitrine »"))) << alert.text.toStdString();
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(recordCalls, 0);
+}
+
+TEST_F(SendToPlayerTest, StoreFailureAfterTheUploadIsToldApartAndNotResent)
+{
+    test::fakePreferences(*services).failure = QStringLiteral("Disque plein");
+    Alert alert;
+    whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *d) {
+        alert = readAlert(d);
+        press(d, QStringLiteral("Fermer"));
+    });
+    EXPECT_EQ(send(options()), SendOutcome::sentNotRecorded);
+    EXPECT_EQ(alert.title, QStringLiteral("Enregistrement impossible"));
+    EXPECT_TRUE(alert.text.startsWith(QStringLiteral(
+        "L'écran a bien reçu l'envoi, mais cette appli n'a pas pu l'enregistrer : ")));
+    EXPECT_TRUE(alert.text.contains(QStringLiteral("Disque plein"))) << alert.text.toStdString();
+    EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("Fermer")});
+    EXPECT_EQ(uploads().size(), 1);
+}
+
+TEST_F(SendToPlayerTest, GuardAnswersStopBeforeAnyUpload)
+{
+    device.screenType = QStringLiteral("round");
+    programme.items << test::itemOfKind(PlaylistItemType::html);
+    whenDialogNamed(QStringLiteral("roundGuardDialog"),
+                    [](OverlayDialog *d) { press(d, QStringLiteral("Modifier le programme")); });
+    SendToPlayerOptions guarded = options();
+    guarded.roundScreenItems = programme.items;
+    EXPECT_EQ(send(guarded), SendOutcome::stopped);
+    EXPECT_EQ(player.requestCount(), 0) << "the faces are not even asked";
+
+    // The schedule and zone screens leave the round guard out.
+    setFaces(2);
+    whenDialogNamed(QStringLiteral("faceDialog"),
+                    [](OverlayDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_EQ(send(options()), SendOutcome::stopped);
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_EQ(recordCalls, 0);
+}
+
+TEST_F(SendToPlayerTest, SecondPressWhileTheFacesAreAskedDoesNothing)
+{
+    FakeReply slowInfo = FakeReply::json(player.info());
+    slowInfo.delayMs = 200;
+    player.setReply("GET", QStringLiteral("/info"), slowInfo);
+    int attempts = 0;
+    SendToPlayerOptions o = options();
+    o.onAttemptStarting = [&] { ++attempts; };
+
+    auto first = sendToPlayer(screen, *api, o);
+    ASSERT_TRUE(player.waitForRequestCount(1));
+    EXPECT_EQ(send(o), SendOutcome::alreadySending);
+    EXPECT_EQ(test::awaitTask(std::move(first)), SendOutcome::sent);
+    EXPECT_EQ(uploads().size(), 1);
+    EXPECT_EQ(attempts, 1);
+
+    // Once it is over, the screen sends again.
+    EXPECT_EQ(send(o), SendOutcome::sent);
+    EXPECT_EQ(uploads().size(), 2);
+}
+
+TEST_F(SendToPlayerTest, ScreenClosedDuringTheUploadEndsSilently)
+{
+    FakeReply late;
+    late.delayMs = 200;
+    player.setReply("POST", QStringLiteral("/playlist"), late);
+    auto task = sendToPlayer(screen, *api, options());
+    ASSERT_TRUE(player.waitForRequestCount(2));
+    ASSERT_TRUE(player.waitForLastBody());
+    delete screen;
+    screen = nullptr;
+    EXPECT_EQ(test::awaitTask(std::move(task)), SendOutcome::screenGone);
+    EXPECT_EQ(test::openDialog(), nullptr);
+    EXPECT_EQ(recordCalls, 0);
+}
+
+} // namespace
+} // namespace vp
