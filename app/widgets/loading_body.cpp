@@ -22,6 +22,8 @@ LoadingBody::LoadingBody(const QString &name, QWidget *parent) : QStackedWidget(
     m_scroll->setObjectName(name);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The content follows the width it is given; only its height scrolls.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     addWidget(m_scroll);
 }
 

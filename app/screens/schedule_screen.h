@@ -1,0 +1,77 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/device_schedule.h"
+#include "models/saved_playlist.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QPushButton;
+
+namespace vp {
+
+struct AppServices;
+class DeviceApi;
+class LoadingBody;
+struct ScheduleSlot;
+
+// Edits the weekly schedule of one player (the programmes it receives, the time slots and the
+// default programme) and sends it in one bundle. Every change is stored at once; a schedule is
+// stored only from its first change.
+class ScheduleScreen : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // `services` must outlive the screen; the screen talks to the player through a client of its
+    // own.
+    ScheduleScreen(AppServices &services, Device device, QWidget *parent = nullptr);
+    ~ScheduleScreen() override;
+
+    bool isLoading() const { return m_loading; }
+    bool isSending() const { return m_sending; }
+    // The schedule as the screen shows it; none while loading.
+    const std::optional<DeviceSchedule> &schedule() const { return m_schedule; }
+    // The schedule's programmes that still exist, by name.
+    QList<SavedPlaylist> includedProgrammes() const;
+
+  private:
+    QCoro::Task<> load();
+    void rebuild();
+    QWidget *buildContent();
+    QWidget *programmeCard(const SavedPlaylist &programme, QWidget *parent);
+    QWidget *slotCard(const ScheduleSlot &slot, QWidget *parent);
+
+    QCoro::Task<> addProgramme();
+    QCoro::Task<> setDefault(QString localId);
+    QCoro::Task<> removeProgramme(SavedPlaylist programme);
+    QCoro::Task<> addSlot();
+    QCoro::Task<> openSlot(ScheduleSlot slot);
+    QCoro::Task<> deleteSlot(QString slotId);
+    QCoro::Task<> editSlot(ScheduleSlot slot, bool isNew);
+    // Dates the schedule and stores it; on failure says so and shows what is stored again.
+    QCoro::Task<> persist();
+    QCoro::Task<> send();
+
+    AppServices &m_services;
+    Device m_device;
+    std::unique_ptr<DeviceApi> m_api;
+    bool m_loading = true;
+    bool m_sending = false;
+    // One sheet at a time over the screen.
+    bool m_editing = false;
+    QList<SavedPlaylist> m_programmes;
+    std::optional<DeviceSchedule> m_schedule;
+    // What the store holds, as last read or written here (none: nothing stored yet).
+    std::optional<DeviceSchedule> m_stored;
+
+    LoadingBody *m_body = nullptr;
+};
+
+} // namespace vp

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/saved_playlist.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QPushButton;
+
+namespace vp {
+
+struct AppServices;
+struct ZoneTemplateOption;
+class DeviceApi;
+class LoadingBody;
+class Spinner;
+
+// Splits the screen of one player into zones, each looping a saved programme or left black, and
+// sends that layout. Nothing is stored: every opening starts from the full-screen layout with one
+// empty zone. A successful send closes the screen.
+class ZoneEditorScreen : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // `services` must outlive the screen; the screen talks to the player through a client of its
+    // own.
+    ZoneEditorScreen(AppServices &services, Device device, QWidget *parent = nullptr);
+    ~ZoneEditorScreen() override;
+
+    bool isLoading() const { return m_loading; }
+    bool isSending() const { return m_sending; }
+    const ZoneTemplateOption &zoneTemplate() const { return *m_template; }
+    // One entry per zone, in zone order; none for an empty zone.
+    const QList<std::optional<SavedPlaylist>> &zones() const { return m_zones; }
+
+    // Makes `option` the layout: zone i keeps what it had, new zones start empty.
+    void selectTemplate(const ZoneTemplateOption &option);
+
+  private:
+    QCoro::Task<> load();
+    void rebuild();
+    QWidget *buildContent();
+    void refreshSendButton();
+    QCoro::Task<> assignZone(int index);
+    QCoro::Task<> send();
+
+    AppServices &m_services;
+    Device m_device;
+    std::unique_ptr<DeviceApi> m_api;
+    bool m_loading = true;
+    bool m_sending = false;
+    bool m_choosing = false;
+    QList<SavedPlaylist> m_programmes;
+    const ZoneTemplateOption *m_template = nullptr;
+    QList<std::optional<SavedPlaylist>> m_zones;
+
+    LoadingBody *m_body = nullptr;
+    QPushButton *m_send = nullptr;
+    Spinner *m_sendSpinner = nullptr;
+};
+
+} // namespace vp
