@@ -1,0 +1,154 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/playlist_item.h"
+#include "models/program_overlay.h"
+#include "models/saved_playlist.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vp {
+
+struct AppServices;
+class DeviceApi;
+class PlaylistItemTile;
+class Spinner;
+class SwitchRow;
+
+// The full-page editor of one programme: a working copy of its name, loop flag, items, overlay
+// and screen shape, shown as rows that are reordered, timed and deleted in place. Only "save"
+// and a send write it to the store; leaving by the back arrow drops what was not saved. It closes
+// by itself after a successful send; whoever opened it reads the store again on screenClosed.
+//
+// Rows are kept by item id (and batches by "group_" + their group), so a tile whose item changed
+// is updated rather than made again and the field being typed in keeps its focus.
+class PlaylistEditorScreen : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // `playlist`: the stored programme to edit, none for a new one. `device`: the player the
+    // programme is for, none when opened from the programme list; a send then goes to it without
+    // asking. `services` must outlive the screen.
+    PlaylistEditorScreen(AppServices &services, std::optional<SavedPlaylist> playlist,
+                         std::optional<Device> device, QWidget *parent = nullptr);
+    ~PlaylistEditorScreen() override;
+
+    const QString &localId() const { return m_localId; }
+    const QList<PlaylistItem> &items() const { return m_items; }
+    bool loops() const { return m_loop; }
+    bool isRound() const { return m_round; }
+    const ProgramOverlay &overlay() const { return m_overlay; }
+    bool isSaving() const { return m_saving; }
+    bool isSending() const { return m_sending; }
+    bool isBusy() const { return m_saving || m_sending; }
+    bool isTrimmed(const QString &itemId) const { return m_trimmedVideos.value(itemId, false); }
+    // The keys of the rows shown, top to bottom.
+    QStringList shownRowKeys() const;
+    // The widget of the row with that key; nullptr when it is not shown.
+    QWidget *rowWidget(const QString &key) const;
+
+    // The overlay line's subtitle.
+    static QString overlaySummary(const ProgramOverlay &overlay);
+    // The stored form of the working copy, dated from the services' clock.
+    SavedPlaylist buildSavedPlaylist() const;
+
+    // Row operations; row positions are those of the rows shown now.
+    void moveRow(int row, int delta);
+    void moveRowTo(int from, int to);
+    QCoro::Task<> pickPosition(int row);
+    QCoro::Task<> pickShape();
+    QCoro::Task<> editOverlay();
+
+    // The add sheet and the dialog of each kind of item.
+    QCoro::Task<> addItem();
+    QCoro::Task<> editItem(int index);
+
+    QCoro::Task<> saveLocally();
+    QCoro::Task<> send();
+
+  signals:
+    // A press of the send button has run its course, whatever became of it.
+    void sendFinished();
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    class Row;
+    class BatchCard;
+    class ClickableLine;
+
+    void buildLayout();
+    void refresh();
+    void refreshRows();
+    void refreshBusy();
+    void placeAddButton();
+    void wireTile(PlaylistItemTile *tile, bool inBatch);
+    void setItems(QList<PlaylistItem> items);
+
+    void onTransitionChanged(int index, const QString &transition);
+    void onToggleKeepAspect(int index, bool keep);
+    void onDurationChanged(int index, std::optional<int> seconds);
+    void onToggleTrimVideo(int index, bool on);
+    void deleteItem(int index);
+    void deleteGroup(int start, int count);
+    void toggleExpanded(const QString &groupId);
+
+    QCoro::Task<> detectRound(QString lastDeviceId);
+    QCoro::Task<std::optional<Device>> resolveTargetDevice();
+    void leave();
+
+    AppServices &m_services;
+    std::unique_ptr<DeviceApi> m_api;
+    const std::optional<SavedPlaylist> m_playlist;
+    const std::optional<Device> m_device;
+
+    QString m_localId;
+    bool m_loop = true;
+    QList<PlaylistItem> m_items;
+    ProgramOverlay m_overlay;
+    QString m_theme;
+    QHash<QString, bool> m_trimmedVideos;
+    QSet<QString> m_expandedGroups;
+    bool m_saving = false;
+    bool m_sending = false;
+    bool m_round = false;
+
+    QLineEdit *m_nameField = nullptr;
+    QToolButton *m_saveButton = nullptr;
+    SwitchRow *m_loopSwitch = nullptr;
+    ClickableLine *m_overlayLine = nullptr;
+    QLabel *m_overlaySummary = nullptr;
+    ClickableLine *m_shapeLine = nullptr;
+    QWidget *m_shapeDrawing = nullptr;
+    QLabel *m_shapeTitle = nullptr;
+    QLabel *m_shapeSubtitle = nullptr;
+    QLabel *m_roundBand = nullptr;
+    QWidget *m_rowList = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    QLabel *m_emptyText = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_sendButton = nullptr;
+    Spinner *m_sendSpinner = nullptr;
+    QHash<QString, Row *> m_rows;
+    // Where the item of each tile shown stands in m_items since the last redraw.
+    QHash<const PlaylistItemTile *, int> m_tilePositions;
+};
+
+} // namespace vp
