@@ -342,7 +342,8 @@ class MediaImportTest : public ItemDispatchTest
                 if (!typed) return dialog->reject();
                 auto *field = dialog->findChild<QLineEdit *>(u"batchDurationField"_s);
                 EXPECT_EQ(field->text(), u"5"_s);
-                EXPECT_TRUE(field->hasFocus());
+                // The field takes the focus (the window itself need not be active in a test).
+                EXPECT_EQ(field->window()->focusWidget(), field);
                 field->setText(*typed);
                 test::pressButton(dialog, u"Ajouter"_s);
             });
