@@ -1,4 +1,4 @@
-#include "services/mdns_packet.h"
+#include "utils/mdns_packet.h"
 #include "support/fake_mdns_responder.h"
 
 #include <gtest/gtest.h>

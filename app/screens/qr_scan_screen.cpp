@@ -2,8 +2,8 @@
 
 #include "platform/camera_frames.h"
 #include "services/qr_pairing.h"
-#include "utils/app_theme.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/readable_column.h"
 #include "widgets/screen_stack.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/screen_type_selector.h"
 
-#include "utils/app_theme.h"
+#include "widgets/app_theme.h"
 #include "widgets/screen_type_schematic.h"
 
 #include <QAbstractButton>
