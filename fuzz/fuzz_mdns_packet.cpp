@@ -12,7 +12,8 @@ namespace {
 qsizetype wireLength(const QByteArrayList &name)
 {
     qsizetype length = 1;
-    for (const QByteArray &label : name) length += label.size() + 1;
+    for (const QByteArray &label : name)
+        length += label.size() + 1;
     return length;
 }
 

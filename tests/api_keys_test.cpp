@@ -29,8 +29,8 @@ TEST(ApiKeys, AbsentFileIsCreatedEmptyAndPrivate)
     ASSERT_TRUE(QFile::exists(path));
     const QFileDevice::Permissions permissions = QFile::permissions(path);
     EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                QFileDevice::ReadOther | QFileDevice::WriteOther));
 
     // The file we wrote reads back with the same values.
     const ApiKeysLoad again = ApiKeys::loadOrCreate(path);

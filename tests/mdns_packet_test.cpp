@@ -1,5 +1,5 @@
-#include "utils/mdns_packet.h"
 #include "support/fake_mdns_responder.h"
+#include "utils/mdns_packet.h"
 
 #include <gtest/gtest.h>
 

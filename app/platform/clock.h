@@ -7,14 +7,14 @@ namespace vp {
 // The time of day, behind a seam so tests can fix it.
 class Clock
 {
-public:
+  public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
 };
 
 class SystemClock final : public Clock
 {
-public:
+  public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 

@@ -14,7 +14,8 @@ namespace vp {
 class DeviceApiException : public UserError
 {
   public:
-    explicit DeviceApiException(const QString &message, std::optional<int> statusCode = std::nullopt)
+    explicit DeviceApiException(const QString &message,
+                                std::optional<int> statusCode = std::nullopt)
         : UserError(message), m_statusCode(statusCode)
     {}
 
