@@ -1,6 +1,7 @@
 #include "screens/home_screen.h"
 
 #include "screens/devices_tab.h"
+#include "screens/programmes_tab.h"
 #include "widgets/bottom_navigation_bar.h"
 #include "widgets/material_icons.h"
 
@@ -29,9 +30,7 @@ HomeScreen::HomeScreen(AppServices &services, QWidget *parent) : QWidget(parent)
     // Both tabs are built now, so their start-up work (the players check) runs at once.
     m_devices = new DevicesTab(services, m_tabs);
     m_tabs->addWidget(m_devices);
-    auto *programmes = new QWidget(m_tabs);
-    programmes->setObjectName(QStringLiteral("programmesTab"));
-    m_tabs->addWidget(programmes);
+    m_tabs->addWidget(new vp::ProgrammesTab(services, m_tabs));
     layout->addWidget(m_tabs, 1);
 
     m_navigation = new BottomNavigationBar(this);

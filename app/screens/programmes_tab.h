@@ -1,0 +1,82 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/saved_playlist.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vp {
+
+struct AppServices;
+class DeviceApi;
+class SnackBar;
+
+// The "Programmes" tab: the programmes saved on this computer, most recently changed first, and
+// every action on one of them (edit, rename, duplicate, send, export, delete), plus creating one
+// and importing a programme file. It reads the store when built and after each of its own
+// changes, never on a tab switch.
+class ProgrammesTab : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // `services` must outlive the tab.
+    explicit ProgrammesTab(AppServices &services, QWidget *parent = nullptr);
+    ~ProgrammesTab() override;
+
+    bool isLoading() const { return m_loading; }
+    const QList<SavedPlaylist> &programmes() const { return m_programmes; }
+
+    // How long the snack bar that offers publishing stays before the tab closes it.
+    void setOfferCloseDelay(std::chrono::milliseconds delay) { m_offerCloseDelay = delay; }
+
+    QCoro::Task<> load();
+    void createNew();
+    void openEditor(const SavedPlaylist &playlist);
+    // The actions sheet of one programme, then the chosen action.
+    QCoro::Task<> openActions(SavedPlaylist playlist);
+    QCoro::Task<> rename(SavedPlaylist playlist);
+    QCoro::Task<> duplicate(SavedPlaylist playlist);
+    QCoro::Task<> remove(SavedPlaylist playlist);
+    QCoro::Task<> sendToDevice(SavedPlaylist playlist);
+    QCoro::Task<> sendTo(SavedPlaylist playlist, Device device);
+    QCoro::Task<> exportProgramme(SavedPlaylist playlist);
+    QCoro::Task<> importProgramme();
+
+  signals:
+    // The list shown was replaced after a read of the store.
+    void loaded();
+    // An action started from the tab has ended.
+    void actionFinished();
+
+  private:
+    void rebuildList();
+    QCoro::Task<bool> store(SavedPlaylist playlist);
+    QCoro::Task<bool> offerAfterSend(SavedPlaylist sent);
+    void showError(const QString &title, const std::exception &error);
+
+    AppServices &m_services;
+    std::unique_ptr<DeviceApi> m_api;
+    QList<SavedPlaylist> m_programmes;
+    bool m_loading = true;
+    std::chrono::milliseconds m_offerCloseDelay{8000};
+
+    QStackedWidget *m_body = nullptr;
+    QLabel *m_empty = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QToolButton *m_socialButton = nullptr;
+};
+
+} // namespace vp

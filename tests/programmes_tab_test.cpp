@@ -1,0 +1,511 @@
+// The programmes tab against the fake services and a fake player on loopback: the cards, the
+// actions on one programme as a user runs them, the send and its offer, export and import.
+
+#include "screens/programmes_tab.h"
+
+#include "services/connection_store.h"
+#include "services/meta_api.h"
+#include "services/social_offer.h"
+#include "services/tiktok_api.h"
+#include "support/await_task.h"
+#include "support/fake_file_picker.h"
+#include "support/fake_secret_store.h"
+#include "support/fixed_clock.h"
+#include "support/item_builders.h"
+#include "support/overlay_driving.h"
+#include "support/player_screen_test.h"
+#include "support/qstring_printers.h"
+#include "widgets/item_thumbnail.h"
+#include "widgets/list_row.h"
+#include "widgets/programme_card.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace vp {
+namespace {
+
+using test::whenDialogNamed;
+
+SavedPlaylist programmeOf(const QString &id, const QString &name, int itemCount,
+                          const QDateTime &updatedAt)
+{
+    SavedPlaylist playlist;
+    playlist.localId = id;
+    playlist.name = name;
+    playlist.updatedAt = updatedAt;
+    for (int i = 0; i < itemCount; ++i) {
+        playlist.items << test::itemOfKind(PlaylistItemType::text, [i](PlaylistItem &item) {
+            item.id = QStringLiteral("t%1").arg(i);
+            item.text = QStringLiteral("Texte %1").arg(i);
+            item.durationSec = 5;
+        });
+    }
+    return playlist;
+}
+
+PlaylistItem mediaItem(PlaylistItemType type, const QString &path)
+{
+    return test::itemOfKind(type, [path](PlaylistItem &item) {
+        item.id = QFileInfo(path).fileName();
+        item.localFilePath = path;
+        item.durationSec = 5;
+    });
+}
+
+void writeFile(const QString &path, const QByteArray &bytes = QByteArray(64, 'x'))
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(ProgrammeCardTest, TextsAndPreviewStrip)
+{
+    test::FixedClock clock(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
+    struct Case
+    {
+        const char *name;
+        int items;
+        bool round;
+        QString title;
+        QString subtitle;
+        int thumbnails;
+        QString more;
+    };
+    const QDateTime date(QDate(2024, 1, 5), QTime(9, 7));
+    const QList<Case> cases = {
+        {"Vitrine", 0, false, QStringLiteral("Vitrine"),
+         QStringLiteral("0 élément(s) · modifié le 05/01/2024 09:07"), 0, QString()},
+        {"", 8, false, QStringLiteral("Programme sans nom"),
+         QStringLiteral("8 élément(s) · modifié le 05/01/2024 09:07"), 8, QString()},
+        {"Accueil", 9, true, QStringLiteral("Accueil"),
+         QStringLiteral("Écran rond · 9 élément(s) · modifié le 05/01/2024 09:07"), 8,
+         QStringLiteral("+1")},
+        {"Menu", 11, false, QStringLiteral("Menu"),
+         QStringLiteral("11 élément(s) · modifié le 05/01/2024 09:07"), 8, QStringLiteral("+3")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.items);
+        SavedPlaylist playlist =
+            programmeOf(QStringLiteral("id"), QString::fromUtf8(c.name), c.items, date);
+        playlist.roundScreen = c.round;
+        ProgrammeCard card(playlist, clock);
+        EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("programmeTitle"))->text(), c.title);
+        EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("programmeSubtitle"))->text(),
+                  c.subtitle);
+        const QList<ItemThumbnail *> thumbnails = card.findChildren<ItemThumbnail *>();
+        EXPECT_EQ(thumbnails.size(), c.thumbnails);
+        for (ItemThumbnail *thumbnail : thumbnails) {
+            EXPECT_NE(thumbnail->drawing().clip, ThumbnailDrawing::Clip::circle);
+        }
+        auto *more = card.findChild<QLabel *>(QStringLiteral("previewMore"));
+        EXPECT_EQ(more ? more->text() : QString(), c.more);
+        EXPECT_EQ(card.findChild<QWidget *>(QStringLiteral("previewStrip")) != nullptr,
+                  c.items > 0);
+    }
+}
+
+TEST(SocialOfferTest, PublishableItemsAndOffer)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("a.JPG"));
+    const QString video = dir.filePath(QStringLiteral("b.mp4"));
+    const QString gone = dir.filePath(QStringLiteral("gone.png"));
+    const QString odd = dir.filePath(QStringLiteral("c.gif"));
+    const QString hidden = dir.filePath(QStringLiteral(".png"));
+    for (const QString &path : {photo, video, odd, hidden})
+        writeFile(path);
+
+    SavedPlaylist playlist;
+    playlist.items = {
+        mediaItem(PlaylistItemType::image, gone), mediaItem(PlaylistItemType::image, photo),
+        mediaItem(PlaylistItemType::image, odd),  mediaItem(PlaylistItemType::image, hidden),
+        mediaItem(PlaylistItemType::text, photo), mediaItem(PlaylistItemType::video, video)};
+    QStringList paths;
+    for (const PlaylistItem &item : SocialOffer::publishableItems(playlist))
+        paths << *item.localFilePath;
+    EXPECT_EQ(paths, (QStringList{photo, video}));
+
+    const QList<PlaylistItem> photos = {mediaItem(PlaylistItemType::image, photo)};
+    const QList<PlaylistItem> withVideo = {mediaItem(PlaylistItemType::image, photo),
+                                           mediaItem(PlaylistItemType::video, video)};
+    const MetaConnection noPage{QStringLiteral("m"), QStringLiteral("s"), std::nullopt};
+    const MetaConnection withPage{QStringLiteral("m"), QStringLiteral("s"),
+                                  MetaPage{QStringLiteral("p"), QStringLiteral("Page"), {}}};
+    TikTokConnection tiktok{QStringLiteral("t"), QStringLiteral("s")};
+    TikTokConnection noUpload = tiktok;
+    noUpload.canUpload = false;
+    struct Case
+    {
+        const char *label;
+        std::optional<MetaConnection> meta;
+        std::optional<TikTokConnection> tiktok;
+        QList<PlaylistItem> publishable;
+        bool offered;
+    };
+    const QList<Case> cases = {
+        {"nothing linked", std::nullopt, std::nullopt, withVideo, false},
+        {"Meta without a Page", noPage, std::nullopt, withVideo, false},
+        {"Meta with a Page, photos", withPage, std::nullopt, photos, true},
+        {"Meta with a Page, nothing publishable", withPage, tiktok, {}, false},
+        {"TikTok only, photos", std::nullopt, tiktok, photos, false},
+        {"TikTok only, a video", std::nullopt, tiktok, withVideo, true},
+        {"TikTok without upload", noPage, noUpload, withVideo, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(SocialOffer::offered(c.meta, c.tiktok, c.publishable), c.offered) << c.label;
+    }
+}
+
+class ProgrammesTabTest : public test::PlayerScreenTest
+{
+  protected:
+    void SetUp() override
+    {
+        PlayerScreenTest::SetUp();
+        clockNow = test::fakeClock(*services).now();
+    }
+
+    void storeProgrammes(const QList<SavedPlaylist> &programmes)
+    {
+        test::awaitTask(services->store.savePlaylists(programmes));
+    }
+
+    ProgrammesTab *openTab()
+    {
+        auto *tab = new ProgrammesTab(*services);
+        tab->setOfferCloseDelay(std::chrono::milliseconds(50));
+        pushed = tab;
+        stack->push(tab);
+        EXPECT_TRUE(QTest::qWaitFor([tab] { return !tab->isLoading(); }, 5000));
+        return tab;
+    }
+
+    QList<SavedPlaylist> stored() { return test::awaitTask(services->store.loadPlaylists()); }
+
+    std::optional<SavedPlaylist> storedById(const QString &id)
+    {
+        for (const SavedPlaylist &playlist : stored()) {
+            if (playlist.localId == id) return playlist;
+        }
+        return std::nullopt;
+    }
+
+    static void chooseFaces(OverlayDialog *dialog, const char *key)
+    {
+        QTest::mouseClick(
+            dialog->findChild<ListRow *>(QStringLiteral("faceOption") + QLatin1String(key)),
+            Qt::LeftButton);
+    }
+
+    QDateTime clockNow;
+};
+
+TEST_F(ProgrammesTabTest, ListsMostRecentFirstOrSaysThereIsNone)
+{
+    ProgrammesTab *empty = openTab();
+    auto *text = empty->findChild<QLabel *>(QStringLiteral("programmesEmpty"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text(),
+              QStringLiteral("Aucun programme enregistré.\nAppuyez sur + pour en créer un, ou "
+                             "importez un programme exporté depuis un autre appareil (icône en "
+                             "haut)."));
+    delete empty;
+
+    const QDateTime base(QDate(2025, 1, 1), QTime(8, 0));
+    storeProgrammes(
+        {programmeOf(QStringLiteral("a"), QStringLiteral("Ancien"), 1, base),
+         programmeOf(QStringLiteral("b"), QStringLiteral("Récent"), 1, base.addDays(3)),
+         programmeOf(QStringLiteral("c"), QStringLiteral("Milieu"), 1, base.addDays(1))});
+    ProgrammesTab *tab = openTab();
+    QStringList names;
+    for (const SavedPlaylist &playlist : tab->programmes())
+        names << playlist.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Récent"), QStringLiteral("Milieu"),
+                                  QStringLiteral("Ancien")}));
+    EXPECT_EQ(tab->findChildren<ProgrammeCard *>().size(), 3);
+    // Without the publishing part, its button is not offered.
+    EXPECT_FALSE(tab->findChild<QWidget *>(QStringLiteral("socialAccountsButton"))->isVisible());
+}
+
+TEST_F(ProgrammesTabTest, RenameOnlyForANewNonEmptyName)
+{
+    const QDateTime old(QDate(2025, 1, 1), QTime(8, 0));
+    storeProgrammes({programmeOf(QStringLiteral("a"), QStringLiteral("Vitrine"), 1, old),
+                     programmeOf(QStringLiteral("b"), QStringLiteral("Autre"), 1, old.addDays(1))});
+    ProgrammesTab *tab = openTab();
+    const SavedPlaylist vitrine = *storedById(QStringLiteral("a"));
+
+    struct Case
+    {
+        QString typed;
+        QString button;
+        QString expectedName;
+        bool changed;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Vitrine"), QStringLiteral("Enregistrer"), QStringLiteral("Vitrine"),
+         false},
+        {QStringLiteral("   "), QStringLiteral("Enregistrer"), QStringLiteral("Vitrine"), false},
+        {QStringLiteral("Soldes"), QStringLiteral("Annuler"), QStringLiteral("Vitrine"), false},
+        {QStringLiteral("  Soldes d'été "), QStringLiteral("Enregistrer"),
+         QStringLiteral("Soldes d'été"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        whenDialogNamed(QStringLiteral("renameProgrammeDialog"), [&c](OverlayDialog *dialog) {
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("programmeNameField"));
+            EXPECT_EQ(field->text(), QStringLiteral("Vitrine"));
+            field->setText(c.typed);
+            test::pressButton(dialog, c.button);
+        });
+        test::awaitTask(tab->rename(vitrine));
+        const SavedPlaylist after = *storedById(QStringLiteral("a"));
+        EXPECT_EQ(after.name, c.expectedName);
+        EXPECT_EQ(after.updatedAt == PreciseDateTime(clockNow), c.changed);
+    }
+    EXPECT_EQ(tab->programmes().first().localId, QStringLiteral("a")) << "moved to the top";
+}
+
+TEST_F(ProgrammesTabTest, DuplicateMakesAFreshCopyAndDeleteAsksFirst)
+{
+    QTemporaryDir dir;
+    SavedPlaylist source = programmeOf(QStringLiteral("a"), QString(), 2, clockNow.addDays(-1));
+    source.items[0].batchGroupId = QStringLiteral("lot");
+    source.items[1].batchGroupId = QStringLiteral("lot");
+    source.theme = QStringLiteral("blanc");
+    source.loop = false;
+    source.roundScreen = true;
+    source.lastSentToDeviceId = QStringLiteral("p0");
+    source.lastSentVersion = QStringLiteral("v1");
+    storeProgrammes({source});
+    ProgrammesTab *tab = openTab();
+
+    test::awaitTask(tab->duplicate(source));
+    EXPECT_EQ(lastSnack(), QStringLiteral("«  » dupliqué.")) << "the name as it was";
+    ASSERT_EQ(stored().size(), 2);
+    SavedPlaylist copy;
+    for (const SavedPlaylist &playlist : stored()) {
+        if (playlist.localId != source.localId) copy = playlist;
+    }
+    EXPECT_EQ(copy.name, QStringLiteral(" (copie)"));
+    EXPECT_EQ(copy.localId.size(), 36);
+    EXPECT_FALSE(copy.loop);
+    EXPECT_TRUE(copy.roundScreen);
+    EXPECT_EQ(copy.theme, SavedPlaylist().theme);
+    EXPECT_FALSE(copy.lastSentToDeviceId);
+    EXPECT_FALSE(copy.lastSentVersion);
+    ASSERT_EQ(copy.items.size(), 2);
+    EXPECT_NE(copy.items[0].id, source.items[0].id);
+    EXPECT_NE(copy.items[0].id, copy.items[1].id);
+    EXPECT_EQ(copy.items[1].batchGroupId, QStringLiteral("lot"));
+    EXPECT_EQ(copy.items[1].text, source.items[1].text);
+
+    const int snacks = window.findChildren<SnackBar *>().size();
+    for (const bool confirm : {false, true}) {
+        whenDialogNamed(QStringLiteral("alertDialog"), [confirm](OverlayDialog *dialog) {
+            test::Alert alert = test::readAlert(dialog);
+            EXPECT_EQ(alert.title, QStringLiteral("Supprimer ce programme ?"));
+            EXPECT_EQ(alert.text.replace(QChar(0xA0), QLatin1Char(' ')),
+                      QStringLiteral("«  (copie) » sera supprimé de cette appli (les écrans qui "
+                                     "le jouent déjà ne sont pas affectés)."));
+            test::pressButton(dialog,
+                              confirm ? QStringLiteral("Supprimer") : QStringLiteral("Annuler"));
+        });
+        test::awaitTask(tab->remove(copy));
+        EXPECT_EQ(stored().size(), confirm ? 1 : 2);
+    }
+    EXPECT_EQ(tab->programmes().size(), 1);
+    EXPECT_EQ(window.findChildren<SnackBar *>().size(), snacks) << "no snack bar for a removal";
+}
+
+TEST_F(ProgrammesTabTest, SendsEachFaceAndRecordsOnlyASuccess)
+{
+    const SavedPlaylist programme =
+        programmeOf(QStringLiteral("a"), QStringLiteral("Vitrine"), 1, clockNow.addDays(-2));
+    storeProgrammes({programme, programmeOf(QStringLiteral("b"), QStringLiteral("Autre"), 1,
+                                            clockNow.addDays(-1))});
+    ProgrammesTab *tab = openTab();
+
+    // One face: one upload without a face, the record, the programme on top.
+    test::awaitTask(tab->sendTo(programme, device));
+    ASSERT_EQ(uploads().size(), 1);
+    EXPECT_EQ(uploads().at(0).query, QString());
+    SavedPlaylist after = *storedById(QStringLiteral("a"));
+    EXPECT_EQ(after.lastSentToDeviceId, device.id);
+    EXPECT_TRUE(after.lastSentVersion);
+    EXPECT_EQ(after.updatedAt, PreciseDateTime(clockNow));
+    EXPECT_EQ(tab->programmes().first().localId, QStringLiteral("a"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Programme envoyé à « Accueil »."));
+
+    // Both faces, B failing: "Réessayer" asks the faces again; "Fermer" then records nothing.
+    player.clearRequests();
+    test::awaitTask(services->store.upsertPlaylist(programme));
+    setFaceCount(2);
+    QObject::connect(&player, &test::FakePlayer::requestFinished, &player, [this](int index) {
+        if (player.requests().at(index).query == QLatin1String("face=A")) {
+            player.setReply("POST", QStringLiteral("/playlist"),
+                            test::FakeReply::json({{"message", "Mémoire pleine"}}, 500));
+        }
+    });
+    int faceQuestions = 0;
+    whenDialogNamed(QStringLiteral("faceDialog"), [&](OverlayDialog *d) {
+        ++faceQuestions;
+        chooseFaces(d, "AB");
+        whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *failure) {
+            EXPECT_EQ(test::readAlert(failure).title, QStringLiteral("Échec de l'envoi"));
+            whenDialogNamed(QStringLiteral("faceDialog"), [&](OverlayDialog *again) {
+                ++faceQuestions;
+                chooseFaces(again, "B");
+                whenDialogNamed(QStringLiteral("alertDialog"), [](OverlayDialog *last) {
+                    test::pressButton(last, QStringLiteral("Fermer"));
+                });
+            });
+            test::pressButton(failure, QStringLiteral("Réessayer"));
+        });
+    });
+    test::awaitTask(tab->sendTo(programme, device));
+    EXPECT_EQ(faceQuestions, 2);
+    QStringList faces;
+    for (const test::FakeRequest &request : uploads())
+        faces << request.query;
+    EXPECT_EQ(faces, (QStringList{QStringLiteral("face=A"), QStringLiteral("face=B"),
+                                  QStringLiteral("face=B")}));
+    after = *storedById(QStringLiteral("a"));
+    EXPECT_FALSE(after.lastSentToDeviceId) << "a failed send writes nothing";
+    EXPECT_EQ(after.updatedAt, programme.updatedAt);
+}
+
+TEST_F(ProgrammesTabTest, OffersPublishingOnlyWhenALinkedAccountCanTakeSomething)
+{
+    QTemporaryDir dir;
+    const QString video = dir.filePath(QStringLiteral("clip.mp4"));
+    writeFile(video);
+    SavedPlaylist programme;
+    programme.localId = QStringLiteral("a");
+    programme.name = QStringLiteral("Vitrine");
+    programme.updatedAt = clockNow.addDays(-1);
+    programme.items = {mediaItem(PlaylistItemType::video, video)};
+    storeProgrammes({programme});
+    QList<SavedPlaylist> published;
+    services->dialogs.publishSheet = [&published](QWidget *, SavedPlaylist sent) -> QCoro::Task<> {
+        published << sent;
+        co_return;
+    };
+    test::awaitTask(services->connectionStore.writeAs<TikTokConnection>(
+        QString::fromLatin1(TikTokApi::savedKey),
+        TikTokConnection{QStringLiteral("t"), QStringLiteral("secret")}));
+    ProgrammesTab *tab = openTab();
+
+    test::awaitTask(tab->sendTo(programme, device));
+    QPointer<SnackBar> bar = window.findChildren<SnackBar *>().last();
+    EXPECT_EQ(bar->duration(), SnackBar::kDurationWithAction);
+    auto *action = bar->findChild<QPushButton *>();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Publier aussi sur les réseaux sociaux"));
+    // The tab closes it itself once its time is up.
+    EXPECT_TRUE(QTest::qWaitFor([&bar] { return !bar || !bar->isShown(); }, 3000));
+    EXPECT_TRUE(published.isEmpty());
+
+    // A connection that cannot be read means no offer, never a failed send.
+    test::fakeSecrets(*services).failure = QStringLiteral("Trousseau verrouillé");
+    test::awaitTask(tab->sendTo(programme, device));
+    EXPECT_EQ(window.findChildren<SnackBar *>().last()->duration(), SnackBar::kDuration);
+    EXPECT_EQ(lastSnack(), QStringLiteral("Programme envoyé à « Accueil »."));
+    EXPECT_EQ(storedById(QStringLiteral("a"))->lastSentToDeviceId, device.id);
+}
+
+TEST_F(ProgrammesTabTest, ExportThenImportElsewhere)
+{
+    QTemporaryDir dir;
+    const QString photo = services->media.folderPath() + QStringLiteral("/vitrine.jpg");
+    QDir().mkpath(services->media.folderPath());
+    writeFile(photo, QByteArray(4096, 'p'));
+    SavedPlaylist programme;
+    programme.localId = QStringLiteral("a");
+    programme.name = QStringLiteral("Vitrine");
+    programme.updatedAt = clockNow;
+    programme.items = {mediaItem(PlaylistItemType::image, photo),
+                       mediaItem(PlaylistItemType::image,
+                                 services->media.folderPath() + QStringLiteral("/gone.jpg"))};
+    storeProgrammes({programme});
+    ProgrammesTab *tab = openTab();
+
+    const QString target = dir.filePath(QStringLiteral("sortie.vpprog"));
+    test::fakeFiles(*services).answer(target);
+    test::awaitTask(tab->exportProgramme(programme));
+    ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(test::fakeFiles(*services).requests().last().defaultSuffix, QStringLiteral("vpprog"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("« Vitrine » exporté (1 photo(s)/vidéo(s)) : ") + target +
+                               QStringLiteral(" — 1 photo(s)/vidéo(s) introuvable(s) sur cet "
+                                              "appareil, non incluse(s)"));
+    EXPECT_EQ(window.findChildren<SnackBar *>().last()->duration(), SnackBar::kDurationWithAction);
+
+    // Another computer that holds a programme of the same name.
+    std::unique_ptr<AppServices> other = test::fakeServices();
+    test::awaitTask(other->store.savePlaylists(
+        {programmeOf(QStringLiteral("z"), QStringLiteral("Vitrine"), 0, clockNow.addDays(-1))}));
+    auto *otherTab = new ProgrammesTab(*other);
+    stack->push(otherTab);
+    ASSERT_TRUE(QTest::qWaitFor([otherTab] { return !otherTab->isLoading(); }, 5000));
+    test::fakeFiles(*other).answer(target);
+    test::awaitTask(otherTab->importProgramme());
+    ASSERT_EQ(otherTab->programmes().size(), 2);
+    const SavedPlaylist imported = otherTab->programmes().first();
+    EXPECT_EQ(imported.name, QStringLiteral("Vitrine (importé)"));
+    EXPECT_NE(imported.localId, programme.localId);
+    ASSERT_EQ(imported.items.size(), 2);
+    EXPECT_NE(imported.items[0].id, programme.items[0].id);
+    ASSERT_TRUE(imported.items[0].localFilePath);
+    EXPECT_TRUE(imported.items[0].localFilePath->startsWith(other->media.folderPath()));
+    EXPECT_EQ(QFileInfo(*imported.items[0].localFilePath).size(), 4096);
+    EXPECT_EQ(lastSnack(), QStringLiteral("« Vitrine (importé) » importé : 2 élément(s), 1 "
+                                          "photo(s)/vidéo(s)."));
+    delete otherTab;
+}
+
+TEST_F(ProgrammesTabTest, ExportAsksBeforeReplacingAndImportSaysWhyAFileIsRefused)
+{
+    QTemporaryDir dir;
+    const SavedPlaylist programme =
+        programmeOf(QStringLiteral("a"), QStringLiteral("Vitrine"), 1, clockNow);
+    storeProgrammes({programme});
+    ProgrammesTab *tab = openTab();
+
+    // The chooser gave back a name without the extension beside an existing programme file.
+    const QString existing = dir.filePath(QStringLiteral("sortie.vpprog"));
+    writeFile(existing, "ancien");
+    test::fakeFiles(*services).answer(dir.filePath(QStringLiteral("sortie")));
+    bool asked = false;
+    whenDialogNamed(QStringLiteral("alertDialog"), [&asked](OverlayDialog *dialog) {
+        asked = true;
+        test::pressButton(dialog, QStringLiteral("Annuler"));
+    });
+    test::awaitTask(tab->exportProgramme(programme));
+    EXPECT_TRUE(asked);
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("ancien"));
+
+    const QString damaged = dir.filePath(QStringLiteral("abime.vpprog"));
+    writeFile(damaged, "pas un programme");
+    test::fakeFiles(*services).answer(damaged);
+    test::Alert alert;
+    whenDialogNamed(QStringLiteral("alertDialog"), [&alert](OverlayDialog *dialog) {
+        alert = test::readAlert(dialog);
+        test::pressButton(dialog, QStringLiteral("Fermer"));
+    });
+    test::awaitTask(tab->importProgramme());
+    ASSERT_TRUE(QTest::qWaitFor([&alert] { return !alert.title.isEmpty(); }, 3000));
+    EXPECT_EQ(alert.title, QStringLiteral("Échec de l'import"));
+    EXPECT_FALSE(alert.text.isEmpty());
+    EXPECT_FALSE(alert.text.contains(QStringLiteral("Exception")));
+    EXPECT_EQ(stored().size(), 1);
+}
+
+} // namespace
+} // namespace vp
