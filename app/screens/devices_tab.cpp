@@ -2,6 +2,7 @@
 
 #include "app_services.h"
 #include "screens/add_device_screen.h"
+#include "screens/device_detail_screen.h"
 #include "services/device_api.h"
 #include "services/local_store.h"
 #include "widgets/alert_dialog.h"
@@ -196,7 +197,40 @@ DevicesTab::DevicesTab(AppServices &services, QWidget *parent)
     m_addButton->raise();
     placeAddButton();
 
+    connect(this, &DevicesTab::deviceDetailRequested, this,
+            [this](const Device &device) { openDeviceDetail(device); });
+    // The console belongs to another part of the program: the shortcut leads there once it is.
+    if (m_services.dialogs.queueConsole.isFilled()) {
+        connect(this, &DevicesTab::queueConsoleRequested, this,
+                [this](const Device &device) { openQueueConsole(device); });
+    }
+
     reload();
+}
+
+// The detail page changes the record itself and stores it; the list is read again when it closes.
+void DevicesTab::openDeviceDetail(const Device &device)
+{
+    ScreenStack *stack = ScreenStack::of(this);
+    if (!stack) return;
+    auto *screen = new DeviceDetailScreen(m_services, device);
+    QPointer<DeviceDetailScreen> guard(screen);
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch =
+        connect(stack, &ScreenStack::screenClosed, this, [this, guard, watch](QWidget *closed) {
+            if (!guard || closed != guard.data()) return;
+            disconnect(*watch);
+            reload();
+        });
+    stack->push(screen);
+}
+
+QCoro::Task<> DevicesTab::openQueueConsole(Device device)
+{
+    QPointer<DevicesTab> self(this);
+    const std::optional<bool> switchPlayer =
+        co_await m_services.dialogs.queueConsole(this, device, true);
+    if (self && switchPlayer.value_or(false)) openCounter(true);
 }
 
 // Checks still running end when their client goes; they then find the tab gone and change

@@ -73,6 +73,8 @@ class DevicesTab : public QWidget
     void resizeEvent(QResizeEvent *event) override;
 
   private:
+    void openDeviceDetail(const Device &device);
+    QCoro::Task<> openQueueConsole(Device device);
     QCoro::Task<> pingDevice(Device device);
     QCoro::Task<> showAddedDevice(Device device);
     void setStatus(const QString &deviceId, DeviceStatus status);
