@@ -314,21 +314,25 @@ TEST_F(ConfirmDeviceSheetTest, FitsSmallWindowsAndWidensForSixColumns)
         open(toPlayer());
         QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
         ASSERT_TRUE(unreachable());
-        // The panel follows its grown content on the next turns of the event loop.
+        // The panel follows its grown content on the next turns of the event loop: wait for the
+        // tiles to settle in their rows before reading the scroll bar, which reads "no scrolling"
+        // before the first layout too.
+        const auto tileRows = [&] {
+            QSet<int> rows;
+            for (ScreenType t : allScreenTypes)
+                rows.insert(find<QAbstractButton>(u"screenTypeTile_"_s + wireName(t))->y());
+            return int(rows.size());
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->panel()->geometry().width(), c.window.width(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(tileRows(), c.rows, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(sheet->scrollArea()->verticalScrollBar()->maximum() > 0,
-                                  c.scrolls, 2000);
+                                  c.scrolls, 5000);
 
         const QRect panel = sheet->panel()->geometry();
-        EXPECT_EQ(panel.width(), c.window.width()) << c.window.width();
         EXPECT_LE(panel.bottom(), c.window.height());
         auto *save = find<QPushButton>(u"confirmSave"_s);
         const QRect button(save->mapTo(sheet.data(), QPoint(0, 0)), save->size());
         EXPECT_TRUE(panel.contains(button)) << "the save button is in view";
-
-        QSet<int> rows;
-        for (ScreenType t : allScreenTypes)
-            rows.insert(find<QAbstractButton>(u"screenTypeTile_"_s + wireName(t))->y());
-        EXPECT_EQ(rows.size(), c.rows) << c.window.width();
         delete sheet.data();
     }
 }
