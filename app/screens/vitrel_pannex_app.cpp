@@ -6,6 +6,7 @@
 #include "utils/french_locale.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/item_dialogs.h"
 #include "widgets/material_icons.h"
 #include "widgets/screen_stack.h"
 
@@ -29,6 +30,7 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     setObjectName(QStringLiteral("vitrelPannexApp"));
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
     resize(kInitialSize);
+    registerItemDialogs(*m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);

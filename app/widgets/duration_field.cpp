@@ -1,5 +1,7 @@
 #include "widgets/duration_field.h"
 
+#include "utils/whole_number.h"
+
 namespace vp {
 
 DurationField::DurationField(int value, QWidget *parent) : QLineEdit(QString::number(value), parent)
@@ -21,19 +23,7 @@ void DurationField::setValue(int value)
 
 std::optional<int> DurationField::parse(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    qsizetype digitsFrom = 0;
-    if (trimmed.startsWith(QLatin1Char('+')) || trimmed.startsWith(QLatin1Char('-')))
-        digitsFrom = 1;
-    if (trimmed.size() == digitsFrom) return std::nullopt;
-    for (qsizetype i = digitsFrom; i < trimmed.size(); ++i) {
-        if (trimmed.at(i) < QLatin1Char('0') || trimmed.at(i) > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = trimmed.toInt(&ok, 10);
-    if (!ok) return std::nullopt;
-    return value;
+    return readWholeNumber(text);
 }
 
 } // namespace vp

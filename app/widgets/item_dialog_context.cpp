@@ -1,0 +1,25 @@
+#include "widgets/item_dialog_context.h"
+
+#include "app_services.h"
+
+#include <QGuiApplication>
+
+namespace vp {
+
+ItemDialogContext ItemDialogContext::from(AppServices &services)
+{
+    ItemDialogContext context;
+    context.keys = services.apiKeys;
+    context.store = &services.store;
+    context.media = &services.media;
+    context.clock = services.clock.get();
+    context.files = services.files.get();
+    context.clipboard = QGuiApplication::clipboard();
+    const MediaStore *media = &services.media;
+    context.persistPicture = [media](QString sourcePath, QString baseName) {
+        return media->persist(std::move(sourcePath), std::move(baseName));
+    };
+    return context;
+}
+
+} // namespace vp

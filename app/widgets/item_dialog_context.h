@@ -1,0 +1,42 @@
+#pragma once
+
+#include "config/api_keys.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include <functional>
+
+class QClipboard;
+
+namespace vp {
+
+struct AppServices;
+class Clock;
+class FilePicker;
+class LocalStore;
+class MediaStore;
+
+// What every item dialog may use, handed to `show` in one piece so that no dialog reaches for a
+// service of its own. Tests replace any part, the picture copy included (to make one slow).
+struct ItemDialogContext
+{
+    // Copies a picked file into the media folder as `baseName` plus its extension; completes with
+    // the new path or throws.
+    using PersistPicture =
+        std::function<QCoro::Task<QString>(QString sourcePath, QString baseName)>;
+
+    ApiKeys keys{};
+    LocalStore *store = nullptr;
+    const MediaStore *media = nullptr;
+    const Clock *clock = nullptr;
+    FilePicker *files = nullptr;
+    QClipboard *clipboard = nullptr;
+    PersistPicture persistPicture{};
+
+    // Everything from the program's services; the picture copy goes through its media folder.
+    static ItemDialogContext from(AppServices &services);
+};
+
+} // namespace vp

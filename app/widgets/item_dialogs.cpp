@@ -1,0 +1,17 @@
+#include "widgets/item_dialogs.h"
+
+#include "app_services.h"
+#include "widgets/item_dialog_context.h"
+#include "widgets/text_item_dialog.h"
+
+namespace vp {
+
+void registerItemDialogs(AppServices &services)
+{
+    AppServices *owner = &services;
+    services.dialogs.text = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return TextItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+}
+
+} // namespace vp

@@ -1,0 +1,135 @@
+#include "widgets/photo_row.h"
+
+#include "widgets/filled_button_style.h"
+#include "widgets/item_dialog.h"
+#include "widgets/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vp {
+
+namespace {
+
+constexpr int kThumbnailSize = 56;
+constexpr int kThumbnailRadius = 8;
+
+// The picture scaled to cover a square, on a light grey ground with rounded corners.
+QPixmap thumbnailOf(const std::optional<QString> &path)
+{
+    QPixmap pixmap(kThumbnailSize, kThumbnailSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(pixmap.rect()), kThumbnailRadius, kThumbnailRadius);
+    painter.setClipPath(clip);
+    painter.fillRect(pixmap.rect(), QColor(0xEE, 0xEE, 0xEE));
+    if (path) {
+        QImageReader reader(*path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            const QImage scaled = image.scaled(pixmap.size(), Qt::KeepAspectRatioByExpanding,
+                                               Qt::SmoothTransformation);
+            painter.drawImage((kThumbnailSize - scaled.width()) / 2,
+                              (kThumbnailSize - scaled.height()) / 2, scaled);
+        }
+    }
+    return pixmap;
+}
+
+} // namespace
+
+PhotoRow::PhotoRow(ItemDialog *dialog, const ItemDialogContext &context, QString prefix,
+                   std::optional<QString> path, Form form, Texts texts)
+    : QWidget(dialog->body()), m_copy(dialog, context, std::move(prefix)), m_path(std::move(path)),
+      m_texts(std::move(texts))
+{
+    setObjectName(QStringLiteral("photoRow"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("photoStatus"));
+    m_status->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
+    m_status->setWordWrap(true);
+    m_choose = new QPushButton(this);
+    m_choose->setObjectName(QStringLiteral("choosePhotoButton"));
+    m_remove = new QPushButton(QStringLiteral("Retirer"), this);
+    m_remove->setObjectName(QStringLiteral("removePhotoButton"));
+    applyTextButtonStyle(m_remove);
+    connect(m_choose, &QPushButton::clicked, this, [this] { choose(); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { setPath(std::nullopt); });
+
+    if (form == Form::plain) {
+        applyTextButtonStyle(m_choose);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(m_status, 1);
+        row->addWidget(m_remove);
+        row->addWidget(m_choose);
+    } else {
+        applyOutlinedButtonStyle(m_choose);
+        m_thumbnail = new QToolButton(this);
+        m_thumbnail->setObjectName(QStringLiteral("photoThumbnail"));
+        m_thumbnail->setFixedSize(kThumbnailSize, kThumbnailSize);
+        m_thumbnail->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
+        m_thumbnail->setAutoRaise(true);
+        connect(m_thumbnail, &QToolButton::clicked, this, [this] { choose(); });
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(m_thumbnail);
+        auto *side = new QVBoxLayout;
+        side->addWidget(m_status);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(m_choose);
+        buttons->addWidget(m_remove);
+        buttons->addStretch(1);
+        side->addLayout(buttons);
+        row->addLayout(side, 1);
+    }
+    update();
+}
+
+void PhotoRow::setPath(std::optional<QString> path)
+{
+    m_path = std::move(path);
+    update();
+    emit changed();
+}
+
+QCoro::Task<> PhotoRow::choose()
+{
+    QPointer<PhotoRow> self(this);
+    // Named, not a temporary of the co_await: GCC 12 mishandles those.
+    std::function<void(const QString &)> apply = [self](const QString &copied) {
+        if (self) self->setPath(copied);
+    };
+    co_await m_copy.pickAndCopy(std::move(apply));
+}
+
+void PhotoRow::update()
+{
+    const bool set = m_path.has_value();
+    m_status->setText(set ? m_texts.set : m_texts.none);
+    m_choose->setText(set ? m_texts.change : m_texts.choose);
+    m_remove->setVisible(set);
+    if (m_thumbnail) {
+        if (set) {
+            m_thumbnail->setIcon(QIcon(thumbnailOf(m_path)));
+        } else {
+            QPixmap empty = thumbnailOf(std::nullopt);
+            QPainter painter(&empty);
+            materialIcon(QStringLiteral("image"), QColor(0x75, 0x75, 0x75), 24)
+                .paint(&painter, empty.rect());
+            painter.end();
+            m_thumbnail->setIcon(QIcon(empty));
+        }
+    }
+}
+
+} // namespace vp

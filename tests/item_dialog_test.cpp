@@ -1,0 +1,337 @@
+// The frame every item dialog shares, over each dialog of the registry: titles, save labels,
+// durations, ways out, and the photo row with its copies into the media folder.
+#include "app_services.h"
+#include "support/fake_file_picker.h"
+#include "support/fake_services.h"
+#include "support/file_contents.h"
+#include "support/fixed_clock.h"
+#include "support/item_dialog_driver.h"
+#include "support/qstring_printers.h"
+#include "support/run_queued_events.h"
+#include "utils/whole_number.h"
+#include "widgets/item_dialog_context.h"
+#include "widgets/item_dialogs.h"
+#include "widgets/text_item_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <qcoro/qcorotimer.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace vp {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+TEST(WholeNumberTest, ReadsDecimalWithSignAndBlanks)
+{
+    const std::pair<QString, std::optional<int>> cases[] = {
+        {u"20"_s, 20},
+        {u"  20  "_s, 20},
+        {u"+7"_s, 7},
+        {u"-5"_s, -5},
+        {u"0"_s, 0},
+        {u""_s, std::nullopt},
+        {u"  "_s, std::nullopt},
+        {u"abc"_s, std::nullopt},
+        {u"1 2"_s, std::nullopt},
+        {u"+"_s, std::nullopt},
+        {u"0x10"_s, std::nullopt},
+        {u"99999999999"_s, std::nullopt},
+        {u"2147483647"_s, 2147483647},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(readWholeNumber(text), expected) << text.toStdString();
+}
+
+TEST(WholeNumberTest, DurationFallsBackBelowItsLowestValue)
+{
+    EXPECT_EQ(durationFromText(u"9"_s, 3600, 10), 3600);
+    EXPECT_EQ(durationFromText(u"10"_s, 3600, 10), 10);
+    EXPECT_EQ(durationFromText(u"99999"_s, 6), 99999);
+    EXPECT_EQ(durationFromText(u"-1"_s, 6), 6);
+}
+
+// One registered item dialog as the frame shows it.
+struct RegisteredDialog
+{
+    const char *name;
+    DialogRegistry::ItemDialog DialogRegistry::*entry;
+    QString addTitle;
+    QString editTitle;
+    int defaultDuration;
+    PlaylistItem editable;
+};
+
+QList<RegisteredDialog> registeredDialogs()
+{
+    PlaylistItem text = PlaylistItem::textSlide({.id = u"slide-1"_s,
+                                                 .durationSec = 9,
+                                                 .text = u"Bonjour"_s,
+                                                 .bgColor = u"#112233"_s,
+                                                 .textColor = u"#FFFFFF"_s,
+                                                 .fontSize = 40,
+                                                 .textAlign = u"left"_s});
+    return {
+        {"text", &DialogRegistry::text, u"Ajouter un texte"_s, u"Modifier le texte"_s,
+         TextItemDialog::kDefaultDuration, text},
+    };
+}
+
+class ItemDialogTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { registerItemDialogs(*services); }
+
+    QString titleOf(test::ItemDialogDriver &driver)
+    {
+        auto *title = driver.find<QLabel>(u"dialogTitle"_s);
+        return title ? title->text() : QString();
+    }
+
+    std::unique_ptr<AppServices> services = test::fakeServices();
+};
+
+TEST_F(ItemDialogTest, TitlesSaveLabelsAndDefaultDurations)
+{
+    for (const RegisteredDialog &d : registeredDialogs()) {
+        const DialogRegistry::ItemDialog &entry = services->dialogs.*d.entry;
+        test::ItemDialogDriver adding;
+        adding.openEntry(entry, std::nullopt);
+        EXPECT_EQ(titleOf(adding), d.addTitle) << d.name;
+        EXPECT_EQ(adding.find<QPushButton>(u"saveButton"_s)->text(), u"Ajouter"_s) << d.name;
+        EXPECT_EQ(adding.find<QLineEdit>(u"durationField"_s)->text(),
+                  QString::number(d.defaultDuration))
+            << d.name;
+        adding.press(u"saveButton"_s);
+        const std::optional<PlaylistItem> added = adding.result();
+        ASSERT_TRUE(added) << d.name;
+        EXPECT_EQ(added->id, u""_s) << d.name;
+        EXPECT_EQ(added->durationSec, d.defaultDuration) << d.name;
+
+        test::ItemDialogDriver editing;
+        editing.openEntry(entry, d.editable);
+        EXPECT_EQ(titleOf(editing), d.editTitle) << d.name;
+        EXPECT_EQ(editing.find<QPushButton>(u"saveButton"_s)->text(), u"Enregistrer"_s) << d.name;
+        EXPECT_EQ(editing.find<QLineEdit>(u"durationField"_s)->text(),
+                  QString::number(*d.editable.durationSec))
+            << d.name;
+        editing.press(u"saveButton"_s);
+        const std::optional<PlaylistItem> edited = editing.result();
+        ASSERT_TRUE(edited) << d.name;
+        EXPECT_EQ(edited->id, d.editable.id) << d.name;
+    }
+}
+
+TEST_F(ItemDialogTest, DurationTextsOnSave)
+{
+    for (const RegisteredDialog &d : registeredDialogs()) {
+        const std::pair<QString, int> cases[] = {
+            {u"  20  "_s, 20},
+            {u"+7"_s, 7},
+            {u"0"_s, d.defaultDuration},
+            {u"-5"_s, d.defaultDuration},
+            {u""_s, d.defaultDuration},
+            {u"abc"_s, d.defaultDuration},
+            {u"99999999999"_s, d.defaultDuration},
+            {u"86400"_s, 86400},
+        };
+        for (const auto &[text, seconds] : cases) {
+            test::ItemDialogDriver driver;
+            driver.openEntry(services->dialogs.*d.entry, std::nullopt);
+            driver.type(u"durationField"_s, text);
+            // The duration never disables the save button.
+            EXPECT_TRUE(driver.find<QPushButton>(u"saveButton"_s)->isEnabled()) << d.name;
+            driver.press(u"saveButton"_s);
+            const std::optional<PlaylistItem> item = driver.result();
+            ASSERT_TRUE(item) << d.name << " " << text.toStdString();
+            EXPECT_EQ(item->durationSec, seconds) << d.name << " " << text.toStdString();
+        }
+    }
+}
+
+TEST_F(ItemDialogTest, CancelEscapeAndCoverGiveNothing)
+{
+    const std::function<void(test::ItemDialogDriver &)> ways[] = {
+        [](test::ItemDialogDriver &d) { d.press(u"cancelButton"_s); },
+        [](test::ItemDialogDriver &d) { d.pressEscape(); },
+        [](test::ItemDialogDriver &d) { d.clickCover(); },
+    };
+    for (const RegisteredDialog &d : registeredDialogs()) {
+        for (const auto &leave : ways) {
+            test::ItemDialogDriver driver;
+            driver.openEntry(services->dialogs.*d.entry, d.editable);
+            leave(driver);
+            EXPECT_EQ(driver.result(), std::nullopt) << d.name;
+        }
+    }
+}
+
+// The photo row, through the text slide: picks answered by the fake chooser, copies into the
+// test's own documents folder, and copies made slow on demand.
+class PhotoRowTest : public ItemDialogTest
+{
+  protected:
+    void SetUp() override
+    {
+        ItemDialogTest::SetUp();
+        ASSERT_TRUE(source.isValid());
+        first = source.filePath(u"PHOTO.JPG"_s);
+        second = source.filePath(u"other.png"_s);
+        test::writeFile(first, "first picture");
+        test::writeFile(second, "second picture");
+        context = ItemDialogContext::from(*services);
+        // Each copy waits for its own delay, taken in order of the copies.
+        context.persistPicture = [this](QString path, QString baseName) -> QCoro::Task<QString> {
+            const auto delay = delays.isEmpty() ? 0ms : delays.takeFirst();
+            const MediaStore *media = &services->media;
+            if (delay > 0ms) co_await QCoro::sleepFor(delay);
+            QCoro::Task<QString> copying = media->persist(std::move(path), std::move(baseName));
+            co_return co_await std::move(copying);
+        };
+    }
+
+    void openText(std::optional<PlaylistItem> initial = std::nullopt)
+    {
+        driver.open([this, initial](QWidget *window) {
+            return TextItemDialog::show(window, context, initial);
+        });
+    }
+
+    QString copiedPath(const QString &extension) const
+    {
+        const qint64 ms = test::fakeClock(*services).now().toMSecsSinceEpoch();
+        return services->media.folderPath() + u"/text_bg_"_s + QString::number(ms) + extension;
+    }
+
+    QString statusText() { return driver.find<QLabel>(u"photoStatus"_s)->text(); }
+
+    QTemporaryDir source;
+    QString first;
+    QString second;
+    QList<std::chrono::milliseconds> delays;
+    ItemDialogContext context;
+    test::ItemDialogDriver driver;
+};
+
+TEST_F(PhotoRowTest, PickedPictureLandsUnderThePrefixAndClock)
+{
+    test::fakeFiles(*services).answer(first);
+    openText();
+    EXPECT_EQ(statusText(), u"Pas de photo de fond"_s);
+    EXPECT_EQ(driver.find<QPushButton>(u"choosePhotoButton"_s)->text(), u"Choisir une photo"_s);
+    EXPECT_FALSE(driver.find<QPushButton>(u"removePhotoButton"_s)->isVisible());
+
+    driver.press(u"choosePhotoButton"_s);
+    const QString copied = copiedPath(u".jpg"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText() == u"Photo de fond activée"_s; }));
+    EXPECT_EQ(driver.find<QPushButton>(u"choosePhotoButton"_s)->text(), u"Changer la photo"_s);
+    EXPECT_TRUE(driver.find<QPushButton>(u"removePhotoButton"_s)->isVisible());
+    EXPECT_EQ(test::readAll(copied), "first picture");
+
+    driver.press(u"saveButton"_s);
+    const std::optional<PlaylistItem> item = driver.result();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->localFilePath, copied);
+}
+
+TEST_F(PhotoRowTest, RemovingOrCancellingKeepsTheCopiedFile)
+{
+    for (const QString &button : {u"removePhotoButton"_s, u"cancelButton"_s}) {
+        test::fakeFiles(*services).answer(first);
+        test::ItemDialogDriver &d = driver;
+        openText();
+        d.press(u"choosePhotoButton"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return statusText() == u"Photo de fond activée"_s; }));
+        d.press(button);
+        if (button == u"removePhotoButton"_s) {
+            EXPECT_EQ(statusText(), u"Pas de photo de fond"_s);
+            d.press(u"saveButton"_s);
+            const std::optional<PlaylistItem> item = d.result();
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->localFilePath, std::nullopt);
+        } else {
+            EXPECT_EQ(d.result(), std::nullopt);
+        }
+        EXPECT_TRUE(QFile::exists(copiedPath(u".jpg"_s))) << button.toStdString();
+    }
+}
+
+TEST_F(PhotoRowTest, OnlyTheLatestPickSetsThePhoto)
+{
+    test::fakeFiles(*services).answer(first);
+    test::fakeFiles(*services).answer(second);
+    delays = {300ms, 0ms};
+    openText();
+    driver.press(u"choosePhotoButton"_s);
+    test::fakeClock(*services).advanceMSecs(5);
+    driver.press(u"choosePhotoButton"_s);
+    const QString secondCopy = copiedPath(u".png"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.dialog()->copiesInFlight() == 0; }));
+    driver.press(u"saveButton"_s);
+    const std::optional<PlaylistItem> item = driver.result();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->localFilePath, secondCopy);
+    // The slower first copy still landed.
+    test::fakeClock(*services).advanceMSecs(-5);
+    EXPECT_TRUE(QFile::exists(copiedPath(u".jpg"_s)));
+}
+
+TEST_F(PhotoRowTest, SaveWaitsForTheCopyInFlight)
+{
+    test::fakeFiles(*services).answer(first);
+    delays = {200ms};
+    openText();
+    driver.press(u"choosePhotoButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.dialog()->copiesInFlight() == 1; }));
+    driver.press(u"saveButton"_s);
+    auto *save = driver.find<QPushButton>(u"saveButton"_s);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(save->property("busy").toBool());
+    EXPECT_FALSE(driver.isDone());
+    const std::optional<PlaylistItem> item = driver.result();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->localFilePath, copiedPath(u".jpg"_s));
+}
+
+TEST_F(PhotoRowTest, ClosingDuringACopyLeavesTheFileAndNothingElse)
+{
+    test::fakeFiles(*services).answer(first);
+    delays = {150ms};
+    openText();
+    driver.press(u"choosePhotoButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.dialog()->copiesInFlight() == 1; }));
+    driver.press(u"cancelButton"_s);
+    EXPECT_EQ(driver.result(), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copiedPath(u".jpg"_s)); }));
+    test::runQueuedEvents();
+}
+
+TEST_F(PhotoRowTest, FailedCopyOrNoPickChangesNothing)
+{
+    test::fakeFiles(*services).cancelNext();
+    test::fakeFiles(*services).answer(source.filePath(u"missing.jpg"_s));
+    openText();
+    driver.press(u"choosePhotoButton"_s);
+    test::runQueuedEvents();
+    EXPECT_EQ(statusText(), u"Pas de photo de fond"_s);
+    driver.press(u"choosePhotoButton"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.dialog()->copiesInFlight() == 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(statusText(), u"Pas de photo de fond"_s);
+    driver.press(u"saveButton"_s);
+    const std::optional<PlaylistItem> item = driver.result();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->localFilePath, std::nullopt);
+}
+
+} // namespace
+} // namespace vp
