@@ -1,0 +1,221 @@
+#include "services/ms365_api.h"
+
+#include "platform/preferences.h"
+#include "platform/secret_store.h"
+#include "services/connection_store.h"
+#include "services/link_flow.h"
+#include "utils/lenient_json.h"
+
+namespace vp {
+
+namespace {
+
+Json withoutSecret(const Ms365Connection &connection)
+{
+    Json stored = connection.toJson();
+    stored.erase("secret");
+    return stored;
+}
+
+// The stored array, or an empty one for anything that is not an array.
+Json storedList(const std::optional<QString> &text)
+{
+    if (!text) return Json::array();
+    std::optional<Json> parsed = json::parse(text->toUtf8());
+    if (!parsed || !parsed->is_array()) return Json::array();
+    return std::move(*parsed);
+}
+
+Json withoutId(const Json &list, const QString &id)
+{
+    Json kept = Json::array();
+    for (const Json &entry : list) {
+        if (lenient::text(entry, "id") != id) kept.push_back(entry);
+    }
+    return kept;
+}
+
+QString toText(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+// The record with its secret: one still written in the record is taken as it is.
+QCoro::Task<std::optional<Ms365Connection>> withStoredSecret(SecretStore &secrets, QString key,
+                                                             Json stored)
+{
+    const std::optional<QString> id = lenient::text(stored, "id");
+    if (!id) co_return std::nullopt;
+    if (!lenient::text(stored, "secret")) {
+        const QString entry = ConnectionStore::entryName(key, *id);
+        const std::optional<QString> secret = co_await secrets.read(entry);
+        if (!secret) co_return std::nullopt;
+        stored["secret"] = json::text(*secret);
+    }
+    co_return Ms365Connection::fromJson(stored);
+}
+
+QString startedText(const QDateTime &started)
+{
+    return started.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+} // namespace
+
+Ms365Api::Ms365Api(MakerServiceOptions options)
+    : m_baseUrl(options.baseUrl), m_http(std::move(options))
+{}
+
+QCoro::Task<MetaResult> Ms365Api::post(QString path, Json body)
+{
+    MakerServiceReply reply = co_await m_http.post(std::move(path), std::move(body));
+    co_return MetaResult(std::move(reply));
+}
+
+QCoro::Task<MetaResult> Ms365Api::start()
+{
+    return post(QStringLiteral("/ms365/start"), Json::object());
+}
+
+QCoro::Task<MetaResult> Ms365Api::status(Ms365Connection connection)
+{
+    return post(QStringLiteral("/ms365/status"),
+                LinkFlow::credentials(connection.id, connection.secret));
+}
+
+QCoro::Task<MetaResult> Ms365Api::confirm(Ms365Connection connection, QString code)
+{
+    Json body = LinkFlow::credentials(connection.id, connection.secret);
+    body["code"] = json::text(code);
+    return post(QStringLiteral("/ms365/confirm"), std::move(body));
+}
+
+QCoro::Task<MetaResult> Ms365Api::disconnect(Ms365Connection connection)
+{
+    return post(QStringLiteral("/ms365/disconnect"),
+                LinkFlow::credentials(connection.id, connection.secret));
+}
+
+QCoro::Task<QList<Ms365Connection>> Ms365Api::saved(Preferences &preferences, SecretStore &secrets)
+{
+    const QString key = QLatin1String(savedKey);
+    const Json list = storedList(preferences.getString(key));
+    QList<Ms365Connection> connections;
+    for (const Json &entry : list) {
+        std::optional<Ms365Connection> connection = co_await withStoredSecret(secrets, key, entry);
+        if (connection) connections.append(std::move(*connection));
+    }
+    co_return connections;
+}
+
+QCoro::Task<> Ms365Api::keep(Preferences &preferences, SecretStore &secrets,
+                             Ms365Connection connection)
+{
+    const QString key = QLatin1String(savedKey);
+    const QString entry = ConnectionStore::entryName(key, connection.id);
+    // The secret goes first: a list entry is never there without it.
+    co_await secrets.write(entry, connection.secret);
+    const Json stored = withoutSecret(connection);
+    preferences.update(key, [&](const std::optional<QString> &current) {
+        Json list = withoutId(storedList(current), connection.id);
+        list.push_back(stored);
+        return std::optional(toText(list));
+    });
+}
+
+QCoro::Task<> Ms365Api::remove(Preferences &preferences, SecretStore &secrets, QString id)
+{
+    const QString key = QLatin1String(savedKey);
+    preferences.update(key, [&](const std::optional<QString> &current) {
+        return std::optional(toText(withoutId(storedList(current), id)));
+    });
+    try {
+        const QString entry = ConnectionStore::entryName(key, id);
+        co_await secrets.remove(entry);
+    } catch (const SecretStoreError &) {
+        // The organisation is gone from the list; only its entry is left behind.
+    }
+}
+
+QCoro::Task<std::optional<Ms365Pending>> Ms365Api::pending(Preferences &preferences,
+                                                           SecretStore &secrets)
+{
+    const QString key = QLatin1String(pendingKey);
+    const std::optional<QString> text = preferences.getString(key);
+    if (!text) co_return std::nullopt;
+    const std::optional<Json> record = json::parse(text->toUtf8());
+    if (!record || !record->is_object()) co_return std::nullopt;
+    const Json *stored = lenient::value(*record, "connection");
+    const std::optional<QString> link = lenient::text(*record, "link");
+    const std::optional<QString> started = lenient::text(*record, "started");
+    if (!stored || !stored->is_object() || !link || !started) co_return std::nullopt;
+    const QDateTime when = QDateTime::fromString(*started, Qt::ISODateWithMs);
+    if (!when.isValid()) co_return std::nullopt;
+    std::optional<Ms365Connection> connection = co_await withStoredSecret(secrets, key, *stored);
+    if (!connection) co_return std::nullopt;
+    co_return Ms365Pending{std::move(*connection), *link, when};
+}
+
+QCoro::Task<> Ms365Api::savePending(Preferences &preferences, SecretStore &secrets,
+                                    std::optional<Ms365Pending> pending)
+{
+    const QString key = QLatin1String(pendingKey);
+    const std::optional<QString> previous = preferences.getString(key);
+    std::optional<QString> previousId;
+    if (previous) {
+        if (const std::optional<Json> record = json::parse(previous->toUtf8())) {
+            if (const Json *stored = lenient::value(*record, "connection")) {
+                previousId = lenient::text(*stored, "id");
+            }
+        }
+    }
+    if (pending) {
+        const QString entry = ConnectionStore::entryName(key, pending->connection.id);
+        co_await secrets.write(entry, pending->connection.secret);
+        Json record = Json::object();
+        record["connection"] = withoutSecret(pending->connection);
+        record["link"] = json::text(pending->link);
+        record["started"] = json::text(startedText(pending->started));
+        preferences.setString(key, toText(record));
+    } else {
+        preferences.remove(key);
+    }
+    if (previousId && (!pending || *previousId != pending->connection.id)) {
+        try {
+            const QString entry = ConnectionStore::entryName(key, *previousId);
+            co_await secrets.remove(entry);
+        } catch (const SecretStoreError &) {
+            // The record is replaced; only the old entry is left behind.
+        }
+    }
+}
+
+bool Ms365Api::isGone(const MetaResult &result)
+{
+    if (result.status == 403) return result.error() == QLatin1String("unknown_connection");
+    return LinkFlow::isGone(result.status, result.error(), result.body, {"error", "expired"});
+}
+
+QString Ms365Api::message(const MetaResult &result, const QString &baseUrl)
+{
+    const QString error = result.error();
+    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl);
+    if (error == QLatin1String("not_configured")) {
+        return QStringLiteral("Microsoft 365 n’est pas encore activé sur ") +
+               MakerServiceHttp::hostName(baseUrl) + QStringLiteral(" : réessayez plus tard.");
+    }
+    if (error == QLatin1String("too_many_attempts")) {
+        return QStringLiteral("Trop de demandes : réessayez dans une heure.");
+    }
+    if (error == QLatin1String("unknown_connection")) {
+        return QStringLiteral("Cette connexion n’existe plus : recommencez.");
+    }
+    if (error == QLatin1String("bad_code")) return LinkFlow::badCodeText(result.body);
+    if (error == QLatin1String("not_waiting")) {
+        return QStringLiteral("Le code n’est pas encore prêt : terminez d’abord la connexion dans "
+                              "le navigateur.");
+    }
+    return LinkFlow::siteErrorText(result.status);
+}
+
+} // namespace vp
