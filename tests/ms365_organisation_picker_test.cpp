@@ -73,11 +73,11 @@ class Ms365PickerTest : public ::testing::Test
     {
         awaitTask(Ms365Api::keep(preferences, secrets, organisation));
     }
-    void storePending(const QDateTime &started)
+    void storePending(const QDateTime &started, QString link = u"https://login.example/c"_s)
     {
-        awaitTask(Ms365Api::savePending(preferences, secrets,
-                                        Ms365Pending{Ms365Connection{u"p1"_s, u"ps"_s},
-                                                     u"https://login.example/c"_s, started}));
+        awaitTask(Ms365Api::savePending(
+            preferences, secrets,
+            Ms365Pending{Ms365Connection{u"p1"_s, u"ps"_s}, std::move(link), started}));
     }
     QList<Ms365Connection> saved() { return awaitTask(Ms365Api::saved(preferences, secrets)); }
     // The stored pending record is gone, its protected entry included.
@@ -308,6 +308,27 @@ TEST_F(Ms365PickerTest, linkingOpensTheBrowserAndACodeFinishesIt)
     EXPECT_EQ(picker->chosen()->domains, QStringList{u"mairie.example"_s});
     EXPECT_EQ(saved().size(), 1);
     EXPECT_TRUE(pendingGone());
+}
+
+TEST_F(Ms365PickerTest, storedLinkIsReopenedOnlyWhileItIsHttps)
+{
+    const QString failure =
+        u"Impossible d’ouvrir le navigateur : copiez le lien et ouvrez-le vous-même."_s;
+    storePending(kNow, u"file:///etc/passwd"_s);
+    Ms365OrganisationPicker *picker = open(std::nullopt, u""_s);
+    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::waiting; }));
+    button(picker, u"Rouvrir le lien"_s)->click();
+    EXPECT_TRUE(browser.opened.isEmpty());
+    EXPECT_EQ(picker->error(), failure);
+    host.reset();
+
+    storePending(kNow);
+    browser.accepts = false;
+    picker = open(std::nullopt, u""_s);
+    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::waiting; }));
+    button(picker, u"Rouvrir le lien"_s)->click();
+    EXPECT_EQ(browser.opened, QList{QUrl(u"https://login.example/c"_s)});
+    EXPECT_EQ(picker->error(), failure);
 }
 
 TEST_F(Ms365PickerTest, confirmedCodeWithoutScreenKeyIsKeptForTheNextOpening)
