@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace vp {
 namespace {
@@ -436,6 +438,103 @@ TEST_F(DeviceDetailScreenTest, AnOlderRefreshEndingLastDoesNotReplaceNewerInform
     EXPECT_EQ(screen->info()->currentPlaylistName, QStringLiteral("Nouveau"));
     EXPECT_FALSE(
         screen->findChild<QProgressBar *>(QStringLiteral("detailPullIndicator"))->isVisible());
+}
+
+TEST_F(DeviceDetailScreenTest, ResendToBothFacesUploadsFaceAThenFaceB)
+{
+    setFaceCount(2);
+    test::awaitTask(
+        services->store.upsertPlaylist(programme(QStringLiteral("a"), QStringLiteral("Menu"), 2)));
+    DeviceDetailScreen *screen = open();
+    test::whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *dialog) {
+        QWidget *row = dialog->findChild<QWidget *>(QStringLiteral("faceOptionAB"));
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton);
+    });
+    pressSend(QStringLiteral("detailResend"));
+    waitIdle(screen);
+    ASSERT_EQ(uploads().size(), 2);
+    EXPECT_EQ(uploads().at(0).query, QStringLiteral("face=A"));
+    EXPECT_EQ(uploads().at(1).query, QStringLiteral("face=B"));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Programme envoyé à l'écran."));
+}
+
+TEST_F(DeviceDetailScreenTest, ResendCancelledInTheMiddleSaysNothingAndRecordsNothing)
+{
+    SavedPlaylist big = programme(QStringLiteral("a"), QStringLiteral("Vidéo"), 2);
+    const QString path = services->documents->path() + QStringLiteral("/big.jpg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(16 * 1024 * 1024, 'x'));
+    file.close();
+    big.items << PlaylistItem::image({.id = QStringLiteral("big"), .localFilePath = path});
+    test::awaitTask(services->store.upsertPlaylist(big));
+    DeviceDetailScreen *screen = open();
+    FakeReply slowReader;
+    slowReader.readBytesPerSecond = 1024 * 1024;
+    player.setReply("POST", QStringLiteral("/playlist"), slowReader);
+    test::whenDialogNamed(QStringLiteral("progressDialog"), [](OverlayDialog *dialog) {
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("progressCancel"));
+        ASSERT_NE(cancel, nullptr);
+        QTimer::singleShot(200, cancel, &QPushButton::click);
+    });
+    pressSend(QStringLiteral("detailResend"));
+    EXPECT_EQ(test::openDialog(), nullptr);
+    EXPECT_EQ(stack->top(), screen);
+    EXPECT_NE(lastSnack(), QStringLiteral("Programme envoyé à l'écran."));
+    const QList<SavedPlaylist> stored = test::awaitTask(services->store.loadPlaylists());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_FALSE(stored.first().lastSentVersion.has_value());
+}
+
+TEST_F(DeviceDetailScreenTest, ChangingTheScreenTypeStoresItSendsItAndSwitchesOrientation)
+{
+    DeviceDetailScreen *screen = open();
+    device.screenType.reset();
+    test::whenDialogNamed(QStringLiteral("screenTypeSheet"), [](OverlayDialog *sheet) {
+        sheet->findChild<QAbstractButton *>(QStringLiteral("screenTypeTile_portrait"))->click();
+        sheet->findChild<QAbstractButton *>(QStringLiteral("screenTypeConfirm"))->click();
+    });
+    bool asked = false;
+    QPointer<QTimer> answer = test::whenModalOpens(
+        [&asked](QWidget *dialog) {
+            if (test::readAlert(qobject_cast<OverlayDialog *>(dialog)).title ==
+                QStringLiteral("Passer l'écran en portrait ?")) {
+                asked = true;
+                test::pressButton(dialog, QStringLiteral("Passer en portrait"));
+            }
+        },
+        10000);
+    QMetaObject::invokeMethod(screen, [screen] { screen->editScreenType(); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return commands().size() == 2; }, 10000));
+    waitIdle(screen);
+    ASSERT_TRUE(test::waitForNoDialog());
+    delete answer.data();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(stored().screenType, QStringLiteral("portrait"));
+    EXPECT_EQ(commands().at(0).value("screenType", ""), "portrait");
+    EXPECT_EQ(commands().at(1).value("orientation", ""), "portrait");
+    EXPECT_EQ(
+        screen->findChild<ScreenTypeSchematic *>(QStringLiteral("detailScreenTypeDrawing"))->type(),
+        ScreenType::portrait);
+}
+
+TEST_F(DeviceDetailScreenTest, QueueConsoleButtonOnlyOnceTheConsoleIsThere)
+{
+    DeviceDetailScreen *screen = open();
+    EXPECT_EQ(button("detailQueue"), nullptr);
+    delete screen;
+    std::optional<bool> canSwitch;
+    services->dialogs.queueConsole =
+        [&canSwitch](QWidget *, Device, bool allowed) -> QCoro::Task<std::optional<bool>> {
+        canSwitch = allowed;
+        co_return std::nullopt;
+    };
+    open();
+    ASSERT_NE(button("detailQueue"), nullptr);
+    button("detailQueue")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&canSwitch] { return canSwitch.has_value(); }, 5000));
+    EXPECT_FALSE(*canSwitch);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The players tab inside the real main window, against fake players on loopback: what each card
 // shows, what the checks store, removal while a check runs, adding, and the "Guichet" shortcut.
 #include "app_services.h"
+#include "screens/device_detail_screen.h"
 #include "screens/devices_tab.h"
 #include "screens/home_screen.h"
 #include "screens/vitrel_pannex_app.h"
@@ -416,6 +417,28 @@ TEST_F(DevicesTabTest, CounterShortcutFindsTheWaitingRoomPlayer)
         preferences->failure.reset();
         close();
     }
+}
+
+TEST_F(DevicesTabTest, ACardOpensItsPlayerAndTheListIsReadAgainOnClosing)
+{
+    FakePlayer hall;
+    open({player("hall", "Hall d'accueil", hall.port())});
+    ASSERT_TRUE(waitForStatus("hall", DeviceStatus::online));
+    emit tile("hall")->tapped();
+    DeviceDetailScreen *detail = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (detail = app->findChild<DeviceDetailScreen *>()) != nullptr; }, 5000));
+    EXPECT_EQ(detail->device().id, QStringLiteral("hall"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail->status() == DeviceStatus::online; }, 5000));
+
+    // A rename stored by the page shows on the card once the page is closed.
+    Device renamed = *storedDevice("hall");
+    renamed.name = QStringLiteral("Entrée");
+    test::awaitTask(app->services().store.upsertDevice(renamed));
+    QSignalSpy loaded(tab, &DevicesTab::devicesLoaded);
+    ScreenStack::of(detail)->pop(detail);
+    ASSERT_TRUE(QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }, 5000));
+    EXPECT_EQ(tileText("hall", "deviceTileName"), QStringLiteral("Entrée"));
 }
 
 } // namespace
