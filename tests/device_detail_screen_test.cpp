@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -436,6 +437,15 @@ TEST_F(DeviceDetailScreenTest, AnOlderRefreshEndingLastDoesNotReplaceNewerInform
     QTest::keyClick(screen, Qt::Key_F5);
     waitIdle(screen);
     EXPECT_EQ(screen->info()->currentPlaylistName, QStringLiteral("Nouveau"));
+
+    // Dragging the list past its top asks again, as F5 does.
+    const int asked = player.requestCount();
+    QScrollEvent pulled(QPointF(0, 0), QPointF(0, -100), QScrollEvent::ScrollUpdated);
+    QCoreApplication::sendEvent(screen->findChild<QScrollArea *>()->viewport(), &pulled);
+    EXPECT_TRUE(
+        screen->findChild<QProgressBar *>(QStringLiteral("detailPullIndicator"))->isVisible());
+    waitIdle(screen);
+    EXPECT_EQ(player.requestCount(), asked + 1);
     EXPECT_FALSE(
         screen->findChild<QProgressBar *>(QStringLiteral("detailPullIndicator"))->isVisible());
 }

@@ -191,6 +191,11 @@ DeviceDetailScreen::DeviceDetailScreen(AppServices &services, Device device, QWi
     layout->addWidget(m_scroll, 1);
     // The desktop form of pulling the list down: a drag past its top, or F5.
     QScroller::grabGesture(m_scroll->viewport(), QScroller::LeftMouseButtonGesture);
+    // A short page must still be pulled past its top.
+    QScrollerProperties pull = QScroller::scroller(m_scroll->viewport())->scrollerProperties();
+    pull.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                         QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+    QScroller::scroller(m_scroll->viewport())->setScrollerProperties(pull);
     m_scroll->viewport()->installEventFilter(this);
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WidgetWithChildrenShortcut);
