@@ -83,13 +83,12 @@ class TapFrame : public QFrame
     std::function<void()> m_tap;
 };
 
-QFrame *card(QWidget *parent)
+QFrame *card(const QString &name, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("detailCard"));
-    frame->setStyleSheet(QStringLiteral("QFrame#detailCard { border: 1px solid %1;"
-                                        " border-radius: 12px; }")
-                             .arg(appColorScheme().outlineVariant.name()));
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 12px; }")
+                             .arg(name, appColorScheme().outlineVariant.name()));
     return frame;
 }
 
@@ -242,8 +241,7 @@ void DeviceDetailScreen::rebuild()
 QWidget *DeviceDetailScreen::buildInfoCard(QWidget *parent)
 {
     const ColorScheme &scheme = appColorScheme();
-    QFrame *frame = card(parent);
-    frame->setObjectName(QStringLiteral("detailInfoCard"));
+    QFrame *frame = card(QStringLiteral("detailInfoCard"), parent);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(16, 12, 16, 12);
     auto *top = new QHBoxLayout;
