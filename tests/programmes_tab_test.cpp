@@ -5,6 +5,7 @@
 
 #include "services/connection_store.h"
 #include "services/meta_api.h"
+#include "services/program_transfer.h"
 #include "services/social_offer.h"
 #include "services/tiktok_api.h"
 #include "support/await_task.h"
@@ -346,12 +347,13 @@ TEST_F(ProgrammesTabTest, SendsEachFaceAndRecordsOnlyASuccess)
     player.clearRequests();
     test::awaitTask(services->store.upsertPlaylist(programme));
     setFaceCount(2);
-    QObject::connect(&player, &test::FakePlayer::requestFinished, &player, [this](int index) {
-        if (player.requests().at(index).query == QLatin1String("face=A")) {
-            player.setReply("POST", QStringLiteral("/playlist"),
-                            test::FakeReply::json({{"message", "Mémoire pleine"}}, 500));
-        }
-    });
+    const QMetaObject::Connection failB =
+        QObject::connect(&player, &test::FakePlayer::requestFinished, &player, [this](int index) {
+            if (player.requests().at(index).query == QLatin1String("face=A")) {
+                player.setReply("POST", QStringLiteral("/playlist"),
+                                test::FakeReply::json({{"message", "Mémoire pleine"}}, 500));
+            }
+        });
     int faceQuestions = 0;
     whenDialogNamed(QStringLiteral("faceDialog"), [&](OverlayDialog *d) {
         ++faceQuestions;
@@ -378,6 +380,45 @@ TEST_F(ProgrammesTabTest, SendsEachFaceAndRecordsOnlyASuccess)
     after = *storedById(QStringLiteral("a"));
     EXPECT_FALSE(after.lastSentToDeviceId) << "a failed send writes nothing";
     EXPECT_EQ(after.updatedAt, programme.updatedAt);
+
+    // Both faces taking it: A then B, then the record.
+    QObject::disconnect(failB);
+    player.clearReplies();
+    player.clearRequests();
+    whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *d) { chooseFaces(d, "AB"); });
+    test::awaitTask(tab->sendTo(programme, device));
+    faces.clear();
+    for (const test::FakeRequest &request : uploads())
+        faces << request.query;
+    EXPECT_EQ(faces, (QStringList{QStringLiteral("face=A"), QStringLiteral("face=B")}));
+    EXPECT_EQ(storedById(QStringLiteral("a"))->lastSentToDeviceId, device.id);
+}
+
+TEST_F(ProgrammesTabTest, ActionsSheetOffersPublishingOnlyOnceItIsThere)
+{
+    const SavedPlaylist programme =
+        programmeOf(QStringLiteral("a"), QStringLiteral("Vitrine"), 1, clockNow);
+    storeProgrammes({programme});
+    ProgrammesTab *tab = openTab();
+    for (const bool filled : {false, true}) {
+        if (filled) {
+            services->dialogs.publishSheet = [](QWidget *, SavedPlaylist) -> QCoro::Task<> {
+                co_return;
+            };
+        }
+        QStringList titles;
+        whenDialogNamed(QStringLiteral("programmeActionsSheet"), [&titles](OverlayDialog *d) {
+            for (ListRow *row : d->findChildren<ListRow *>())
+                titles << row->title();
+            d->reject();
+        });
+        test::awaitTask(tab->openActions(programme));
+        QStringList expected = {QStringLiteral("Modifier"), QStringLiteral("Renommer"),
+                                QStringLiteral("Dupliquer"), QStringLiteral("Envoyer à un écran")};
+        if (filled) expected << QStringLiteral("Publier sur les réseaux sociaux");
+        expected << QStringLiteral("Exporter dans un fichier") << QStringLiteral("Supprimer");
+        EXPECT_EQ(titles, expected);
+    }
 }
 
 TEST_F(ProgrammesTabTest, OffersPublishingOnlyWhenALinkedAccountCanTakeSomething)
@@ -503,7 +544,16 @@ TEST_F(ProgrammesTabTest, ExportAsksBeforeReplacingAndImportSaysWhyAFileIsRefuse
     ASSERT_TRUE(QTest::qWaitFor([&alert] { return !alert.title.isEmpty(); }, 3000));
     EXPECT_EQ(alert.title, QStringLiteral("Échec de l'import"));
     EXPECT_FALSE(alert.text.isEmpty());
-    EXPECT_FALSE(alert.text.contains(QStringLiteral("Exception")));
+    // The format error's own sentence, nothing around it.
+    QString expected;
+    try {
+        test::awaitTask(ProgramTransfer::importFile(services->media, damaged, {}, clockNow));
+    } catch (const ProgramFileError &error) {
+        expected = error.message();
+    }
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(alert.text.replace(QChar(0xA0), QLatin1Char(' ')),
+              QString(expected).replace(QChar(0xA0), QLatin1Char(' ')));
     EXPECT_EQ(stored().size(), 1);
 }
 
