@@ -193,6 +193,19 @@ class DeviceDetailScreenTest : public test::PlayerScreenTest
         return bodies;
     }
 
+    // Whether the player was asked for its information after the last command it received.
+    bool askedAfterLastCommand() const
+    {
+        bool asked = false;
+        for (const test::FakeRequest &r : player.requests()) {
+            if (r.path == QLatin1String("/command"))
+                asked = false;
+            else if (r.path == QLatin1String("/info"))
+                asked = true;
+        }
+        return asked;
+    }
+
     static QStringList infoTexts(DeviceDetailScreen *screen)
     {
         QStringList texts;
@@ -517,6 +530,8 @@ TEST_F(DeviceDetailScreenTest, ChangingTheScreenTypeStoresItSendsItAndSwitchesOr
         10000);
     QMetaObject::invokeMethod(screen, [screen] { screen->editScreenType(); });
     ASSERT_TRUE(QTest::qWaitFor([this] { return commands().size() == 2; }, 10000));
+    // After the switch the player is left to settle, then asked again.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return askedAfterLastCommand(); }, 10000));
     waitIdle(screen);
     ASSERT_TRUE(test::waitForNoDialog());
     delete answer.data();
