@@ -1,5 +1,7 @@
 #include "screens/devices_tab.h"
 
+#include "widgets/vertical_scroll.h"
+
 #include "app_services.h"
 #include "screens/add_device_screen.h"
 #include "screens/device_detail_screen.h"
@@ -164,11 +166,7 @@ DevicesTab::DevicesTab(AppServices &services, QWidget *parent)
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_body->addWidget(loadingPage);
 
-    auto *scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("deviceList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = setUpVerticalScroll(new QScrollArea(m_body), QStringLiteral("deviceList"));
     m_listPage = new QWidget(scroll);
     m_rows = new QVBoxLayout(m_listPage);
     m_rows->setContentsMargins(16, 8, 16, kUnderFloatingButton);

@@ -1,5 +1,7 @@
 #include "screens/playlist_editor_screen.h"
 
+#include "widgets/vertical_scroll.h"
+
 #include "app_services.h"
 #include "models/playlist_row.h"
 #include "models/round_item.h"
@@ -425,11 +427,7 @@ void PlaylistEditorScreen::buildLayout()
     connect(bar, &AppBar::backRequested, this, &PlaylistEditorScreen::leave);
     layout->addWidget(bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("editorScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = setUpVerticalScroll(new QScrollArea(this), QStringLiteral("editorScroll"));
     auto *page = new QWidget(scroll);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(8, 0, 8, kUnderFloatingButton);

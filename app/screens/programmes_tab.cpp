@@ -1,5 +1,7 @@
 #include "screens/programmes_tab.h"
 
+#include "widgets/vertical_scroll.h"
+
 #include "app_services.h"
 #include "screens/playlist_editor_screen.h"
 #include "services/device_api.h"
@@ -189,11 +191,7 @@ ProgrammesTab::ProgrammesTab(AppServices &services, QWidget *parent)
     m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name()));
     m_body->addWidget(m_empty);
 
-    auto *scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("programmeList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = setUpVerticalScroll(new QScrollArea(m_body), QStringLiteral("programmeList"));
     auto *listPage = new QWidget(scroll);
     m_rows = new QVBoxLayout(listPage);
     m_rows->setContentsMargins(16, 8, 16, kUnderFloatingButton);

@@ -1,5 +1,7 @@
 #include "widgets/loading_body.h"
 
+#include "widgets/vertical_scroll.h"
+
 #include "widgets/app_theme.h"
 #include "widgets/readable_column.h"
 #include "widgets/spinner.h"
@@ -19,11 +21,7 @@ LoadingBody::LoadingBody(const QString &name, QWidget *parent) : QStackedWidget(
     addWidget(waiting);
 
     m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(name);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // The content follows the width it is given; only its height scrolls.
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpVerticalScroll(m_scroll, name);
     addWidget(m_scroll);
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/overlay_dialog.h"
 
+#include "widgets/vertical_scroll.h"
+
 #include "widgets/app_theme.h"
 
 #include <QAbstractButton>
@@ -127,10 +129,7 @@ OverlayDialog::OverlayDialog(QWidget *context, Placement placement)
     m_panelLayout->setSpacing(16);
 
     m_scroll = new OverlayScrollArea(m_panel);
-    m_scroll->setObjectName(QStringLiteral("overlayScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpVerticalScroll(m_scroll, QStringLiteral("overlayScroll"));
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_body = new OverlayBody(m_scroll);
     m_body->setObjectName(QStringLiteral("overlayBody"));
