@@ -13,6 +13,7 @@
 #include "services/discovery_service.h"
 #include "services/local_network_scanner.h"
 #include "services/local_store.h"
+#include "services/lookup_http.h"
 #include "services/media_store.h"
 #include "services/qr_frame_decoder.h"
 #include "services/store_check.h"
@@ -104,6 +105,9 @@ struct AppServices
     // answer, and how often camera frames are decoded. Tests shorten both.
     std::chrono::milliseconds confirmRetryDelay{1000};
     QrFrameDecoder::Options qrDecoding{};
+    // Limits of the lookup clients the item dialogs make; tests shorten them and trust their
+    // own certificate authority.
+    LookupOptions lookupOptions{};
 };
 
 } // namespace vp

@@ -69,7 +69,17 @@ struct RegisteredDialog
     QString editTitle;
     int defaultDuration;
     PlaylistItem editable;
+    // What a new item needs before it can be saved (an address, a chosen city…); none when the
+    // defaults are enough.
+    std::function<void(test::ItemDialogDriver &)> fillForm{};
 };
+
+// Opens `d` to add an item and fills what the dialog needs to be saved.
+void openNew(test::ItemDialogDriver &driver, const AppServices &services, const RegisteredDialog &d)
+{
+    driver.openEntry(services.dialogs.*d.entry, std::nullopt);
+    if (d.fillForm) d.fillForm(driver);
+}
 
 QList<RegisteredDialog> registeredDialogs()
 {
@@ -105,7 +115,7 @@ TEST_F(ItemDialogTest, TitlesSaveLabelsAndDefaultDurations)
     for (const RegisteredDialog &d : registeredDialogs()) {
         const DialogRegistry::ItemDialog &entry = services->dialogs.*d.entry;
         test::ItemDialogDriver adding;
-        adding.openEntry(entry, std::nullopt);
+        openNew(adding, *services, d);
         EXPECT_EQ(titleOf(adding), d.addTitle) << d.name;
         EXPECT_EQ(adding.find<QPushButton>(u"saveButton"_s)->text(), u"Ajouter"_s) << d.name;
         EXPECT_EQ(adding.find<QLineEdit>(u"durationField"_s)->text(),
@@ -146,7 +156,7 @@ TEST_F(ItemDialogTest, DurationTextsOnSave)
         };
         for (const auto &[text, seconds] : cases) {
             test::ItemDialogDriver driver;
-            driver.openEntry(services->dialogs.*d.entry, std::nullopt);
+            openNew(driver, *services, d);
             driver.type(u"durationField"_s, text);
             // The duration never disables the save button.
             EXPECT_TRUE(driver.find<QPushButton>(u"saveButton"_s)->isEnabled()) << d.name;

@@ -15,6 +15,7 @@ ItemDialogContext ItemDialogContext::from(AppServices &services)
     context.clock = services.clock.get();
     context.files = services.files.get();
     context.clipboard = QGuiApplication::clipboard();
+    context.lookup = services.lookupOptions;
     const MediaStore *media = &services.media;
     context.persistPicture = [media](QString sourcePath, QString baseName) {
         return media->persist(std::move(sourcePath), std::move(baseName));

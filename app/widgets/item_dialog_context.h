@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/api_keys.h"
+#include "services/lookup_http.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -34,6 +35,9 @@ struct ItemDialogContext
     FilePicker *files = nullptr;
     QClipboard *clipboard = nullptr;
     PersistPicture persistPicture{};
+    // Limits and TLS settings of the lookup clients a dialog makes for itself
+    // (`WeatherGeocodingApi(context.keys, context.lookup)`); tests shorten them.
+    LookupOptions lookup{};
 
     // Everything from the program's services; the picture copy goes through its media folder.
     static ItemDialogContext from(AppServices &services);
