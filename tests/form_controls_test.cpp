@@ -15,6 +15,7 @@
 #include "widgets/header_options.h"
 #include "widgets/light_dark_picker.h"
 #include "widgets/module_theme_picker.h"
+#include "widgets/optional_color_row.h"
 #include "widgets/switch_row.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,78 @@ TEST_F(ColorDialogTest, FieldReportsOnlyAConfirmedColour)
     field->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 5000));
     EXPECT_EQ(reported, QList<QColor>{start});
+}
+
+// ---- A colour the item may go without ----
+
+TEST_F(ColorDialogTest, OptionalColourKeepsItsColourWhileOffAndGivesNone)
+{
+    const QColor fallback(0x4A, 0x90, 0xD9);
+    auto *row = new OptionalColorRow(u"Couleur de fond personnalisée"_s, u"Sinon, automatique."_s,
+                                     u"Couleur de fond"_s, std::nullopt, fallback, &window);
+    row->setObjectNames(u"bgColorSwitch"_s, u"bgColor"_s);
+    row->show();
+    int changes = 0;
+    QObject::connect(row, &OptionalColorRow::changed, [&changes] { ++changes; });
+    auto *toggle = row->findChild<QAbstractButton *>(u"bgColorSwitch"_s);
+    auto *field = row->findChild<ColorPickerField *>(u"bgColor"_s);
+    ASSERT_TRUE(toggle && field);
+    EXPECT_TRUE(field->isHidden());
+    EXPECT_EQ(row->value(), std::nullopt);
+
+    toggle->click();
+    EXPECT_FALSE(field->isHidden());
+    EXPECT_EQ(field->color(), fallback);
+    EXPECT_EQ(row->value(), fallback);
+
+    test::whenModalOpens([](QWidget *modal) {
+        auto *dialog = dialogOf(modal);
+        QWidget *area = dialog->findChild<QWidget *>(u"colorArea"_s);
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 1, 1));
+        dialog->findChild<QPushButton *>(u"colorConfirm"_s)->click();
+    });
+    field->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes == 2; }, 5000));
+    const QColor picked = field->color();
+    EXPECT_NE(picked, fallback);
+    EXPECT_EQ(row->value(), picked);
+
+    // Off: nothing to write, but the picked colour comes back with the switch.
+    toggle->click();
+    EXPECT_TRUE(field->isHidden());
+    EXPECT_EQ(row->value(), std::nullopt);
+    EXPECT_EQ(row->color(), picked);
+    toggle->click();
+    EXPECT_EQ(row->value(), picked);
+    EXPECT_EQ(field->color(), picked);
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(ColorDialogTest, OptionalColourOpensFromTheStoredColourEitherWayRound)
+{
+    const QColor fallback(0x0A, 0x1A, 0x2E);
+    struct Case
+    {
+        OptionalColorRow::SwitchMeans means;
+        std::optional<QColor> stored;
+        bool switchOn;
+    };
+    const Case cases[] = {
+        {OptionalColorRow::SwitchMeans::customColor, start, true},
+        {OptionalColorRow::SwitchMeans::customColor, std::nullopt, false},
+        {OptionalColorRow::SwitchMeans::automatic, start, false},
+        {OptionalColorRow::SwitchMeans::automatic, std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        OptionalColorRow row(u"Fond"_s, {}, u"Fond"_s, c.stored, fallback, &window, c.means);
+        SCOPED_TRACE(c.switchOn);
+        EXPECT_EQ(row.switchRow()->isOn(), c.switchOn);
+        EXPECT_EQ(row.value(), c.stored);
+        EXPECT_EQ(row.colorField()->isHidden(), !c.stored.has_value());
+        row.switchRow()->toggle()->click();
+        EXPECT_EQ(row.value(), c.stored ? std::nullopt : std::optional<QColor>(fallback));
+        EXPECT_EQ(row.colorField()->isHidden(), c.stored.has_value());
+    }
 }
 
 } // namespace
