@@ -12,6 +12,7 @@
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
 #include "widgets/text_item_dialog.h"
+#include "widgets/weather_item_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,10 @@ QList<RegisteredDialog> registeredDialogs()
                                                  .fontSize = 40,
                                                  .textAlign = u"left"_s});
     return {
+        {"weather", &DialogRegistry::weather, u"Ajouter la météo"_s, u"Modifier la météo"_s,
+         WeatherItemDialog::kDefaultDuration,
+         PlaylistItem::weather({}, {.id = u"w-1"_s, .durationSec = 25, .city = u"Rennes,FR"_s}),
+         [](test::ItemDialogDriver &d) { d.type(u"cityField"_s, u"Rennes"_s); }},
         {"text", &DialogRegistry::text, u"Ajouter un texte"_s, u"Modifier le texte"_s,
          TextItemDialog::kDefaultDuration, text},
     };

@@ -3,6 +3,7 @@
 #include "app_services.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/text_item_dialog.h"
+#include "widgets/weather_item_dialog.h"
 
 namespace vp {
 
@@ -11,6 +12,10 @@ void registerItemDialogs(AppServices &services)
     AppServices *owner = &services;
     services.dialogs.text = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return TextItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.weather = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return WeatherItemDialog::show(context, ItemDialogContext::from(*owner),
+                                       std::move(initial));
     };
 }
 
