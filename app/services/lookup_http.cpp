@@ -81,6 +81,11 @@ class Exchange : public QObject
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { finish(LookupFailure::timeout); });
+        if (request.total) {
+            m_total.setSingleShot(true);
+            connect(&m_total, &QTimer::timeout, this, [this] { finish(LookupFailure::timeout); });
+            m_total.start(*request.total);
+        }
         connect(&manager, &QObject::destroyed, this, [this] { finish(LookupFailure::cancelled); });
 
         QNetworkRequest networkRequest(request.url);
@@ -173,6 +178,7 @@ class Exchange : public QObject
         const std::optional<int> code = status();
         if (code && (*code < 200 || *code >= 300)) {
             m_answer.status = code;
+            if (*code >= 300 && *code < 400) m_answer.location = m_reply->rawHeader("Location");
             finish(LookupFailure::status);
             return;
         }
@@ -197,6 +203,7 @@ class Exchange : public QObject
             m_answer.body.clear();
         }
         m_timer.stop();
+        m_total.stop();
         release();
         QMetaObject::invokeMethod(this, &Exchange::over, Qt::QueuedConnection);
     }
@@ -206,6 +213,7 @@ class Exchange : public QObject
     LookupLimits m_limits;
     qint64 m_maxBytes;
     QTimer m_timer;
+    QTimer m_total;
     QPointer<QNetworkReply> m_reply;
     LookupAnswer m_answer;
     bool m_overflow = false;

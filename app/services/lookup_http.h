@@ -73,6 +73,9 @@ struct LookupAnswer
     std::optional<int> status;
     // The body of the answer, also of a failed one when it was within the size limit.
     QByteArray body;
+    // The Location header of a redirect (a status failure from 300 to 399), as sent; callers
+    // that may follow it decide whether it is safe to.
+    QByteArray location{};
 
     bool ok() const { return failure == LookupFailure::none; }
     // The failure in a few French words, without a final full stop; "erreur réseau" when
@@ -94,6 +97,9 @@ struct LookupRequest
     QByteArray body;
     LookupLimits limits;
     qint64 maxBytes = 0;
+    // The longest the whole exchange may take, however steadily the answer trickles in; none:
+    // only `limits` apply.
+    std::optional<std::chrono::milliseconds> total{};
 };
 
 // The one way the lookup clients reach their web services: one request at a time per call,
