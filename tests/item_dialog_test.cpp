@@ -11,6 +11,7 @@
 #include "utils/whole_number.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
+#include "widgets/qr_code_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
 
@@ -91,6 +92,9 @@ QList<RegisteredDialog> registeredDialogs()
                                                  .textColor = u"#FFFFFF"_s,
                                                  .fontSize = 40,
                                                  .textAlign = u"left"_s});
+    const auto typeAddress = [](test::ItemDialogDriver &d) {
+        d.type(u"urlField"_s, u"https://exemple.fr/carte"_s);
+    };
     return {
         {"weather", &DialogRegistry::weather, u"Ajouter la météo"_s, u"Modifier la météo"_s,
          WeatherItemDialog::kDefaultDuration,
@@ -98,6 +102,13 @@ QList<RegisteredDialog> registeredDialogs()
          [](test::ItemDialogDriver &d) { d.type(u"cityField"_s, u"Rennes"_s); }},
         {"text", &DialogRegistry::text, u"Ajouter un texte"_s, u"Modifier le texte"_s,
          TextItemDialog::kDefaultDuration, text},
+        {"QR code", &DialogRegistry::qrCode, u"Ajouter un QR code"_s, u"Modifier le QR code"_s,
+         QrCodeItemDialog::kDefaultDuration,
+         PlaylistItem::qrCode({.id = u"qr-1"_s,
+                               .durationSec = 20,
+                               .qrLabel = u"Menu"_s,
+                               .qrUrl = u"https://exemple.fr/menu"_s}),
+         typeAddress},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "app_services.h"
 #include "widgets/item_dialog_context.h"
+#include "widgets/qr_code_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
 
@@ -16,6 +17,9 @@ void registerItemDialogs(AppServices &services)
     services.dialogs.weather = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return WeatherItemDialog::show(context, ItemDialogContext::from(*owner),
                                        std::move(initial));
+    };
+    services.dialogs.qrCode = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return QrCodeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
     };
 }
 
