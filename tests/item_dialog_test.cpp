@@ -12,6 +12,7 @@
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
 #include "widgets/qr_code_item_dialog.h"
+#include "widgets/sheet_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
 
@@ -108,6 +109,18 @@ QList<RegisteredDialog> registeredDialogs()
                                .durationSec = 20,
                                .qrLabel = u"Menu"_s,
                                .qrUrl = u"https://exemple.fr/menu"_s}),
+         typeAddress},
+        {"key figure", &DialogRegistry::kpi, u"Ajouter un chiffre-clé"_s,
+         u"Modifier le chiffre-clé"_s, SheetItemDialog::keyFigure().defaultDuration,
+         PlaylistItem::kpi({.id = u"kpi-1"_s,
+                            .durationSec = 25,
+                            .kpiSheetCsvUrl = u"https://exemple.fr/pub?output=csv"_s}),
+         typeAddress},
+        {"menu", &DialogRegistry::menu, u"Ajouter un menu du jour"_s,
+         u"Modifier le menu du jour"_s, SheetItemDialog::menuOfTheDay().defaultDuration,
+         PlaylistItem::menu({.id = u"menu-1"_s,
+                             .durationSec = 25,
+                             .menuSheetCsvUrl = u"https://exemple.fr/pub?output=csv"_s}),
          typeAddress},
     };
 }

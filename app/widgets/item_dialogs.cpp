@@ -2,6 +2,8 @@
 
 #include "app_services.h"
 #include "widgets/item_dialog_context.h"
+#include "widgets/kpi_item_dialog.h"
+#include "widgets/menu_item_dialog.h"
 #include "widgets/qr_code_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
@@ -20,6 +22,12 @@ void registerItemDialogs(AppServices &services)
     };
     services.dialogs.qrCode = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return QrCodeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.kpi = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return KpiItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.menu = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return MenuItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
     };
 }
 

@@ -1,0 +1,15 @@
+#include "widgets/menu_item_dialog.h"
+
+#include "widgets/sheet_item_dialog.h"
+
+namespace vp {
+
+QCoro::Task<std::optional<PlaylistItem>> MenuItemDialog::show(QWidget *parent,
+                                                              ItemDialogContext context,
+                                                              std::optional<PlaylistItem> initial)
+{
+    return SheetItemDialog::show(parent, std::move(context), SheetItemDialog::menuOfTheDay(),
+                                 std::move(initial));
+}
+
+} // namespace vp
