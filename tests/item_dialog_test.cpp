@@ -9,6 +9,7 @@
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "utils/whole_number.h"
+#include "widgets/countdown_item_dialog.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
 #include "widgets/qr_code_item_dialog.h"
@@ -122,6 +123,14 @@ QList<RegisteredDialog> registeredDialogs()
                              .durationSec = 25,
                              .menuSheetCsvUrl = u"https://exemple.fr/pub?output=csv"_s}),
          typeAddress},
+        {"countdown", &DialogRegistry::countdown, u"Ajouter un compte à rebours"_s,
+         u"Modifier le compte à rebours"_s, CountdownItemDialog::kDefaultDuration,
+         PlaylistItem::countdown({.id = u"count-1"_s,
+                                  .durationSec = 30,
+                                  .countdownLabel = u"Soldes"_s,
+                                  .countdownMode = u"once"_s,
+                                  .countdownTarget = u"2027-01-10T08:00"_s}),
+         [](test::ItemDialogDriver &d) { d.press(u"modeDaily"_s); }},
     };
 }
 

@@ -1,3 +1,4 @@
+#include "widgets/countdown_item_dialog.h"
 #include "widgets/item_dialogs.h"
 
 #include "app_services.h"
@@ -28,6 +29,10 @@ void registerItemDialogs(AppServices &services)
     };
     services.dialogs.menu = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return MenuItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.countdown = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return CountdownItemDialog::show(context, ItemDialogContext::from(*owner),
+                                         std::move(initial));
     };
 }
 
