@@ -9,6 +9,7 @@
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "utils/whole_number.h"
+#include "widgets/clock_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
@@ -131,6 +132,12 @@ QList<RegisteredDialog> registeredDialogs()
                                   .countdownMode = u"once"_s,
                                   .countdownTarget = u"2027-01-10T08:00"_s}),
          [](test::ItemDialogDriver &d) { d.press(u"modeDaily"_s); }},
+        {"clock", &DialogRegistry::clock, u"Ajouter une horloge"_s, u"Modifier l'horloge"_s,
+         ClockItemDialog::kDefaultDuration,
+         PlaylistItem::clock({.id = u"clock-1"_s,
+                              .durationSec = 14,
+                              .format = u"HH:mm:ss"_s,
+                              .clockStyle = u"analog"_s})},
     };
 }
 

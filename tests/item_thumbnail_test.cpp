@@ -339,7 +339,7 @@ TEST(ClockText, WritesTheTimeWithTheItemsPatternInFrench)
     {
         QString pattern;
         QDateTime now;
-        QString text;
+        std::optional<QString> text;
     };
     const Case cases[] = {
         {u"HH:mm"_s, kNow, u"09:05"_s},
@@ -347,10 +347,10 @@ TEST(ClockText, WritesTheTimeWithTheItemsPatternInFrench)
         {u"EEEE d MMMM"_s, kNow, u"dimanche 10 mai"_s},
         {u"HH:mm"_s, paris, u"09:05"_s},
         {u"HH:mm"_s, kNow.toOffsetFromUtc(3600), u"10:05"_s},
-        {u"jj:mm"_s, kNow, u"--:--"_s}, // "j" only exists in skeletons
-        {u"T"_s, kNow, u"--:--"_s},
-        {QString(), kNow, u"--:--"_s},
-        {u"HH:mm"_s, QDateTime(), u"--:--"_s},
+        {u"jj:mm"_s, kNow, std::nullopt}, // "j" only exists in skeletons
+        {u"T"_s, kNow, std::nullopt},
+        {QString(), kNow, u""_s},
+        {u"HH:mm"_s, QDateTime(), std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatClockTime(c.pattern, c.now), c.text) << c.pattern.toStdString();

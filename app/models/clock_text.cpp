@@ -8,15 +8,14 @@
 
 namespace vp {
 
-QString formatClockTime(const QString &pattern, const QDateTime &now)
+std::optional<QString> formatClockTime(const QString &pattern, const QDateTime &now)
 {
-    const QString unusable = QStringLiteral("--:--");
-    if (!now.isValid()) return unusable;
+    if (!now.isValid()) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString icuPattern(reinterpret_cast<const UChar *>(pattern.utf16()),
                                         static_cast<int32_t>(pattern.size()));
     icu::SimpleDateFormat format(icuPattern, icu::Locale::getFrance(), status);
-    if (U_FAILURE(status)) return unusable;
+    if (U_FAILURE(status)) return std::nullopt;
     if (now.timeSpec() == Qt::TimeZone) {
         const QByteArray id = now.timeZone().id();
         format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
@@ -27,7 +26,7 @@ QString formatClockTime(const QString &pattern, const QDateTime &now)
     }
     icu::UnicodeString text;
     format.format(static_cast<UDate>(now.toMSecsSinceEpoch()), text, nullptr, status);
-    if (U_FAILURE(status) || text.isEmpty()) return unusable;
+    if (U_FAILURE(status)) return std::nullopt;
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 

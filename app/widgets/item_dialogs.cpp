@@ -1,3 +1,4 @@
+#include "widgets/clock_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
 #include "widgets/item_dialogs.h"
 
@@ -33,6 +34,9 @@ void registerItemDialogs(AppServices &services)
     services.dialogs.countdown = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return CountdownItemDialog::show(context, ItemDialogContext::from(*owner),
                                          std::move(initial));
+    };
+    services.dialogs.clock = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return ClockItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
     };
 }
 

@@ -234,7 +234,9 @@ void paintContent(QPainter &painter, const ThumbnailDrawing &drawing, qreal size
         font.setPixelSize(qRound(clamped(0.19 * size, 7, 12)));
         painter.setFont(font);
         painter.setPen(drawing.foreground.value_or(Qt::white));
-        painter.drawText(square, Qt::AlignCenter, formatClockTime(drawing.pattern, now));
+        const QString time = formatClockTime(drawing.pattern, now).value_or(QString());
+        painter.drawText(square, Qt::AlignCenter,
+                         time.isEmpty() ? QStringLiteral("--:--") : time);
         return;
     }
     }
