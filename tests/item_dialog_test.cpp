@@ -9,14 +9,18 @@
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "utils/whole_number.h"
+#include "widgets/calendar_item_dialog.h"
 #include "widgets/clock_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
+#include "widgets/html_item_dialog.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
 #include "widgets/qr_code_item_dialog.h"
+#include "widgets/rss_item_dialog.h"
 #include "widgets/sheet_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
+#include "widgets/youtube_item_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +142,31 @@ QList<RegisteredDialog> registeredDialogs()
                               .durationSec = 14,
                               .format = u"HH:mm:ss"_s,
                               .clockStyle = u"analog"_s})},
+        {"news feed", &DialogRegistry::rss, u"Ajouter des actualités"_s,
+         u"Modifier les actualités"_s, RssItemDialog::kDefaultDuration,
+         PlaylistItem::rss({.id = u"rss-1"_s,
+                            .durationSec = 30,
+                            .feedUrl = u"https://exemple.fr/rss"_s,
+                            .feedLabel = u"Local"_s}),
+         [](test::ItemDialogDriver &d) { d.type(u"feedUrlField"_s, u"https://exemple.fr/rss"_s); }},
+        {"video channel", &DialogRegistry::youtube, u"Ajouter une chaîne YouTube"_s,
+         u"Modifier la chaîne YouTube"_s, YoutubeItemDialog::kDefaultDuration,
+         PlaylistItem::youtube({}, {.id = u"yt-1"_s,
+                                    .durationSec = 30,
+                                    .youtubeChannelId = u"UCabc"_s,
+                                    .youtubeVideoCount = 3}),
+         [](test::ItemDialogDriver &d) { d.type(u"youtubeChannelIdField"_s, u"UCabc"_s); }},
+        {"web page", &DialogRegistry::html, u"Ajouter une page web"_s, u"Modifier la page web"_s,
+         HtmlItemDialog::kDefaultDuration,
+         PlaylistItem::html({.id = u"web-1"_s, .durationSec = 40, .url = u"https://exemple.fr"_s}),
+         typeAddress},
+        {"public calendar", &DialogRegistry::calendar, u"Ajouter un calendrier"_s,
+         u"Modifier le calendrier"_s, CalendarItemDialog::kDefaultDuration,
+         PlaylistItem::calendar({}, {.id = u"cal-1"_s,
+                                     .durationSec = 30,
+                                     .calendarId = u"club@gmail.com"_s,
+                                     .maxEvents = 4}),
+         [](test::ItemDialogDriver &d) { d.type(u"calendarIdField"_s, u"club@gmail.com"_s); }},
     };
 }
 

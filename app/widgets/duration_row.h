@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 namespace vp {
@@ -18,7 +19,12 @@ class DurationRow : public QWidget
     QLineEdit *field() const { return m_field; }
     int seconds() const;
 
+    // Some dialogs name the duration otherwise ("Durée à l'écran (secondes)"), or change its
+    // name with a mode.
+    void setLabel(const QString &text);
+
   private:
+    QLabel *m_label = nullptr;
     QLineEdit *m_field = nullptr;
     int m_fallback;
     int m_lowest;

@@ -1,5 +1,8 @@
 #include "widgets/clock_item_dialog.h"
+#include "widgets/calendar_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
+#include "widgets/horoscope_item_dialog.h"
+#include "widgets/html_item_dialog.h"
 #include "widgets/item_dialogs.h"
 
 #include "app_services.h"
@@ -7,8 +10,10 @@
 #include "widgets/kpi_item_dialog.h"
 #include "widgets/menu_item_dialog.h"
 #include "widgets/qr_code_item_dialog.h"
+#include "widgets/rss_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
+#include "widgets/youtube_item_dialog.h"
 
 namespace vp {
 
@@ -37,6 +42,23 @@ void registerItemDialogs(AppServices &services)
     };
     services.dialogs.clock = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return ClockItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.rss = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return RssItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.youtube = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return YoutubeItemDialog::show(context, ItemDialogContext::from(*owner),
+                                       std::move(initial));
+    };
+    services.dialogs.html = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return HtmlItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.calendar = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return CalendarItemDialog::show(context, ItemDialogContext::from(*owner),
+                                        std::move(initial));
+    };
+    services.dialogs.horoscope = [owner](QWidget *context, PlaylistItem item) {
+        return HoroscopeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(item));
     };
 }
 
