@@ -12,6 +12,7 @@
 #include "widgets/qr_code_item_dialog.h"
 #include "widgets/rss_item_dialog.h"
 #include "widgets/text_item_dialog.h"
+#include "widgets/unsplash_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
 #include "widgets/youtube_item_dialog.h"
 
@@ -59,6 +60,9 @@ void registerItemDialogs(AppServices &services)
     };
     services.dialogs.horoscope = [owner](QWidget *context, PlaylistItem item) {
         return HoroscopeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(item));
+    };
+    services.dialogs.unsplash = [owner](QWidget *context) {
+        return UnsplashItemDialog::show(context, ItemDialogContext::from(*owner));
     };
 }
 
