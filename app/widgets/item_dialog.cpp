@@ -119,6 +119,14 @@ void ItemDialog::finishSave()
     accept();
 }
 
+void ItemDialog::completeWith(const PlaylistItem &item)
+{
+    if (!isOpen()) return;
+    m_saveWaiting = false;
+    emit saved(item);
+    accept();
+}
+
 QCoro::Task<std::optional<PlaylistItem>> ItemDialog::result()
 {
     auto item = std::make_shared<std::optional<PlaylistItem>>();

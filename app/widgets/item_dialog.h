@@ -67,6 +67,10 @@ class ItemDialog : public OverlayDialog
     void copyFinished();
     int copiesInFlight() const { return m_copies; }
 
+    // Closes the dialog at once with `item` in place of the one its form would build: a dialog
+    // that handed the user over to another one returns that dialog's item.
+    void completeWith(const PlaylistItem &item);
+
     // Opens the dialog and completes with the built item, or nothing when it was closed without
     // saving. The dialog deletes itself once closed.
     QCoro::Task<std::optional<PlaylistItem>> result();

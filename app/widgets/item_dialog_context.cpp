@@ -16,6 +16,7 @@ ItemDialogContext ItemDialogContext::from(AppServices &services)
     context.files = services.files.get();
     context.clipboard = QGuiApplication::clipboard();
     context.lookup = services.lookupOptions;
+    context.ms365 = Ms365OrganisationPicker::Options::from(services);
     const MediaStore *media = &services.media;
     context.persistPicture = [media](QString sourcePath, QString baseName) {
         return media->persist(std::move(sourcePath), std::move(baseName));

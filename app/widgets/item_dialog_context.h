@@ -2,6 +2,7 @@
 
 #include "config/api_keys.h"
 #include "services/lookup_http.h"
+#include "widgets/ms365_organisation_picker.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -38,6 +39,9 @@ struct ItemDialogContext
     // Limits and TLS settings of the lookup clients a dialog makes for itself
     // (`WeatherGeocodingApi(context.keys, context.lookup)`); tests shorten them.
     LookupOptions lookup{};
+    // What the Microsoft 365 organisation picker of the room dialogs uses; tests point it at
+    // their own maker's service.
+    Ms365OrganisationPicker::Options ms365{};
 
     // Everything from the program's services; the picture copy goes through its media folder.
     static ItemDialogContext from(AppServices &services);

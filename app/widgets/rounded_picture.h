@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace vp {
+
+// A picture file shown whole within `bounds` (its proportions kept), with rounded corners: the
+// logos of the room dialogs. A file that cannot be read gives an empty pixmap.
+QPixmap roundedPicture(const QString &path, const QSize &bounds, int radius);
+
+} // namespace vp

@@ -1,0 +1,59 @@
+#include "widgets/service_account_line.h"
+
+#include "widgets/material_icons.h"
+#include "widgets/snack_bar.h"
+
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace vp {
+
+ServiceAccountLine::ServiceAccountLine(const QString &address, QClipboard *clipboard,
+                                       const QString &settingsPath, QWidget *parent)
+    : QWidget(parent), m_address(address.trimmed()), m_clipboard(clipboard)
+{
+    setObjectName(QStringLiteral("serviceAccountLine"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    const bool missing = m_address.isEmpty();
+    m_text = new QLabel(missing ? missingText(settingsPath) : m_address, this);
+    m_text->setObjectName(QStringLiteral("serviceAccountAddress"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    if (missing) {
+        m_text->setStyleSheet(QStringLiteral("color: #B3261E; font-size: 12px;"));
+    } else {
+        QFont bold = m_text->font();
+        bold.setBold(true);
+        m_text->setFont(bold);
+        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    row->addWidget(m_text, 1);
+
+    m_copy = new QToolButton(this);
+    m_copy->setObjectName(QStringLiteral("copyServiceAccountButton"));
+    m_copy->setToolTip(QStringLiteral("Copier l'adresse"));
+    m_copy->setIcon(materialIcon(QStringLiteral("content_copy"), QColor(0x1F, 0x3A, 0x56), 18));
+    m_copy->setAutoRaise(true);
+    m_copy->setEnabled(!missing && m_clipboard);
+    connect(m_copy, &QToolButton::clicked, this, &ServiceAccountLine::copy);
+    row->addWidget(m_copy);
+}
+
+QString ServiceAccountLine::missingText(const QString &settingsPath)
+{
+    return QStringLiteral("Adresse du compte de service absente : renseignez "
+                          "« calendarServiceAccountEmail » dans le fichier de réglages %1.")
+        .arg(settingsPath);
+}
+
+void ServiceAccountLine::copy()
+{
+    if (m_address.isEmpty() || !m_clipboard) return;
+    m_clipboard->setText(m_address);
+    showSnackBar(this, QStringLiteral("Adresse copiée"));
+}
+
+} // namespace vp

@@ -1,0 +1,63 @@
+#pragma once
+
+// What the meeting room and availability dialog tests share: fake services whose settings carry
+// a dummy calendar service account, the registered dialogs, the fake maker's service for the
+// Microsoft 365 picker (answering "waiting" to every status check unless told otherwise), and
+// the dialogs' context pointing at it.
+
+#include "app_services.h"
+#include "models/ms365_connection.h"
+#include "services/ms365_api.h"
+#include "support/await_task.h"
+#include "support/fake_maker_service.h"
+#include "support/fake_secret_store.h"
+#include "support/fake_services.h"
+#include "support/item_dialog_driver.h"
+#include "support/memory_preferences.h"
+#include "widgets/item_dialog_context.h"
+#include "widgets/item_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vp::test {
+
+class RoomDialogFixture : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        services->apiKeys.calendarServiceAccountEmail = QStringLiteral("robot@service.example");
+        services->apiKeys.calendarServiceAccountKey = QStringLiteral("DUMMY-PRIVATE-KEY");
+        service.reply("/ms365/status", WebReply::json({{"state", "waiting"}}));
+        registerItemDialogs(*services);
+    }
+
+    ItemDialogContext context()
+    {
+        ItemDialogContext context = ItemDialogContext::from(*services);
+        context.ms365.maker = service.options();
+        return context;
+    }
+
+    // A linked organisation, as the picker will find it.
+    void keep(const Ms365Connection &organisation)
+    {
+        awaitTask(Ms365Api::keep(fakePreferences(*services), fakeSecrets(*services), organisation));
+    }
+
+    // Saves and gives the item as the player reads it.
+    Json saved(ItemDialogDriver &driver)
+    {
+        driver.press(QStringLiteral("saveButton"));
+        const std::optional<PlaylistItem> item = driver.result();
+        EXPECT_TRUE(item);
+        return item ? item->toJson(services->apiKeys) : Json();
+    }
+
+    FakeMakerService service;
+    std::unique_ptr<AppServices> services = fakeServices();
+};
+
+} // namespace vp::test
