@@ -6,8 +6,10 @@
 #include "widgets/item_dialogs.h"
 
 #include "app_services.h"
+#include "widgets/availability_dialog.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/kpi_item_dialog.h"
+#include "widgets/meeting_room_item_dialog.h"
 #include "widgets/menu_item_dialog.h"
 #include "widgets/qr_code_item_dialog.h"
 #include "widgets/round_item_dialog.h"
@@ -22,6 +24,15 @@ namespace vp {
 void registerItemDialogs(AppServices &services)
 {
     AppServices *owner = &services;
+    services.dialogs.meetingRoom = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return MeetingRoomItemDialog::show(context, ItemDialogContext::from(*owner),
+                                           std::move(initial));
+    };
+    services.dialogs.availability = [owner](QWidget *context, DialogRegistry::Initial initial,
+                                            std::optional<QString> kind) {
+        return AvailabilityDialog::show(context, ItemDialogContext::from(*owner),
+                                        std::move(initial), std::move(kind));
+    };
     services.dialogs.text = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return TextItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
     };
