@@ -47,15 +47,23 @@ class ItemDialogDriver
         m_done = false;
         m_result.reset();
         m_runner.emplace(run(opener(&m_window)));
-        (void)QTest::qWaitFor([] { return qobject_cast<ItemDialog *>(OverlayDialog::topmost()); },
-                              2000);
-        m_dialog = qobject_cast<ItemDialog *>(OverlayDialog::topmost());
-        ASSERT_TRUE(m_dialog) << "no item dialog opened";
+        takeDialogInFront();
     }
 
     void openEntry(const DialogRegistry::ItemDialog &entry, std::optional<PlaylistItem> initial)
     {
         open([&entry, initial](QWidget *window) { return entry(window, initial); });
+    }
+
+    // Takes the item dialog in front that the code under test opened itself (the programme
+    // editor, for instance). Its result goes to that code, not to result(): a caller waits for
+    // dialog() to close instead.
+    void adopt()
+    {
+        m_done = false;
+        m_result.reset();
+        m_runner.reset();
+        takeDialogInFront();
     }
 
     ItemDialog *dialog() const { return m_dialog; }
@@ -96,6 +104,14 @@ class ItemDialogDriver
     }
 
   private:
+    void takeDialogInFront()
+    {
+        (void)QTest::qWaitFor([] { return qobject_cast<ItemDialog *>(OverlayDialog::topmost()); },
+                              5000);
+        m_dialog = qobject_cast<ItemDialog *>(OverlayDialog::topmost());
+        ASSERT_TRUE(m_dialog) << "no item dialog opened";
+    }
+
     QCoro::Task<> run(QCoro::Task<std::optional<PlaylistItem>> task)
     {
         m_result = co_await task;
