@@ -1,6 +1,7 @@
 // The free photo dialog against a fake photo service over TLS: the search grid and its
 // thumbnails, the pick, the download stored in the media folder, and its failures.
 #include "app_services.h"
+#include "support/editor_round_trip.h"
 #include "support/fake_services.h"
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
@@ -130,6 +131,11 @@ class UnsplashItemDialogTest : public ::testing::Test
 TEST_F(UnsplashItemDialogTest, GridThumbnailsAndTheStoredPhoto)
 {
     open();
+    EXPECT_EQ(driver().find<QLabel>(u"dialogTitle"_s)->text(), u"Photo Unsplash"_s);
+    auto *field = driver().find<QLineEdit>(u"searchField"_s);
+    EXPECT_EQ(field->placeholderText(), u"Ex. montagne, ballon, café..."_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->window()->focusWidget() == field; }, 1000));
+    EXPECT_EQ(button(u"saveButton"_s)->text(), u"Ajouter"_s);
     EXPECT_FALSE(button(u"saveButton"_s)->isEnabled());
     driver().type(u"searchField"_s, u"   "_s);
     driver().press(u"searchButton"_s);
@@ -271,6 +277,32 @@ TEST_F(UnsplashItemDialogTest, EscapeDuringASlowDownloadLetsItFinishWithoutTheDi
         << "the download finishes and its file stays";
     // The download's last step resumes once the file is in place; let it end before the test.
     QTest::qWait(100);
+}
+
+TEST_F(UnsplashItemDialogTest, TheEditorSendsTheFreePhotoWithItsFile)
+{
+    const test::RoundTrip sent =
+        test::addThroughEditor(*services, AddItemChoice::unsplash, [](test::ItemDialogDriver &d) {
+            d.type(u"searchField"_s, u"montagne"_s);
+            d.press(u"searchButton"_s);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return d.dialog()->findChild<PhotoThumbnailCell *>(u"photoCell1"_s); },
+                3000));
+            d.press(u"photoCell1"_s);
+            d.type(u"durationField"_s, u"7"_s);
+            d.press(u"saveButton"_s);
+            // The editor takes the item once the download is stored.
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !d.dialog() || !d.dialog()->isOpen(); }, 3000));
+        });
+    ASSERT_TRUE(sent.sent);
+    ASSERT_EQ(sent.files.size(), 1);
+    const QString fileName = sent.files.front().name;
+    EXPECT_EQ(sent.files.front(), test::UploadedFile::of(fileName, photoBytes));
+    EXPECT_TRUE(test::sameItemJson(
+        sent.itemJson,
+        Json::parse(R"({"type":"image","source":"unsplash","fileName":")" + fileName.toStdString() +
+                    R"(","durationSec":7,"fit":"cover","transition":"fade"})")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The weather dialog: the search flow against a fake weather service, and the item the player
 // gets from each way of filling the form.
 #include "app_services.h"
+#include "support/editor_round_trip.h"
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"
@@ -359,6 +360,10 @@ TEST_F(WeatherItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
                   c.customBackground);
         EXPECT_EQ(driver().find<QPushButton>(u"saveButton"_s)->isEnabled(), c.canSave);
         if (!c.initial) {
+            auto *field = driver().find<QLineEdit>(u"cityField"_s);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return field->window()->focusWidget() == field; }, 1000));
+            EXPECT_EQ(field->placeholderText(), u"Ex. Rennes"_s);
             EXPECT_EQ(driver().find<QLineEdit>(u"durationField"_s)->text(), u"10"_s);
             EXPECT_TRUE(driver().find<QLineEdit>(u"cityField"_s)->text().isEmpty());
         }
@@ -372,6 +377,27 @@ TEST_F(WeatherItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
             EXPECT_EQ(saved(), Json::parse(c.json).dump());
         }
     }
+}
+
+TEST_F(WeatherItemDialogTest, TheEditorSendsTheWeatherItemToThePlayer)
+{
+    answerWith(WebReply::json(Json::array({city("Vannes", "Brittany", "FR")})));
+    const test::RoundTrip sent =
+        test::addThroughEditor(*services, AddItemChoice::weather, [](test::ItemDialogDriver &d) {
+            d.type(u"cityField"_s, u"Vannes"_s);
+            d.press(u"searchButton"_s);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return d.dialog()->findChild<ListRow *>(u"searchHit0"_s); }, 3000));
+            d.press(u"searchHit0"_s);
+            d.press(u"themeLight"_s);
+            d.press(u"saveButton"_s);
+        });
+    ASSERT_TRUE(sent.sent);
+    EXPECT_TRUE(test::sameItemJson(
+        sent.itemJson,
+        Json::parse(
+            R"({"type":"weather","durationSec":10,"city":"Vannes,FR","units":"metric","apiKey":"owm-DUMMY-key-0001","photoApiKey":"photo-DUMMY-key-0006","theme":"light"})")));
+    EXPECT_TRUE(sent.files.isEmpty());
 }
 
 } // namespace

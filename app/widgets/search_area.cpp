@@ -130,7 +130,6 @@ void SearchArea::setChosen(std::optional<SearchTile> card)
         m_card->show();
     }
     m_searchPart->setVisible(!m_chosen);
-    if (!m_chosen) m_query->field()->setFocus();
 }
 
 CardRow *SearchArea::makeChosenCard(QWidget *leading, const QString &title, const QString &subtitle,

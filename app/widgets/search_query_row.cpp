@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vp {
@@ -51,7 +52,6 @@ SearchQueryRow::SearchQueryRow(const QString &fieldName, const QString &label, c
     column->addLayout(row);
     connect(m_button, &QPushButton::clicked, this, &SearchQueryRow::searchRequested);
     setSearching(false);
-    m_field->setFocus();
 }
 
 QString SearchQueryRow::text() const
@@ -75,6 +75,13 @@ void SearchQueryRow::setSearching(bool searching)
     m_button->setIcon(searching ? QIcon()
                                 : materialIcon(QStringLiteral("search"), appColorScheme().primary));
     m_spinner->setVisible(searching);
+}
+
+void SearchQueryRow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // After the dialog around has placed its own focus on opening.
+    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 bool SearchQueryRow::eventFilter(QObject *watched, QEvent *event)

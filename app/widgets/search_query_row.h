@@ -34,6 +34,7 @@ class SearchQueryRow : public QWidget
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     QLabel *m_label = nullptr;

@@ -176,7 +176,6 @@ class UnsplashItemState : public QObject
         m_card->deleteLater();
         m_card = nullptr;
         redraw();
-        m_query->field()->setFocus();
     }
 
     QCoro::Task<> confirm()
