@@ -147,7 +147,7 @@ CardRow *SearchArea::makeChosenCard(QWidget *leading, const QString &title, cons
 void SearchArea::choose(int index)
 {
     if (!m_runner || index < 0 || index >= m_runner->hitCount()) return;
-    SearchTile card = m_choose(index);
+    std::optional<SearchTile> card = m_choose(index);
     // One redraw for the whole choice: the runner's own signals are held back meanwhile.
     {
         const QSignalBlocker quiet(m_runner);

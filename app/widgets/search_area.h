@@ -31,10 +31,9 @@
 // the hits (and clears the error when the config says so); "Changer" brings the query back as it
 // was, with whatever hits a search still running at the choice has brought since.
 //
-// A dialog whose chosen part is not one card (two places for a route) returns its own cards from
-// `choose`'s caller side instead: it hides the area while its cards show, draws them with
-// makeChosenCard, and calls setChosen(std::nullopt) to bring the search back; setLabel() changes
-// the query's label on the way.
+// A dialog whose choice is not one card (the two places of a route) gives no card from `choose`,
+// draws its own with makeChosenCard, and hides the area while they stand in its place;
+// setLabel() changes the query's label meanwhile (departure, then arrival).
 //
 // Object names for tests: the query field is `config.queryName`, then "searchButton",
 // "searchError", "searchHits" (the list), "searchHit0", "searchHit1"… (the tiles, in order),
@@ -89,9 +88,9 @@ class SearchArea : public QWidget
   public:
     // The tile of hit `index` of the runner.
     using TileOf = std::function<SearchTile(int index)>;
-    // The user chose hit `index`: the owner keeps it and gives the chosen card. Called before the
-    // hits are emptied.
-    using Choose = std::function<SearchTile(int index)>;
+    // The user chose hit `index`: the owner keeps it and gives the chosen card, or none when it
+    // shows cards of its own. Called before the hits are emptied.
+    using Choose = std::function<std::optional<SearchTile>(int index)>;
 
     SearchArea(SearchRunner *runner, SearchAreaConfig config, TileOf tileOf, Choose choose,
                QWidget *parent = nullptr);
@@ -100,7 +99,7 @@ class SearchArea : public QWidget
     template <typename Hit>
     static SearchArea *over(SearchRunnerOf<Hit> *runner, SearchAreaConfig config,
                             std::function<SearchTile(const Hit &)> tileOf,
-                            std::function<SearchTile(const Hit &)> choose,
+                            std::function<std::optional<SearchTile>(const Hit &)> choose,
                             QWidget *parent = nullptr)
     {
         return new SearchArea(

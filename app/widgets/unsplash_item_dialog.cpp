@@ -81,7 +81,8 @@ class UnsplashItemState : public QObject
         m_saveSpinner->setObjectName(QStringLiteral("saveSpinner"));
         m_saveSpinner->setFixedSize(18, 18);
         m_saveSpinner->hide();
-        // The item needs a download first: "Ajouter" starts it instead of closing the frame.
+        // The item needs a download first: "Ajouter" starts it, and completeWith() closes the
+        // dialog once the photo is stored.
         disconnect(save, &QPushButton::clicked, dialog, nullptr);
         connect(save, &QPushButton::clicked, this, [this] { confirm(); });
         dialog->setValidity([this] { return m_selected.has_value() && !m_downloading; });
@@ -208,8 +209,7 @@ class UnsplashItemState : public QObject
                 {.id = baseName, .durationSec = m_duration->seconds(), .localFilePath = path});
             item.extra = Json::object({{"source", "unsplash"}});
             m_downloading = false;
-            emit dialog->saved(item);
-            dialog->accept();
+            dialog->completeWith(item);
             co_return;
         } catch (const UserError &error) {
             failure = error.message();
