@@ -330,8 +330,7 @@ TEST_F(RoundItemDialogTest, FrameOverBothRawTypes)
         EXPECT_EQ(text(u"dialogTitle"_s), u"Ajouter : "_s + c.title) << c.rawType;
         EXPECT_EQ(driver().find<QPushButton>(u"saveButton"_s)->text(), u"Enregistrer"_s);
         EXPECT_EQ(driver().find<QLineEdit>(u"durationField"_s)->text(), u"15"_s);
-        EXPECT_EQ(driver().find<QWidget>(u"durationRow"_s)->findChild<QLabel *>()->text(),
-                  u"Durée d'affichage (secondes)"_s);
+        EXPECT_EQ(text(u"durationLabel"_s), u"Durée d'affichage (secondes)"_s);
         EXPECT_EQ(text(u"roundNote"_s),
                   withNonBreakingSpaces(
                       u"Fait pour l'écran rond (1280 × 1280) : tout tient dans le cercle."_s));

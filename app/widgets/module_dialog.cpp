@@ -64,8 +64,7 @@ ModuleDialog::ModuleDialog(QWidget *parent, const ModuleDialogConfig &config,
     const int shown = initial && initial->durationSec ? *initial->durationSec : durations.initial;
     m_duration =
         new DurationRow(shown, durations.fallback, ModuleSettings::kLowestDuration, parentWidget);
-    if (auto *caption = m_duration->findChild<QLabel *>())
-        caption->setText(QStringLiteral("Durée d'affichage (secondes)"));
+    m_duration->setLabel(QStringLiteral("Durée d'affichage (secondes)"));
     column->addWidget(m_duration);
 }
 
