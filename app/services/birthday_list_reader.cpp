@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -142,6 +143,20 @@ BirthdayListReader::fetchLink(QUrl url, int currentYear, LookupOptions options, 
             throw BirthdayListError(linkErrorText());
         }
         url = next;
+    }
+}
+
+void saveBirthdayList(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw BirthdayListError(
+            QStringLiteral("Enregistrement impossible : le fichier ne peut pas être créé à cet "
+                           "endroit."));
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        throw BirthdayListError(
+            QStringLiteral("Enregistrement impossible : l’écriture du fichier a échoué."));
     }
 }
 

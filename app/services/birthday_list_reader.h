@@ -54,4 +54,9 @@ class BirthdayListReader
     static QString linkErrorText();
 };
 
+// Writes an exported list to `path` through a temporary file, so that a failed write never
+// leaves a truncated file where a good one was. Throws BirthdayListError ("Enregistrement
+// impossible : …").
+void saveBirthdayList(const QString &path, const QByteArray &bytes);
+
 } // namespace vp

@@ -7,6 +7,7 @@
 
 #include "app_services.h"
 #include "widgets/availability_dialog.h"
+#include "widgets/birthdays_dialog.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/kpi_item_dialog.h"
 #include "widgets/meeting_room_item_dialog.h"
@@ -24,6 +25,11 @@ namespace vp {
 void registerItemDialogs(AppServices &services)
 {
     AppServices *owner = &services;
+    services.dialogs.birthdays = [owner](QWidget *context, DialogRegistry::Initial initial,
+                                         bool round) {
+        return BirthdaysDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
+                                     round);
+    };
     services.dialogs.meetingRoom = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return MeetingRoomItemDialog::show(context, ItemDialogContext::from(*owner),
                                            std::move(initial));
