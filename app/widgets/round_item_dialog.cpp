@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -117,6 +118,9 @@ class RoundItemState : public QObject
         *m_alive = false;
         delete m_runner;
         m_weather.reset();
+        // Out of the dialog, a retired form would outlive it when no event loop turns again.
+        for (const QPointer<QWidget> &section : std::as_const(m_retired))
+            delete section.data();
     }
 
   private:
@@ -127,6 +131,8 @@ class RoundItemState : public QObject
             m_section->hide();
             m_section->setParent(nullptr);
             m_section->deleteLater();
+            m_retired.removeIf([](const QPointer<QWidget> &gone) { return gone.isNull(); });
+            m_retired.append(m_section);
         }
         m_section = new QWidget(m_frame->body());
         m_section->setObjectName(QStringLiteral("roundFields"));
@@ -374,6 +380,7 @@ class RoundItemState : public QObject
     RoundItemForm m_form;
 
     QWidget *m_section = nullptr;
+    QList<QPointer<QWidget>> m_retired;
     QLabel *m_messageLabel = nullptr;
 
     std::optional<QString> m_message;
