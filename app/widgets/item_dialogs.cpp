@@ -1,6 +1,7 @@
 #include "widgets/clock_item_dialog.h"
 #include "widgets/calendar_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
+#include "widgets/day_info_dialog.h"
 #include "widgets/horoscope_item_dialog.h"
 #include "widgets/html_item_dialog.h"
 #include "widgets/item_dialogs.h"
@@ -18,6 +19,7 @@
 #include "widgets/text_item_dialog.h"
 #include "widgets/unsplash_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
+#include "widgets/world_clock_dialog.h"
 #include "widgets/youtube_item_dialog.h"
 
 namespace vp {
@@ -25,6 +27,16 @@ namespace vp {
 void registerItemDialogs(AppServices &services)
 {
     AppServices *owner = &services;
+    services.dialogs.worldClock = [owner](QWidget *context, DialogRegistry::Initial initial,
+                                          bool round) {
+        return WorldClockDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
+                                      round);
+    };
+    services.dialogs.dayInfo = [owner](QWidget *context, DialogRegistry::Initial initial,
+                                       bool round) {
+        return DayInfoDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
+                                   round);
+    };
     services.dialogs.birthdays = [owner](QWidget *context, DialogRegistry::Initial initial,
                                          bool round) {
         return BirthdaysDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
