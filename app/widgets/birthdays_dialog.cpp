@@ -515,8 +515,8 @@ QCoro::Task<std::optional<PlaylistItem>> BirthdaysDialog::show(QWidget *parent,
     config.contentWidth = kWidth;
     auto *frame = new ModuleDialog(parent, config, initial);
     new BirthdaysState(frame, context, std::move(initial), round);
-    ItemDialog *dialog = frame->dialog();
-    co_return co_await dialog->result();
+    QCoro::Task<std::optional<PlaylistItem>> closing = frame->dialog()->result();
+    co_return co_await std::move(closing);
 }
 
 } // namespace vp
