@@ -3,6 +3,7 @@
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
+#include "widgets/color_picker_field.h"
 #include "widgets/item_dialogs.h"
 #include "widgets/preview_tile.h"
 #include "widgets/text_item_dialog.h"
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -59,7 +62,8 @@ TEST(TextItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
         {"text trimmed", std::nullopt,
          [](test::ItemDialogDriver &d) { d.type(u"textField"_s, u"\n  Soldes  \n\n"_s); },
          R"({"id":"","type":"text","durationSec":6,"text":"Soldes","bgColor":"#0B3D5C","textColor":"#FFFFFF","fontSize":48.0,"textAlign":"center"})"},
-        {"size 200 kept", stored([](PlaylistItem &i) { i.fontSize = 200; }), nothing,
+        {"size 200 kept", stored([](PlaylistItem &i) { i.fontSize = 200; }),
+         [](test::ItemDialogDriver &d) { EXPECT_EQ(d.find<QSlider>(u"fontSize"_s)->value(), 160); },
          R"({"id":"t1","type":"text","durationSec":9,"text":"Bonjour","bgColor":"#112233","textColor":"#FFFFFF","fontSize":200.0,"textAlign":"left","fontFamily":"serif"})",
          u"200"_s, u"Serif (avec empattements)"_s, u"left"_s},
         {"unknown font and alignment", stored([](PlaylistItem &i) {
@@ -72,6 +76,15 @@ TEST(TextItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
          nothing,
          R"({"id":"t1","type":"text","durationSec":9,"text":"Bonjour","bgColor":"#FF0000","textColor":"#FFFFFF","fontSize":12.5,"textAlign":"center"})",
          u"13"_s, u"Police système (par défaut)"_s, u"center"_s},
+        {"colour texts empty and in lower case", stored([](PlaylistItem &i) {
+             i.bgColor = u""_s;
+             i.textColor = u"#12ab34"_s;
+         }),
+         [](test::ItemDialogDriver &d) {
+             EXPECT_EQ(d.find<ColorPickerField>(u"bgColor"_s)->color(), QColor(0x0B, 0x3D, 0x5C));
+             EXPECT_EQ(d.find<ColorPickerField>(u"textColor"_s)->color(), QColor(0x12, 0xAB, 0x34));
+         },
+         R"({"id":"t1","type":"text","durationSec":9,"text":"Bonjour","bgColor":"#0B3D5C","textColor":"#12AB34","fontSize":40.0,"textAlign":"left","fontFamily":"serif"})"},
         {"slider, font and alignment chosen", std::nullopt,
          [](test::ItemDialogDriver &d) {
              d.find<QSlider>(u"fontSize"_s)->setValue(72);
@@ -124,6 +137,26 @@ TEST(TextItemDialogTest, PreviewFollowsTheForm)
     }
     driver.press(u"textAlign_left"_s);
     EXPECT_EQ(preview->labelAlignment(), Qt::AlignLeft);
+    driver.press(u"cancelButton"_s);
+    EXPECT_EQ(driver.result(), std::nullopt);
+}
+
+TEST(TextItemDialogTest, VeilOnlyOverAPhoto)
+{
+    QTemporaryDir folder;
+    const QString photo = folder.filePath(u"fond.png"_s);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    ASSERT_TRUE(image.save(photo));
+    std::unique_ptr<AppServices> services = test::fakeServices();
+    registerItemDialogs(*services);
+    test::ItemDialogDriver driver;
+    driver.openEntry(services->dialogs.text,
+                     stored([&](PlaylistItem &i) { i.localFilePath = photo; }));
+    auto *preview = driver.find<PreviewTile>(u"previewTile"_s);
+    EXPECT_TRUE(preview->hasVeil());
+    driver.press(u"removePhotoButton"_s);
+    EXPECT_FALSE(preview->hasVeil());
     driver.press(u"cancelButton"_s);
     EXPECT_EQ(driver.result(), std::nullopt);
 }

@@ -1,9 +1,11 @@
 #include "widgets/text_item_dialog.h"
 
 #include "utils/color_hex.h"
+#include "widgets/app_theme.h"
 #include "widgets/color_picker_field.h"
 #include "widgets/duration_row.h"
 #include "widgets/item_dialog.h"
+#include "widgets/material_icons.h"
 #include "widgets/photo_row.h"
 #include "widgets/preview_tile.h"
 
@@ -166,6 +168,7 @@ class TextItemState : public QObject
         for (const Alignment &a : alignments()) {
             auto *button = new QPushButton(a.label, body);
             button->setObjectName(QStringLiteral("textAlign_") + a.value);
+            button->setIcon(materialIcon(a.icon, appColorScheme().onSurface, 18));
             button->setCheckable(true);
             button->setChecked(a.value == m_textAlign);
             group->addButton(button);

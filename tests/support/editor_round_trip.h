@@ -29,6 +29,8 @@
 //
 // Item ids are made by the dialogs and the editor (random for a new item): compare the item
 // JSON with sameItemJson(), which leaves "id" aside, or copy `item.id` into the expected JSON.
+// Both compare keys in order too, as the player reads them: write the expected JSON in the order
+// the item's toJson writes it.
 // Each call makes its own editor, window and player; the services' store keeps the programme
 // ("Essai") that each call saves, under a new id every time.
 
