@@ -3,22 +3,27 @@
 #include "app_services.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
+#include "support/fake_web_host.h"
 #include "support/file_contents.h"
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
+#include "support/lookup_fixture.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "utils/whole_number.h"
 #include "widgets/calendar_item_dialog.h"
 #include "widgets/clock_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
+#include "widgets/google_reviews_item_dialog.h"
 #include "widgets/html_item_dialog.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
 #include "widgets/qr_code_item_dialog.h"
 #include "widgets/rss_item_dialog.h"
 #include "widgets/sheet_item_dialog.h"
+#include "widgets/sncf_item_dialog.h"
 #include "widgets/text_item_dialog.h"
+#include "widgets/traffic_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
 #include "widgets/youtube_item_dialog.h"
 
@@ -102,6 +107,16 @@ QList<RegisteredDialog> registeredDialogs()
     const auto typeAddress = [](test::ItemDialogDriver &d) {
         d.type(u"urlField"_s, u"https://exemple.fr/carte"_s);
     };
+    // The searches answer from the fixture's web host; the first hit is taken.
+    const auto chooseHit = [](QString queryName) {
+        return [queryName](test::ItemDialogDriver &d) {
+            d.type(queryName, u"Rennes"_s);
+            d.press(u"searchButton"_s);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return d.dialog()->findChild<QWidget *>(u"searchHit0"_s) != nullptr; }));
+            d.press(u"searchHit0"_s);
+        };
+    };
     return {
         {"weather", &DialogRegistry::weather, u"Ajouter la météo"_s, u"Modifier la météo"_s,
          WeatherItemDialog::kDefaultDuration,
@@ -167,13 +182,51 @@ QList<RegisteredDialog> registeredDialogs()
                                      .calendarId = u"club@gmail.com"_s,
                                      .maxEvents = 4}),
          [](test::ItemDialogDriver &d) { d.type(u"calendarIdField"_s, u"club@gmail.com"_s); }},
+        {"road traffic", &DialogRegistry::traffic, u"Ajouter un trajet"_s, u"Modifier le trajet"_s,
+         TrafficItemDialog::kDefaultDuration,
+         PlaylistItem::traffic({}, {.id = u"tr-1"_s,
+                                    .durationSec = 30,
+                                    .trafficOriginPlaceId = u"o-1"_s,
+                                    .trafficDestinationPlaceId = u"d-1"_s}),
+         [chooseHit](test::ItemDialogDriver &d) {
+             chooseHit(u"placeQuery"_s)(d);
+             chooseHit(u"placeQuery"_s)(d);
+         }},
+        {"place reviews", &DialogRegistry::googleReviews, u"Ajouter des avis Google"_s,
+         u"Modifier les avis Google"_s, GoogleReviewsItemDialog::kDefaultDuration,
+         PlaylistItem::googleReviews({}, {.id = u"rv-1"_s, .durationSec = 30, .placeId = u"b-1"_s}),
+         chooseHit(u"businessQuery"_s)},
+        {"train departures", &DialogRegistry::sncf, u"Ajouter les départs SNCF"_s,
+         u"Modifier les départs SNCF"_s, SncfItemDialog::kDefaultDuration,
+         PlaylistItem::sncf({}, {.id = u"dep-1"_s, .durationSec = 30, .stopAreaId = u"s-1"_s}),
+         chooseHit(u"stationQuery"_s)},
+        {"train arrivals", &DialogRegistry::sncfArrivals, u"Ajouter les arrivées SNCF"_s,
+         u"Modifier les arrivées SNCF"_s, SncfItemDialog::kDefaultDuration,
+         PlaylistItem::sncfArrivals({},
+                                    {.id = u"arr-1"_s, .durationSec = 30, .stopAreaId = u"s-1"_s}),
+         chooseHit(u"stationQuery"_s)},
     };
 }
 
 class ItemDialogTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { registerItemDialogs(*services); }
+    void SetUp() override
+    {
+        // The dialogs that search find one place and one station here.
+        services->apiKeys = test::lookupKeys(host.hostSetting());
+        services->lookupOptions = test::lookupOptions();
+        host.setReply(
+            "POST", "/v1/places:searchText",
+            test::WebReply::json(
+                {{"places", {{{"id", "p-1"}, {"displayName", {{"text", "Gare de Rennes"}}}}}}}));
+        host.setReply("GET", "/v1/coverage/sncf/places",
+                      test::WebReply::json({{"places",
+                                             {{{"id", "stop_area:SNCF:87471003"},
+                                               {"name", "Rennes"},
+                                               {"embedded_type", "stop_area"}}}}}));
+        registerItemDialogs(*services);
+    }
 
     QString titleOf(test::ItemDialogDriver &driver)
     {
@@ -181,6 +234,7 @@ class ItemDialogTest : public ::testing::Test
         return title ? title->text() : QString();
     }
 
+    test::FakeWebHost host;
     std::unique_ptr<AppServices> services = test::fakeServices();
 };
 

@@ -60,12 +60,7 @@ class CalendarItemState : public QObject
         m_duration->setLabel(QStringLiteral("Durée à l'écran (secondes)"));
         column->addWidget(m_duration);
 
-        m_themePicker = new ModuleThemePicker(m_theme, [this](const QString &theme) {
-            m_theme = theme;
-            m_themePicker->setValue(m_theme);
-        });
-        m_themePicker->setParent(body);
-        column->addWidget(m_themePicker);
+        column->addWidget(ModuleThemePicker::keeping(&m_theme, body));
 
         column->addWidget(makeGreyNote(
             QStringLiteral("Affiche les prochains événements de l'agenda, mis à jour "
@@ -104,7 +99,6 @@ class CalendarItemState : public QObject
     QLineEdit *m_label = nullptr;
     QLineEdit *m_events = nullptr;
     DurationRow *m_duration = nullptr;
-    ModuleThemePicker *m_themePicker = nullptr;
 };
 
 } // namespace

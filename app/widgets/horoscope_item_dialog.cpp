@@ -30,12 +30,7 @@ class HoroscopeItemState : public QObject
             new DurationRow(item.durationSec.value_or(HoroscopeItemDialog::kDefaultDuration),
                             HoroscopeItemDialog::kDefaultDuration, 1, body);
         column->addWidget(m_duration);
-        m_themePicker = new ModuleThemePicker(m_theme, [this](const QString &theme) {
-            m_theme = theme;
-            m_themePicker->setValue(m_theme);
-        });
-        m_themePicker->setParent(body);
-        column->addWidget(m_themePicker);
+        column->addWidget(ModuleThemePicker::keeping(&m_theme, body));
         dialog->setBuild([this] { return build(); });
     }
 
@@ -53,7 +48,6 @@ class HoroscopeItemState : public QObject
     QString m_id;
     QString m_theme;
     DurationRow *m_duration = nullptr;
-    ModuleThemePicker *m_themePicker = nullptr;
 };
 
 } // namespace

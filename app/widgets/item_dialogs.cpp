@@ -2,6 +2,7 @@
 #include "widgets/calendar_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
 #include "widgets/day_info_dialog.h"
+#include "widgets/google_reviews_item_dialog.h"
 #include "widgets/horoscope_item_dialog.h"
 #include "widgets/html_item_dialog.h"
 #include "widgets/item_dialogs.h"
@@ -16,7 +17,9 @@
 #include "widgets/qr_code_item_dialog.h"
 #include "widgets/round_item_dialog.h"
 #include "widgets/rss_item_dialog.h"
+#include "widgets/sncf_item_dialog.h"
 #include "widgets/text_item_dialog.h"
+#include "widgets/traffic_item_dialog.h"
 #include "widgets/unsplash_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
 #include "widgets/world_clock_dialog.h"
@@ -90,6 +93,22 @@ void registerItemDialogs(AppServices &services)
     };
     services.dialogs.horoscope = [owner](QWidget *context, PlaylistItem item) {
         return HoroscopeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(item));
+    };
+    services.dialogs.traffic = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return TrafficItemDialog::show(context, ItemDialogContext::from(*owner),
+                                       std::move(initial));
+    };
+    services.dialogs.googleReviews = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return GoogleReviewsItemDialog::show(context, ItemDialogContext::from(*owner),
+                                             std::move(initial));
+    };
+    services.dialogs.sncf = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return SncfItemDialog::show(context, ItemDialogContext::from(*owner),
+                                    SncfItemDialog::departures(), std::move(initial));
+    };
+    services.dialogs.sncfArrivals = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return SncfItemDialog::show(context, ItemDialogContext::from(*owner),
+                                    SncfItemDialog::arrivals(), std::move(initial));
     };
     services.dialogs.unsplash = [owner](QWidget *context) {
         return UnsplashItemDialog::show(context, ItemDialogContext::from(*owner));

@@ -83,6 +83,17 @@ ModuleThemePicker::ModuleThemePicker(const std::optional<QString> &value,
     setValue(value);
 }
 
+ModuleThemePicker *ModuleThemePicker::keeping(QString *theme, QWidget *parent,
+                                              const std::optional<QString> &help)
+{
+    auto *picker = new ModuleThemePicker(*theme, {}, help, parent);
+    picker->m_onChanged = [picker, theme](const QString &code) {
+        *theme = code;
+        picker->setValue(code);
+    };
+    return picker;
+}
+
 void ModuleThemePicker::setValue(const std::optional<QString> &value)
 {
     m_value = normalize(value);

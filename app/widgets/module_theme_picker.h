@@ -24,6 +24,11 @@ class ModuleThemePicker : public QWidget
                       std::function<void(const QString &)> onChanged,
                       const std::optional<QString> &help = std::nullopt, QWidget *parent = nullptr);
 
+    // A picker that keeps `*theme` ("light" or "dark") up to date itself, for a dialog that has
+    // nothing else to follow the theme; `theme` must outlive the picker.
+    static ModuleThemePicker *keeping(QString *theme, QWidget *parent,
+                                      const std::optional<QString> &help = std::nullopt);
+
     void setValue(const std::optional<QString> &value);
     // "light" or "dark", as shown.
     QString value() const { return m_value; }
