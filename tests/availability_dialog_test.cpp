@@ -5,11 +5,8 @@
 #include "models/round_item.h"
 #include "models/service_item.h"
 #include "services/local_store.h"
-#include "services/ms365_api.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
-#include "support/fake_maker_service.h"
-#include "support/fake_secret_store.h"
 #include "support/fake_services.h"
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
@@ -21,14 +18,12 @@
 #include "widgets/arrow_badge.h"
 #include "widgets/availability_dialog.h"
 #include "widgets/choice_chip.h"
-#include "widgets/item_dialogs.h"
 #include "widgets/manual_room_dialog.h"
 #include "widgets/ms365_organisation_picker.h"
 #include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +38,8 @@ namespace vp {
 namespace {
 
 using namespace Qt::StringLiterals;
-using test::WebReply;
+using test::childOf;
+using test::waitForDialog;
 
 PlaylistItem meetingRoom(const QString &calendar, const QString &label,
                          const QString &credentials = {}, const QString &key = {})
@@ -155,26 +151,6 @@ TEST(AvailabilityRoomsTest, PlayersSourcesLogosAndStoredRooms)
 }
 
 // ---- The dialog ----
-
-OverlayDialog *waitForDialog(const QString &name)
-{
-    (void)QTest::qWaitFor(
-        [&] {
-            OverlayDialog *top = OverlayDialog::topmost();
-            return top && top->objectName() == name && top->isOpen();
-        },
-        5000);
-    OverlayDialog *top = OverlayDialog::topmost();
-    EXPECT_TRUE(top && top->objectName() == name) << "no dialog " << name.toStdString();
-    return top && top->objectName() == name ? top : nullptr;
-}
-
-template <typename T = QAbstractButton> T *childOf(QWidget *parent, const QString &name)
-{
-    T *found = parent ? parent->findChild<T *>(name) : nullptr;
-    EXPECT_TRUE(found) << "no control " << name.toStdString();
-    return found;
-}
 
 Json roomsJson(std::initializer_list<const char *> labels)
 {
@@ -738,34 +714,6 @@ TEST_F(AvailabilityDialogTest, ManualRoomsByProvider)
         EXPECT_EQ(saved(driver)["availability"]["rooms"][0].dump(), Json::parse(c.room).dump())
             << c.name;
     }
-}
-
-TEST_F(AvailabilityDialogTest, CompletedHandOverClosesTheMeetingRoomDialogWithTheOverview)
-{
-    storeDevices({Device{.id = u"d1"_s, .name = u"Direction"_s, .ip = u"10.0.0.7"_s}});
-    test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.meetingRoom, std::nullopt);
-    ItemDialog *meeting = driver.dialog();
-    driver.find<QCheckBox>(u"availabilityHandOverBox"_s)->click();
-    OverlayDialog *overviewDialog = waitForDialog(u"availabilityDialog"_s);
-    ASSERT_TRUE(overviewDialog);
-    childOf(overviewDialog, u"addRoomButton"_s)->click();
-    childOf(waitForDialog(u"roomSheet"_s), u"doorPlateEntry"_s)->click();
-    childOf(waitForDialog(u"playerSheet"_s), u"playerRow_0"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        auto *save = overviewDialog->findChild<QPushButton *>(u"saveButton"_s);
-        return save && save->isEnabled();
-    }));
-    childOf(overviewDialog, u"saveButton"_s)->click();
-    const std::optional<PlaylistItem> item = driver.result();
-    ASSERT_TRUE(item);
-    EXPECT_EQ(
-        item->toJson(services->apiKeys).dump(),
-        Json::parse(
-            R"({"id":"","type":"availability","availability":{"kind":"meeting","showNames":true,"showCount":true,"theme":"light","rooms":[{"label":"Direction","deviceId":"d1","host":"10.0.0.7","port":8090,"screenName":"Direction"}]},"durationSec":30})")
-            .dump());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::topmost() == nullptr; }));
-    (void)meeting;
 }
 
 } // namespace

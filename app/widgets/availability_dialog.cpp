@@ -589,8 +589,12 @@ class AvailabilityState : public QObject
             const bool ok = prompt->choice() == 1 || (result == 1 && !prompt->choice());
             if (ok) typed = field->text().trimmed();
             // The prompt goes at once; its field a moment later, once its last signals are in.
-            field->setParent(nullptr);
-            disposeLater(field);
+            // It waits hidden in this dialog, which takes it along if it closes first.
+            if (self) {
+                field->hide();
+                field->setParent(m_dialog->body());
+                disposeLater(field);
+            }
         }
         if (!self || !typed || typed->isEmpty()) co_return;
         self->change(key, [&typed](Json &record) { record["label"] = json::text(*typed); });

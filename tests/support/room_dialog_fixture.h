@@ -16,12 +16,37 @@
 #include "support/memory_preferences.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/item_dialogs.h"
+#include "widgets/overlay_dialog.h"
+
+#include <QAbstractButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace vp::test {
+
+// Waits for the dialog `name` to be in front (a sheet, a prompt, a dialog opened over another)
+// and gives it; a test failure and nullptr when it does not come.
+inline OverlayDialog *waitForDialog(const QString &name)
+{
+    const auto inFront = [&name] {
+        OverlayDialog *top = OverlayDialog::topmost();
+        return top && top->objectName() == name && top->isOpen();
+    };
+    const bool shown = QTest::qWaitFor(inFront, 5000);
+    EXPECT_TRUE(shown) << "no dialog " << name.toStdString();
+    return shown ? OverlayDialog::topmost() : nullptr;
+}
+
+// The control `name` of a dialog other than the one a driver holds.
+template <typename T = QAbstractButton> T *childOf(QWidget *parent, const QString &name)
+{
+    T *found = parent ? parent->findChild<T *>(name) : nullptr;
+    EXPECT_TRUE(found) << "no control " << name.toStdString();
+    return found;
+}
 
 class RoomDialogFixture : public ::testing::Test
 {
