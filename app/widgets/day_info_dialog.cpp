@@ -181,8 +181,8 @@ QCoro::Task<std::optional<PlaylistItem>> DayInfoDialog::show(QWidget *parent,
     config.contentWidth = kContentWidth;
     auto *frame = new ModuleDialog(parent, config, initial);
     new DayInfoState(frame, context, std::move(initial), round);
-    ItemDialog *dialog = frame->dialog();
-    co_return co_await dialog->result();
+    QCoro::Task<std::optional<PlaylistItem>> shown = frame->dialog()->result();
+    co_return co_await std::move(shown);
 }
 
 } // namespace vp

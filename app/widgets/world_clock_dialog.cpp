@@ -415,8 +415,8 @@ QCoro::Task<std::optional<PlaylistItem>> WorldClockDialog::show(QWidget *parent,
     config.contentWidth = kContentWidth;
     auto *frame = new ModuleDialog(parent, config, initial);
     new WorldClockState(frame, context, std::move(initial), round);
-    ItemDialog *dialog = frame->dialog();
-    co_return co_await dialog->result();
+    QCoro::Task<std::optional<PlaylistItem>> shown = frame->dialog()->result();
+    co_return co_await std::move(shown);
 }
 
 } // namespace vp
