@@ -117,5 +117,15 @@ TEST_F(TextSlideRoundTripTest, ThePlayerGetsTheExactItemAndItsPhoto)
     }
 }
 
+// A kind the catalogue adds at once takes the same road without steps.
+TEST_F(TextSlideRoundTripTest, AKindAddedWithoutADialogTakesNoSteps)
+{
+    const test::RoundTrip sent = test::addThroughEditor(*services, AddItemChoice::horoscope, {});
+    ASSERT_TRUE(sent.sent);
+    EXPECT_EQ(sent.item.type, PlaylistItemType::horoscope);
+    EXPECT_EQ(sent.itemJson.value("id", ""), sent.item.id.toStdString());
+    EXPECT_EQ(sent.itemJson, sent.item.toJson(services->apiKeys));
+}
+
 } // namespace
 } // namespace vp

@@ -216,7 +216,12 @@ RoundTrip addLine(AppServices &services, const std::optional<CatalogueLine> &lin
         ADD_FAILURE() << "the add sheet did not open";
         return {};
     }
-    if (!bench.drive(steps)) return {};
+    // Without steps the choice adds its item at once, with no dialog (a horoscope).
+    if (!steps) {
+        (void)QTest::qWaitFor([&] { return !bench.editor()->items().isEmpty(); }, kWaitMs);
+    } else if (!bench.drive(steps)) {
+        return {};
+    }
     if (bench.editor()->items().size() != 1) {
         ADD_FAILURE() << "the dialog added " << bench.editor()->items().size() << " items";
         return {};

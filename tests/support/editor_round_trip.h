@@ -22,6 +22,8 @@
 //     // A stored item opened with its tile's edit button:
 //     const test::RoundTrip edited = test::editThroughEditor(*services, storedItem, steps);
 //
+// A catalogue entry that adds its item at once, with no dialog, takes empty steps ({}).
+//
 // The steps get an ItemDialogDriver on the dialog the editor opened: find, type and press as in
 // any dialog test, answer pickers with modal_answer.h, but do not call result() (the editor takes
 // the dialog's result). A dialog still open after the steps, a cancelled dialog, a refused save
