@@ -120,5 +120,22 @@ TEST_F(QrCodeItemDialogTest, OpensWithTheDefaultLabelAndAnEmptyAddress)
     EXPECT_EQ(driver.result(), std::nullopt);
 }
 
+TEST_F(QrCodeItemDialogTest, TheFormKeepsItsWidthBesideTheScrollBar)
+{
+    for (const int windowHeight : {800, 300}) {
+        test::ItemDialogDriver driver;
+        driver.window()->resize(900, windowHeight);
+        driver.openEntry(services->dialogs.qrCode, std::nullopt);
+        QTest::qWait(20);
+        QWidget *body = driver.dialog()->body();
+        QWidget *viewport = body->parentWidget();
+        EXPECT_GE(body->width(), 400) << windowHeight;
+        // Nothing of the form lies under the scroll bar or past the card.
+        EXPECT_LE(body->geometry().right(), viewport->rect().right()) << windowHeight;
+        driver.press(u"cancelButton"_s);
+        EXPECT_EQ(driver.result(), std::nullopt);
+    }
+}
+
 } // namespace
 } // namespace vp

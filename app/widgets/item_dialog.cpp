@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -31,7 +32,9 @@ ItemDialog::ItemDialog(QWidget *context, ItemDialogConfig config, bool editing)
     bodyLayout()->addWidget(titleLine);
     if (config.contentWidth) {
         body()->setMinimumWidth(*config.contentWidth);
-        setMaximumPanelWidth(*config.contentWidth + kPanelPadding);
+        // Room for the scroll bar too, so that a tall form is not cut on its right.
+        setMaximumPanelWidth(*config.contentWidth + kPanelPadding +
+                             style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
 
     auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);

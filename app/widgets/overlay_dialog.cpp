@@ -80,7 +80,14 @@ class OverlayScrollArea : public QScrollArea
     }
     QSize sizeHint() const override
     {
-        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+        if (!widget()) return QScrollArea::sizeHint();
+        QSize hint = widget()->sizeHint();
+        // A content given a width of its own (an item dialog's) gets it, with room for the scroll
+        // bar whether or not it shows, so a tall form is never cut on its right.
+        if (const int fixed = widget()->minimumWidth(); fixed > 0) {
+            hint.setWidth(qMax(hint.width(), fixed + verticalScrollBar()->sizeHint().width()));
+        }
+        return hint;
     }
     QSize minimumSizeHint() const override { return {0, 48}; }
 };
