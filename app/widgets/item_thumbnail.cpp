@@ -235,8 +235,7 @@ void paintContent(QPainter &painter, const ThumbnailDrawing &drawing, qreal size
         painter.setFont(font);
         painter.setPen(drawing.foreground.value_or(Qt::white));
         const QString time = formatClockTime(drawing.pattern, now).value_or(QString());
-        painter.drawText(square, Qt::AlignCenter,
-                         time.isEmpty() ? QStringLiteral("--:--") : time);
+        painter.drawText(square, Qt::AlignCenter, time.isEmpty() ? QStringLiteral("--:--") : time);
         return;
     }
     }
