@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QTemporaryDir>
 
 namespace vp {
@@ -26,15 +25,6 @@ class TextSlideRoundTripTest : public ::testing::Test
         registerItemDialogs(*services);
         ASSERT_TRUE(source.isValid());
         test::writeFile(photo, photoBytes);
-    }
-
-    // Picks `photo` in the photo row and waits for its copy.
-    static void pickPhoto(test::ItemDialogDriver &d)
-    {
-        d.press(u"choosePhotoButton"_s);
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return d.find<QLabel>(u"photoStatus"_s)->text() == u"Photo de fond activée"_s;
-        }));
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
@@ -76,7 +66,7 @@ TEST_F(TextSlideRoundTripTest, ThePlayerGetsTheExactItemAndItsPhoto)
         {"new, with a photo", add, true,
          [](test::ItemDialogDriver &d) {
              d.type(u"textField"_s, u"  Soldes d'hiver \n"_s);
-             pickPhoto(d);
+             test::pickPhotoInRow(d);
              d.type(u"durationField"_s, u" 12 "_s);
              d.press(u"saveButton"_s);
          },

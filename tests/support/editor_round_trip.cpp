@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -275,6 +276,15 @@ RoundTrip editThroughEditor(AppServices &services, const PlaylistItem &stored,
     }
     if (!bench.press(tile, QStringLiteral("editButton")) || !bench.drive(steps)) return {};
     return bench.saveAndSend(0);
+}
+
+void pickPhotoInRow(ItemDialogDriver &driver, const QString &setText)
+{
+    driver.press(QStringLiteral("choosePhotoButton"));
+    auto *status = driver.find<QLabel>(QStringLiteral("photoStatus"));
+    if (!status) return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == setText; }, kWaitMs))
+        << "the photo row still says " << status->text().toStdString();
 }
 
 ::testing::AssertionResult sameItemJson(const Json &actual, const Json &expected)

@@ -104,6 +104,11 @@ RoundTrip addThroughEditor(AppServices &services, AddItemChoice choice, const Di
 RoundTrip editThroughEditor(AppServices &services, const PlaylistItem &stored,
                             const DialogSteps &steps, RoundTripOptions options = {});
 
+// Presses the photo row's choose button (the file chooser answers as the test scripted it) and
+// waits until the row says its picture is set, `setText` being the row's words for that.
+void pickPhotoInRow(ItemDialogDriver &driver,
+                    const QString &setText = QStringLiteral("Photo de fond activée"));
+
 // The two item JSONs are equal once "id" is left aside; a failure shows both.
 ::testing::AssertionResult sameItemJson(const Json &actual, const Json &expected);
 
