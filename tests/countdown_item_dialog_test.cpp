@@ -326,5 +326,25 @@ TEST_F(CountdownItemDialogTest, TheDailyTimePickerOpensWithinRangeAndReplacesOnl
     EXPECT_EQ(saved().countdownTarget, u"06:45"_s);
 }
 
+TEST_F(CountdownItemDialogTest, ADayPickedAfterTheDialogClosedAsksNothingMore)
+{
+    open(std::nullopt);
+    QPointer<QTimer> day = test::whenDialogNamed(u"datePickerDialog"_s, [this](OverlayDialog *d) {
+        // The editor closes the dialog under the open picker.
+        driver.dialog()->reject();
+        chooseDay(d, QDate(2026, 12, 24));
+    });
+    QPointer<QTimer> time = test::whenDialogNamed(u"timePickerDialog"_s, [](OverlayDialog *d) {
+        ADD_FAILURE() << "the time was asked for";
+        d->reject();
+    });
+    driver.press(u"onceTargetButton"_s);
+    EXPECT_EQ(driver.result(), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return day.isNull(); }));
+    test::runQueuedEvents();
+    EXPECT_EQ(OverlayDialog::topmost(), nullptr);
+    delete time.data();
+}
+
 } // namespace
 } // namespace vp

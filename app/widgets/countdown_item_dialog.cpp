@@ -24,6 +24,12 @@ namespace vp {
 
 namespace {
 
+// A picker answered after its dialog was closed changes nothing: the form may already be gone.
+bool stillOpen(const QPointer<ItemDialog> &dialog)
+{
+    return dialog && dialog->isOpen();
+}
+
 const QString kOnce = QStringLiteral("once");
 const QString kDaily = QStringLiteral("daily");
 
@@ -137,11 +143,11 @@ class CountdownItemState : public QObject
             showDatePicker(dialog, current ? current->day : now.date(),
                            now.addSecs(-24 * 3600).date(), QDate(2100, 1, 1));
         const std::optional<QDate> day = co_await std::move(pickingDay);
-        if (!day || !dialog) co_return;
+        if (!day || !stillOpen(dialog)) co_return;
         QCoro::Task<std::optional<QTime>> pickingTime =
             showTimePicker(dialog, current ? current->time : QTime(18, 0));
         const std::optional<QTime> time = co_await std::move(pickingTime);
-        if (!time || !dialog) co_return;
+        if (!time || !stillOpen(dialog)) co_return;
         m_onceTarget = onceTargetText(*day, *time);
         rebuild();
     }
@@ -154,7 +160,7 @@ class CountdownItemState : public QObject
         const QTime shown(qBound(0, m_dailyTime.hour, 23), qBound(0, m_dailyTime.minute, 59));
         QCoro::Task<std::optional<QTime>> picking = showTimePicker(dialog, shown);
         const std::optional<QTime> time = co_await std::move(picking);
-        if (!time || !dialog) co_return;
+        if (!time || !stillOpen(dialog)) co_return;
         m_dailyTime = DailyTime{time->hour(), time->minute()};
         rebuild();
     }
