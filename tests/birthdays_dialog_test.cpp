@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -437,8 +438,10 @@ TEST_F(BirthdaysDialogTest, ImportDialogReadsFilesLinesAndLinks)
                 EXPECT_FALSE(go->isEnabled());
             }
         }
-        auto *error = child<QLabel>(dialog, u"importError"_s);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return result || error->isVisibleTo(dialog); }, 5000));
+        // The dialog goes as soon as it has its people.
+        QPointer<QLabel> error = child<QLabel>(dialog, u"importError"_s);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return result || (error && error->isVisibleTo(error->window())); }, 5000));
         if (result) {
             ASSERT_TRUE(*result);
             QStringList names;
