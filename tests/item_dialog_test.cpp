@@ -1,6 +1,7 @@
 // The frame every item dialog shares, over each dialog of the registry: titles, save labels,
 // durations, ways out, and the photo row with its copies into the media folder.
 #include "app_services.h"
+#include "models/service_item.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
 #include "support/fake_web_host.h"
@@ -14,6 +15,7 @@
 #include "widgets/calendar_item_dialog.h"
 #include "widgets/clock_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
+#include "widgets/door_sign_dialog.h"
 #include "widgets/google_reviews_item_dialog.h"
 #include "widgets/html_item_dialog.h"
 #include "widgets/item_dialog_context.h"
@@ -86,6 +88,10 @@ struct RegisteredDialog
     // What a new item needs before it can be saved (an address, a chosen city…); none when the
     // defaults are enough.
     std::function<void(test::ItemDialogDriver &)> fillForm{};
+    // The save button's label when adding.
+    QString addSaveLabel = QStringLiteral("Ajouter");
+    // A typed duration below this falls back to the default.
+    int lowestDuration = 1;
 };
 
 // Opens `d` to add an item and fills what the dialog needs to be saved.
@@ -205,6 +211,16 @@ QList<RegisteredDialog> registeredDialogs()
          PlaylistItem::sncfArrivals({},
                                     {.id = u"arr-1"_s, .durationSec = 30, .stopAreaId = u"s-1"_s}),
          chooseHit(u"stationQuery"_s)},
+        {"door sign", &DialogRegistry::doorSign, u"Plaque de porte"_s,
+         u"Modifier la plaque de porte"_s, DoorSignDialog::kDefaultDuration,
+         [] {
+             PlaylistItem sign = serviceModuleItem({}, Json{{"name", "Accueil"}}, 120,
+                                                   std::nullopt, u"door_sign"_s);
+             sign.id = u"sign-1"_s;
+             return sign;
+         }(),
+         [](test::ItemDialogDriver &d) { d.type(u"nameField"_s, u"Accueil"_s); },
+         u"Enregistrer"_s, DoorSignDialog::kLowestDuration},
     };
 }
 
@@ -245,7 +261,7 @@ TEST_F(ItemDialogTest, TitlesSaveLabelsAndDefaultDurations)
         test::ItemDialogDriver adding;
         openNew(adding, *services, d);
         EXPECT_EQ(titleOf(adding), d.addTitle) << d.name;
-        EXPECT_EQ(adding.find<QPushButton>(u"saveButton"_s)->text(), u"Ajouter"_s) << d.name;
+        EXPECT_EQ(adding.find<QPushButton>(u"saveButton"_s)->text(), d.addSaveLabel) << d.name;
         EXPECT_EQ(adding.find<QLineEdit>(u"durationField"_s)->text(),
                   QString::number(d.defaultDuration))
             << d.name;
@@ -274,7 +290,7 @@ TEST_F(ItemDialogTest, DurationTextsOnSave)
     for (const RegisteredDialog &d : registeredDialogs()) {
         const std::pair<QString, int> cases[] = {
             {u"  20  "_s, 20},
-            {u"+7"_s, 7},
+            {u"+7"_s, 7 >= d.lowestDuration ? 7 : d.defaultDuration},
             {u"0"_s, d.defaultDuration},
             {u"-5"_s, d.defaultDuration},
             {u""_s, d.defaultDuration},

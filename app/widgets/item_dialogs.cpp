@@ -2,6 +2,7 @@
 #include "widgets/calendar_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
 #include "widgets/day_info_dialog.h"
+#include "widgets/door_sign_dialog.h"
 #include "widgets/google_reviews_item_dialog.h"
 #include "widgets/horoscope_item_dialog.h"
 #include "widgets/html_item_dialog.h"
@@ -53,6 +54,9 @@ void registerItemDialogs(AppServices &services)
                                             std::optional<QString> kind) {
         return AvailabilityDialog::show(context, ItemDialogContext::from(*owner),
                                         std::move(initial), std::move(kind));
+    };
+    services.dialogs.doorSign = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return DoorSignDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
     };
     services.dialogs.text = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return TextItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));

@@ -11,20 +11,23 @@
 namespace vp {
 
 ServiceAccountLine::ServiceAccountLine(const QString &address, QClipboard *clipboard,
-                                       const QString &settingsPath, QWidget *parent)
-    : QWidget(parent), m_address(address.trimmed()), m_clipboard(clipboard)
+                                       const QString &settingsPath, QWidget *parent,
+                                       ServiceAccountLineTexts texts)
+    : QWidget(parent), m_address(address.trimmed()), m_clipboard(clipboard),
+      m_copied(std::move(texts.copied))
 {
     setObjectName(QStringLiteral("serviceAccountLine"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     const bool missing = m_address.isEmpty();
-    m_text = new QLabel(missing ? missingText(settingsPath) : m_address, this);
+    const bool lead = !texts.lead.isEmpty();
+    m_text = new QLabel(missing ? missingText(settingsPath) : lead ? texts.lead : m_address, this);
     m_text->setObjectName(QStringLiteral("serviceAccountAddress"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     if (missing) {
         m_text->setStyleSheet(QStringLiteral("color: #B3261E; font-size: 12px;"));
-    } else {
+    } else if (!lead) {
         QFont bold = m_text->font();
         bold.setBold(true);
         m_text->setFont(bold);
@@ -37,6 +40,11 @@ ServiceAccountLine::ServiceAccountLine(const QString &address, QClipboard *clipb
     m_copy->setToolTip(QStringLiteral("Copier l'adresse"));
     m_copy->setIcon(materialIcon(QStringLiteral("content_copy"), QColor(0x1F, 0x3A, 0x56), 18));
     m_copy->setAutoRaise(true);
+    if (!texts.button.isEmpty()) {
+        m_copy->setText(texts.button);
+        m_copy->setToolTip(texts.button);
+        m_copy->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     m_copy->setEnabled(!missing && m_clipboard);
     connect(m_copy, &QToolButton::clicked, this, &ServiceAccountLine::copy);
     row->addWidget(m_copy);
@@ -53,7 +61,7 @@ void ServiceAccountLine::copy()
 {
     if (m_address.isEmpty() || !m_clipboard) return;
     m_clipboard->setText(m_address);
-    showSnackBar(this, QStringLiteral("Adresse copiée"));
+    showSnackBar(this, m_copied);
 }
 
 } // namespace vp

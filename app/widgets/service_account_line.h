@@ -9,6 +9,16 @@ class QToolButton;
 
 namespace vp {
 
+// What a service account line says. By default the address itself, a copy icon and "Adresse
+// copiée"; with `lead`, that sentence stands in place of the address, which is not shown, and the
+// button reads `button`.
+struct ServiceAccountLineTexts
+{
+    QString lead{};
+    QString button{};
+    QString copied = QStringLiteral("Adresse copiée");
+};
+
 // The calendar service account's address under a Google help box (meeting room, door sign):
 // the address as selectable bold text and a button that copies it, saying "Adresse copiée".
 // When the setting is empty there is nothing to share the calendar with: the line then says the
@@ -21,7 +31,8 @@ class ServiceAccountLine : public QWidget
   public:
     // `settingsPath` is where the settings are read from, named when the address is missing.
     ServiceAccountLine(const QString &address, QClipboard *clipboard, const QString &settingsPath,
-                       QWidget *parent = nullptr);
+                       QWidget *parent = nullptr,
+                       ServiceAccountLineTexts texts = ServiceAccountLineTexts{});
 
     QLabel *text() const { return m_text; }
     QToolButton *copyButton() const { return m_copy; }
@@ -34,6 +45,7 @@ class ServiceAccountLine : public QWidget
 
     QString m_address;
     QClipboard *m_clipboard;
+    QString m_copied;
     QLabel *m_text = nullptr;
     QToolButton *m_copy = nullptr;
 };
