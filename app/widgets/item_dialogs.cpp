@@ -3,6 +3,7 @@
 #include "widgets/countdown_item_dialog.h"
 #include "widgets/day_info_dialog.h"
 #include "widgets/door_sign_dialog.h"
+#include "widgets/funeral_item_dialog.h"
 #include "widgets/google_reviews_item_dialog.h"
 #include "widgets/horoscope_item_dialog.h"
 #include "widgets/html_item_dialog.h"
@@ -57,6 +58,10 @@ void registerItemDialogs(AppServices &services)
     };
     services.dialogs.doorSign = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return DoorSignDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
+    };
+    services.dialogs.funeral = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return FuneralItemDialog::show(context, ItemDialogContext::from(*owner),
+                                       std::move(initial));
     };
     services.dialogs.text = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return TextItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));

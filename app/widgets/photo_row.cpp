@@ -18,12 +18,13 @@ namespace vp {
 namespace {
 
 constexpr int kThumbnailSize = 56;
+constexpr int kPortraitSize = 72;
 constexpr int kThumbnailRadius = 8;
 
 // The picture scaled to cover a square, on a light grey ground with rounded corners.
-QPixmap thumbnailOf(const std::optional<QString> &path)
+QPixmap thumbnailOf(const std::optional<QString> &path, int size)
 {
-    QPixmap pixmap(kThumbnailSize, kThumbnailSize);
+    QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -38,8 +39,7 @@ QPixmap thumbnailOf(const std::optional<QString> &path)
         if (!image.isNull()) {
             const QImage scaled = image.scaled(pixmap.size(), Qt::KeepAspectRatioByExpanding,
                                                Qt::SmoothTransformation);
-            painter.drawImage((kThumbnailSize - scaled.width()) / 2,
-                              (kThumbnailSize - scaled.height()) / 2, scaled);
+            painter.drawImage((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
         }
     }
     return pixmap;
@@ -50,7 +50,7 @@ QPixmap thumbnailOf(const std::optional<QString> &path)
 PhotoRow::PhotoRow(ItemDialog *dialog, const ItemDialogContext &context, QString prefix,
                    std::optional<QString> path, Form form, Texts texts)
     : QWidget(dialog->body()), m_copy(dialog, context, std::move(prefix)), m_path(std::move(path)),
-      m_texts(std::move(texts))
+      m_texts(std::move(texts)), m_form(form)
 {
     setObjectName(QStringLiteral("photoRow"));
     m_status = new QLabel(this);
@@ -76,8 +76,9 @@ PhotoRow::PhotoRow(ItemDialog *dialog, const ItemDialogContext &context, QString
         applyOutlinedButtonStyle(m_choose);
         m_thumbnail = new QToolButton(this);
         m_thumbnail->setObjectName(QStringLiteral("photoThumbnail"));
-        m_thumbnail->setFixedSize(kThumbnailSize, kThumbnailSize);
-        m_thumbnail->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
+        const int size = form == Form::portrait ? kPortraitSize : kThumbnailSize;
+        m_thumbnail->setFixedSize(size, size);
+        m_thumbnail->setIconSize(QSize(size, size));
         m_thumbnail->setAutoRaise(true);
         connect(m_thumbnail, &QToolButton::clicked, this, [this] { choose(); });
         auto *row = new QHBoxLayout(this);
@@ -87,7 +88,11 @@ PhotoRow::PhotoRow(ItemDialog *dialog, const ItemDialogContext &context, QString
         side->addWidget(m_status);
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(m_choose);
-        buttons->addWidget(m_remove);
+        if (form == Form::portrait) {
+            m_remove->hide();
+        } else {
+            buttons->addWidget(m_remove);
+        }
         buttons->addStretch(1);
         side->addLayout(buttons);
         row->addLayout(side, 1);
@@ -117,14 +122,17 @@ void PhotoRow::update()
     const bool set = m_path.has_value();
     m_status->setText(set ? m_texts.set : m_texts.none);
     m_choose->setText(set ? m_texts.change : m_texts.choose);
-    m_remove->setVisible(set);
+    const bool portrait = m_form == Form::portrait;
+    m_remove->setVisible(set && !portrait);
     if (m_thumbnail) {
+        const int size = portrait ? kPortraitSize : kThumbnailSize;
         if (set) {
-            m_thumbnail->setIcon(QIcon(thumbnailOf(m_path)));
+            m_thumbnail->setIcon(QIcon(thumbnailOf(m_path, size)));
         } else {
-            QPixmap empty = thumbnailOf(std::nullopt);
+            QPixmap empty = thumbnailOf(std::nullopt, size);
             QPainter painter(&empty);
-            materialIcon(QStringLiteral("image"), QColor(0x75, 0x75, 0x75), 24)
+            materialIcon(portrait ? QStringLiteral("add_a_photo") : QStringLiteral("image"),
+                         QColor(0x75, 0x75, 0x75), portrait ? 28 : 24)
                 .paint(&painter, empty.rect());
             painter.end();
             m_thumbnail->setIcon(QIcon(empty));

@@ -24,14 +24,15 @@ struct PhotoRowTexts
 
 // The row where a dialog's picture is chosen, changed or removed: a background photo, a logo or
 // a portrait. The plain form shows the status text, "Retirer" while a picture is set and the
-// choose button; the thumbnail form puts a 56 × 56 picture before them. Removing never deletes
-// the copied file.
+// choose button; the thumbnail form puts a 56 × 56 picture before them. The portrait form is for
+// a picture the item cannot go without: a 72 × 72 picture, the status text as a caption and no
+// "Retirer", so a chosen picture can only be replaced. Removing never deletes the copied file.
 class PhotoRow : public QWidget
 {
     Q_OBJECT
 
   public:
-    enum class Form { plain, thumbnail };
+    enum class Form { plain, thumbnail, portrait };
 
     using Texts = PhotoRowTexts;
 
@@ -53,6 +54,7 @@ class PhotoRow : public QWidget
     PictureCopy m_copy;
     std::optional<QString> m_path;
     Texts m_texts;
+    Form m_form;
     QLabel *m_status = nullptr;
     QPushButton *m_choose = nullptr;
     QPushButton *m_remove = nullptr;

@@ -4,11 +4,11 @@
 
 namespace vp {
 
-QLabel *makeSectionHeading(const QString &text, QWidget *parent)
+QLabel *makeSectionHeading(const QString &text, QWidget *parent, int pixelSize)
 {
     auto *label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPixelSize(16);
+    font.setPixelSize(pixelSize);
     font.setBold(true);
     label->setFont(font);
     return label;

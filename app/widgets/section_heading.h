@@ -6,7 +6,8 @@ class QWidget;
 
 namespace vp {
 
-// The bold title of a section of a screen ("Créneaux horaires", "Modèle d'écran").
-QLabel *makeSectionHeading(const QString &text, QWidget *parent);
+// The bold title of a section of a screen ("Créneaux horaires", "Modèle d'écran"); a dialog's
+// sections may take a smaller size.
+QLabel *makeSectionHeading(const QString &text, QWidget *parent, int pixelSize = 16);
 
 } // namespace vp
