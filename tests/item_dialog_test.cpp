@@ -24,6 +24,7 @@
 #include "widgets/rss_item_dialog.h"
 #include "widgets/sheet_item_dialog.h"
 #include "widgets/sncf_item_dialog.h"
+#include "widgets/stock_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/traffic_item_dialog.h"
 #include "widgets/weather_item_dialog.h"
@@ -211,6 +212,13 @@ QList<RegisteredDialog> registeredDialogs()
          PlaylistItem::sncfArrivals({},
                                     {.id = u"arr-1"_s, .durationSec = 30, .stopAreaId = u"s-1"_s}),
          chooseHit(u"stationQuery"_s)},
+        {"stock quote", &DialogRegistry::stock, u"Ajouter un cours de bourse"_s,
+         u"Modifier le cours de bourse"_s, StockItemDialog::kDefaultDuration,
+         PlaylistItem::stock({}, {.id = u"st-1"_s,
+                                  .durationSec = 30,
+                                  .stockSymbol = u"AIR.PA"_s,
+                                  .stockLabel = u"Airbus"_s}),
+         chooseHit(u"stockQuery"_s)},
         {"door sign", &DialogRegistry::doorSign, u"Plaque de porte"_s,
          u"Modifier la plaque de porte"_s, DoorSignDialog::kDefaultDuration,
          [] {
@@ -241,6 +249,11 @@ class ItemDialogTest : public ::testing::Test
                                              {{{"id", "stop_area:SNCF:87471003"},
                                                {"name", "Rennes"},
                                                {"embedded_type", "stop_area"}}}}}));
+        host.setReply("GET", "/symbol_search",
+                      test::WebReply::json({{"data",
+                                             {{{"symbol", "AIR.PA"},
+                                               {"instrument_name", "Airbus SE"},
+                                               {"country", "France"}}}}}));
         registerItemDialogs(*services);
     }
 

@@ -20,6 +20,7 @@
 #include "widgets/round_item_dialog.h"
 #include "widgets/rss_item_dialog.h"
 #include "widgets/sncf_item_dialog.h"
+#include "widgets/stock_item_dialog.h"
 #include "widgets/text_item_dialog.h"
 #include "widgets/traffic_item_dialog.h"
 #include "widgets/unsplash_item_dialog.h"
@@ -69,6 +70,9 @@ void registerItemDialogs(AppServices &services)
     services.dialogs.weather = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return WeatherItemDialog::show(context, ItemDialogContext::from(*owner),
                                        std::move(initial));
+    };
+    services.dialogs.stock = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return StockItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
     };
     services.dialogs.qrCode = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return QrCodeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
