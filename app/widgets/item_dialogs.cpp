@@ -3,6 +3,7 @@
 #include "widgets/countdown_item_dialog.h"
 #include "widgets/day_info_dialog.h"
 #include "widgets/door_sign_dialog.h"
+#include "widgets/finance_dialog.h"
 #include "widgets/funeral_item_dialog.h"
 #include "widgets/google_reviews_item_dialog.h"
 #include "widgets/horoscope_item_dialog.h"
@@ -47,6 +48,9 @@ void registerItemDialogs(AppServices &services)
                                          bool round) {
         return BirthdaysDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
                                      round);
+    };
+    services.dialogs.finance = [owner](QWidget *context, DialogRegistry::Initial initial) {
+        return FinanceDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
     };
     services.dialogs.meetingRoom = [owner](QWidget *context, DialogRegistry::Initial initial) {
         return MeetingRoomItemDialog::show(context, ItemDialogContext::from(*owner),

@@ -14,6 +14,7 @@
 #include "widgets/list_row.h"
 #include "widgets/material_icons.h"
 #include "widgets/module_dialog.h"
+#include "widgets/release_layout_widgets.h"
 #include "widgets/switch_row.h"
 #include "widgets/world_clock_preview_view.h"
 
@@ -35,23 +36,6 @@ const QColor kHintAmber(0x9A, 0x5B, 0x00);
 QLabel *caption(const QString &text, QWidget *parent)
 {
     return makeGreyNote(text, parent, 12);
-}
-
-// Removes what a layout holds. Rows may be removed from their own click (a picked city clears
-// the search, and so its hits), so they are released once that click is over.
-void clearLayout(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // Gone from the form at once, even while it waits for its deletion.
-            widget->setObjectName(QString());
-            for (QObject *child : widget->findChildren<QObject *>())
-                child->setObjectName(QString());
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 QToolButton *iconButton(const QString &icon, const QString &label, const QString &name,
@@ -252,7 +236,7 @@ class WorldClockState : public QObject
 
     void rebuildCityRows()
     {
-        clearLayout(m_cityRows);
+        releaseLayoutWidgets(m_cityRows);
         const qsizetype count = m_form.cities.size();
         for (qsizetype i = 0; i < count; ++i) {
             auto *row = new QWidget(m_frame->body());
@@ -291,7 +275,7 @@ class WorldClockState : public QObject
 
     void rebuildHits(const QList<WorldCityChoice> &hits)
     {
-        clearLayout(m_hitRows);
+        releaseLayoutWidgets(m_hitRows);
         for (qsizetype i = 0; i < hits.size(); ++i) {
             const WorldCityChoice choice = hits[i];
             auto *row = new ListRow(QStringLiteral("add_location"), choice.name, choice.country,
@@ -320,7 +304,7 @@ class WorldClockState : public QObject
             m_seconds->setOn(m_form.seconds);
             return;
         }
-        clearLayout(m_secondsSlot);
+        releaseLayoutWidgets(m_secondsSlot);
         m_secondsTitle = title;
         m_seconds = addSwitch(m_secondsSlot, title, QStringLiteral("secondsSwitch"), m_form.seconds,
                               [this](bool on) { m_form.seconds = on; });
