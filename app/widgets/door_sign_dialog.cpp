@@ -319,6 +319,8 @@ class DoorSignState : public QObject
         m_calendarArea->setVisible(m_provider != kNone);
         m_calendarLabel->setText(ms365 ? QStringLiteral("Adresse e-mail de la personne")
                                        : QStringLiteral("Identifiant de l’agenda Google"));
+        m_calendar->setPlaceholderText(ms365 ? QStringLiteral("camille.martin@entreprise.fr")
+                                             : QStringLiteral("camille.martin@gmail.com"));
         m_ms365Area->setVisible(ms365);
         m_googleArea->setVisible(m_provider == kGoogle);
         if (ms365 && !m_picker) {
