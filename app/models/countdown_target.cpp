@@ -6,11 +6,12 @@
 
 namespace vp {
 
-DailyTime readDailyTarget(const std::optional<QString> &stored)
+DailyTime readDailyTarget(const std::optional<QString> &stored, int defaultHour)
 {
-    const QStringList pieces = stored.value_or(QStringLiteral("17:00")).split(QLatin1Char(':'));
+    const QStringList pieces = stored.value_or(QString::number(defaultHour) + QStringLiteral(":00"))
+                                   .split(QLatin1Char(':'));
     DailyTime time;
-    time.hour = readWholeNumber(pieces.value(0)).value_or(17);
+    time.hour = readWholeNumber(pieces.value(0)).value_or(defaultHour);
     time.minute = pieces.size() >= 2 ? readWholeNumber(pieces.at(1)).value_or(0) : 0;
     return time;
 }

@@ -19,9 +19,9 @@ struct DailyTime
 };
 
 // The stored daily target split at ":": the hour from the first piece and the minute from the
-// second, each read as a whole number; 17 and 0 stand for what cannot be read, and no range is
-// checked ("8" gives 08:00, "abc" 17:00, "25:70" stays 25:70).
-DailyTime readDailyTarget(const std::optional<QString> &stored);
+// second, each read as a whole number; `defaultHour` and 0 stand for what cannot be read, and no
+// range is checked ("8" gives 08:00, "abc" 17:00, "25:70" stays 25:70).
+DailyTime readDailyTarget(const std::optional<QString> &stored, int defaultHour = 17);
 
 // Hour and minute with two digits each at least, joined by ":".
 QString dailyTimeText(const DailyTime &time);

@@ -1,0 +1,202 @@
+#include "models/round_module_form.h"
+#include "models/round_module_preview.h"
+#include "support/qstring_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vp;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Line = RoundModulePreview::Line;
+using Fit = Line::Fit;
+
+RoundModulePreview previewOf(const char *rawType,
+                             const std::function<void(RoundModuleForm &)> &change = {},
+                             const std::function<bool(const QString &)> &exists = {})
+{
+    RoundModuleForm form = RoundModuleForm::read(QString::fromUtf8(rawType), std::nullopt,
+                                                 [](const QString &) { return false; });
+    if (change) change(form);
+    return RoundModulePreview::describe(form, exists);
+}
+
+QStringList textsOf(const RoundModulePreview &preview)
+{
+    QStringList texts;
+    for (const Line &line : preview.lines)
+        texts.append(line.text);
+    return texts;
+}
+
+} // namespace
+
+TEST(RoundModulePreview, ShowsTypedTextsOrSamples)
+{
+    struct Case
+    {
+        const char *name;
+        const char *rawType;
+        std::function<void(RoundModuleForm &)> change;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"new countdown", "round_countdown", {}, {u"SOLDES"_s, u"12"_s, u"jours"_s}},
+        {"countdown title",
+         "round_countdown",
+         [](RoundModuleForm &f) { f.texts[u"title"_s] = u" Happy hour "_s; },
+         {u"HAPPY HOUR"_s, u"12"_s, u"jours"_s}},
+        {"kpi without goal", "round_kpi", {}, {u"CLIENTS"_s, u"1 254"_s}},
+        {"kpi with goal",
+         "round_kpi",
+         [](RoundModuleForm &f) { f.texts[u"goal"_s] = u"1 700 "_s; },
+         {u"CLIENTS"_s, u"1 254"_s, u"objectif : 1 700"_s}},
+        {"reviews", "round_reviews", {}, {u"★★★★★"_s, u"4,8"_s, u"avis Google"_s}},
+        {"new qr", "round_qr", {}, {u"SCANNEZ-MOI"_s}},
+        {"qr top cleared",
+         "round_qr",
+         [](RoundModuleForm &f) { f.texts[u"top"_s] = u" "_s; },
+         {u"SCANNEZ-MOI"_s}},
+        {"message sample", "round_message", {}, {u"-20 %"_s}},
+        {"message with subtitle",
+         "round_message",
+         [](RoundModuleForm &f) {
+             f.texts[u"big"_s] = u"OUVERT"_s;
+             f.texts[u"subtitle"_s] = u"dimanche"_s;
+         },
+         {u"OUVERT"_s, u"dimanche"_s}},
+        {"stock without hit", "round_stock", {}, {u"CAC 40"_s, u"7 512,40"_s, u"▲ +0,82 %"_s}},
+        {"stock with hit",
+         "round_stock",
+         [](RoundModuleForm &f) {
+             f.chosen = RoundModuleHit{u"MC.PA"_s, u"Lvmh"_s, u""_s};
+         },
+         {u"LVMH"_s, u"7 512,40"_s, u"▲ +0,82 %"_s}},
+        {"finance new", "round_finance", {}, {u"DOLLAR US"_s, u"1,0850"_s, u"▲ +0,12 %"_s}},
+        {"finance reference skipped",
+         "round_finance",
+         [](RoundModuleForm &f) {
+             f.base = u"USD"_s;
+             f.currencies = {u"USD"_s, u"GBP"_s};
+         },
+         {u"LIVRE STERLING"_s, u"1,0850"_s, u"▲ +0,12 %"_s}},
+        {"finance crypto",
+         "round_finance",
+         [](RoundModuleForm &f) {
+             f.currencies = {};
+             f.cryptos = {u"BTC"_s};
+         },
+         {u"BITCOIN"_s, u"1,0850"_s, u"▲ +0,12 %"_s}},
+        {"finance nothing",
+         "round_finance",
+         [](RoundModuleForm &f) { f.currencies = {}; },
+         {u"DOLLAR US"_s, u"1,0850"_s, u"▲ +0,12 %"_s}},
+        {"finance unknown code",
+         "round_finance",
+         [](RoundModuleForm &f) { f.currencies = {u"ZZZ"_s}; },
+         {u"ZZZ"_s, u"1,0850"_s, u"▲ +0,12 %"_s}},
+        {"horoscope", "round_horoscope", {}, {u"♈\uFE0E"_s, u"Bélier"_s, u"21 mars – 19 avril"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(textsOf(previewOf(c.rawType, c.change)), c.texts);
+    }
+}
+
+TEST(RoundModulePreview, DrawsTheDiscAndEdgeOfEachType)
+{
+    struct Case
+    {
+        const char *rawType;
+        std::function<void(RoundModuleForm &)> change;
+        QColor background;
+        std::optional<QColor> edge;
+        int edgeWidth;
+    };
+    const QColor night(0x0A, 0x1A, 0x2E);
+    const Case cases[] = {
+        {"round_countdown", {}, QColor(0x5A, 0x1A, 0x2B), QColor(0xF6, 0xC4, 0x53), 4},
+        {"round_kpi", {}, QColor(0x0C, 0x26, 0x1C), QColor(0x2F, 0xD0, 0x8A), 6},
+        {"round_message", {}, QColor(0x05, 0x05, 0x05), QColor(0xF6, 0xC4, 0x53), 2},
+        {"round_qr", {}, QColor(0xF0, 0xA7, 0x1F), std::nullopt, 0},
+        {"round_reviews", {}, QColor(0xF4, 0xF7, 0xFA), std::nullopt, 0},
+        {"round_reviews", [](RoundModuleForm &f) { f.theme = u"dark"_s; }, QColor(0x0B, 0x1C, 0x30),
+         std::nullopt, 0},
+        {"round_horoscope", {}, QColor(0x00, 0x0C, 0x1A), std::nullopt, 0},
+        {"round_horoscope", [](RoundModuleForm &f) { f.theme = u"light"_s; }, QColor(Qt::white),
+         std::nullopt, 0},
+        {"round_stock", [](RoundModuleForm &f) { f.bg = Qt::red; }, night, std::nullopt, 0},
+        {"round_stock",
+         [](RoundModuleForm &f) {
+             f.bg = Qt::red;
+             f.autoBg = false;
+         },
+         QColor(Qt::red), std::nullopt, 0},
+        {"round_finance",
+         [](RoundModuleForm &f) {
+             f.bg = Qt::red;
+             f.autoBg = false;
+         },
+         QColor(Qt::red), std::nullopt, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rawType);
+        const RoundModulePreview preview = previewOf(c.rawType, c.change);
+        EXPECT_EQ(preview.background, c.background);
+        EXPECT_EQ(preview.edge, c.edge);
+        EXPECT_EQ(preview.edgeWidth, c.edgeWidth);
+    }
+
+    const RoundModulePreview dark =
+        previewOf("round_reviews", [](RoundModuleForm &f) { f.theme = u"dark"_s; });
+    EXPECT_EQ(dark.lines.at(0).color, QColor(0xF5, 0xB4, 0x00));
+    EXPECT_EQ(dark.lines.at(1).color, QColor(Qt::white));
+    EXPECT_DOUBLE_EQ(dark.lines.at(2).opacity, 0.7);
+    EXPECT_TRUE(previewOf("round_qr").qrCode);
+}
+
+TEST(RoundModulePreview, FitsTheLinesItMustNotWrap)
+{
+    const Line big = previewOf("round_message", [](RoundModuleForm &f) {
+                         f.texts[u"big"_s] = u"NOUVEAUTÉS!!"_s;
+                     }).lines.at(0);
+    EXPECT_EQ(big, (Line{.text = u"NOUVEAUTÉS!!"_s,
+                         .color = QColor(Qt::white),
+                         .pixelSize = 34,
+                         .weight = 900,
+                         .fit = Fit::shrink}));
+    EXPECT_EQ(previewOf("round_stock").lines.at(0).fit, Fit::elide);
+    EXPECT_EQ(previewOf("round_finance").lines.at(0).fit, Fit::elide);
+    const Line kpiTitle = previewOf("round_kpi").lines.at(0);
+    EXPECT_EQ(kpiTitle.fit, Fit::oneLine);
+    EXPECT_DOUBLE_EQ(kpiTitle.opacity, 0.8);
+}
+
+TEST(RoundModulePreview, BrandShowsTheLogoWhileItsFileIsThere)
+{
+    const auto withLogo = [](RoundModuleForm &f) {
+        f.logoName = u"brand_1.png"_s;
+        f.logoPath = u"/media/brand_1.png"_s;
+        f.texts[u"label"_s] = u"Maison Roux"_s;
+    };
+    const RoundModulePreview shown =
+        previewOf("round_brand", withLogo, [](const QString &) { return true; });
+    ASSERT_TRUE(shown.brand);
+    EXPECT_EQ(shown.brand->logoPath, u"/media/brand_1.png"_s);
+    EXPECT_FALSE(shown.brand->label);
+    QColor fill(Qt::white);
+    fill.setAlphaF(0.12f);
+    EXPECT_EQ(shown.brand->fill, fill);
+
+    const RoundModulePreview gone =
+        previewOf("round_brand", withLogo, [](const QString &) { return false; });
+    ASSERT_TRUE(gone.brand && gone.brand->label);
+    EXPECT_TRUE(gone.brand->logoPath.isEmpty());
+    EXPECT_EQ(gone.brand->label->text, u"MAISON ROUX"_s);
+    EXPECT_EQ(gone.brand->label->maxLines, 2);
+
+    EXPECT_EQ(previewOf("round_brand").brand->label->text, u"LOGO"_s);
+}
