@@ -24,12 +24,6 @@ namespace vp {
 
 namespace {
 
-// A picker answered after its dialog was closed changes nothing: the form may already be gone.
-bool stillOpen(const QPointer<ItemDialog> &dialog)
-{
-    return dialog && dialog->isOpen();
-}
-
 const QString kOnce = QStringLiteral("once");
 const QString kDaily = QStringLiteral("daily");
 
@@ -143,11 +137,11 @@ class CountdownItemState : public QObject
             showDatePicker(dialog, current ? current->day : now.date(),
                            now.addSecs(-24 * 3600).date(), QDate(2100, 1, 1));
         const std::optional<QDate> day = co_await std::move(pickingDay);
-        if (!day || !stillOpen(dialog)) co_return;
+        if (!day || !ItemDialog::stillOpen(dialog)) co_return;
         QCoro::Task<std::optional<QTime>> pickingTime =
             showTimePicker(dialog, current ? current->time : QTime(18, 0));
         const std::optional<QTime> time = co_await std::move(pickingTime);
-        if (!time || !stillOpen(dialog)) co_return;
+        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
         m_onceTarget = onceTargetText(*day, *time);
         rebuild();
     }
@@ -160,7 +154,7 @@ class CountdownItemState : public QObject
         const QTime shown(qBound(0, m_dailyTime.hour, 23), qBound(0, m_dailyTime.minute, 59));
         QCoro::Task<std::optional<QTime>> picking = showTimePicker(dialog, shown);
         const std::optional<QTime> time = co_await std::move(picking);
-        if (!time || !stillOpen(dialog)) co_return;
+        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
         m_dailyTime = DailyTime{time->hour(), time->minute()};
         rebuild();
     }

@@ -30,11 +30,6 @@ const QString kQrLabel = QStringLiteral("Livre d'or");
 const QDate kFirstDay(1900, 1, 1);
 const QDate kLastDay(2100, 1, 1);
 
-bool stillOpen(const QPointer<ItemDialog> &dialog)
-{
-    return dialog && dialog->isOpen();
-}
-
 std::optional<QDate> readDate(const std::optional<QString> &text)
 {
     if (!text) return std::nullopt;
@@ -282,7 +277,7 @@ class FuneralState : public QObject
         QCoro::Task<std::optional<QDate>> picking =
             showDatePicker(dialog, shown, kFirstDay, kLastDay);
         const std::optional<QDate> day = co_await std::move(picking);
-        if (!day || !stillOpen(dialog)) co_return;
+        if (!day || !ItemDialog::stillOpen(dialog)) co_return;
         target = day->toString(QStringLiteral("yyyy-MM-dd"));
         showDates();
     }
@@ -296,11 +291,11 @@ class FuneralState : public QObject
         QCoro::Task<std::optional<QDate>> pickingDay =
             showDatePicker(dialog, current ? current->day : now().date(), kFirstDay, kLastDay);
         const std::optional<QDate> day = co_await std::move(pickingDay);
-        if (!day || !stillOpen(dialog)) co_return;
+        if (!day || !ItemDialog::stillOpen(dialog)) co_return;
         QCoro::Task<std::optional<QTime>> pickingTime =
             showTimePicker(dialog, current ? current->time : QTime(14, 0));
         const std::optional<QTime> time = co_await std::move(pickingTime);
-        if (!time || !stillOpen(dialog)) co_return;
+        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
         m_ceremony = onceTargetText(*day, *time);
         showDates();
     }

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -74,6 +75,10 @@ class ItemDialog : public OverlayDialog
     // Opens the dialog and completes with the built item, or nothing when it was closed without
     // saving. The dialog deletes itself once closed.
     QCoro::Task<std::optional<PlaylistItem>> result();
+
+    // Whether an answer that comes late (a picker, a lookup, a download) may still touch the
+    // dialog's form: the dialog exists and has not been closed.
+    static bool stillOpen(const QPointer<ItemDialog> &dialog) { return dialog && dialog->isOpen(); }
 
     static QString saveLabelFor(ItemDialogConfig::SaveLabel rule, bool editing);
 

@@ -204,7 +204,7 @@ class UnsplashItemState : public QObject
             const QString baseName = QString::number(clock->now().toMSecsSinceEpoch());
             QCoro::Task<QString> storing = media->persistBytes(std::move(bytes), baseName);
             const QString path = co_await std::move(storing);
-            if (!dialog || !dialog->isOpen()) co_return;
+            if (!ItemDialog::stillOpen(dialog)) co_return;
             PlaylistItem item = PlaylistItem::image(
                 {.id = baseName, .durationSec = m_duration->seconds(), .localFilePath = path});
             item.extra = Json::object({{"source", "unsplash"}});
@@ -216,7 +216,7 @@ class UnsplashItemState : public QObject
         } catch (const std::exception &) {
             failure = QStringLiteral("Téléchargement impossible.");
         }
-        if (!dialog || !dialog->isOpen()) co_return;
+        if (!ItemDialog::stillOpen(dialog)) co_return;
         m_downloadError = failure;
         m_downloading = false;
         redraw();
