@@ -1,6 +1,13 @@
 #include "models/round_module_form.h"
 #include "models/round_module_preview.h"
 #include "support/qstring_printers.h"
+#include "widgets/round_module_preview_painter.h"
+#include "widgets/round_preview_frame.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +206,68 @@ TEST(RoundModulePreview, BrandShowsTheLogoWhileItsFileIsThere)
     EXPECT_EQ(gone.brand->label->maxLines, 2);
 
     EXPECT_EQ(previewOf("round_brand").brand->label->text, u"LOGO"_s);
+}
+
+TEST(RoundModulePreview, PaintsEachTypeInTheRoundFrame)
+{
+    // Sample points on the middle row of the 160-pixel frame: the ring, the edge and the
+    // background just inside it.
+    constexpr int kMiddle = RoundPreviewFrame::kModuleDiameter / 2;
+    constexpr int kDiscLeft = RoundPreviewFrame::kRingWidth;
+    for (const QString &rawType : RoundModuleForm::rawTypes()) {
+        SCOPED_TRACE(rawType.toStdString());
+        const RoundModulePreview preview = previewOf(rawType.toUtf8().constData());
+        QImage image(RoundPreviewFrame::kModuleDiameter, RoundPreviewFrame::kModuleDiameter,
+                     QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            RoundPreviewFrame::paintFrame(painter, RoundPreviewFrame::kModuleDiameter,
+                                          [&](QPainter &p, const QRectF &disc) {
+                                              paintRoundModulePreview(p, disc, preview);
+                                          });
+        }
+        EXPECT_EQ(image.pixelColor(2, kMiddle), RoundPreviewFrame::ringColor());
+        if (preview.edge) {
+            EXPECT_EQ(image.pixelColor(kDiscLeft + preview.edgeWidth / 2, kMiddle), *preview.edge);
+        }
+        EXPECT_EQ(image.pixelColor(kDiscLeft + preview.edgeWidth + 4, kMiddle), preview.background);
+    }
+}
+
+TEST(RoundModulePreview, PaintsTheBrandLogoOrItsSymbol)
+{
+    QTemporaryDir folder;
+    const QString logoPath = folder.filePath(u"logo.png"_s);
+    QImage logo(40, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(logoPath));
+    const QString brokenPath = folder.filePath(u"broken.png"_s);
+    {
+        QFile broken(brokenPath);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+    }
+    const auto render = [](const QString &path) {
+        const RoundModulePreview preview = previewOf(
+            "round_brand", [&](RoundModuleForm &f) { f.logoPath = path; },
+            [](const QString &) { return true; });
+        QImage image(150, 150, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paintRoundModulePreview(painter, QRectF(0, 0, 150, 150), preview);
+        return image;
+    };
+    EXPECT_EQ(render(logoPath).pixelColor(75, 75), QColor(Qt::red));
+    // An unreadable logo leaves the inner disc to the shop-front symbol, drawn in the text colour.
+    const QImage symbol = render(brokenPath);
+    int inked = 0;
+    for (int y = 40; y < 110; ++y) {
+        for (int x = 40; x < 110; ++x) {
+            const QColor pixel = symbol.pixelColor(x, y);
+            EXPECT_NE(pixel, QColor(Qt::red));
+            if (pixel.lightness() > 200) ++inked;
+        }
+    }
+    EXPECT_GT(inked, 30);
 }
