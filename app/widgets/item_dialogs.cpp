@@ -1,5 +1,10 @@
-#include "widgets/clock_item_dialog.h"
+#include "widgets/item_dialogs.h"
+
+#include "app_services.h"
+#include "widgets/availability_dialog.h"
+#include "widgets/birthdays_dialog.h"
 #include "widgets/calendar_item_dialog.h"
+#include "widgets/clock_item_dialog.h"
 #include "widgets/countdown_item_dialog.h"
 #include "widgets/day_info_dialog.h"
 #include "widgets/door_sign_dialog.h"
@@ -8,11 +13,6 @@
 #include "widgets/google_reviews_item_dialog.h"
 #include "widgets/horoscope_item_dialog.h"
 #include "widgets/html_item_dialog.h"
-#include "widgets/item_dialogs.h"
-
-#include "app_services.h"
-#include "widgets/availability_dialog.h"
-#include "widgets/birthdays_dialog.h"
 #include "widgets/item_dialog_context.h"
 #include "widgets/kpi_item_dialog.h"
 #include "widgets/meeting_room_item_dialog.h"
@@ -31,110 +31,58 @@
 
 namespace vp {
 
+namespace {
+
+using Initial = DialogRegistry::Initial;
+
+// A registry entry that calls `show` with the program's dialog context after the widget it is
+// opened over, then the caller's own arguments.
+template <typename... Args, typename Show> auto opening(AppServices *owner, Show show)
+{
+    return [owner, show](QWidget *context, Args... args) {
+        return show(context, ItemDialogContext::from(*owner), std::move(args)...);
+    };
+}
+
+} // namespace
+
 void registerItemDialogs(AppServices &services)
 {
     AppServices *owner = &services;
-    services.dialogs.worldClock = [owner](QWidget *context, DialogRegistry::Initial initial,
-                                          bool round) {
-        return WorldClockDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
-                                      round);
-    };
-    services.dialogs.dayInfo = [owner](QWidget *context, DialogRegistry::Initial initial,
-                                       bool round) {
-        return DayInfoDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
-                                   round);
-    };
-    services.dialogs.birthdays = [owner](QWidget *context, DialogRegistry::Initial initial,
-                                         bool round) {
-        return BirthdaysDialog::show(context, ItemDialogContext::from(*owner), std::move(initial),
-                                     round);
-    };
-    services.dialogs.finance = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return FinanceDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.meetingRoom = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return MeetingRoomItemDialog::show(context, ItemDialogContext::from(*owner),
-                                           std::move(initial));
-    };
-    services.dialogs.availability = [owner](QWidget *context, DialogRegistry::Initial initial,
-                                            std::optional<QString> kind) {
-        return AvailabilityDialog::show(context, ItemDialogContext::from(*owner),
-                                        std::move(initial), std::move(kind));
-    };
-    services.dialogs.doorSign = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return DoorSignDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.funeral = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return FuneralItemDialog::show(context, ItemDialogContext::from(*owner),
-                                       std::move(initial));
-    };
-    services.dialogs.text = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return TextItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.weather = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return WeatherItemDialog::show(context, ItemDialogContext::from(*owner),
-                                       std::move(initial));
-    };
-    services.dialogs.stock = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return StockItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.qrCode = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return QrCodeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.kpi = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return KpiItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.menu = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return MenuItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.countdown = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return CountdownItemDialog::show(context, ItemDialogContext::from(*owner),
-                                         std::move(initial));
-    };
-    services.dialogs.clock = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return ClockItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.rss = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return RssItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.youtube = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return YoutubeItemDialog::show(context, ItemDialogContext::from(*owner),
-                                       std::move(initial));
-    };
-    services.dialogs.html = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return HtmlItemDialog::show(context, ItemDialogContext::from(*owner), std::move(initial));
-    };
-    services.dialogs.calendar = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return CalendarItemDialog::show(context, ItemDialogContext::from(*owner),
-                                        std::move(initial));
-    };
-    services.dialogs.horoscope = [owner](QWidget *context, PlaylistItem item) {
-        return HoroscopeItemDialog::show(context, ItemDialogContext::from(*owner), std::move(item));
-    };
-    services.dialogs.traffic = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return TrafficItemDialog::show(context, ItemDialogContext::from(*owner),
-                                       std::move(initial));
-    };
-    services.dialogs.googleReviews = [owner](QWidget *context, DialogRegistry::Initial initial) {
-        return GoogleReviewsItemDialog::show(context, ItemDialogContext::from(*owner),
-                                             std::move(initial));
-    };
-    services.dialogs.sncf = [owner](QWidget *context, DialogRegistry::Initial initial) {
+    services.dialogs.worldClock = opening<Initial, bool>(owner, &WorldClockDialog::show);
+    services.dialogs.dayInfo = opening<Initial, bool>(owner, &DayInfoDialog::show);
+    services.dialogs.birthdays = opening<Initial, bool>(owner, &BirthdaysDialog::show);
+    services.dialogs.finance = opening<Initial>(owner, &FinanceDialog::show);
+    services.dialogs.meetingRoom = opening<Initial>(owner, &MeetingRoomItemDialog::show);
+    services.dialogs.availability =
+        opening<Initial, std::optional<QString>>(owner, &AvailabilityDialog::show);
+    services.dialogs.doorSign = opening<Initial>(owner, &DoorSignDialog::show);
+    services.dialogs.funeral = opening<Initial>(owner, &FuneralItemDialog::show);
+    services.dialogs.text = opening<Initial>(owner, &TextItemDialog::show);
+    services.dialogs.weather = opening<Initial>(owner, &WeatherItemDialog::show);
+    services.dialogs.stock = opening<Initial>(owner, &StockItemDialog::show);
+    services.dialogs.qrCode = opening<Initial>(owner, &QrCodeItemDialog::show);
+    services.dialogs.kpi = opening<Initial>(owner, &KpiItemDialog::show);
+    services.dialogs.menu = opening<Initial>(owner, &MenuItemDialog::show);
+    services.dialogs.countdown = opening<Initial>(owner, &CountdownItemDialog::show);
+    services.dialogs.clock = opening<Initial>(owner, &ClockItemDialog::show);
+    services.dialogs.rss = opening<Initial>(owner, &RssItemDialog::show);
+    services.dialogs.youtube = opening<Initial>(owner, &YoutubeItemDialog::show);
+    services.dialogs.html = opening<Initial>(owner, &HtmlItemDialog::show);
+    services.dialogs.calendar = opening<Initial>(owner, &CalendarItemDialog::show);
+    services.dialogs.horoscope = opening<PlaylistItem>(owner, &HoroscopeItemDialog::show);
+    services.dialogs.traffic = opening<Initial>(owner, &TrafficItemDialog::show);
+    services.dialogs.googleReviews = opening<Initial>(owner, &GoogleReviewsItemDialog::show);
+    services.dialogs.sncf = [owner](QWidget *context, Initial initial) {
         return SncfItemDialog::show(context, ItemDialogContext::from(*owner),
                                     SncfItemDialog::departures(), std::move(initial));
     };
-    services.dialogs.sncfArrivals = [owner](QWidget *context, DialogRegistry::Initial initial) {
+    services.dialogs.sncfArrivals = [owner](QWidget *context, Initial initial) {
         return SncfItemDialog::show(context, ItemDialogContext::from(*owner),
                                     SncfItemDialog::arrivals(), std::move(initial));
     };
-    services.dialogs.unsplash = [owner](QWidget *context) {
-        return UnsplashItemDialog::show(context, ItemDialogContext::from(*owner));
-    };
-    services.dialogs.roundItem = [owner](QWidget *context, QString rawType,
-                                         DialogRegistry::Initial initial) {
-        return RoundItemDialog::show(context, ItemDialogContext::from(*owner), std::move(rawType),
-                                     std::move(initial));
-    };
+    services.dialogs.unsplash = opening<>(owner, &UnsplashItemDialog::show);
+    services.dialogs.roundItem = opening<QString, Initial>(owner, &RoundItemDialog::show);
 }
 
 } // namespace vp
