@@ -222,13 +222,13 @@ QList<RegisteredDialog> registeredDialogs()
         {"door sign", &DialogRegistry::doorSign, u"Plaque de porte"_s,
          u"Modifier la plaque de porte"_s, DoorSignDialog::kDefaultDuration,
          [] {
-             PlaylistItem sign = serviceModuleItem({}, Json{{"name", "Accueil"}}, 120,
-                                                   std::nullopt, u"door_sign"_s);
+             PlaylistItem sign = serviceModuleItem({}, Json{{"name", "Accueil"}}, 120, std::nullopt,
+                                                   u"door_sign"_s);
              sign.id = u"sign-1"_s;
              return sign;
          }(),
-         [](test::ItemDialogDriver &d) { d.type(u"nameField"_s, u"Accueil"_s); },
-         u"Enregistrer"_s, DoorSignDialog::kLowestDuration},
+         [](test::ItemDialogDriver &d) { d.type(u"nameField"_s, u"Accueil"_s); }, u"Enregistrer"_s,
+         DoorSignDialog::kLowestDuration},
     };
 }
 
