@@ -71,4 +71,12 @@ CodeToggle toggleCode(const QStringList &codes, const QString &code, int limit)
     return result;
 }
 
+Json financeCodesJson(const QStringList &codes)
+{
+    Json list = Json::array();
+    for (const QString &code : codes)
+        list.push_back(json::text(code));
+    return list;
+}
+
 } // namespace vp

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/json_fields.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,5 +39,8 @@ struct CodeToggle
 // holds `limit` codes or more.
 CodeToggle toggleCode(const QStringList &codes, const QString &code,
                       int limit = kFinanceColumnLimit);
+
+// A column's codes as the settings map stores them: a list of texts in order.
+Json financeCodesJson(const QStringList &codes);
 
 } // namespace vp

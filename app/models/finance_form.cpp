@@ -51,14 +51,6 @@ QStringList readCodes(const Json &settings, std::string_view key)
     return codes;
 }
 
-Json codesJson(const QStringList &codes)
-{
-    Json list = Json::array();
-    for (const QString &code : codes)
-        list.push_back(json::text(code));
-    return list;
-}
-
 } // namespace
 
 FinanceForm FinanceForm::read(const std::optional<PlaylistItem> &initial)
@@ -134,8 +126,8 @@ Json FinanceForm::write(const ModuleSettings &opened) const
     settings["stocks"] = std::move(list);
     QStringList shown = currencies;
     shown.removeAll(base);
-    settings["currencies"] = codesJson(shown);
-    settings["crypto"] = codesJson(crypto);
+    settings["currencies"] = financeCodesJson(shown);
+    settings["crypto"] = financeCodesJson(crypto);
     settings["theme"] = json::text(theme);
     ModuleSettings::setOrRemove(settings, "base",
                                 base == defaultBase() ? std::nullopt

@@ -79,14 +79,6 @@ QStringList storedCodes(const ModuleSettings &settings, std::string_view key)
     return codes;
 }
 
-Json codesJson(const QStringList &codes)
-{
-    Json list = Json::array();
-    for (const QString &code : codes)
-        list.push_back(json::text(code));
-    return list;
-}
-
 bool hasAutoBackground(const QString &rawType)
 {
     return rawType == kStock || rawType == kFinance;
@@ -400,8 +392,8 @@ Json RoundModuleForm::write(const ModuleSettings &opened, const QDateTime &now) 
         setBackground();
         ModuleSettings::setColor(out, "ink", ink);
     } else if (rawType == kFinance) {
-        ModuleSettings::setOrRemove(out, "currencies", codesJson(currenciesBesideBase()));
-        ModuleSettings::setOrRemove(out, "crypto", codesJson(cryptos));
+        ModuleSettings::setOrRemove(out, "currencies", financeCodesJson(currenciesBesideBase()));
+        ModuleSettings::setOrRemove(out, "crypto", financeCodesJson(cryptos));
         ModuleSettings::setOrRemove(
             out, "base", base == kEuro ? std::nullopt : std::optional<Json>(json::text(base)));
         setBackground();
