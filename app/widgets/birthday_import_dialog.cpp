@@ -41,7 +41,7 @@ class ImportState : public QObject
         : QObject(dialog), m_dialog(dialog), m_context(context), m_linkLimit(linkLimit),
           m_result(std::move(result))
     {
-        const QDateTime now = context.clock ? context.clock->now() : QDateTime::currentDateTime();
+        const QDateTime now = context.clock->now();
         m_currentYear = now.date().year();
         QWidget *body = dialog->body();
         QVBoxLayout *column = dialog->bodyLayout();

@@ -253,7 +253,7 @@ class FuneralState : public QObject
         return box && box->isChecked();
     }
 
-    QDateTime now() const { return m_clock ? m_clock->now() : QDateTime::currentDateTime(); }
+    QDateTime now() const { return m_clock->now(); }
 
     void showDates()
     {

@@ -32,6 +32,7 @@ struct ItemDialogContext
     ApiKeys keys{};
     LocalStore *store = nullptr;
     const MediaStore *media = nullptr;
+    // Every "now" of a dialog comes from here; always set.
     const Clock *clock = nullptr;
     FilePicker *files = nullptr;
     QClipboard *clipboard = nullptr;

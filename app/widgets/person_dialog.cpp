@@ -81,7 +81,7 @@ class PersonState : public QObject
                 std::shared_ptr<std::optional<BirthdayEntry>> out)
         : QObject(dialog), m_dialog(dialog), m_out(std::move(out))
     {
-        const QDate today = context.clock ? context.clock->now().date() : QDate::currentDate();
+        const QDate today = context.clock->now().date();
         m_currentYear = today.year();
         m_photo = person ? person->photo : std::nullopt;
         m_photoPath = person ? person->photoPath : std::nullopt;
