@@ -1,0 +1,46 @@
+#pragma once
+
+#include "models/round_module_form.h"
+#include "widgets/item_dialog_context.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace vp {
+
+// The place search of the round reviews module and the symbol search of the round stock module.
+// While a hit is chosen only its card shows (green check, title, subtitle, "Changer"); otherwise
+// the query field with "Chercher", the message as a grey note and at most six dense hits. Each
+// search asks a new client, dropped with this widget, so a closed dialog is never answered.
+//
+// Object names for tests: "searchQuery", "searchButton", "searchMessage", "searchHit0",
+// "searchHit1"…, "chosenCard" with "cardTitle" / "cardSubtitle", and "changeButton".
+class RoundModuleSearch : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    enum class Target {
+        // Google places: the place id, the display name and the formatted address.
+        places,
+        // Stock symbols: the symbol, the instrument name and "symbol — country".
+        symbols,
+    };
+
+    RoundModuleSearch(Target target, const ItemDialogContext &context, const QString &label,
+                      const QString &hint, QWidget *parent = nullptr);
+
+    const std::optional<RoundModuleHit> &chosen() const;
+    // Shows `hit` as chosen (opening on a stored one), or the search again.
+    void setChosen(std::optional<RoundModuleHit> hit);
+
+  signals:
+    // The chosen hit changed (a hit tapped, or "Changer").
+    void chosenChanged();
+
+  private:
+};
+
+} // namespace vp
