@@ -5,10 +5,9 @@
 #include "models/info_item.h"
 #include "services/stock_search_api.h"
 #include "widgets/alert_dialog.h"
-#include "widgets/choice_chip.h"
+#include "widgets/currency_chips.h"
 #include "widgets/dialog_notes.h"
 #include "widgets/dispose_later.h"
-#include "widgets/flow_layout.h"
 #include "widgets/header_options.h"
 #include "widgets/item_dialog.h"
 #include "widgets/light_dark_picker.h"
@@ -170,25 +169,13 @@ class FinanceState : public QObject
                                  &FinanceForm::crypto);
     }
 
-    QList<ChoiceChip *> addChips(QWidget *body, QVBoxLayout *fields,
-                                 const QList<FinanceCurrency> &table, const QString &prefix,
-                                 QStringList FinanceForm::*codes)
+    CurrencyChips *addChips(QWidget *body, QVBoxLayout *fields, const QList<FinanceCurrency> &table,
+                            const QString &prefix, QStringList FinanceForm::*codes)
     {
-        auto *box = new QWidget(body);
-        auto *flow = new FlowLayout(box, 6);
-        flow->setContentsMargins(0, 0, 0, 0);
-        QList<ChoiceChip *> chips;
-        for (const FinanceCurrency &row : table) {
-            auto *chip = new ChoiceChip(row.name, QString(), box);
-            chip->setObjectName(prefix + row.code);
-            chip->setToolTip(row.code);
-            chip->setProperty("code", row.code);
-            connect(chip, &ChoiceChip::clicked, this,
-                    [this, codes, code = row.code] { toggle(codes, code); });
-            flow->addWidget(chip);
-            chips.append(chip);
-        }
-        fields->addWidget(box);
+        auto *chips = new CurrencyChips(table, prefix, body);
+        connect(chips, &CurrencyChips::tapped, this,
+                [this, codes](const QString &code) { toggle(codes, code); });
+        fields->addWidget(chips);
         return chips;
     }
 
@@ -338,15 +325,10 @@ class FinanceState : public QObject
                                                  "et cryptos en euros.")
                                 : QStringLiteral("Prix de chaque devise, de l’or et des cryptos "
                                                  "dans cette monnaie."));
-        for (ChoiceChip *chip : m_currencyChips) {
-            const QString code = chip->property("code").toString();
-            chip->setVisible(code != m_form.base);
-            chip->setSelected(m_form.currencies.contains(code));
-        }
+        m_currencyChips->setChosen(m_form.currencies, m_form.base);
         m_cryptoCaption->setText(
             counted(QStringLiteral("Cryptomonnaies"), m_form.crypto.size(), kFinanceColumnLimit));
-        for (ChoiceChip *chip : m_cryptoChips)
-            chip->setSelected(m_form.crypto.contains(chip->property("code").toString()));
+        m_cryptoChips->setChosen(m_form.crypto);
 
         m_nothingChosen->setVisible(!m_form.canSave());
         m_dialog->refresh();
@@ -367,9 +349,9 @@ class FinanceState : public QObject
     QLabel *m_currenciesCaption = nullptr;
     QComboBox *m_base = nullptr;
     QLabel *m_baseHelp = nullptr;
-    QList<ChoiceChip *> m_currencyChips;
+    CurrencyChips *m_currencyChips = nullptr;
     QLabel *m_cryptoCaption = nullptr;
-    QList<ChoiceChip *> m_cryptoChips;
+    CurrencyChips *m_cryptoChips = nullptr;
     LightDarkPicker *m_theme = nullptr;
     OptionalColorRow *m_background = nullptr;
     QLabel *m_nothingChosen = nullptr;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class QComboBox;
+class QLabel;
 
 namespace vp {
 
+class CurrencyChips;
 class ItemDialog;
 struct RoundModuleForm;
 
@@ -26,6 +31,17 @@ class RoundCurrencyChoice : public QWidget
     void changed();
 
   private:
+    void toggle(bool (RoundModuleForm::*toggleIn)(const QString &), const QString &code);
+    void refresh();
+
+    QPointer<ItemDialog> m_dialog;
+    RoundModuleForm *m_form;
+    QComboBox *m_base = nullptr;
+    QLabel *m_baseHelp = nullptr;
+    QLabel *m_currencyHeading = nullptr;
+    CurrencyChips *m_currencies = nullptr;
+    QLabel *m_cryptoHeading = nullptr;
+    CurrencyChips *m_cryptos = nullptr;
 };
 
 } // namespace vp
