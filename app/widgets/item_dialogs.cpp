@@ -19,6 +19,7 @@
 #include "widgets/menu_item_dialog.h"
 #include "widgets/qr_code_item_dialog.h"
 #include "widgets/round_item_dialog.h"
+#include "widgets/round_module_dialog.h"
 #include "widgets/rss_item_dialog.h"
 #include "widgets/sncf_item_dialog.h"
 #include "widgets/stock_item_dialog.h"
@@ -83,6 +84,7 @@ void registerItemDialogs(AppServices &services)
     };
     services.dialogs.unsplash = opening<>(owner, &UnsplashItemDialog::show);
     services.dialogs.roundItem = opening<QString, Initial>(owner, &RoundItemDialog::show);
+    services.dialogs.roundModule = opening<QString, Initial>(owner, &RoundModuleDialog::show);
 }
 
 } // namespace vp
