@@ -36,5 +36,63 @@ TEST(PlayerFileName, OnlyPlainFileNamesGoToAPlayer)
     }
 }
 
+// A picked picture's name on a player keeps only a plain extension of its own file name: anything
+// else would give a name refused at the next send, and every send of the programme would fail.
+TEST(PlayerFileName, PickedPicturesKeepOnlyAPlainExtensionOfTheirFileName)
+{
+    struct Case
+    {
+        QString path;
+        QString fallback;
+        bool lowerCase;
+        QString name;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/media/brand_1.png"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+        {QStringLiteral("/media/brand_1.JPG"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.jpg")},
+        {QStringLiteral("/media/person_1.JPG"), QStringLiteral(".jpg"), false,
+         QStringLiteral("person_1.JPG")},
+        {QStringLiteral("/media/brand_1.webp"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.webp")},
+        {QStringLiteral("/media/brand_1.jp2"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.jp2")},
+        {QStringLiteral("/media/brand_1"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+        {QStringLiteral("/media/x.y/brand_1"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+        {QStringLiteral("brand_1.gif"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.gif")},
+        {QStringLiteral("/media/brand_1.jpeg2000"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+        {QStringLiteral("/media/person_1.heics"), QStringLiteral(".jpg"), false,
+         QStringLiteral("person_1.jpg")},
+        {QStringLiteral("/media/brand_1.a b"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+        {QStringLiteral("/media/brand_1.p\"g"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+        {QStringLiteral("/media/brand_1.\u00e9"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+        {QStringLiteral("/media/brand_1.p\u0085g"), QStringLiteral(".png"), true,
+         QStringLiteral("brand_1.png")},
+    };
+    for (const Case &c : cases) {
+        const QString name = playerFileNameOf(c.path, c.fallback, c.lowerCase);
+        EXPECT_EQ(name, c.name) << c.path.toStdString();
+        EXPECT_TRUE(isSafePlayerFileName(name)) << c.path.toStdString();
+    }
+
+    // From a base name and an extension read elsewhere.
+    EXPECT_EQ(playerFileName(QStringLiteral("occupant_7"), QStringLiteral(".PNG"),
+                             QStringLiteral(".png"), true),
+              QStringLiteral("occupant_7.png"));
+    EXPECT_EQ(playerFileName(QStringLiteral("occupant_7"), QStringLiteral(".tiff5"),
+                             QStringLiteral(".png"), true),
+              QStringLiteral("occupant_7.png"));
+    EXPECT_EQ(playerFileName(QStringLiteral("occupant_7"), QString(), QStringLiteral(".png"), true),
+              QStringLiteral("occupant_7.png"));
+}
+
 } // namespace
 } // namespace vp

@@ -1,9 +1,9 @@
 #include "models/availability_rooms.h"
 
 #include "models/ms365_connection.h"
+#include "utils/player_file_name.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace vp {
 
@@ -108,10 +108,8 @@ QString AvailabilityRooms::sourceLine(const Json &room)
 
 QString AvailabilityRooms::logoName(qint64 setMs, const QString &extension)
 {
-    static const QRegularExpression plain(QStringLiteral("^\\.[a-z0-9]{1,4}$"));
-    const QString lower = extension.toLower();
-    return QStringLiteral("occupant_") + QString::number(setMs) +
-           (plain.match(lower).hasMatch() ? lower : QStringLiteral(".png"));
+    return playerFileName(QStringLiteral("occupant_") + QString::number(setMs), extension,
+                          QStringLiteral(".png"), true);
 }
 
 } // namespace vp

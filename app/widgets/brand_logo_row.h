@@ -1,9 +1,14 @@
 #pragma once
 
 #include "widgets/item_dialog_context.h"
+#include "widgets/picture_copy.h"
 
 #include <QString>
 #include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
 
 namespace vp {
 
@@ -34,6 +39,16 @@ class BrandLogoRow : public QWidget
     void changed();
 
   private:
+    void pick();
+    void showLogo();
+
+    PictureCopy m_copy;
+    QString m_name;
+    QString m_path;
+    QLabel *m_thumbnail = nullptr;
+    QLabel *m_subtitle = nullptr;
+    QPushButton *m_pick = nullptr;
+    QToolButton *m_remove = nullptr;
 };
 
 } // namespace vp

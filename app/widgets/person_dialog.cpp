@@ -1,20 +1,18 @@
 #include "widgets/person_dialog.h"
 
 #include "platform/clock.h"
-#include "services/media_store.h"
+#include "utils/player_file_name.h"
 #include "utils/whole_number.h"
 #include "widgets/dialog_notes.h"
 #include "widgets/item_dialog.h"
 #include "widgets/photo_row.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -233,11 +231,7 @@ class PersonState : public QObject
 
 QString PersonDialog::photoNameFor(const QString &copiedPath)
 {
-    static const QRegularExpression safe(QStringLiteral("^\\.[A-Za-z0-9]{1,4}$"));
-    const QString extension = MediaStore::extensionOf(copiedPath);
-    const QString fileName = QFileInfo(copiedPath).fileName();
-    const QString base = fileName.left(fileName.size() - extension.size());
-    return base + (safe.match(extension).hasMatch() ? extension : QStringLiteral(".jpg"));
+    return playerFileNameOf(copiedPath, QStringLiteral(".jpg"), false);
 }
 
 ItemDialogContext::PersistPicture

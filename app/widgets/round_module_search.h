@@ -2,11 +2,17 @@
 
 #include "models/round_module_form.h"
 #include "widgets/item_dialog_context.h"
+#include "widgets/search_runner.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 namespace vp {
 
@@ -41,6 +47,22 @@ class RoundModuleSearch : public QWidget
     void chosenChanged();
 
   private:
+    void search();
+    void choose(int index);
+    void redraw();
+    void rebuildHits();
+
+    std::optional<RoundModuleHit> m_chosen;
+    SearchRunnerOf<RoundModuleHit> *m_runner = nullptr;
+    QWidget *m_searchPart = nullptr;
+    QLineEdit *m_query = nullptr;
+    QPushButton *m_button = nullptr;
+    QLabel *m_message = nullptr;
+    QWidget *m_hitsBox = nullptr;
+    QVBoxLayout *m_hitsColumn = nullptr;
+    QVBoxLayout *m_cardSlot = nullptr;
+    // The runner's hits as last listed: a redraw that changes nothing else keeps the rows.
+    int m_listedVersion = -1;
 };
 
 } // namespace vp
