@@ -253,6 +253,14 @@ TEST_F(RoundModuleDialogTest, ValidityFollowsTheWidgets)
          false},
         {"finance with a crypto-currency", "round_finance",
          stored("round_finance", R"({"currencies":[],"crypto":["BTC"]})"), nullptr, true},
+        {"finance whose currencies are all taken off", "round_finance", std::nullopt,
+         [](test::ItemDialogDriver &d) {
+             for (const char *code : {"USD", "GBP", "CHF"})
+                 d.press(u"currency_"_s + QString::fromUtf8(code));
+         },
+         false},
+        {"finance given a crypto-currency back", "round_finance",
+         stored("round_finance", R"({"currencies":[],"crypto":[]})"), press("crypto_ETH"), true},
     };
     const QString finance = u"Choisissez au moins une monnaie ou une cryptomonnaie."_s;
     for (const Case &c : cases) {

@@ -13,6 +13,7 @@
 #include "widgets/item_dialog.h"
 #include "widgets/material_icons.h"
 #include "widgets/module_dialog.h"
+#include "widgets/round_currency_choice.h"
 #include "widgets/round_module_preview_painter.h"
 #include "widgets/round_preview_frame.h"
 #include "widgets/secondary_label.h"
@@ -161,9 +162,14 @@ class RoundModuleState : public QObject
             note->setObjectName(QStringLiteral("moduleNote"));
             return {row, note, {}};
         }
+        case Kind::currencies: {
+            auto *choice = new RoundCurrencyChoice(m_dialog, &m_form, body());
+            choice->setObjectName(QStringLiteral("currencies"));
+            connect(choice, &RoundCurrencyChoice::changed, this, [this] { changed(); });
+            return {row, choice, {}};
+        }
         case Kind::search:
         case Kind::logo:
-        case Kind::currencies:
             break;
         }
         auto *empty = new QWidget(body());
