@@ -6,11 +6,13 @@
 #include "models/round_module_form.h"
 #include "models/round_module_preview.h"
 #include "support/dialog_services.h"
+#include "support/fake_file_picker.h"
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
+#include "support/search_dialog_fixture.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/round_module_preview_painter.h"
 #include "widgets/round_preview_frame.h"
@@ -26,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -33,6 +36,7 @@ namespace vp {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::WebReply;
 
 const QDateTime kNow(QDate(2026, 12, 14), QTime(22, 30));
 
@@ -522,6 +526,133 @@ TEST_F(RoundModuleDialogTest, NightBlueBackgroundHidesTheBackgroundRow)
     open("round_stock", stored("round_stock", R"({"symbol":"AAPL","bg":"#223344"})"));
     EXPECT_TRUE(shown(u"bgColor"_s));
     cancel();
+}
+
+// ---- The search and the logo ----
+
+class RoundModuleLookupTest : public test::SearchDialogFixture
+{
+  public:
+    RoundModuleLookupTest() { test::fakeClock(*services).set(kNow); }
+
+    void open(const char *rawType, std::optional<PlaylistItem> initial = std::nullopt)
+    {
+        const QString type = QString::fromUtf8(rawType);
+        driver.open([this, type, initial](QWidget *window) {
+            return services->dialogs.roundModule(window, type, initial);
+        });
+    }
+
+    bool canSave() { return driver.find<QPushButton>(u"saveButton"_s)->isEnabled(); }
+
+    std::optional<PlaylistItem> save()
+    {
+        driver.press(u"saveButton"_s);
+        return driver.result();
+    }
+};
+
+TEST_F(RoundModuleLookupTest, TheHitChosenIsTheOneSaved)
+{
+    host.setReply("POST", "/v1/places:searchText",
+                  WebReply::json({{"places",
+                                   {{{"id", "b-1"},
+                                     {"displayName", {{"text", "Boulangerie Dupont"}}},
+                                     {"formattedAddress", "3 rue Haute, Rennes"}}}}}));
+    host.setReply(
+        "GET", "/symbol_search",
+        WebReply::json(
+            {{"data", {{{"symbol", "MC.PA"}, {"instrument_name", "LVMH"}, {"country", "France"}}}},
+             {"status", "ok"}}));
+    struct Case
+    {
+        const char *rawType;
+        const char *query;
+        const char *stored;
+        const char *saved;
+    };
+    const Case cases[] = {
+        {"round_reviews", "dupont", R"({"placeId":"p9"})",
+         R"({"placeId":"b-1","name":"Boulangerie Dupont","theme":"light","apiKey":"google-DUMMY-key-0005"})"},
+        {"round_stock", "lvmh", R"({"symbol":"AAPL","label":"Apple"})",
+         R"({"symbol":"MC.PA","label":"LVMH","ink":"#FFFFFF","apiKey":"td-DUMMY-key-0002"})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rawType);
+        // A stored hit opens as the chosen card; "Changer" takes it away with the save.
+        open(c.rawType, stored(c.rawType, c.stored));
+        EXPECT_TRUE(canSave());
+        driver.press(u"changeButton"_s);
+        EXPECT_FALSE(canSave());
+
+        search(u"searchQuery"_s, QString::fromUtf8(c.query));
+        EXPECT_FALSE(canSave());
+        driver.press(u"searchHit0"_s);
+        EXPECT_TRUE(canSave());
+        const std::optional<PlaylistItem> item = save();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->extra["round"].dump(), c.saved);
+    }
+}
+
+TEST_F(RoundModuleLookupTest, BrandLogoTravelsWithTheModule)
+{
+    QTemporaryDir source;
+    const QString kept = source.filePath(u"brand_1.png"_s);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(kept, "PNG"));
+    const QString gone = source.filePath(u"brand_2.png"_s);
+    const auto brand = [](const QString &path) {
+        PlaylistItem item = stored("round_brand", R"({"logo":"brand_1.png","label":"Maison"})");
+        item.extra["_legalFiles"] = Json{{"brand_1.png", path.toStdString()}};
+        return item;
+    };
+    const QString stamp = QString::number(kNow.toMSecsSinceEpoch());
+    const QString copy = services->media.folderPath() + u"/brand_"_s + stamp + u".png"_s;
+    const std::string withLogo =
+        R"({"logo":"brand_1.png","label":"Maison","bg":"#143252","ink":"#FFFFFF","rotate":true,"showLogo":false})";
+    const std::string withoutLogo =
+        R"({"label":"Maison","bg":"#143252","ink":"#FFFFFF","rotate":true,"showLogo":false})";
+    const std::string picked =
+        R"({"logo":"brand_)" + stamp.toStdString() +
+        R"(.png","label":"Maison","bg":"#143252","ink":"#FFFFFF","rotate":true,"showLogo":false})";
+    const auto files = [](const QString &name, const QString &path) {
+        return Json{{name.toStdString(), path.toStdString()}};
+    };
+    struct Case
+    {
+        const char *name;
+        QString path;
+        std::function<void(RoundModuleLookupTest &)> act;
+        std::string settings;
+        std::optional<Json> files;
+    };
+    const Case cases[] = {
+        {"kept", kept, nullptr, withLogo, files(u"brand_1.png"_s, kept)},
+        {"removed", kept, [](RoundModuleLookupTest &t) { t.driver.press(u"logoRemoveButton"_s); },
+         withoutLogo, std::nullopt},
+        {"file gone", gone, nullptr, withoutLogo, std::nullopt},
+        {"picked", gone,
+         [&](RoundModuleLookupTest &t) {
+             test::fakeFiles(*t.services).answer(source.filePath(u"LOGO.PNG"_s));
+             t.driver.press(u"logoPickButton"_s);
+         },
+         picked, files(u"brand_"_s + stamp + u".png"_s, copy)},
+    };
+    ASSERT_TRUE(picture.save(source.filePath(u"LOGO.PNG"_s), "PNG"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open("round_brand", brand(c.path));
+        if (c.act) c.act(*this);
+        const std::optional<PlaylistItem> item = save();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->extra["round"].dump(), c.settings);
+        EXPECT_EQ(item->extra.contains("_legalFiles"), c.files.has_value());
+        if (c.files) {
+            EXPECT_EQ(item->extra["_legalFiles"], *c.files);
+        }
+    }
 }
 
 // ---- The preview ----

@@ -5,6 +5,7 @@
 #include "models/round_module_form.h"
 #include "models/round_module_preview.h"
 #include "platform/clock.h"
+#include "widgets/brand_logo_row.h"
 #include "widgets/choice_chip.h"
 #include "widgets/color_picker_field.h"
 #include "widgets/date_picker_dialog.h"
@@ -15,6 +16,7 @@
 #include "widgets/module_dialog.h"
 #include "widgets/round_currency_choice.h"
 #include "widgets/round_module_preview_painter.h"
+#include "widgets/round_module_search.h"
 #include "widgets/round_preview_frame.h"
 #include "widgets/secondary_label.h"
 #include "widgets/switch_row.h"
@@ -168,13 +170,33 @@ class RoundModuleState : public QObject
             connect(choice, &RoundCurrencyChoice::changed, this, [this] { changed(); });
             return {row, choice, {}};
         }
-        case Kind::search:
-        case Kind::logo:
-            break;
+        case Kind::search: {
+            const auto target = m_form.rawType == QLatin1String("round_reviews")
+                                    ? RoundModuleSearch::Target::places
+                                    : RoundModuleSearch::Target::symbols;
+            auto *search = new RoundModuleSearch(target, m_context, row.label, row.hint, body());
+            search->setObjectName(QStringLiteral("search"));
+            search->setChosen(m_form.chosen);
+            connect(search, &RoundModuleSearch::chosenChanged, this, [this, search] {
+                m_form.chosen = search->chosen();
+                changed();
+            });
+            return {row, search, {}};
         }
-        auto *empty = new QWidget(body());
-        empty->setObjectName(QStringLiteral("pendingRow"));
-        return {row, empty, {}};
+        case Kind::logo: {
+            auto *logo =
+                new BrandLogoRow(m_dialog, m_context, m_form.logoName, m_form.logoPath, body());
+            logo->setObjectName(QStringLiteral("logo"));
+            connect(logo, &BrandLogoRow::changed, this, [this, logo] {
+                m_form.logoName = logo->name();
+                m_form.logoPath = logo->path();
+                changed();
+            });
+            return {row, logo, {}};
+        }
+        }
+        // Not reached: every kind has its builder above.
+        return {row, new QWidget(body()), {}};
     }
 
     // A one-line text with its label, hint, help under it and, with a maximum, a counter.
