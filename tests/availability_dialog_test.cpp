@@ -5,6 +5,7 @@
 #include "models/round_item.h"
 #include "models/service_item.h"
 #include "services/local_store.h"
+#include "services/media_store.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
@@ -23,6 +24,8 @@
 #include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
+
+#include <qcoro/qcorotimer.h>
 
 #include <QFileInfo>
 #include <QLabel>
@@ -643,6 +646,45 @@ TEST_F(AvailabilityDialogTest, OccupantLogosTravelOnlyWithListedRooms)
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->extra.contains("_legalFiles"));
     EXPECT_TRUE(none->extra.contains("availability"));
+}
+
+// Two rooms' logos picked one after the other, the first copy the slower: each room gets its own.
+TEST_F(AvailabilityDialogTest, LogosOfTwoRoomsCopiedTogetherBothLand)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(u"logo.png"_s);
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+
+    ItemDialogContext c = context();
+    auto delays = std::make_shared<QList<int>>(QList<int>{200, 0});
+    const MediaStore *media = &services->media;
+    c.persistPicture = [delays, media](QString path, QString baseName) -> QCoro::Task<QString> {
+        const int delay = delays->isEmpty() ? 0 : delays->takeFirst();
+        if (delay > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
+        QCoro::Task<QString> copying = media->persist(std::move(path), std::move(baseName));
+        co_return co_await std::move(copying);
+    };
+    test::ItemDialogDriver driver;
+    const PlaylistItem initial = overview({{"rooms", roomsJson({"A", "B"})}});
+    driver.open([c, initial](QWidget *window) {
+        return AvailabilityDialog::show(window, c, initial, std::nullopt);
+    });
+    test::FakeFilePicker &files = test::fakeFiles(*services);
+    for (int row = 0; row < 2; ++row) {
+        files.answer(picture);
+        choose(driver, row, u"Logo de l’occupant…"_s);
+        test::fakeClock(*services).advanceMSecs(1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return driver.dialog()->findChild<QLabel *>(u"roomLogo_0"_s) &&
+               driver.dialog()->findChild<QLabel *>(u"roomLogo_1"_s);
+    }));
+    driver.press(u"saveButton"_s);
+    const std::optional<PlaylistItem> saved = driver.result();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->extra["_legalFiles"].size(), 2u) << saved->extra.dump();
 }
 
 // "Autre agenda": a Google calendar needs a name and an identifier; a Microsoft 365 room an

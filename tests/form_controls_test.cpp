@@ -318,6 +318,18 @@ TEST_F(ColorDialogTest, FieldReportsOnlyAConfirmedColour)
     field->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 5000));
     EXPECT_EQ(reported, QList<QColor>{start});
+
+    // A new colour shows in the row at once, whether or not the owner redraws it.
+    test::whenModalOpens([](QWidget *modal) {
+        QWidget *hue = dialogOf(modal)->findChild<QWidget *>(u"hueSlider"_s);
+        QTest::mousePress(hue, Qt::LeftButton, {}, QPoint(0, hue->height() / 2));
+        QTest::mouseRelease(hue, Qt::LeftButton, {}, QPoint(0, hue->height() / 2));
+        modal->findChild<QPushButton *>(u"colorConfirm"_s)->click();
+    });
+    field->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.size() == 2; }, 5000));
+    EXPECT_NE(reported.last(), start);
+    EXPECT_EQ(field->color(), reported.last());
 }
 
 // ---- A colour the item may go without ----

@@ -325,6 +325,24 @@ TEST_F(ItemDialogTest, DurationTextsOnSave)
     }
 }
 
+// Enter in a one-line field used to press "Annuler", the dialog's default, and lose what was
+// typed: it does nothing there now.
+TEST_F(ItemDialogTest, EnterInAFieldKeepsTheDialogAndWhatWasTyped)
+{
+    for (const RegisteredDialog &d : registeredDialogs()) {
+        test::ItemDialogDriver driver;
+        openNew(driver, *services, d);
+        driver.type(u"durationField"_s, u"42"_s);
+        auto *field = driver.find<QLineEdit>(u"durationField"_s);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        driver.press(u"saveButton"_s);
+        const std::optional<PlaylistItem> item = driver.result();
+        ASSERT_TRUE(item) << d.name;
+        EXPECT_EQ(item->durationSec, 42) << d.name;
+    }
+}
+
 TEST_F(ItemDialogTest, CancelEscapeAndCoverGiveNothing)
 {
     const std::function<void(test::ItemDialogDriver &)> ways[] = {

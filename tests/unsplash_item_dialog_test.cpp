@@ -279,6 +279,24 @@ TEST_F(UnsplashItemDialogTest, EscapeDuringASlowDownloadLetsItFinishWithoutTheDi
     QTest::qWait(100);
 }
 
+TEST_F(UnsplashItemDialogTest, AddingClearsAnEarlierSearchFailure)
+{
+    WebReply slow = WebReply::raw(photoBytes, 200, "image/png");
+    slow.delayMs = 300;
+    host.setReply("GET", "/photo/b", slow);
+    open();
+    searchAndWait(u"montagne"_s);
+    host.setReply("GET", "/search/photos", WebReply::raw("oops", 500, "text/plain"));
+    searchAndWait(u"forêt"_s);
+    ASSERT_TRUE(error().has_value());
+    ASSERT_TRUE(cell(1)) << "the hits of the first search stay";
+    cell(1)->click();
+    driver().press(u"saveButton"_s);
+    EXPECT_EQ(error(), std::nullopt) << "no search message under the download";
+    const std::optional<PlaylistItem> item = driver().result();
+    EXPECT_TRUE(item);
+}
+
 TEST_F(UnsplashItemDialogTest, TheEditorSendsTheFreePhotoWithItsFile)
 {
     const test::RoundTrip sent =

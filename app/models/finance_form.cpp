@@ -71,6 +71,8 @@ FinanceForm FinanceForm::read(const std::optional<PlaylistItem> &initial)
     for (const FinanceCurrency &row : financeBaseCurrencies())
         bases.append(row.code);
     form.base = cfg.oneOf("base", bases, defaultBase());
+    // The reference is never one of its own rates: dropped here, the count on screen and the
+    // six-code limit agree with what the save writes.
     form.currencies.removeAll(form.base);
     form.title = cfg.text("title", defaultTitle());
     form.theme = cfg.text("theme") == QLatin1String("light") ? QStringLiteral("light")

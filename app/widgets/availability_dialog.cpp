@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <map>
+#include <memory>
 
 namespace vp {
 
@@ -100,8 +102,7 @@ class AvailabilityState : public QObject
                       const std::optional<PlaylistItem> &initial,
                       const std::optional<QString> &kind)
         : QObject(dialog), m_dialog(dialog), m_context(context), m_initial(initial),
-          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object()),
-          m_logoCopy(dialog, context, kLogoPrefix)
+          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object())
     {
         if (kind) {
             m_kind = *kind;
@@ -633,7 +634,12 @@ class AvailabilityState : public QObject
         std::function<void(const QString &)> apply = [self, key](const QString &copied) {
             if (self) self->setLogo(key, copied);
         };
-        co_await m_logoCopy.pickAndCopy(std::move(apply));
+        // Each room has its own copy: a pick for another room while this one copies must not
+        // count as a newer pick of this room's logo.
+        std::unique_ptr<PictureCopy> &copy = m_logoCopies[key];
+        if (!copy) copy = std::make_unique<PictureCopy>(m_dialog, m_context, kLogoPrefix);
+        QCoro::Task<> copying = copy->pickAndCopy(std::move(apply));
+        co_await std::move(copying);
     }
 
     void setLogo(quint64 key, const QString &copied)
@@ -676,7 +682,7 @@ class AvailabilityState : public QObject
     ItemDialogContext m_context;
     std::optional<PlaylistItem> m_initial;
     ModuleSettings m_cfg;
-    PictureCopy m_logoCopy;
+    std::map<quint64, std::unique_ptr<PictureCopy>> m_logoCopies;
     QString m_kind;
     QList<Room> m_rooms;
     quint64 m_lastKey = 0;

@@ -93,7 +93,9 @@ void ColorPickerField::choose()
     [](QPointer<ColorPickerField> self) -> QCoro::Task<> {
         const std::optional<QColor> chosen = co_await pickColor(self, self->m_color);
         if (!self || !chosen) co_return;
-        if (self->m_onChanged) self->m_onChanged(*chosen);
+        // The row shows what was chosen even when its owner keeps the colour without redrawing.
+        self->setColor(*chosen);
+        if (self && self->m_onChanged) self->m_onChanged(*chosen);
     }(this);
 }
 

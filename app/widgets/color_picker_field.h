@@ -8,8 +8,9 @@
 namespace vp {
 
 // One tappable row for a colour of an item: a round swatch, the caption, the colour as
-// "#RRGGBB" in grey and a chevron. A tap opens pickColor() on the colour shown, and a chosen
-// colour goes to `onChanged`; the owner keeps the colour and calls setColor().
+// "#RRGGBB" in grey and a chevron. A tap opens pickColor() on the colour shown; a chosen colour
+// is shown at once and goes to `onChanged`, where the owner keeps it. setColor() shows a colour
+// the owner set otherwise.
 class ColorPickerField : public QAbstractButton
 {
     Q_OBJECT

@@ -369,10 +369,18 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Enter:
     case Qt::Key_Return: {
-        // A button the user moved to is pressed; otherwise the default, the safe choice.
-        auto *focused = qobject_cast<QAbstractButton *>(focusWidget());
-        QAbstractButton *target =
-            focused && isAncestorOf(focused) ? focused : m_defaultButton.data();
+        // A button the user moved to is pressed; Enter in a field of the dialog does nothing
+        // (a form's default is "Annuler", and what was typed must not go with it); otherwise
+        // the default, the safe choice.
+        QWidget *focus = focusWidget();
+        const bool inside = focus && focus != this && isAncestorOf(focus);
+        auto *focusedButton = qobject_cast<QAbstractButton *>(focus);
+        QAbstractButton *target = nullptr;
+        if (inside && focusedButton) {
+            target = focusedButton;
+        } else if (!inside) {
+            target = m_defaultButton.data();
+        }
         if (target && target->isEnabled() && target->isVisible()) target->click();
         break;
     }

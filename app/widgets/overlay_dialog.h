@@ -47,8 +47,8 @@ class OverlayDialog : public QWidget
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool isDismissible() const { return m_dismissible; }
 
-    // The button that Enter presses when focus is not on another button; it also has the focus
-    // when the dialog opens. Always the safe choice.
+    // The button that Enter presses when focus is on no other button and in no field of the
+    // dialog; it also has the focus when the dialog opens. Always the safe choice.
     void setDefaultButton(QAbstractButton *button);
     QAbstractButton *defaultButton() const { return m_defaultButton; }
 

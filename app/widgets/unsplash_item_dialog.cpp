@@ -189,7 +189,9 @@ class UnsplashItemState : public QObject
         const Clock *clock = m_clock;
         const UnsplashPhoto photo = *m_selected;
         m_downloading = true;
+        // One error line: an earlier search's message must not stand under the download.
         m_downloadError.reset();
+        m_runner->clearError();
         redraw();
         std::optional<QString> failure;
         try {
