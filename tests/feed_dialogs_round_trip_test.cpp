@@ -25,11 +25,7 @@ class FeedDialogsRoundTripTest : public test::SearchDialogFixture
     FeedDialogsRoundTripTest()
     {
         services->apiKeys.translationApiKey = u"translation-DUMMY-key-0007"_s;
-        host.setReply("POST", "/v1/places:searchText",
-                      WebReply::json({{"places",
-                                       {{{"id", "p-port"},
-                                         {"displayName", {{"text", "Port de Saint-Malo"}}},
-                                         {"formattedAddress", "Quai Saint-Louis"}}}}}));
+        answerOnePlace();
         host.setReply("GET", "/v1/coverage/sncf/places",
                       WebReply::json({{"places",
                                        {{{"id", "stop_area:SNCF:87471003"},

@@ -27,11 +27,7 @@ class RoundModuleRoundTripTest : public test::SearchDialogFixture
     RoundModuleRoundTripTest()
     {
         services->apiKeys.translationApiKey = u"translation-DUMMY-key-0007"_s;
-        host.setReply("POST", "/v1/places:searchText",
-                      WebReply::json({{"places",
-                                       {{{"id", "p-port"},
-                                         {"displayName", {{"text", "Port de Saint-Malo"}}},
-                                         {"formattedAddress", "Quai Saint-Louis"}}}}}));
+        answerOnePlace();
         host.setReply("GET", "/symbol_search",
                       WebReply::json({{"data",
                                        {{{"symbol", "AIR.PA"},

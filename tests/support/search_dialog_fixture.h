@@ -42,6 +42,16 @@ class SearchDialogFixture : public ::testing::Test
         registerItemDialogs(*services);
     }
 
+    // The place search answers one place: "Port de Saint-Malo", "Quai Saint-Louis", id "p-port".
+    void answerOnePlace()
+    {
+        host.setReply("POST", "/v1/places:searchText",
+                      WebReply::json({{"places",
+                                       {{{"id", "p-port"},
+                                         {"displayName", {{"text", "Port de Saint-Malo"}}},
+                                         {"formattedAddress", "Quai Saint-Louis"}}}}}));
+    }
+
     // Types `query` in the field `queryName`, presses the search button and waits for the end of
     // the search.
     void search(const QString &queryName, const QString &query)
