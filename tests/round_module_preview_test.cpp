@@ -235,6 +235,31 @@ TEST(RoundModulePreview, PaintsEachTypeInTheRoundFrame)
     }
 }
 
+// "7 512,40" is a little wider than the column in the program's font: it stays on one line, the
+// whole figure drawn, instead of wrapping its second word out of sight.
+TEST(RoundModulePreview, PaintsAWideSampleFigureWhole)
+{
+    const RoundModulePreview preview = previewOf("round_stock");
+    constexpr int kSize = RoundPreviewFrame::kModuleDiameter;
+    QImage image(kSize, kSize, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        RoundPreviewFrame::paintFrame(painter, kSize, [&](QPainter &p, const QRectF &disc) {
+            paintRoundModulePreview(p, disc, preview);
+        });
+    }
+    // The title "CAC 40" is narrow and the change is green: white this far right of the centre
+    // is the end of the figure.
+    bool inkOnTheRight = false;
+    for (int y = 0; y < kSize && !inkOnTheRight; ++y) {
+        for (int x = kSize / 2 + 35; x < kSize - 20 && !inkOnTheRight; ++x) {
+            inkOnTheRight = image.pixelColor(x, y).lightness() > 200;
+        }
+    }
+    EXPECT_TRUE(inkOnTheRight);
+}
+
 TEST(RoundModulePreview, PaintsTheBrandLogoOrItsSymbol)
 {
     QTemporaryDir folder;

@@ -64,6 +64,14 @@ void drawLine(QPainter &painter, const QRectF &box, const Line &line)
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, line.text);
         break;
     case Fit::wrap:
+        if (line.maxLines <= 1) {
+            // A one-line figure slightly wider than the column ("7 512,40" in a wide font) runs
+            // into the margin, inside the disc, rather than losing all but its first word.
+            const QRectF wide(box.center().x() - box.width(), box.top(), 2 * box.width(),
+                              box.height());
+            painter.drawText(wide, Qt::AlignCenter | Qt::TextSingleLine, line.text);
+            break;
+        }
         painter.setClipRect(box, Qt::IntersectClip);
         painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, line.text);
         break;
