@@ -656,6 +656,8 @@ QChar detectSeparator(QStringView text)
     return candidates[best];
 }
 
+// Commas and tabs are quoted too: the reader guesses the separator from the first line, and an
+// unquoted "Dupont, Jean" there could make it take "," for the separator of a ";" file.
 bool needsQuotes(const QString &cell)
 {
     for (const QChar c : cell) {
@@ -670,6 +672,8 @@ bool needsQuotes(const QString &cell)
 
 TableFile::Table TableFile::read(QByteArrayView bytes, const QString &fileName)
 {
+    // The whole local-header signature, not "PK" alone: a text file whose first cell starts with
+    // "PK" stays a text file.
     const bool zipHeader = bytes.size() >= 4 && bytes.first(4) == QByteArrayView("PK\x03\x04", 4);
     if (zipHeader || fileName.toLower().endsWith(QStringLiteral(".xlsx"))) {
         return readXlsx(bytes);
