@@ -214,5 +214,20 @@ TEST_F(DoorControlScreenTest, ASlowBackgroundReadAnsweredAfterAChangeIsDropped)
     EXPECT_EQ(screen()->door()->value("state", ""), "auto");
 }
 
+// A background read answered while a change is still running must not hide the change's failure.
+TEST_F(DoorControlScreenTest, AFailedChangeSaysWhyEvenAfterABackgroundRead)
+{
+    open();
+    FakeReply refused = FakeReply::json({{"message", "Salle fermée"}}, 409);
+    refused.delayMs = 400;
+    player.setReply("POST", QStringLiteral("/door"), refused);
+    button(QStringLiteral("doorAuto"))->click();
+    QMetaObject::invokeMethod(screen(), [this] { screen()->request(std::nullopt, true); });
+    waitIdle();
+    auto *error = pushed->findChild<QLabel *>(QStringLiteral("doorError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->text().contains(QStringLiteral("Salle fermée")));
+}
+
 } // namespace
 } // namespace vp

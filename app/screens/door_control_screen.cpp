@@ -259,7 +259,9 @@ QCoro::Task<> DoorControlScreen::request(std::optional<Json> body, bool quiet)
         }
     } catch (const UserError &error) {
         if (!self) co_return;
-        if (!(quiet && m_door) && number > m_shown) m_error = error.message();
+        // A change the user asked for always says why it failed, even when a background read
+        // answered meanwhile; a background read's failure only shows while no plate is known.
+        if (!quiet || (!m_door && number > m_shown)) m_error = error.message();
     }
     if (!quiet) m_busy = false;
     rebuild();
