@@ -421,9 +421,12 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     m_confirming = true;
     // A player met without an id (typed, or announced without one) may be one already stored.
     const bool idless = !request.id || request.id->isEmpty();
-    std::optional<Device> device = co_await showConfirmDeviceSheet(
-        this, std::move(request),
-        {.makeApi = m_services.makeDeviceApi, .retryDelay = m_services.confirmRetryDelay});
+    // Built apart: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    ConfirmDeviceOptions options{.makeApi = m_services.makeDeviceApi,
+                                 .retryDelay = m_services.confirmRetryDelay};
+    QCoro::Task<std::optional<Device>> confirming =
+        showConfirmDeviceSheet(this, std::move(request), std::move(options));
+    std::optional<Device> device = co_await std::move(confirming);
     if (!self) co_return;
     if (!device) {
         m_confirming = false;

@@ -470,7 +470,13 @@ QCoro::Task<bool> ProgrammesTab::offerAfterSend(SavedPlaylist sent)
 void ProgrammesTab::showError(const QString &title, const std::exception &error)
 {
     const auto *userError = dynamic_cast<const UserError *>(&error);
-    showAlert(this, title, userError ? userError->message() : QString::fromLocal8Bit(error.what()));
+    if (userError) {
+        showAlert(this, title, userError->message());
+        return;
+    }
+    QString reason = unexpectedFailureReason(error);
+    reason[0] = reason[0].toUpper();
+    showAlert(this, title, reason + QLatin1Char('.'));
 }
 
 QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)

@@ -5,6 +5,7 @@
 #include "services/program_file_error.h"
 #include "utils/iso_date.h"
 #include "utils/json_fields.h"
+#include "utils/user_error.h"
 #include "utils/uuid.h"
 
 #include <QByteArrayView>
@@ -259,7 +260,7 @@ ProgramImport ProgramFileReader::read(QIODevice &source, const QSet<QString> &na
         failOther(error.message());
     } catch (const std::exception &error) {
         removeCreated();
-        failOther(QString::fromUtf8(error.what()));
+        failOther(unexpectedFailureReason(error));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <new>
 #include <stdexcept>
 
 namespace vp {
@@ -20,5 +21,13 @@ class UserError : public std::runtime_error
   private:
     QString m_message;
 };
+
+// What to tell the user of a failure that is not a UserError (a library's own exception, whose
+// text is English and means nothing to them): "mémoire insuffisante" or "erreur inattendue".
+inline QString unexpectedFailureReason(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error)) return QStringLiteral("mémoire insuffisante");
+    return QStringLiteral("erreur inattendue");
+}
 
 } // namespace vp

@@ -40,7 +40,8 @@ DatePickerDialog::DatePickerDialog(QWidget *context, const QString &title, QDate
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(first, last);
-    m_calendar->setSelectedDate(openingDay(initial, first, last, QDate::currentDate()));
+    // Callers pass a day from the program's clock; without one the range's first day shows.
+    m_calendar->setSelectedDate(openingDay(initial, first, last, first));
     layout->addWidget(m_calendar);
 
     footerLayout()->addStretch();

@@ -21,6 +21,7 @@
 #include "widgets/round_item_dialog.h"
 #include "widgets/round_module_dialog.h"
 #include "widgets/rss_item_dialog.h"
+#include "widgets/sncf_arrivals_item_dialog.h"
 #include "widgets/sncf_item_dialog.h"
 #include "widgets/stock_item_dialog.h"
 #include "widgets/text_item_dialog.h"
@@ -74,14 +75,8 @@ void registerItemDialogs(AppServices &services)
     services.dialogs.horoscope = opening<PlaylistItem>(owner, &HoroscopeItemDialog::show);
     services.dialogs.traffic = opening<Initial>(owner, &TrafficItemDialog::show);
     services.dialogs.googleReviews = opening<Initial>(owner, &GoogleReviewsItemDialog::show);
-    services.dialogs.sncf = [owner](QWidget *context, Initial initial) {
-        return SncfItemDialog::show(context, ItemDialogContext::from(*owner),
-                                    SncfItemDialog::departures(), std::move(initial));
-    };
-    services.dialogs.sncfArrivals = [owner](QWidget *context, Initial initial) {
-        return SncfItemDialog::show(context, ItemDialogContext::from(*owner),
-                                    SncfItemDialog::arrivals(), std::move(initial));
-    };
+    services.dialogs.sncf = opening<Initial>(owner, &SncfItemDialog::show);
+    services.dialogs.sncfArrivals = opening<Initial>(owner, &SncfArrivalsItemDialog::show);
     services.dialogs.unsplash = opening<>(owner, &UnsplashItemDialog::show);
     services.dialogs.roundItem = opening<QString, Initial>(owner, &RoundItemDialog::show);
     services.dialogs.roundModule = opening<QString, Initial>(owner, &RoundModuleDialog::show);

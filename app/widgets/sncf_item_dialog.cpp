@@ -127,8 +127,14 @@ const SncfBoard &SncfItemDialog::arrivals()
 
 QCoro::Task<std::optional<PlaylistItem>> SncfItemDialog::show(QWidget *parent,
                                                               ItemDialogContext context,
-                                                              const SncfBoard &board,
                                                               std::optional<PlaylistItem> initial)
+{
+    return showBoard(parent, std::move(context), departures(), std::move(initial));
+}
+
+QCoro::Task<std::optional<PlaylistItem>>
+SncfItemDialog::showBoard(QWidget *parent, ItemDialogContext context, const SncfBoard &board,
+                          std::optional<PlaylistItem> initial)
 {
     ItemDialogConfig config;
     config.objectName = board.objectName;

@@ -24,14 +24,20 @@ struct SncfBoard
     std::function<PlaylistItem(const ApiKeys &, SncfItemParams)> build;
 };
 
-// Adds or edits a train departures or arrivals board: one railway station found with the station
-// search, whose next trains the player fetches itself.
+// Adds or edits a train departures board: one railway station found with the station search,
+// whose next trains the player fetches itself. The arrivals board (SncfArrivalsItemDialog) is the
+// same dialog with the other board's texts and factory.
 class SncfItemDialog
 {
   public:
     static QCoro::Task<std::optional<PlaylistItem>> show(QWidget *parent, ItemDialogContext context,
-                                                         const SncfBoard &board,
                                                          std::optional<PlaylistItem> initial);
+
+    // The dialog of either board.
+    static QCoro::Task<std::optional<PlaylistItem>> showBoard(QWidget *parent,
+                                                              ItemDialogContext context,
+                                                              const SncfBoard &board,
+                                                              std::optional<PlaylistItem> initial);
 
     static const SncfBoard &departures();
     static const SncfBoard &arrivals();

@@ -1,0 +1,15 @@
+#include "widgets/sncf_arrivals_item_dialog.h"
+
+#include "widgets/sncf_item_dialog.h"
+
+namespace vp {
+
+QCoro::Task<std::optional<PlaylistItem>>
+SncfArrivalsItemDialog::show(QWidget *parent, ItemDialogContext context,
+                             std::optional<PlaylistItem> initial)
+{
+    return SncfItemDialog::showBoard(parent, std::move(context), SncfItemDialog::arrivals(),
+                                     std::move(initial));
+}
+
+} // namespace vp
