@@ -4,11 +4,15 @@
 // since the row's copy is flushed to the disk before it takes its name). Also shows what the user
 // feels meanwhile: the longest pause of the event loop, seen by a 1 ms timer (the copy runs on a
 // worker thread, so the dialog must stay responsive).
+// Then a real photo of 24 megapixels picked the same way, whose thumbnail and preview are decoded
+// on the UI thread: the pause it causes, and the decode of its thumbnail against the reference of
+// reading the whole picture and scaling it down, in the same run.
 #include "app_services.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
 #include "widgets/item_dialog.h"
 #include "widgets/item_dialog_context.h"
+#include "widgets/scaled_picture.h"
 #include "widgets/text_item_dialog.h"
 
 #include <QAbstractButton>
@@ -17,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -44,6 +50,18 @@ void writePicture(const QString &path)
             block[i] = char(written + i);
         if (file.write(block) != block.size()) std::exit(1);
     }
+}
+
+// A photo-like picture: gradients and fine detail, so the JPEG is as heavy as a camera's.
+void writePhoto(const QString &path, QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x ^ y) & 0xFF, (x * y >> 8) & 0xFF, ((x + y) >> 4) & 0xFF);
+    }
+    if (!photo.save(path, "JPEG", 90)) std::exit(1);
 }
 
 double timeProcess(const QString &program, const QStringList &arguments)
@@ -163,5 +181,52 @@ int main(int argc, char **argv)
     std::printf("photo row's picture copy:   %6.2f s  (x%.2f cp, x%.2f cp+sync)\n", rowBest,
                 rowBest / cpBest, rowBest / cpSyncBest);
     std::printf("longest event-loop pause:   %.1f ms (1 ms timer)\n", pause);
+    QFile::remove(picture);
+
+    // 24 megapixels: a camera's photo, and still under the decoder's limit for a whole picture
+    // (128 MiB), so that the reference can read it.
+    const QSize photoSize(6000, 4000);
+    const QString photo = dir.filePath(QStringLiteral("photo-24mp.jpg"));
+    writePhoto(photo, photoSize);
+    double photoRowBest = 1e9, photoPause = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const Measure row = copyOnce(*services, window, photo);
+        if (QFileInfo(row.copy).size() != QFileInfo(photo).size()) {
+            std::fprintf(stderr, "the photo's copy differs\n");
+            return 1;
+        }
+        photoRowBest = std::min(photoRowBest, row.seconds);
+        photoPause = std::max(photoPause, row.longestPauseMs);
+        QDir(services->media.folderPath()).removeRecursively();
+    }
+
+    // The thumbnail of the row: the whole picture read then scaled, against the decoder scaling
+    // while it reads.
+    const QSize thumbnail(56, 56);
+    double wholeBest = 1e9, scaledBest = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        QImageReader reader(photo);
+        reader.setAutoTransform(true);
+        const QImage whole = reader.read().scaled(thumbnail, Qt::KeepAspectRatioByExpanding,
+                                                  Qt::SmoothTransformation);
+        wholeBest = std::min(wholeBest, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        const QImage scaled = scaledPicture(photo, thumbnail, PictureFit::cover);
+        scaledBest = std::min(scaledBest, double(clock.nsecsElapsed()) / 1e6);
+        if (whole.isNull() || scaled.isNull()) {
+            std::fprintf(stderr, "the photo could not be read\n");
+            return 1;
+        }
+    }
+
+    std::printf("photo: %dx%d JPEG, %.1f MiB\n", photoSize.width(), photoSize.height(),
+                double(QFileInfo(photo).size()) / 1048576.0);
+    std::printf("photo row's pick to shown:  %6.2f s\n", photoRowBest);
+    std::printf("longest event-loop pause:   %.1f ms (1 ms timer)\n", photoPause);
+    std::printf("thumbnail, whole read:      %7.1f ms\n", wholeBest);
+    std::printf("thumbnail, scaled read:     %7.1f ms  (x%.3f whole read)\n", scaledBest,
+                scaledBest / wholeBest);
     return 0;
 }

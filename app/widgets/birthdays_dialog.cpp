@@ -16,13 +16,13 @@
 #include "widgets/material_icons.h"
 #include "widgets/module_dialog.h"
 #include "widgets/person_dialog.h"
+#include "widgets/scaled_picture.h"
 #include "widgets/snack_bar.h"
 #include "widgets/switch_row.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,9 +99,7 @@ QPixmap avatarOf(const BirthdayEntry &person)
     painter.setClipPath(circle);
     painter.fillRect(pixmap.rect(), QColor(0xD8, 0xE2, 0xEC));
     if (person.photoPath && QFileInfo::exists(*person.photoPath)) {
-        QImageReader reader(*person.photoPath);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QImage image = scaledPicture(*person.photoPath, pixmap.size(), PictureFit::cover);
         if (!image.isNull()) {
             const QImage scaled = image.scaled(pixmap.size(), Qt::KeepAspectRatioByExpanding,
                                                Qt::SmoothTransformation);

@@ -6,6 +6,7 @@
 #include "widgets/dialog_choice.h"
 #include "widgets/filled_button_style.h"
 #include "widgets/material_icons.h"
+#include "widgets/scaled_picture.h"
 #include "widgets/secondary_label.h"
 #include "widgets/switch_row.h"
 
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,12 +60,7 @@ QPixmap logoPreview(const std::optional<QString> &path, qreal ratio)
 
     QImage picture;
     if (path && QFileInfo(*path).isFile()) {
-        QImageReader reader(*path);
-        reader.setAutoTransform(true);
-        const QSize full = reader.size();
-        // Only what the square shows is decoded: a photo of forty megapixels stays cheap.
-        if (full.isValid()) reader.setScaledSize(full.scaled(side, side, Qt::KeepAspectRatio));
-        picture = reader.read();
+        picture = scaledPicture(*path, QSize(side, side), PictureFit::inside);
     }
     if (!picture.isNull()) {
         const QImage fitted =

@@ -6,6 +6,7 @@
 #include "widgets/dialog_notes.h"
 #include "widgets/item_dialog.h"
 #include "widgets/photo_row.h"
+#include "widgets/scaled_picture.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -46,10 +47,8 @@ QString shrunk(const QString &source, const QString &folder)
     const QSize size = reader.size();
     const int side = PersonDialog::kMaxPhotoSide;
     if (!size.isValid() || (size.width() <= side && size.height() <= side)) return source;
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    const QImage image = scaledPicture(source, QSize(side, side), PictureFit::inside);
     if (image.isNull()) return source;
-    image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QString target = folder + QStringLiteral("/photo.jpg");
     if (!image.convertToFormat(QImage::Format_RGB32)
              .save(target, "JPEG", PersonDialog::kPhotoQuality))

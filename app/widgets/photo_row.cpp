@@ -3,9 +3,9 @@
 #include "widgets/filled_button_style.h"
 #include "widgets/item_dialog.h"
 #include "widgets/material_icons.h"
+#include "widgets/scaled_picture.h"
 
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,9 +33,7 @@ QPixmap thumbnailOf(const std::optional<QString> &path, int size)
     painter.setClipPath(clip);
     painter.fillRect(pixmap.rect(), QColor(0xEE, 0xEE, 0xEE));
     if (path) {
-        QImageReader reader(*path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QImage image = scaledPicture(*path, pixmap.size(), PictureFit::cover);
         if (!image.isNull()) {
             const QImage scaled = image.scaled(pixmap.size(), Qt::KeepAspectRatioByExpanding,
                                                Qt::SmoothTransformation);

@@ -1,6 +1,7 @@
 #include "widgets/preview_tile.h"
 
-#include <QImageReader>
+#include "widgets/scaled_picture.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kMaxLines = 2;
 constexpr qreal kVeilOpacity = 0.4;
+constexpr int kAssumedWidth = 640;
 
 } // namespace
 
@@ -31,13 +33,22 @@ void PreviewTile::setPhoto(const std::optional<QString> &path)
 {
     if (path == m_photoPath) return;
     m_photoPath = path;
-    m_photo = QImage();
-    if (path) {
-        QImageReader reader(*path);
-        reader.setAutoTransform(true);
-        m_photo = reader.read();
-    }
+    loadPhoto();
     update();
+}
+
+void PreviewTile::loadPhoto()
+{
+    // A tile not laid out yet is taken as wide as the widest dialog, so that showing it decodes
+    // nothing again.
+    m_photoBounds = QSize(qMax(width(), kAssumedWidth), kHeight);
+    m_photo =
+        m_photoPath ? scaledPicture(*m_photoPath, m_photoBounds, PictureFit::cover) : QImage();
+}
+
+void PreviewTile::resizeEvent(QResizeEvent *)
+{
+    if (m_photoPath && width() > m_photoBounds.width()) loadPhoto();
 }
 
 void PreviewTile::setLabel(const QString &text)

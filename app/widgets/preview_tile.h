@@ -38,11 +38,16 @@ class PreviewTile : public QWidget
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
+    // The photo decoded no larger than what covers the tile at its width.
+    void loadPhoto();
+
     QColor m_background;
     std::optional<QString> m_photoPath;
     QImage m_photo;
+    QSize m_photoBounds;
     QString m_label;
     QColor m_labelColor = Qt::white;
     QString m_family;

@@ -1,9 +1,9 @@
 #include "widgets/round_module_preview_painter.h"
 
 #include "widgets/fitted_text.h"
+#include "widgets/scaled_picture.h"
 
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -134,9 +134,9 @@ void drawBrand(QPainter &painter, const QRectF &disc, const BrandDisc &brand)
     const QRectF content = inner.adjusted(BrandDisc::kMargin, BrandDisc::kMargin,
                                           -BrandDisc::kMargin, -BrandDisc::kMargin);
     if (!brand.logoPath.isEmpty()) {
-        QImageReader reader(brand.logoPath);
-        reader.setAutoTransform(true);
-        const QImage logo = reader.read();
+        const QSizeF shown = painter.combinedTransform().mapRect(content).size() *
+                             painter.device()->devicePixelRatioF();
+        const QImage logo = scaledPicture(brand.logoPath, shown.toSize(), PictureFit::inside);
         if (logo.isNull()) {
             const double side = BrandDisc::kSymbolSize;
             drawShopFront(

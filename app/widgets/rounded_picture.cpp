@@ -1,7 +1,8 @@
 #include "widgets/rounded_picture.h"
 
+#include "widgets/scaled_picture.h"
+
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,9 +10,7 @@ namespace vp {
 
 QPixmap roundedPicture(const QString &path, const QSize &bounds, int radius)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = scaledPicture(path, bounds, PictureFit::inside);
     if (image.isNull()) return {};
     const QImage scaled = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap pixmap(scaled.size());

@@ -1,10 +1,9 @@
 #include "widgets/thumbnail_cache.h"
 
+#include "widgets/scaled_picture.h"
+
 #include <QDateTime>
 #include <QFileInfo>
-#include <QImageReader>
-
-#include <cmath>
 
 namespace vp {
 
@@ -38,18 +37,8 @@ QImage ThumbnailCache::square(const QString &path, int side)
 
 QImage ThumbnailCache::decodeSquare(const QString &path, int side)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (stored.isValid() && (stored.width() > side || stored.height() > side)) {
-        // The smallest size that still covers the square: the decoder scales while it reads
-        // (JPEG decodes at 1/2, 1/4, 1/8 directly), so a 12-megapixel photo never sits in memory.
-        const double scale = qMax(double(side) / stored.width(), double(side) / stored.height());
-        const QSize covering(qMax(side, int(std::ceil(stored.width() * scale))),
-                             qMax(side, int(std::ceil(stored.height() * scale))));
-        reader.setScaledSize(covering);
-    }
-    const QImage image = reader.read();
+    // A 12-megapixel photo never sits in memory whole.
+    const QImage image = scaledPicture(path, QSize(side, side), PictureFit::cover);
     if (image.isNull()) return {};
 
     // Small pictures are enlarged to cover; then the centre square is kept.
