@@ -246,23 +246,28 @@ TEST_F(Upload, tiktokUploadSendsTheLinkThenTheFile)
     expectProgressComplete();
 }
 
-TEST_F(Upload, anUnreadableFileIsNoFileWithoutARequest)
+// Nothing is sent for a file that cannot be read: Meta tells the caller about the file on this
+// computer, TikTok answers as the service does for a form without a file.
+TEST_F(Upload, anUnreadableFileSendsNothing)
 {
     const QString gone = folder.filePath(u"disparu.mp4"_s);
     MetaApi meta(service.options());
-    TikTokApi tiktok(service.options());
-    const MetaResult published =
+    try {
         awaitTask(meta.publish({u"c1"_s, u"s1"_s, std::nullopt}, u""_s, true, gone, true));
-    const MetaResult uploaded = awaitTask(tiktok.upload({u"t1"_s, u"ts1"_s}, gone));
-    for (const MetaResult &result : {published, uploaded}) {
-        EXPECT_EQ(result.status, 400);
-        EXPECT_EQ(result.error(), u"no_file"_s);
+        ADD_FAILURE() << "published a file that is not there";
+    } catch (const MakerServiceHttp::UnreadableFileError &error) {
+        EXPECT_TRUE(error.message().startsWith(
+            u"Impossible de lire le fichier « disparu.mp4 » : fichier ou dossier introuvable"_s))
+            << error.message().toStdString();
     }
-    EXPECT_EQ(service.requestCount(), 0);
-    EXPECT_EQ(MetaApi::message(published, service.baseUrl()),
-              u"Le fichier n’a pas pu être enregistré sur le site : réessayez."_s);
+
+    TikTokApi tiktok(service.options());
+    const MetaResult uploaded = awaitTask(tiktok.upload({u"t1"_s, u"ts1"_s}, gone));
+    EXPECT_EQ(uploaded.status, 400);
+    EXPECT_EQ(uploaded.error(), u"no_file"_s);
     EXPECT_EQ(TikTokApi::message(uploaded, service.baseUrl()),
               u"La vidéo n’a pas pu être enregistrée sur le site : réessayez."_s);
+    EXPECT_EQ(service.requestCount(), 0);
 }
 
 // The send limit is a limit on silence: a slow line that keeps moving is not cut, one that stops

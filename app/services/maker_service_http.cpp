@@ -1,5 +1,6 @@
 #include "services/maker_service_http.h"
 
+#include "platform/file_failure.h"
 #include "services/lookup_http.h"
 #include "services/reply_release.h"
 
@@ -27,15 +28,20 @@ using std::chrono::milliseconds;
 class FormBody : public QIODevice
 {
   public:
-    // Opens the file; false when it cannot be read.
-    bool prepare(const QByteArray &head, const QString &filePath, const QByteArray &tail)
+    // Opens the file; the French reason when it cannot be read.
+    std::optional<QString> prepare(const QByteArray &head, const QString &filePath,
+                                   const QByteArray &tail)
     {
         m_head = head;
         m_tail = tail;
         m_file.setFileName(filePath);
-        if (!m_file.open(QIODevice::ReadOnly)) return false;
+        clearSystemError();
+        if (!m_file.open(QIODevice::ReadOnly)) return systemFailureReason(lastSystemError());
         m_fileSize = m_file.size();
-        return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        if (!open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            return frenchSystemError(0);
+        }
+        return std::nullopt;
     }
 
     bool isSequential() const override { return false; }
@@ -308,8 +314,9 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::upload(QString path, Fields fie
     head += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=" +
             quoted(fileNameOf(filePath)) + "\r\nContent-Type: application/octet-stream\r\n\r\n";
     auto body = std::make_unique<FormBody>();
-    if (!body->prepare(head, filePath, "\r\n--" + boundary + "--\r\n")) {
-        co_return MakerServiceReply{400, Json{{"error", "no_file"}}};
+    if (const std::optional<QString> failure =
+            body->prepare(head, filePath, "\r\n--" + boundary + "--\r\n")) {
+        throw UnreadableFileError(cannotReadFile(fileNameOf(filePath), *failure));
     }
     const std::optional<QUrl> url = callUrl(m_options.baseUrl, path);
     if (!url) co_return MakerServiceReply{};

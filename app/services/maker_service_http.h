@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/maker_service_reply.h"
+#include "utils/user_error.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -48,7 +49,8 @@ struct MakerServiceOptions
 // secret, so: the address must be https (or http on loopback), TLS errors are never ignored, no
 // redirect is followed (a 3xx is an answer like any other), and nothing is retried or logged.
 // Every HTTP status is an answer; anything that keeps an answer from coming (no connection,
-// time-out, TLS, a dropped client) gives status 0 with an empty body, never an exception.
+// time-out, TLS, a dropped client) gives status 0 with an empty body, never an exception. The one
+// exception is an upload's local file that cannot be read.
 class MakerServiceHttp
 {
   public:
@@ -57,6 +59,14 @@ class MakerServiceHttp
     // Bytes of the form that the service has taken, and the form's size.
     using Progress = std::function<void(qint64 sent, qint64 total)>;
     using Fields = QList<QPair<QString, QString>>;
+
+    // A file of this computer that an upload cannot read, raised before anything is sent. Its
+    // message names the file and says why, in French.
+    class UnreadableFileError : public UserError
+    {
+      public:
+        using UserError::UserError;
+    };
 
     explicit MakerServiceHttp(MakerServiceOptions options);
     ~MakerServiceHttp();
@@ -70,8 +80,7 @@ class MakerServiceHttp
 
     // POSTs a multipart form: the text `fields` in their order, then the part "file" read from
     // `filePath` as the service takes it (never held in memory), under fileNameOf(filePath).
-    // A file that cannot be opened is answered, before anything is sent, as the service answers
-    // a form without a file: status 400 and the error "no_file".
+    // A file that cannot be opened raises UnreadableFileError before anything is sent.
     QCoro::Task<MakerServiceReply> upload(QString path, Fields fields, QString filePath,
                                           Progress onProgress);
 

@@ -50,9 +50,15 @@ QCoro::Task<MetaResult> TikTokApi::upload(TikTokConnection connection, QString f
         {QStringLiteral("secret"), connection.secret},
     };
     const QString path = QStringLiteral("/tiktok/upload");
-    MakerServiceReply reply =
-        co_await m_http.upload(path, std::move(fields), filePath, std::move(onProgress));
-    co_return MetaResult(std::move(reply));
+    try {
+        QCoro::Task<MakerServiceReply> sent =
+            m_http.upload(path, std::move(fields), filePath, std::move(onProgress));
+        MakerServiceReply reply = co_await std::move(sent);
+        co_return MetaResult(std::move(reply));
+    } catch (const MakerServiceHttp::UnreadableFileError &) {
+        // A video that cannot be read here is told like a form that came without one.
+    }
+    co_return MetaResult(400, Json{{"error", "no_file"}});
 }
 
 QCoro::Task<MetaResult> TikTokApi::job(TikTokConnection connection, QString jobId)
