@@ -195,6 +195,14 @@ TEST(Ms365Calls, eachCallPostsItsPathAndBody)
     }
 }
 
+TEST(Ms365Calls, giveUpAfterFifteenSecondsAndThirtyToReceive)
+{
+    const Ms365Api api(u"https://relais.vitrel.example"_s);
+    EXPECT_EQ(api.limits().connect, std::chrono::seconds(15));
+    EXPECT_EQ(api.limits().send, std::chrono::seconds(15));
+    EXPECT_EQ(api.limits().receive, std::chrono::seconds(30));
+}
+
 class Ms365Store : public ::testing::Test
 {
   protected:
@@ -246,6 +254,55 @@ TEST_F(Ms365Store, changesMadeSideBySideAreAllKept)
     };
     awaitTask(all());
     EXPECT_EQ(saved(), (QList{org("o1", {}, "K1"), org("o3", {}, "K3")}));
+}
+
+// Older versions wrote each organisation's secret into the list: any write of the list moves them
+// all to the protected store, not only the one of the organisation written.
+TEST_F(Ms365Store, secretsLeftInTheListMoveOutAtTheNextWrite)
+{
+    const QString key = QLatin1String(Ms365Api::savedKey);
+    Json old = Json::array();
+    for (const char *id : {"o1", "o2", "o9"}) {
+        old.push_back({{"id", id}, {"secret", std::string("clear-") + id}, {"name", id}});
+    }
+    const auto clear = [](const char *id) {
+        return Ms365Connection{
+            QString::fromUtf8(id), u"clear-"_s + QString::fromUtf8(id), {}, QString::fromUtf8(id)};
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<>()> write;
+        QList<Ms365Connection> expected;
+    };
+    const Case cases[] = {
+        {"keep",
+         [&] { return Ms365Api::keep(preferences, secrets, org("o9", {}, "K9")); },
+         {clear("o1"), clear("o2"), org("o9", {}, "K9")}},
+        {"remove",
+         [&] { return Ms365Api::remove(preferences, secrets, u"o9"_s); },
+         {clear("o1"), clear("o2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        secrets.entries.clear();
+        preferences.setString(key, QString::fromStdString(old.dump()));
+        awaitTask(c.write());
+        EXPECT_FALSE(preferences.getString(key)->contains(u"secret"_s))
+            << preferences.getString(key)->toStdString();
+        for (const char *id : {"o1", "o2"}) {
+            EXPECT_EQ(secrets.entries.value(ConnectionStore::entryName(key, QString::fromUtf8(id))),
+                      u"clear-"_s + QString::fromUtf8(id));
+        }
+        EXPECT_EQ(saved(), c.expected);
+    }
+
+    // A protected store that cannot be used leaves them where they are, still readable.
+    secrets.entries.clear();
+    preferences.setString(key, QString::fromStdString(old.dump()));
+    secrets.failure = u"Trousseau verrouillé"_s;
+    awaitTask(Ms365Api::remove(preferences, secrets, u"o9"_s));
+    EXPECT_EQ(saved(), (QList{clear("o1"), clear("o2")}));
 }
 
 TEST_F(Ms365Store, pendingRecordReadsOnlyWhenWhole)

@@ -23,13 +23,6 @@ std::optional<Json> storedObject(const std::optional<QString> &text)
     return parsed;
 }
 
-Json withoutSecret(const Json &record)
-{
-    Json stored = record;
-    stored.erase("secret");
-    return stored;
-}
-
 // The secret goes right after the identifier, where the records write it.
 Json withSecret(const Json &stored, const QString &secret)
 {
@@ -112,6 +105,28 @@ QString ConnectionStore::entryName(const QString &key, const QString &id)
     return key + QLatin1Char('/') + id;
 }
 
+Json ConnectionStore::withoutSecret(const Json &record)
+{
+    Json stored = record;
+    stored.erase("secret");
+    return stored;
+}
+
+QCoro::Task<bool> ConnectionStore::protectClearSecret(SecretStore &secrets, QString key,
+                                                      Json stored)
+{
+    const std::optional<QString> id = lenient::text(stored, "id");
+    const std::optional<QString> clear = lenient::text(stored, "secret");
+    if (!id || !clear) co_return false;
+    const QString entry = entryName(key, *id);
+    try {
+        co_await secrets.write(entry, *clear);
+    } catch (const UserError &) {
+        co_return false;
+    }
+    co_return true;
+}
+
 QCoro::Task<std::optional<Json>> ConnectionStore::read(QString key)
 {
     Turn turn{*m_locks, key};
@@ -126,14 +141,13 @@ QCoro::Task<std::optional<Json>> ConnectionStore::read(QString key)
     const QString entry = entryName(key, *lenient::text(*stored, "id"));
 
     if (const std::optional<QString> clear = lenient::text(*stored, "secret")) {
-        try {
-            co_await m_secrets.write(entry, *clear);
+        // Until the secret has moved, the record is left whole; it moves at a later read.
+        QCoro::Task<bool> moving = protectClearSecret(m_secrets, key, *stored);
+        if (co_await std::move(moving)) {
             const QString rewritten = QString::fromStdString(withoutSecret(*stored).dump());
             m_preferences.update(key, [&](const std::optional<QString> &current) {
                 return current == text ? std::optional(rewritten) : std::nullopt;
             });
-        } catch (const UserError &) {
-            // The record is whole as it is; the secret moves at a later read.
         }
         co_return withSecret(*stored, *clear);
     }

@@ -55,6 +55,14 @@ class ConnectionStore
     // The protected entry of the record `id` under `key`.
     static QString entryName(const QString &key, const QString &id);
 
+    // Puts a secret still written in `stored`, a record kept under `key`, into the record's
+    // protected entry. True when it moved, so the record may be written again without it; false
+    // when it had none or the protected store cannot be used (it then stays where it is, and the
+    // record still reads).
+    static QCoro::Task<bool> protectClearSecret(SecretStore &secrets, QString key, Json stored);
+    // `record` without its "secret".
+    static Json withoutSecret(const Json &record);
+
   private:
     class Locks;
     struct Turn;

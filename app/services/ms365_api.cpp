@@ -6,15 +6,15 @@
 #include "services/link_flow.h"
 #include "utils/lenient_json.h"
 
+#include <QHash>
+
 namespace vp {
 
 namespace {
 
 Json withoutSecret(const Ms365Connection &connection)
 {
-    Json stored = connection.toJson();
-    stored.erase("secret");
-    return stored;
+    return ConnectionStore::withoutSecret(connection.toJson());
 }
 
 // The stored array, or an empty one for anything that is not an array.
@@ -40,6 +40,41 @@ QString toText(const Json &json)
     return QString::fromStdString(json.dump());
 }
 
+// Secrets that older versions wrote into the list, by organisation.
+using ClearSecrets = QHash<QString, QString>;
+
+// Moves the secrets still written in the saved list to their protected entries, except that of
+// `skippedId`, whose entry the caller writes or removes itself. Gives those that moved; the others
+// stay in the list until a later write.
+QCoro::Task<ClearSecrets> protectClearSecrets(Preferences &preferences, SecretStore &secrets,
+                                              QString skippedId)
+{
+    const QString key = QLatin1String(Ms365Api::savedKey);
+    const Json list = storedList(preferences.getString(key));
+    ClearSecrets moved;
+    for (const Json &entry : list) {
+        const std::optional<QString> id = lenient::text(entry, "id");
+        const std::optional<QString> clear = lenient::text(entry, "secret");
+        if (!id || !clear || *id == skippedId) continue;
+        QCoro::Task<bool> moving = ConnectionStore::protectClearSecret(secrets, key, entry);
+        if (co_await std::move(moving)) moved.insert(*id, *clear);
+    }
+    co_return moved;
+}
+
+// `list` without the secrets that moved. An entry written since with another secret keeps it.
+Json withoutMoved(Json list, const ClearSecrets &moved)
+{
+    for (Json &entry : list) {
+        const std::optional<QString> id = lenient::text(entry, "id");
+        const std::optional<QString> clear = lenient::text(entry, "secret");
+        if (id && clear && moved.contains(*id) && moved.value(*id) == *clear) {
+            entry = ConnectionStore::withoutSecret(entry);
+        }
+    }
+    return list;
+}
+
 // The record with its secret: one still written in the record is taken as it is.
 QCoro::Task<std::optional<Ms365Connection>> withStoredSecret(SecretStore &secrets, QString key,
                                                              Json stored)
@@ -61,6 +96,10 @@ QString startedText(const QDateTime &started)
 }
 
 } // namespace
+
+Ms365Api::Ms365Api(QString baseUrl)
+    : Ms365Api(MakerServiceOptions{.baseUrl = std::move(baseUrl), .limits = serviceLimits})
+{}
 
 Ms365Api::Ms365Api(MakerServiceOptions options)
     : m_baseUrl(options.baseUrl), m_http(std::move(options))
@@ -115,9 +154,11 @@ QCoro::Task<> Ms365Api::keep(Preferences &preferences, SecretStore &secrets,
     const QString entry = ConnectionStore::entryName(key, connection.id);
     // The secret goes first: a list entry is never there without it.
     co_await secrets.write(entry, connection.secret);
+    QCoro::Task<ClearSecrets> protecting = protectClearSecrets(preferences, secrets, connection.id);
+    const ClearSecrets moved = co_await std::move(protecting);
     const Json stored = withoutSecret(connection);
     preferences.update(key, [&](const std::optional<QString> &current) {
-        Json list = withoutId(storedList(current), connection.id);
+        Json list = withoutMoved(withoutId(storedList(current), connection.id), moved);
         list.push_back(stored);
         return std::optional(toText(list));
     });
@@ -126,8 +167,10 @@ QCoro::Task<> Ms365Api::keep(Preferences &preferences, SecretStore &secrets,
 QCoro::Task<> Ms365Api::remove(Preferences &preferences, SecretStore &secrets, QString id)
 {
     const QString key = QLatin1String(savedKey);
+    QCoro::Task<ClearSecrets> protecting = protectClearSecrets(preferences, secrets, id);
+    const ClearSecrets moved = co_await std::move(protecting);
     preferences.update(key, [&](const std::optional<QString> &current) {
-        return std::optional(toText(withoutId(storedList(current), id)));
+        return std::optional(toText(withoutMoved(withoutId(storedList(current), id), moved)));
     });
     try {
         const QString entry = ConnectionStore::entryName(key, id);

@@ -37,7 +37,16 @@ class Ms365Api
     static constexpr const char *savedKey = "ms365_connections_v1";
     static constexpr const char *pendingKey = "ms365_pending_v1";
 
+    // The limits of this client's calls: no call carries a file, so a silent answer is given up
+    // sooner than the uploading clients' defaults.
+    static constexpr MakerServiceLimits serviceLimits{
+        std::chrono::seconds(15), std::chrono::seconds(15), std::chrono::seconds(30)};
+
+    // With serviceLimits.
+    explicit Ms365Api(QString baseUrl);
     explicit Ms365Api(MakerServiceOptions options);
+
+    const MakerServiceLimits &limits() const { return m_http.options().limits; }
 
     QCoro::Task<MetaResult> start();
     QCoro::Task<MetaResult> status(Ms365Connection connection);
@@ -50,7 +59,9 @@ class Ms365Api
     // left out.
     static QCoro::Task<QList<Ms365Connection>> saved(Preferences &preferences,
                                                      SecretStore &secrets);
-    // Replaces any entry with the same identifier by `connection`, placed at the end.
+    // Replaces any entry with the same identifier by `connection`, placed at the end. Like
+    // remove, it writes the whole list: secrets that older versions left in it move to the
+    // protected store first and leave the list (those the protected store does not take stay).
     static QCoro::Task<> keep(Preferences &preferences, SecretStore &secrets,
                               Ms365Connection connection);
     static QCoro::Task<> remove(Preferences &preferences, SecretStore &secrets, QString id);
