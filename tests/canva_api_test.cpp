@@ -72,6 +72,14 @@ TEST(CanvaRecords, designsReadLeniently)
     }
 }
 
+TEST(CanvaLimits, giveUpAfterTenSecondsAndThirtyToReceive)
+{
+    const CanvaApi api(u"https://relais.vitrel.example"_s);
+    EXPECT_EQ(api.limits().connect, std::chrono::seconds(10));
+    EXPECT_EQ(api.limits().send, std::chrono::seconds(10));
+    EXPECT_EQ(api.limits().receive, std::chrono::seconds(30));
+}
+
 TEST(CanvaRecords, goneAndMessages)
 {
     const QString base = u"https://relais.vitrel.example/api"_s;

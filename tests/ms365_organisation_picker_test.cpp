@@ -7,6 +7,7 @@
 #include "support/closed_port.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_secret_store.h"
+#include "support/fake_services.h"
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
@@ -80,6 +81,19 @@ class Ms365PickerTest : public ::testing::Test
             Ms365Pending{Ms365Connection{u"p1"_s, u"ps"_s}, std::move(link), started}));
     }
     QList<Ms365Connection> saved() { return awaitTask(Ms365Api::saved(preferences, secrets)); }
+    // The panel opened on a stored link, at the code step with `code` typed.
+    Ms365OrganisationPicker *openAtTheCodeStep(const QString &code)
+    {
+        storePending(kNow);
+        Ms365OrganisationPicker *picker = open(std::nullopt, u""_s);
+        if (!waitFor([&] { return picker->phase() == Phase::waiting; })) {
+            ADD_FAILURE() << "the stored link is not waited for";
+            return picker;
+        }
+        button(picker, u"J’ai le code"_s)->click();
+        picker->findChild<QLineEdit *>(u"ms365Code"_s)->setText(code);
+        return picker;
+    }
     // The stored pending record is gone, its protected entry included.
     bool pendingGone()
     {
@@ -169,6 +183,16 @@ class Ms365PickerTest : public ::testing::Test
     QStringList unlinked;
     QStringList events;
 };
+
+TEST(Ms365PickerOptions, theProgramsClientGivesUpAfterFifteenSecondsAndThirtyToReceive)
+{
+    const std::unique_ptr<AppServices> services = test::fakeServices();
+    const MakerServiceLimits limits =
+        Ms365OrganisationPicker::Options::from(*services).maker.limits;
+    EXPECT_EQ(limits.connect, std::chrono::seconds(15));
+    EXPECT_EQ(limits.send, std::chrono::seconds(15));
+    EXPECT_EQ(limits.receive, std::chrono::seconds(30));
+}
 
 TEST_F(Ms365PickerTest, newItemTakesTheMatchingOrganisationAndFollowsTheAddress)
 {
@@ -333,11 +357,7 @@ TEST_F(Ms365PickerTest, storedLinkIsReopenedOnlyWhileItIsHttps)
 
 TEST_F(Ms365PickerTest, confirmedCodeWithoutScreenKeyIsKeptForTheNextOpening)
 {
-    storePending(kNow);
-    Ms365OrganisationPicker *picker = open(std::nullopt, u""_s);
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::waiting; }));
-    button(picker, u"J’ai le code"_s)->click();
-    picker->findChild<QLineEdit *>(u"ms365Code"_s)->setText(u"123456"_s);
+    Ms365OrganisationPicker *picker = openAtTheCodeStep(u"123456"_s);
     service.reply("/ms365/confirm", WebReply::json(Json::object()));
     service.reply("/ms365/status", WebReply::json({{"state", "connected"}}));
     button(picker, u"Valider"_s)->click();
@@ -350,11 +370,7 @@ TEST_F(Ms365PickerTest, confirmedCodeWithoutScreenKeyIsKeptForTheNextOpening)
 
 TEST_F(Ms365PickerTest, tooManyTriesEndsTheWait)
 {
-    storePending(kNow);
-    Ms365OrganisationPicker *picker = open(std::nullopt, u""_s);
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::waiting; }));
-    button(picker, u"J’ai le code"_s)->click();
-    picker->findChild<QLineEdit *>(u"ms365Code"_s)->setText(u"111111"_s);
+    Ms365OrganisationPicker *picker = openAtTheCodeStep(u"111111"_s);
     service.reply("/ms365/confirm", WebReply::json({{"error", "bad_code"}, {"left", 2}}, 400));
     button(picker, u"Valider"_s)->click();
     ASSERT_TRUE(waitFor([&] { return picker->error().has_value(); }));
@@ -509,6 +525,43 @@ TEST_F(Ms365PickerTest, unlinkingOfflineKeepsTheOrganisationAndAnyAnswerRemovesI
     EXPECT_EQ(changes.last(), u"o2"_s);
     EXPECT_EQ(picker->error(), std::nullopt);
     EXPECT_EQ(saved(), QList{org("o2", "ville.example")});
+}
+
+TEST_F(Ms365PickerTest, panelClosedWhileTheStoreWaitsStillCompletesTheChange)
+{
+    // A confirmed code without the site's last answer: the organisation is kept and the pending
+    // link dropped, although the panel closed while the keyring held the secret.
+    Ms365OrganisationPicker *picker = openAtTheCodeStep(u"123456"_s);
+    service.reply("/ms365/confirm", WebReply::json(Json::object()));
+    service.reply("/ms365/status", WebReply::json({{"state", "connected"}}));
+    secrets.holdChanges = true;
+    button(picker, u"Valider"_s)->click();
+    ASSERT_TRUE(waitFor([&] { return secrets.heldChanges == 1; }));
+    host.reset();
+    secrets.holdChanges = false;
+    ASSERT_TRUE(waitFor([&] { return pendingGone(); }));
+    EXPECT_EQ(saved(), (QList{Ms365Connection{u"p1"_s, u"ps"_s}}));
+
+    // Unlinking: the organisation leaves the store and its secret with it.
+    keep(org("o1", "mairie.example"));
+    service.reply("/ms365/status", WebReply::json({{"state", "waiting"}}));
+    service.reply("/ms365/disconnect", WebReply::json(Json::object()));
+    changes.clear();
+    const int checked = calls(u"/ms365/status"_s);
+    picker = open(u"o1"_s, u"salle@mairie.example"_s);
+    ASSERT_TRUE(
+        waitFor([&] { return changes.size() == 1 && calls(u"/ms365/status"_s) == checked + 1; }));
+    secrets.holdChanges = true;
+    test::whenDialogNamed(u"alertDialog"_s,
+                          [](OverlayDialog *dialog) { test::pressButton(dialog, u"Délier"_s); });
+    button(picker, u"Délier"_s)->click();
+    ASSERT_TRUE(waitFor([&] { return secrets.heldChanges == 1; }));
+    host.reset();
+    secrets.holdChanges = false;
+    const QString entry = ConnectionStore::entryName(QLatin1String(Ms365Api::savedKey), u"o1"_s);
+    ASSERT_TRUE(waitFor([&] { return !secrets.entries.contains(entry); }));
+    EXPECT_EQ(saved(), (QList{Ms365Connection{u"p1"_s, u"ps"_s}}));
+    EXPECT_TRUE(unlinked.isEmpty());
 }
 
 } // namespace

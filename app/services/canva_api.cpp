@@ -14,7 +14,8 @@ const std::optional<CanvaConnection> forgotten;
 
 } // namespace
 
-CanvaApi::CanvaApi(QString baseUrl) : CanvaApi(MakerServiceOptions{.baseUrl = std::move(baseUrl)})
+CanvaApi::CanvaApi(QString baseUrl)
+    : CanvaApi(MakerServiceOptions{.baseUrl = std::move(baseUrl), .limits = serviceLimits})
 {}
 
 CanvaApi::CanvaApi(MakerServiceOptions options) : m_http(std::move(options))

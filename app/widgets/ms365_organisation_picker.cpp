@@ -93,6 +93,7 @@ Ms365OrganisationPicker::Options Ms365OrganisationPicker::Options::from(AppServi
     options.browser = services.browser.get();
     options.clipboard = QGuiApplication::clipboard();
     options.maker.baseUrl = services.apiKeys.makerServiceBaseUrl;
+    options.maker.limits = Ms365Api::serviceLimits;
     return options;
 }
 
@@ -452,6 +453,10 @@ QCoro::Task<> Ms365OrganisationPicker::sendCode()
     if (!m_pending || m_busy) co_return;
     QPointer<Ms365OrganisationPicker> self(this);
     const std::shared_ptr<Ms365Api> api = m_api;
+    // The store outlives the panel: what was confirmed is kept even when the panel closes
+    // meanwhile.
+    Preferences &preferences = *m_options.preferences;
+    SecretStore &secrets = *m_options.secrets;
     const std::optional<QString> digits = LinkFlow::codeDigits(m_code->text());
     if (!digits) {
         m_error = QStringLiteral("Le code a 6 chiffres.");
@@ -481,8 +486,10 @@ QCoro::Task<> Ms365OrganisationPicker::sendCode()
         render();
         // Kept without its screen key, the organisation is refreshed at the next opening.
         try {
-            co_await Ms365Api::keep(*m_options.preferences, *m_options.secrets, pending);
-            co_await Ms365Api::savePending(*m_options.preferences, *m_options.secrets, noPending);
+            QCoro::Task<> kept = Ms365Api::keep(preferences, secrets, pending);
+            co_await std::move(kept);
+            QCoro::Task<> dropped = Ms365Api::savePending(preferences, secrets, noPending);
+            co_await std::move(dropped);
         } catch (const UserError &failure) {
             if (!self) co_return;
             m_error = failure.message();
@@ -566,6 +573,8 @@ QCoro::Task<> Ms365OrganisationPicker::unlink()
     if (!m_chosen) co_return;
     QPointer<Ms365OrganisationPicker> self(this);
     const std::shared_ptr<Ms365Api> api = m_api;
+    Preferences &preferences = *m_options.preferences;
+    SecretStore &secrets = *m_options.secrets;
     const Ms365Connection organisation = *m_chosen;
     const QString title = QStringLiteral("Délier cette organisation ?");
     const QString text =
@@ -591,8 +600,12 @@ QCoro::Task<> Ms365OrganisationPicker::unlink()
     }
     QList<Ms365Connection> list;
     try {
-        co_await Ms365Api::remove(*m_options.preferences, *m_options.secrets, organisation.id);
-        list = co_await Ms365Api::saved(*m_options.preferences, *m_options.secrets);
+        QCoro::Task<> removed = Ms365Api::remove(preferences, secrets, organisation.id);
+        co_await std::move(removed);
+        // The organisation is unlinked either way; only an open panel needs the new list.
+        if (!self) co_return;
+        QCoro::Task<QList<Ms365Connection>> reread = Ms365Api::saved(preferences, secrets);
+        list = co_await std::move(reread);
     } catch (const UserError &failure) {
         if (!self) co_return;
         m_busy = false;
