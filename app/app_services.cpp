@@ -7,6 +7,7 @@
 #include "platform/preferences_file.h"
 #include "platform/qt_file_picker.h"
 #include "platform/sqlite_preferences.h"
+#include "platform/system_clipboard.h"
 #include "services/device_api.h"
 
 #include <stdexcept>
@@ -52,6 +53,7 @@ AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesS
       files(required(std::move(connections.files), "files")),
       secrets(required(std::move(connections.secrets), "secrets")),
       browser(required(std::move(connections.browser), "browser")),
+      clipboard(required(std::move(connections.clipboard), "clipboard")),
       connectionStore(*preferences, *secrets)
 {}
 
@@ -80,6 +82,7 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
         .files = std::make_unique<QtFilePicker>(),
         .secrets = std::make_unique<KeychainSecretStore>(),
         .browser = std::make_unique<DesktopUrlOpener>(),
+        .clipboard = std::make_unique<SystemClipboard>(),
     };
     auto services = std::make_unique<AppServices>(
         std::move(keys), std::move(preferences), std::make_unique<QtDocumentsFolder>(),

@@ -2,6 +2,7 @@
 
 #include "config/api_keys.h"
 #include "models/open_category_memory.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/documents_folder.h"
 #include "platform/file_picker.h"
@@ -54,6 +55,8 @@ struct AppServices
         std::unique_ptr<SecretStore> secrets;
         // The browser where the user grants access to an account.
         std::unique_ptr<UrlOpener> browser;
+        // Where the "Copier" buttons put their text.
+        std::unique_ptr<Clipboard> clipboard;
     };
 
     // Throws std::invalid_argument when a part is missing.
@@ -92,6 +95,7 @@ struct AppServices
     std::unique_ptr<FilePicker> files;
     std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<UrlOpener> browser;
+    std::unique_ptr<Clipboard> clipboard;
     // The links to outside accounts; their secrets go to `secrets`.
     ConnectionStore connectionStore;
 

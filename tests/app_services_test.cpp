@@ -7,6 +7,7 @@
 #include "services/device_api.h"
 #include "support/await_task.h"
 #include "support/fake_camera.h"
+#include "support/fake_clipboard.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_network_interfaces.h"
 #include "support/fake_player.h"
@@ -57,6 +58,7 @@ struct Parts
         .files = std::make_unique<test::FakeFilePicker>(),
         .secrets = std::make_unique<test::FakeSecretStore>(),
         .browser = std::make_unique<test::FakeUrlOpener>(),
+        .clipboard = std::make_unique<test::FakeClipboard>(),
     };
 };
 
@@ -82,6 +84,7 @@ TEST(AppServicesTest, APartLeftOutIsRefusedNotMadeReal)
         {"file chooser", [](Parts &p) { p.connections.files.reset(); }},
         {"secret store", [](Parts &p) { p.connections.secrets.reset(); }},
         {"browser", [](Parts &p) { p.connections.browser.reset(); }},
+        {"clipboard", [](Parts &p) { p.connections.clipboard.reset(); }},
     };
     for (const auto &[name, leaveOut] : cases) {
         Parts parts;

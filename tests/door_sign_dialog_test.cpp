@@ -3,6 +3,7 @@
 // Google account line.
 #include "app_services.h"
 #include "models/service_item.h"
+#include "support/fake_clipboard.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,7 +239,7 @@ TEST_F(DoorSignDialogTest, RowsFollowTheProviderAndTheSwitches)
 
 TEST_F(DoorSignDialogTest, CopyAddressOnlyWhenTheSettingHasOne)
 {
-    QGuiApplication::clipboard()->setText(u"avant"_s);
+    test::fakeClipboard(*services).copied.clear();
     {
         test::ItemDialogDriver driver;
         open(driver, std::nullopt);
@@ -251,7 +251,7 @@ TEST_F(DoorSignDialogTest, CopyAddressOnlyWhenTheSettingHasOne)
             u"Partagez l’agenda (lecture des détails) avec le compte de service de l’appli :"_s);
         EXPECT_EQ(line->copyButton()->text(), u"Copier l’adresse"_s);
         line->copyButton()->click();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), u"robot@service.example"_s);
+        EXPECT_EQ(test::fakeClipboard(*services).copied, QStringList{u"robot@service.example"_s});
         auto *snack = driver.window()->findChild<SnackBar *>();
         ASSERT_TRUE(snack);
         EXPECT_EQ(snack->text(), u"Adresse copiée."_s);
@@ -259,7 +259,7 @@ TEST_F(DoorSignDialogTest, CopyAddressOnlyWhenTheSettingHasOne)
         driver.result();
     }
     services->apiKeys.calendarServiceAccountEmail.clear();
-    QGuiApplication::clipboard()->setText(u"avant"_s);
+    test::fakeClipboard(*services).copied.clear();
     test::ItemDialogDriver driver;
     open(driver, std::nullopt);
     driver.press(u"providerGoogle"_s);
@@ -267,7 +267,7 @@ TEST_F(DoorSignDialogTest, CopyAddressOnlyWhenTheSettingHasOne)
     EXPECT_EQ(line->text()->text(), ServiceAccountLine::missingText(ApiKeys::defaultPath()));
     EXPECT_FALSE(line->copyButton()->isEnabled());
     line->copyButton()->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"avant"_s);
+    EXPECT_TRUE(test::fakeClipboard(*services).copied.isEmpty());
     driver.press(u"cancelButton"_s);
     driver.result();
 }

@@ -5,6 +5,7 @@
 #include "models/ms365_account_pair.h"
 #include "services/ms365_api.h"
 #include "support/await_task.h"
+#include "support/fake_clipboard.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_secret_store.h"
@@ -27,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -261,7 +261,7 @@ TEST_F(MeetingRoomDialogTest, UnlinkingTheRoomsOrganisationForgetsItsCredentials
 
 TEST_F(MeetingRoomDialogTest, ServiceAccountLineCopiesOnlyAnAddressThatExists)
 {
-    QGuiApplication::clipboard()->setText(u"avant"_s);
+    test::fakeClipboard(*services).copied.clear();
     {
         test::ItemDialogDriver driver;
         open(driver, std::nullopt);
@@ -269,7 +269,7 @@ TEST_F(MeetingRoomDialogTest, ServiceAccountLineCopiesOnlyAnAddressThatExists)
         EXPECT_EQ(line->text()->text(), u"robot@service.example"_s);
         EXPECT_EQ(line->copyButton()->toolTip(), u"Copier l'adresse"_s);
         line->copyButton()->click();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), u"robot@service.example"_s);
+        EXPECT_EQ(test::fakeClipboard(*services).copied, QStringList{u"robot@service.example"_s});
         auto *snack = driver.window()->findChild<SnackBar *>();
         ASSERT_TRUE(snack);
         EXPECT_EQ(snack->text(), u"Adresse copiée"_s);
@@ -277,7 +277,7 @@ TEST_F(MeetingRoomDialogTest, ServiceAccountLineCopiesOnlyAnAddressThatExists)
         driver.result();
     }
     services->apiKeys.calendarServiceAccountEmail.clear();
-    QGuiApplication::clipboard()->setText(u"avant"_s);
+    test::fakeClipboard(*services).copied.clear();
     test::ItemDialogDriver driver;
     open(driver, std::nullopt);
     auto *line = driver.find<ServiceAccountLine>(u"serviceAccountLine"_s);
@@ -285,7 +285,7 @@ TEST_F(MeetingRoomDialogTest, ServiceAccountLineCopiesOnlyAnAddressThatExists)
     EXPECT_TRUE(line->text()->text().contains(ApiKeys::defaultPath()));
     EXPECT_FALSE(line->copyButton()->isEnabled());
     line->copyButton()->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"avant"_s);
+    EXPECT_TRUE(test::fakeClipboard(*services).copied.isEmpty());
     EXPECT_FALSE(driver.window()->findChild<SnackBar *>());
     driver.press(u"cancelButton"_s);
     driver.result();

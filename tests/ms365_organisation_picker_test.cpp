@@ -5,6 +5,7 @@
 #include "services/ms365_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
+#include "support/fake_clipboard.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_secret_store.h"
 #include "support/fake_services.h"
@@ -15,7 +16,6 @@
 #include "support/qstring_printers.h"
 #include "widgets/ms365_organisation_picker.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,6 +29,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using vp::test::awaitTask;
+using vp::test::FakeClipboard;
 using vp::test::FakeMakerService;
 using vp::test::FakeSecretStore;
 using vp::test::FakeUrlOpener;
@@ -111,7 +112,7 @@ class Ms365PickerTest : public ::testing::Test
         options.secrets = &secrets;
         options.clock = &clock;
         options.browser = &browser;
-        options.clipboard = QGuiApplication::clipboard();
+        options.clipboard = &clipboard;
         options.maker = service.options();
         if (baseUrl) options.maker.baseUrl = *baseUrl;
         options.fastPoll = 20ms;
@@ -177,6 +178,7 @@ class Ms365PickerTest : public ::testing::Test
     FakeSecretStore secrets;
     FixedClock clock{kNow};
     FakeUrlOpener browser;
+    FakeClipboard clipboard;
     std::chrono::milliseconds slowPoll = 10s;
     std::unique_ptr<QWidget> host;
     Reports changes;
@@ -284,7 +286,7 @@ TEST_F(Ms365PickerTest, linkingOpensTheBrowserAndACodeFinishesIt)
     EXPECT_EQ(pending->started, kNow);
 
     button(picker, u"Copier le lien"_s)->click();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"https://login.example/c"_s);
+    EXPECT_EQ(clipboard.copied, QStringList{u"https://login.example/c"_s});
     EXPECT_TRUE(button(picker, u"Lien copié"_s));
 
     service.reply("/ms365/status", WebReply::json({{"state", "not_admin"}}));

@@ -2,8 +2,6 @@
 
 #include "app_services.h"
 
-#include <QGuiApplication>
-
 namespace vp {
 
 ItemDialogContext ItemDialogContext::from(AppServices &services)
@@ -14,7 +12,7 @@ ItemDialogContext ItemDialogContext::from(AppServices &services)
     context.media = &services.media;
     context.clock = services.clock.get();
     context.files = services.files.get();
-    context.clipboard = QGuiApplication::clipboard();
+    context.clipboard = services.clipboard.get();
     context.lookup = services.lookupOptions;
     context.ms365 = Ms365OrganisationPicker::Options::from(services);
     const MediaStore *media = &services.media;

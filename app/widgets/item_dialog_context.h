@@ -10,11 +10,10 @@
 
 #include <functional>
 
-class QClipboard;
-
 namespace vp {
 
 struct AppServices;
+class Clipboard;
 class Clock;
 class FilePicker;
 class LocalStore;
@@ -35,7 +34,7 @@ struct ItemDialogContext
     // Every "now" of a dialog comes from here; always set.
     const Clock *clock = nullptr;
     FilePicker *files = nullptr;
-    QClipboard *clipboard = nullptr;
+    Clipboard *clipboard = nullptr;
     PersistPicture persistPicture{};
     // Limits and TLS settings of the lookup clients a dialog makes for itself
     // (`WeatherGeocodingApi(context.keys, context.lookup)`); tests shorten them.

@@ -1,5 +1,7 @@
 #include "widgets/ms365_organisation_picker.h"
 
+#include "platform/clipboard.h"
+
 #include "app_services.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
@@ -15,9 +17,7 @@
 #include "widgets/material_icons.h"
 #include "widgets/spinner.h"
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +91,7 @@ Ms365OrganisationPicker::Options Ms365OrganisationPicker::Options::from(AppServi
     options.secrets = services.secrets.get();
     options.clock = services.clock.get();
     options.browser = services.browser.get();
-    options.clipboard = QGuiApplication::clipboard();
+    options.clipboard = services.clipboard.get();
     options.maker.baseUrl = services.apiKeys.makerServiceBaseUrl;
     options.maker.limits = Ms365Api::serviceLimits;
     return options;

@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-class QClipboard;
 class QLineEdit;
 class QTimer;
 class QVBoxLayout;
@@ -25,6 +24,7 @@ class QVBoxLayout;
 namespace vp {
 
 struct AppServices;
+class Clipboard;
 class Clock;
 class Ms365Api;
 class Preferences;
@@ -50,7 +50,7 @@ class Ms365OrganisationPicker : public QWidget
         SecretStore *secrets = nullptr;
         const Clock *clock = nullptr;
         UrlOpener *browser = nullptr;
-        QClipboard *clipboard = nullptr;
+        Clipboard *clipboard = nullptr;
         MakerServiceOptions maker = {};
         std::chrono::milliseconds fastPoll{std::chrono::seconds(4)};
         std::chrono::milliseconds slowPoll{std::chrono::seconds(30)};

@@ -1,16 +1,16 @@
 #include "widgets/service_account_line.h"
 
+#include "platform/clipboard.h"
 #include "widgets/material_icons.h"
 #include "widgets/snack_bar.h"
 
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
 namespace vp {
 
-ServiceAccountLine::ServiceAccountLine(const QString &address, QClipboard *clipboard,
+ServiceAccountLine::ServiceAccountLine(const QString &address, Clipboard *clipboard,
                                        const QString &settingsPath, QWidget *parent,
                                        ServiceAccountLineTexts texts)
     : QWidget(parent), m_address(address.trimmed()), m_clipboard(clipboard),

@@ -3,11 +3,12 @@
 #include <QString>
 #include <QWidget>
 
-class QClipboard;
 class QLabel;
 class QToolButton;
 
 namespace vp {
+
+class Clipboard;
 
 // What a service account line says. By default the address itself, a copy icon and "Adresse
 // copiée"; with `lead`, that sentence stands in place of the address, which is not shown, and the
@@ -30,7 +31,7 @@ class ServiceAccountLine : public QWidget
 
   public:
     // `settingsPath` is where the settings are read from, named when the address is missing.
-    ServiceAccountLine(const QString &address, QClipboard *clipboard, const QString &settingsPath,
+    ServiceAccountLine(const QString &address, Clipboard *clipboard, const QString &settingsPath,
                        QWidget *parent = nullptr,
                        ServiceAccountLineTexts texts = ServiceAccountLineTexts{});
 
@@ -44,7 +45,7 @@ class ServiceAccountLine : public QWidget
     void copy();
 
     QString m_address;
-    QClipboard *m_clipboard;
+    Clipboard *m_clipboard;
     QString m_copied;
     QLabel *m_text = nullptr;
     QToolButton *m_copy = nullptr;

@@ -4,6 +4,7 @@
 #include "services/device_api.h"
 #include "support/closed_port.h"
 #include "support/fake_camera.h"
+#include "support/fake_clipboard.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_network_interfaces.h"
 #include "support/fake_secret_store.h"
@@ -71,6 +72,7 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
         .files = std::make_unique<FakeFilePicker>(),
         .secrets = std::make_unique<FakeSecretStore>(),
         .browser = std::make_unique<FakeUrlOpener>(),
+        .clipboard = std::make_unique<FakeClipboard>(),
     };
     auto services = std::make_unique<AppServices>(
         ApiKeys{}, std::make_unique<MemoryPreferences>(), std::make_unique<TempDocumentsFolder>(),
@@ -108,6 +110,11 @@ FakeSecretStore &fakeSecrets(AppServices &services)
 FakeUrlOpener &fakeBrowser(AppServices &services)
 {
     return inside<FakeUrlOpener>(services.browser.get(), "browser");
+}
+
+FakeClipboard &fakeClipboard(AppServices &services)
+{
+    return inside<FakeClipboard>(services.clipboard.get(), "clipboard");
 }
 
 } // namespace vp::test

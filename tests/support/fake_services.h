@@ -24,6 +24,7 @@ class TempDocumentsFolder;
 class FakeFilePicker;
 class FakeSecretStore;
 class FakeUrlOpener;
+class FakeClipboard;
 
 struct FakeServicesOptions
 {
@@ -56,5 +57,6 @@ TempDocumentsFolder &fakeDocuments(AppServices &services);
 FakeFilePicker &fakeFiles(AppServices &services);
 FakeSecretStore &fakeSecrets(AppServices &services);
 FakeUrlOpener &fakeBrowser(AppServices &services);
+FakeClipboard &fakeClipboard(AppServices &services);
 
 } // namespace vp::test
