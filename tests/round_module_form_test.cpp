@@ -285,6 +285,12 @@ TEST(RoundModuleForm, CountdownStartFollowsTargetAndMode)
          R"({"mode":"daily","target":"07:30","start":"2026-12-01T10:00"})",
          {},
          "2026-12-01T10:00"},
+        // A time written by hand without its leading zero is the same time: re-saving it as
+        // "07:30" is no change.
+        {"daily unchanged, stored without its zero",
+         R"({"mode":"daily","target":"7:30","start":"2026-12-01T10:00"})",
+         {},
+         "2026-12-01T10:00"},
         {"daily time changed", R"({"mode":"daily","target":"07:30","start":"2026-12-01T10:00"})",
          [](RoundModuleForm &f) {
              f.daily = {8, 0};

@@ -31,6 +31,35 @@ RoundModulePreview previewOf(const char *rawType,
     return RoundModulePreview::describe(form, exists);
 }
 
+// The preview painted in the round frame, as the dialog shows it.
+QImage painted(const RoundModulePreview &preview)
+{
+    constexpr int kSize = RoundPreviewFrame::kModuleDiameter;
+    QImage image(kSize, kSize, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    RoundPreviewFrame::paintFrame(painter, kSize, [&](QPainter &p, const QRectF &disc) {
+        paintRoundModulePreview(p, disc, preview);
+    });
+    return image;
+}
+
+// The columns holding a light pixel (white ink on a dark disc), between `from` and `to`.
+QList<int> lightColumns(const QImage &image, int from, int to)
+{
+    QList<int> columns;
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                columns.append(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
 QStringList textsOf(const RoundModulePreview &preview)
 {
     QStringList texts;
@@ -239,25 +268,37 @@ TEST(RoundModulePreview, PaintsEachTypeInTheRoundFrame)
 // whole figure drawn, instead of wrapping its second word out of sight.
 TEST(RoundModulePreview, PaintsAWideSampleFigureWhole)
 {
-    const RoundModulePreview preview = previewOf("round_stock");
     constexpr int kSize = RoundPreviewFrame::kModuleDiameter;
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        RoundPreviewFrame::paintFrame(painter, kSize, [&](QPainter &p, const QRectF &disc) {
-            paintRoundModulePreview(p, disc, preview);
-        });
-    }
     // The title "CAC 40" is narrow and the change is green: white this far right of the centre
     // is the end of the figure.
-    bool inkOnTheRight = false;
-    for (int y = 0; y < kSize && !inkOnTheRight; ++y) {
-        for (int x = kSize / 2 + 35; x < kSize - 20 && !inkOnTheRight; ++x) {
-            inkOnTheRight = image.pixelColor(x, y).lightness() > 200;
-        }
-    }
-    EXPECT_TRUE(inkOnTheRight);
+    EXPECT_FALSE(
+        lightColumns(painted(previewOf("round_stock")), kSize / 2 + 35, kSize - 20).isEmpty());
+}
+
+// A top text too long for its line starts at the column's left and is cut where it ends; centred
+// and cut on both sides, its first and last letters would both be lost.
+TEST(RoundModulePreview, PaintsAnOverlongLineFromItsStart)
+{
+    const QString title = u"x"_s + QString(60, u' ') + u"y"_s;
+    const RoundModulePreview preview =
+        previewOf("round_countdown", [&](RoundModuleForm &f) { f.texts[u"title"_s] = title; });
+    // Between the column's left and the big "12" in the middle only the title can be white.
+    const int columnLeft = RoundPreviewFrame::kRingWidth + RoundModulePreview::kMargin;
+    EXPECT_FALSE(lightColumns(painted(preview), columnLeft, columnLeft + 20).isEmpty());
+}
+
+// The big message text is only made smaller when it is too wide: a short one keeps its size.
+TEST(RoundModulePreview, ShrinksTheBigMessageForItsWidthOnly)
+{
+    const RoundModulePreview preview = previewOf("round_message");
+    const Line &big = preview.lines.at(0);
+    QFont font;
+    font.setPixelSize(big.pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(big.weight));
+    const double expected = QFontMetricsF(font).tightBoundingRect(big.text).width();
+    const QList<int> inked = lightColumns(painted(preview), 20, 140);
+    ASSERT_FALSE(inked.isEmpty());
+    EXPECT_NEAR(inked.last() - inked.first() + 1, expected, 2.0) << big.text.toStdString();
 }
 
 TEST(RoundModulePreview, PaintsTheBrandLogoOrItsSymbol)

@@ -352,8 +352,12 @@ Json RoundModuleForm::write(const ModuleSettings &opened, const QDateTime &now) 
         const std::optional<QString> newTarget = target();
         const std::optional<QString> storedTarget =
             opened.hasText("target") ? std::optional<QString>(opened.text("target")) : std::nullopt;
-        const bool targetChanged = newTarget != storedTarget;
         const bool modeChanged = mode != opened.text("mode", kOnce);
+        bool targetChanged = newTarget != storedTarget;
+        if (storedTarget && mode == kDaily && !modeChanged) {
+            // A daily time stored as "7:30" is written back as "07:30": the same time.
+            targetChanged = readDailyTarget(storedTarget, 18) != daily;
+        }
         if (!storedText(opened, "start") || targetChanged || modeChanged) {
             setText("start", now.toString(kWrittenTime));
         }

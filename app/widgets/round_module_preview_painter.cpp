@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace vp {
 
 namespace {
@@ -52,17 +54,27 @@ void drawLine(QPainter &painter, const QRectF &box, const Line &line)
     const QFont font = fontOf(line);
     painter.setFont(font);
     switch (line.fit) {
-    case Fit::shrink:
-        drawFittedText(painter, box, line.text, font, Qt::AlignCenter);
+    case Fit::shrink: {
+        // Shrunk for the width only: the line box is 1.1 times the size, shorter than the font's
+        // own height, and a short text keeps its full size.
+        const double height = std::max(box.height(), QFontMetricsF(font).height());
+        const QRectF tall(box.left(), box.center().y() - height / 2, box.width(), height);
+        drawFittedText(painter, tall, line.text, font, Qt::AlignCenter);
         break;
+    }
     case Fit::elide:
         painter.drawText(box, Qt::AlignCenter,
                          QFontMetricsF(font).elidedText(line.text, Qt::ElideRight, box.width()));
         break;
-    case Fit::oneLine:
+    case Fit::oneLine: {
+        // Centred while it fits; a longer line starts at the left and is cut where it ends.
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, line.text);
+        const bool fits = QFontMetricsF(font).horizontalAdvance(line.text) <= box.width();
+        painter.drawText(
+            box, (fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
+            line.text);
         break;
+    }
     case Fit::wrap:
         if (line.maxLines <= 1) {
             // A one-line figure slightly wider than the column ("7 512,40" in a wide font) runs
