@@ -71,6 +71,15 @@ class Ms365PickerTest : public ::testing::Test
         service.reply("/ms365/status", WebReply::json({{"state", "waiting"}}));
     }
 
+    // A panel polls while it waits, and its client outlives it until the answer is in: the
+    // last status asked for may still be on its way when a test ends. Let it land before the
+    // fake service goes, so that no request is left waiting forever.
+    void TearDown() override
+    {
+        host.reset();
+        QTest::qWait(300);
+    }
+
     void keep(const Ms365Connection &organisation)
     {
         awaitTask(Ms365Api::keep(preferences, secrets, organisation));
