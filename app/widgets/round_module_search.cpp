@@ -6,17 +6,13 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_row.h"
 #include "widgets/dialog_notes.h"
-#include "widgets/filled_button_style.h"
 #include "widgets/list_row.h"
 #include "widgets/material_icons.h"
 #include "widgets/release_layout_widgets.h"
 #include "widgets/search_area.h"
+#include "widgets/search_query_row.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,33 +24,6 @@ namespace {
 
 constexpr int kMaxHits = 6;
 const QColor kChosenCheck = QColor::fromRgba(0xFF2E7D32);
-
-// Enter in the query searches and goes no further: the dialog around would take it as "save".
-class EnterSearches : public QObject
-{
-  public:
-    EnterSearches(QLineEdit *field, std::function<void()> search)
-        : QObject(field), m_search(std::move(search))
-    {
-        field->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_search();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> m_search;
-};
 
 RoundModuleHit placeHit(const PlaceCandidate &place)
 {
@@ -115,23 +84,10 @@ RoundModuleSearch::RoundModuleSearch(Target target, const ItemDialogContext &con
     auto *column = new QVBoxLayout(m_searchPart);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto *caption = new QLabel(label, m_searchPart);
-    caption->setTextFormat(Qt::PlainText);
-    column->addWidget(caption);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    m_query = new QLineEdit(m_searchPart);
-    m_query->setObjectName(QStringLiteral("searchQuery"));
-    m_query->setPlaceholderText(hint);
-    caption->setBuddy(m_query);
-    new EnterSearches(m_query, [this] { search(); });
-    row->addWidget(m_query, 1);
-    m_button = new QPushButton(m_searchPart);
-    m_button->setObjectName(QStringLiteral("searchButton"));
-    applyOutlinedButtonStyle(m_button);
-    connect(m_button, &QPushButton::clicked, this, [this] { search(); });
-    row->addWidget(m_button);
-    column->addLayout(row);
+    m_query = new SearchQueryRow(QStringLiteral("searchQuery"), label, hint, m_searchPart);
+    m_query->setButtonWords(QStringLiteral("Chercher"), QStringLiteral("Recherche…"));
+    connect(m_query, &SearchQueryRow::searchRequested, this, [this] { search(); });
+    column->addWidget(m_query);
 
     m_message = makeGreyNote(QString(), m_searchPart, 11);
     m_message->setObjectName(QStringLiteral("searchMessage"));
@@ -196,8 +152,7 @@ void RoundModuleSearch::choose(int index)
 void RoundModuleSearch::redraw()
 {
     const bool searching = m_runner->isSearching();
-    m_button->setText(searching ? QStringLiteral("Recherche…") : QStringLiteral("Chercher"));
-    m_button->setEnabled(!searching);
+    m_query->setSearching(searching);
     const QString message = m_runner->error().value_or(QString());
     m_message->setText(withNonBreakingSpaces(message));
     m_message->setVisible(!message.isEmpty());

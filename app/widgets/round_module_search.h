@@ -10,11 +10,11 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace vp {
+
+class SearchQueryRow;
 
 // The place search of the round reviews module and the symbol search of the round stock module.
 // While a hit is chosen only its card shows (green check, title, subtitle, "Changer"); otherwise
@@ -55,8 +55,7 @@ class RoundModuleSearch : public QWidget
     std::optional<RoundModuleHit> m_chosen;
     SearchRunnerOf<RoundModuleHit> *m_runner = nullptr;
     QWidget *m_searchPart = nullptr;
-    QLineEdit *m_query = nullptr;
-    QPushButton *m_button = nullptr;
+    SearchQueryRow *m_query = nullptr;
     QLabel *m_message = nullptr;
     QWidget *m_hitsBox = nullptr;
     QVBoxLayout *m_hitsColumn = nullptr;

@@ -1,6 +1,7 @@
 #include "widgets/search_query_row.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/filled_button_style.h"
 #include "widgets/material_icons.h"
 #include "widgets/spinner.h"
 
@@ -71,10 +72,28 @@ void SearchQueryRow::setLabel(const QString &text)
 
 void SearchQueryRow::setSearching(bool searching)
 {
+    m_searching = searching;
     m_button->setEnabled(!searching);
+    if (!m_idleWords.isEmpty()) {
+        m_button->setText(searching ? m_busyWords : m_idleWords);
+        return;
+    }
     m_button->setIcon(searching ? QIcon()
                                 : materialIcon(QStringLiteral("search"), appColorScheme().primary));
     m_spinner->setVisible(searching);
+}
+
+void SearchQueryRow::setButtonWords(const QString &idle, const QString &busy)
+{
+    m_idleWords = idle;
+    m_busyWords = busy;
+    m_spinner->hide();
+    m_button->setIcon(QIcon());
+    m_button->setToolTip(QString());
+    m_button->setMinimumSize(0, 0);
+    m_button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    applyOutlinedButtonStyle(m_button);
+    setSearching(m_searching);
 }
 
 void SearchQueryRow::showEvent(QShowEvent *event)

@@ -28,6 +28,9 @@ class SearchQueryRow : public QWidget
     void setText(const QString &text);
     void setLabel(const QString &text);
     void setSearching(bool searching);
+    // An outlined button reading `idle`, and `busy` while a search runs, in place of the
+    // magnifier and its spinner.
+    void setButtonWords(const QString &idle, const QString &busy);
 
   signals:
     void searchRequested();
@@ -41,6 +44,9 @@ class SearchQueryRow : public QWidget
     QLineEdit *m_field = nullptr;
     QPushButton *m_button = nullptr;
     Spinner *m_spinner = nullptr;
+    QString m_idleWords;
+    QString m_busyWords;
+    bool m_searching = false;
 };
 
 // The red line in small type that says why a search found nothing or failed; plain text, wrapped,
