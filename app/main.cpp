@@ -2,8 +2,8 @@
 
 #include "app_services.h"
 #include "config/api_keys.h"
-#include "screens/vitrel_pannex_app.h"
-#include "widgets/alert_dialog.h"
+#include "ui/home/vitrel_pannex_app.h"
+#include "ui/kit/alert_dialog.h"
 
 #include <QApplication>
 

@@ -7,9 +7,9 @@
 #include "app_services.h"
 #include "models/playlist_row.h"
 #include "process_memory.h"
-#include "screens/playlist_editor_screen.h"
 #include "support/fake_services.h"
-#include "widgets/screen_stack.h"
+#include "ui/editor/playlist_editor_screen.h"
+#include "ui/kit/screen_stack.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
-#include "widgets/item_dispatch.h"
-#include "widgets/overlay_dialog.h"
+#include "ui/editor/item_dispatch.h"
+#include "ui/kit/overlay_dialog.h"
 
 #include <QApplication>
 #include <QDir>

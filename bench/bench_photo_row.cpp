@@ -10,10 +10,10 @@
 #include "app_services.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
-#include "widgets/item_dialog.h"
-#include "widgets/item_dialog_context.h"
-#include "widgets/scaled_picture.h"
-#include "widgets/text_item_dialog.h"
+#include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/item_dialog_context.h"
+#include "ui/item_dialogs/slides/text_item_dialog.h"
+#include "ui/kit/scaled_picture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

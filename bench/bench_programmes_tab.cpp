@@ -3,10 +3,10 @@
 // LocalStore::loadPlaylists of the same store in the same run: the ratio is what sorting, the
 // cards and their thumbnails cost over reading the programmes. Prints both times and the ratio.
 #include "app_services.h"
-#include "screens/programmes_tab.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
-#include "widgets/screen_stack.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/programmes/programmes_tab.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 
 #include "app_services.h"
 #include "config/api_keys.h"
-#include "screens/vitrel_pannex_app.h"
 #include "startup_reference/first_frame.h"
+#include "ui/home/vitrel_pannex_app.h"
 
 #include <QApplication>
 #include <QCoreApplication>

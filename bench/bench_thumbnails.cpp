@@ -7,8 +7,8 @@
 // The 300 files are hard links to one generated photo: each is opened and decoded as its own
 // file, without filling the disk with 300 copies.
 #include "process_memory.h"
-#include "widgets/item_thumbnail.h"
-#include "widgets/thumbnail_cache.h"
+#include "ui/editor/item_thumbnail.h"
+#include "ui/kit/thumbnail_cache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

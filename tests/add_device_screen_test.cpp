@@ -3,8 +3,6 @@
 // ends with. Nothing leaves 127.0.0.0/8.
 #include "app_services.h"
 #include "platform/mdns_socket.h"
-#include "screens/add_device_screen.h"
-#include "screens/qr_scan_screen.h"
 #include "services/device_api.h"
 #include "services/local_store.h"
 #include "services/qr_pairing.h"
@@ -17,9 +15,11 @@
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/players/add_device_screen.h"
+#include "ui/players/qr_scan_screen.h"
 #include "utils/french_spaces.h"
-#include "widgets/list_row.h"
-#include "widgets/screen_stack.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/recording_dialogs.h"
-#include "widgets/add_item_sheet.h"
-#include "widgets/icon_badge.h"
-#include "widgets/item_dispatch.h"
+#include "ui/editor/add_item_sheet.h"
+#include "ui/editor/item_dispatch.h"
+#include "ui/kit/icon_badge.h"
 
 #include <gtest/gtest.h>
 

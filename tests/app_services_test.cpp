@@ -2,8 +2,6 @@
 // built on the test services leave no file anywhere but in their own temporary folder.
 #include "app_services.h"
 #include "platform/mdns_socket.h"
-#include "screens/devices_tab.h"
-#include "screens/vitrel_pannex_app.h"
 #include "services/device_api.h"
 #include "support/await_task.h"
 #include "support/fake_camera.h"
@@ -19,7 +17,9 @@
 #include "support/run_queued_events.h"
 #include "support/temp_documents_folder.h"
 #include "support/unusable_mdns_socket.h"
-#include "widgets/screen_stack.h"
+#include "ui/home/vitrel_pannex_app.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/players/devices_tab.h"
 
 #include <gtest/gtest.h>
 

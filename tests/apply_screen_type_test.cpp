@@ -4,10 +4,10 @@
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/players/apply_screen_type.h"
 #include "utils/french_spaces.h"
-#include "widgets/alert_dialog.h"
-#include "widgets/apply_screen_type.h"
-#include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
 

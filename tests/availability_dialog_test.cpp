@@ -15,13 +15,13 @@
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
 #include "support/temp_documents_folder.h"
+#include "ui/item_dialogs/rooms/availability_dialog.h"
+#include "ui/item_dialogs/rooms/manual_room_dialog.h"
+#include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
+#include "ui/kit/arrow_badge.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/snack_bar.h"
 #include "utils/french_spaces.h"
-#include "widgets/arrow_badge.h"
-#include "widgets/availability_dialog.h"
-#include "widgets/choice_chip.h"
-#include "widgets/manual_room_dialog.h"
-#include "widgets/ms365_organisation_picker.h"
-#include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
 

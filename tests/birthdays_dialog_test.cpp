@@ -16,11 +16,11 @@
 #include "support/qstring_printers.h"
 #include "support/stored_workbook.h"
 #include "support/temp_documents_folder.h"
-#include "widgets/birthday_import_dialog.h"
-#include "widgets/choice_chip.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/person_dialog.h"
-#include "widgets/snack_bar.h"
+#include "ui/item_dialogs/info/birthday_import_dialog.h"
+#include "ui/item_dialogs/info/person_dialog.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/snack_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
 #include "support/temp_documents_folder.h"
+#include "ui/item_dialogs/brand_logo_row.h"
+#include "ui/item_dialogs/item_dialog_context.h"
 #include "utils/player_file_name.h"
-#include "widgets/brand_logo_row.h"
-#include "widgets/item_dialog_context.h"
 
 #include <gtest/gtest.h>
 

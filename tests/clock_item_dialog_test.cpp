@@ -5,12 +5,12 @@
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
-#include "widgets/choice_chip.h"
-#include "widgets/clock_item_dialog.h"
-#include "widgets/clock_preview.h"
-#include "widgets/color_picker_field.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/switch_row.h"
+#include "ui/item_dialogs/info/clock_item_dialog.h"
+#include "ui/item_dialogs/info/clock_preview.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/color_picker_field.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

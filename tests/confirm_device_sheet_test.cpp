@@ -5,8 +5,8 @@
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
+#include "ui/players/confirm_device_sheet.h"
 #include "utils/french_spaces.h"
-#include "widgets/confirm_device_sheet.h"
 
 #include <gtest/gtest.h>
 

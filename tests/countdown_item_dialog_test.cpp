@@ -8,9 +8,9 @@
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
-#include "widgets/date_picker_dialog.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/time_picker_dialog.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/date_picker_dialog.h"
+#include "ui/kit/time_picker_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
 #include "support/run_queued_events.h"
-#include "widgets/date_picker_dialog.h"
-#include "widgets/slot_editor_sheet.h"
-#include "widgets/time_picker_dialog.h"
+#include "ui/kit/date_picker_dialog.h"
+#include "ui/kit/time_picker_dialog.h"
+#include "ui/programmes/slot_editor_sheet.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "support/info_module_item.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
-#include "widgets/choice_chip.h"
-#include "widgets/day_info_dialog.h"
-#include "widgets/day_info_preview_view.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/switch_row.h"
+#include "ui/item_dialogs/info/day_info_dialog.h"
+#include "ui/item_dialogs/info/day_info_preview_view.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

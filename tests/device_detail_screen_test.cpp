@@ -3,7 +3,6 @@
 // commands, the orientation, renaming and sending the last programme again.
 #include "app_services.h"
 #include "models/device_detail_facts.h"
-#include "screens/device_detail_screen.h"
 #include "services/local_store.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
@@ -13,9 +12,10 @@
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
-#include "widgets/overlay_dialog.h"
-#include "widgets/screen_type_schematic.h"
-#include "widgets/status_badge.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/players/device_detail_screen.h"
+#include "ui/players/screen_type_schematic.h"
+#include "ui/players/status_badge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,6 @@
 // The players tab inside the real main window, against fake players on loopback: what each card
 // shows, what the checks store, removal while a check runs, adding, and the "Guichet" shortcut.
 #include "app_services.h"
-#include "screens/device_detail_screen.h"
-#include "screens/devices_tab.h"
-#include "screens/home_screen.h"
-#include "screens/vitrel_pannex_app.h"
 #include "services/device_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
@@ -13,12 +9,16 @@
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
+#include "ui/home/home_screen.h"
+#include "ui/home/vitrel_pannex_app.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/players/device_detail_screen.h"
+#include "ui/players/device_tile.h"
+#include "ui/players/devices_tab.h"
+#include "ui/players/status_badge.h"
 #include "utils/french_spaces.h"
-#include "widgets/device_tile.h"
-#include "widgets/list_row.h"
-#include "widgets/screen_stack.h"
-#include "widgets/snack_bar.h"
-#include "widgets/status_badge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The door plate screen driven as a user would against a fake player on loopback: what it posts,
 // how it shows the plate the player answers, its background reads and their failures.
 #include "app_services.h"
-#include "screens/door_control_screen.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
-#include "widgets/app_bar.h"
+#include "ui/kit/app_bar.h"
+#include "ui/players/door_control_screen.h"
 
 #include <gtest/gtest.h>
 

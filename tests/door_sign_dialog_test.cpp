@@ -7,12 +7,12 @@
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
-#include "widgets/choice_chip.h"
-#include "widgets/door_sign_dialog.h"
-#include "widgets/ms365_organisation_picker.h"
-#include "widgets/service_account_line.h"
-#include "widgets/snack_bar.h"
-#include "widgets/switch_row.h"
+#include "ui/item_dialogs/rooms/door_sign_dialog.h"
+#include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
+#include "ui/item_dialogs/rooms/service_account_line.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "support/info_module_item.h"
 #include "support/qstring_printers.h"
 #include "support/search_dialog_fixture.h"
-#include "widgets/alert_dialog.h"
-#include "widgets/choice_chip.h"
-#include "widgets/overlay_dialog.h"
-#include "widgets/snack_bar.h"
-#include "widgets/switch_row.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

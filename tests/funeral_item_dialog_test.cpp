@@ -11,9 +11,9 @@
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
 #include "support/run_queued_events.h"
-#include "widgets/funeral_item_dialog.h"
-#include "widgets/photo_row.h"
-#include "widgets/time_picker_dialog.h"
+#include "ui/item_dialogs/info/funeral_item_dialog.h"
+#include "ui/item_dialogs/photo_row.h"
+#include "ui/kit/time_picker_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // page and the item the player gets.
 #include "support/qstring_printers.h"
 #include "support/search_dialog_fixture.h"
-#include "widgets/choice_chip.h"
+#include "ui/kit/choice_chip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The main window as the user first sees it: title, size, home tabs, light look, French texts.
-#include "screens/home_screen.h"
-#include "screens/vitrel_pannex_app.h"
 #include "support/fake_services.h"
 #include "support/modal_answer.h"
-#include "widgets/app_theme.h"
-#include "widgets/bottom_navigation_bar.h"
-#include "widgets/filled_button_style.h"
-#include "widgets/material_icons.h"
-#include "widgets/screen_stack.h"
+#include "ui/home/home_screen.h"
+#include "ui/home/vitrel_pannex_app.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/bottom_navigation_bar.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/screen_stack.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/dialog_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
+#include "ui/item_dialogs/lookups/horoscope_item_dialog.h"
 #include "utils/french_spaces.h"
-#include "widgets/horoscope_item_dialog.h"
 
 #include <gtest/gtest.h>
 

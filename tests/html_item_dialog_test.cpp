@@ -3,9 +3,9 @@
 #include "support/dialog_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
+#include "ui/item_dialogs/slides/html_item_dialog.h"
+#include "ui/kit/switch_row.h"
 #include "utils/french_spaces.h"
-#include "widgets/html_item_dialog.h"
-#include "widgets/switch_row.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "support/fake_services.h"
 #include "support/file_contents.h"
 #include "support/qstring_printers.h"
-#include "widgets/item_dialogs.h"
+#include "ui/item_dialogs/item_dialogs.h"
 
 #include <gtest/gtest.h>
 

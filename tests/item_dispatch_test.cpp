@@ -11,7 +11,7 @@
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/recording_dialogs.h"
-#include "widgets/item_dispatch.h"
+#include "ui/editor/item_dispatch.h"
 
 #include <gtest/gtest.h>
 

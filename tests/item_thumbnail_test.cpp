@@ -3,9 +3,9 @@
 #include "models/clock_text.h"
 #include "support/item_builders.h"
 #include "support/qstring_printers.h"
-#include "widgets/item_thumbnail.h"
-#include "widgets/material_icons.h"
-#include "widgets/thumbnail_cache.h"
+#include "ui/editor/item_thumbnail.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/thumbnail_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -16,14 +16,14 @@
 #include "support/modal_answer.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/item_dialogs/photo_row.h"
+#include "ui/item_dialogs/rooms/meeting_room_item_dialog.h"
+#include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
+#include "ui/item_dialogs/rooms/service_account_line.h"
+#include "ui/kit/preview_tile.h"
+#include "ui/kit/snack_bar.h"
 #include "utils/french_spaces.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/meeting_room_item_dialog.h"
-#include "widgets/ms365_organisation_picker.h"
-#include "widgets/photo_row.h"
-#include "widgets/preview_tile.h"
-#include "widgets/service_account_line.h"
-#include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
 

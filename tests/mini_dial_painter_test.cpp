@@ -1,5 +1,5 @@
 // The dial preview of the clock dialogs, drawn at 120 pixels and read back pixel by pixel.
-#include "widgets/mini_dial_painter.h"
+#include "ui/item_dialogs/mini_dial_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The frame of the module dialogs, on its own: titles, the duration field's table, the note and
 // the preview slot.
 #include "support/qstring_printers.h"
-#include "widgets/duration_row.h"
-#include "widgets/item_dialog.h"
-#include "widgets/module_dialog.h"
+#include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/module_dialog.h"
+#include "ui/kit/duration_row.h"
 
 #include <gtest/gtest.h>
 

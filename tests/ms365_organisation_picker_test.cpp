@@ -14,7 +14,7 @@
 #include "support/memory_preferences.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
-#include "widgets/ms365_organisation_picker.h"
+#include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -7,8 +7,8 @@
 #include "support/fake_services.h"
 #include "support/modal_answer.h"
 #include "support/qstring_printers.h"
-#include "widgets/overlay_settings_sheet.h"
-#include "widgets/switch_row.h"
+#include "ui/editor/overlay_settings_sheet.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

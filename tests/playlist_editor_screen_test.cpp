@@ -3,7 +3,6 @@
 // road.
 #include "app_services.h"
 #include "models/playlist_item.h"
-#include "screens/playlist_editor_screen.h"
 #include "services/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
@@ -14,12 +13,13 @@
 #include "support/qstring_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/run_queued_events.h"
-#include "widgets/duration_field.h"
-#include "widgets/overlay_dialog.h"
-#include "widgets/playlist_item_tile.h"
-#include "widgets/screen_stack.h"
-#include "widgets/snack_bar.h"
-#include "widgets/switch_row.h"
+#include "ui/editor/playlist_editor_screen.h"
+#include "ui/editor/playlist_item_tile.h"
+#include "ui/kit/duration_field.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "support/fixed_clock.h"
 #include "support/item_builders.h"
 #include "support/qstring_printers.h"
+#include "ui/editor/playlist_item_tile.h"
+#include "ui/kit/duration_field.h"
+#include "ui/kit/elided_label.h"
 #include "utils/french_spaces.h"
-#include "widgets/duration_field.h"
-#include "widgets/elided_label.h"
-#include "widgets/playlist_item_tile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The programmes tab against the fake services and a fake player on loopback: the cards, the
 // actions on one programme as a user runs them, the send and its offer, export and import.
 
-#include "screens/programmes_tab.h"
+#include "ui/programmes/programmes_tab.h"
 
 #include "services/connection_store.h"
 #include "services/meta_api.h"
@@ -16,9 +16,9 @@
 #include "support/overlay_driving.h"
 #include "support/player_screen_test.h"
 #include "support/qstring_printers.h"
-#include "widgets/item_thumbnail.h"
-#include "widgets/list_row.h"
-#include "widgets/programme_card.h"
+#include "ui/editor/item_thumbnail.h"
+#include "ui/kit/list_row.h"
+#include "ui/programmes/programme_card.h"
 
 #include <QFile>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
-#include "widgets/item_dialogs.h"
+#include "ui/item_dialogs/item_dialogs.h"
 
 #include <gtest/gtest.h>
 

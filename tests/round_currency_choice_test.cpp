@@ -3,10 +3,10 @@
 #include "models/round_module_form.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
-#include "widgets/choice_chip.h"
-#include "widgets/item_dialog.h"
-#include "widgets/round_currency_choice.h"
-#include "widgets/snack_bar.h"
+#include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/round/round_currency_choice.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/snack_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"
 #include "support/qstring_printers.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/item_dialogs/round/round_item_dialog.h"
+#include "ui/item_dialogs/round_preview_frame.h"
+#include "ui/kit/color_picker_field.h"
 #include "utils/french_spaces.h"
-#include "widgets/color_picker_field.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/round_item_dialog.h"
-#include "widgets/round_preview_frame.h"
 
 #include <gtest/gtest.h>
 

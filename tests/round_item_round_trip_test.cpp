@@ -4,7 +4,7 @@
 #include "support/editor_round_trip.h"
 #include "support/fake_services.h"
 #include "support/lookup_fixture.h"
-#include "widgets/item_dialogs.h"
+#include "ui/item_dialogs/item_dialogs.h"
 
 #include <gtest/gtest.h>
 

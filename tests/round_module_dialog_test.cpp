@@ -13,10 +13,10 @@
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "support/search_dialog_fixture.h"
-#include "widgets/date_picker_dialog.h"
-#include "widgets/round_module_preview_painter.h"
-#include "widgets/round_preview_frame.h"
-#include "widgets/time_picker_dialog.h"
+#include "ui/item_dialogs/round/round_module_preview_painter.h"
+#include "ui/item_dialogs/round_preview_frame.h"
+#include "ui/kit/date_picker_dialog.h"
+#include "ui/kit/time_picker_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "models/round_module_form.h"
 #include "models/round_module_preview.h"
 #include "support/qstring_printers.h"
-#include "widgets/round_module_preview_painter.h"
-#include "widgets/round_preview_frame.h"
+#include "ui/item_dialogs/round/round_module_preview_painter.h"
+#include "ui/item_dialogs/round_preview_frame.h"
 
 #include <QFile>
 #include <QImage>

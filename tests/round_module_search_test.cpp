@@ -2,9 +2,9 @@
 // market-data service: the hits as listed, the message under the query, the choice and its card.
 #include "support/qstring_printers.h"
 #include "support/search_dialog_fixture.h"
+#include "ui/item_dialogs/item_dialog_context.h"
+#include "ui/item_dialogs/round/round_module_search.h"
 #include "utils/french_spaces.h"
-#include "widgets/item_dialog_context.h"
-#include "widgets/round_module_search.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 // receives and what the store holds afterwards.
 #include "app_services.h"
 #include "models/schedule_slot.h"
-#include "screens/schedule_screen.h"
 #include "services/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
@@ -14,15 +13,16 @@
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
-#include "widgets/card_row.h"
-#include "widgets/choice_chip.h"
-#include "widgets/date_picker_dialog.h"
-#include "widgets/list_row.h"
-#include "widgets/overlay_dialog.h"
-#include "widgets/screen_stack.h"
-#include "widgets/snack_bar.h"
-#include "widgets/switch_row.h"
-#include "widgets/time_picker_dialog.h"
+#include "ui/kit/card_row.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/date_picker_dialog.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/switch_row.h"
+#include "ui/kit/time_picker_dialog.h"
+#include "ui/programmes/schedule_screen.h"
 
 #include <gtest/gtest.h>
 

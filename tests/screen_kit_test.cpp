@@ -2,13 +2,13 @@
 // and the stack of screens.
 #include "support/await_task.h"
 #include "support/modal_answer.h"
-#include "widgets/alert_dialog.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/busy_dialog.h"
-#include "widgets/progress_dialog.h"
-#include "widgets/screen_stack.h"
-#include "widgets/snack_bar.h"
-#include "widgets/upload_progress_view.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/bottom_sheet.h"
+#include "ui/kit/busy_dialog.h"
+#include "ui/kit/progress_dialog.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/upload_progress_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/search_runner.h"
+#include "ui/kit/search_runner.h"
 
 #include <qcoro/qcorotimer.h>
 

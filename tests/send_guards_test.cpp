@@ -7,11 +7,11 @@
 #include "support/fake_player.h"
 #include "support/item_builders.h"
 #include "support/modal_answer.h"
-#include "widgets/elided_label.h"
-#include "widgets/face_guard.h"
-#include "widgets/list_row.h"
-#include "widgets/overlay_dialog.h"
-#include "widgets/round_screen_guard.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/players/face_guard.h"
+#include "ui/players/round_screen_guard.h"
 
 #include <gtest/gtest.h>
 

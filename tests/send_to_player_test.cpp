@@ -10,11 +10,11 @@
 #include "support/item_builders.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
-#include "widgets/list_row.h"
-#include "widgets/overlay_dialog.h"
-#include "widgets/progress_dialog.h"
-#include "widgets/send_to_player.h"
-#include "widgets/upload_progress_view.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/kit/progress_dialog.h"
+#include "ui/kit/upload_progress_view.h"
+#include "ui/players/send_to_player.h"
 
 #include <gtest/gtest.h>
 

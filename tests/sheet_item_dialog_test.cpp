@@ -4,10 +4,10 @@
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/item_dialogs/slides/sheet_item_dialog.h"
+#include "ui/kit/preview_tile.h"
 #include "utils/french_spaces.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/preview_tile.h"
-#include "widgets/sheet_item_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "ui/kit/dispose_later.h"
 #include "utils/color_hex.h"
 #include "utils/french_dates.h"
 #include "utils/french_spaces.h"
-#include "widgets/dispose_later.h"
 
 #include <gtest/gtest.h>
 

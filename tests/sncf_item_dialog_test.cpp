@@ -2,7 +2,7 @@
 // with the station search, and the items the player gets.
 #include "support/qstring_printers.h"
 #include "support/search_dialog_fixture.h"
-#include "widgets/sncf_item_dialog.h"
+#include "ui/item_dialogs/lookups/sncf_item_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // opens, and the item the player gets from each way of filling the form.
 #include "support/qstring_printers.h"
 #include "support/search_dialog_fixture.h"
-#include "widgets/color_picker_field.h"
-#include "widgets/switch_row.h"
+#include "ui/kit/color_picker_field.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
-#include "widgets/color_picker_field.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/preview_tile.h"
-#include "widgets/text_item_dialog.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/item_dialogs/slides/text_item_dialog.h"
+#include "ui/kit/color_picker_field.h"
+#include "ui/kit/preview_tile.h"
 
 #include <gtest/gtest.h>
 

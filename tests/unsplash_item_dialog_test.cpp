@@ -7,9 +7,9 @@
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"
 #include "support/qstring_printers.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/photo_thumbnail_cell.h"
-#include "widgets/spinner.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/item_dialogs/slides/photo_thumbnail_cell.h"
+#include "ui/kit/spinner.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"
 #include "support/qstring_printers.h"
-#include "widgets/color_picker_field.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/list_row.h"
-#include "widgets/spinner.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/color_picker_field.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/spinner.h"
 
 #include <gtest/gtest.h>
 

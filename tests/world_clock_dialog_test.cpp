@@ -5,12 +5,12 @@
 #include "support/info_module_item.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
-#include "widgets/choice_chip.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/list_row.h"
-#include "widgets/switch_row.h"
-#include "widgets/world_clock_dialog.h"
-#include "widgets/world_clock_preview_view.h"
+#include "ui/item_dialogs/info/world_clock_dialog.h"
+#include "ui/item_dialogs/info/world_clock_preview_view.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/switch_row.h"
 
 #include <gtest/gtest.h>
 

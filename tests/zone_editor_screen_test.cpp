@@ -2,7 +2,6 @@
 // loopback: the templates and their miniatures, the zone sheet, and the layout the player gets.
 #include "app_services.h"
 #include "models/screen_type.h"
-#include "screens/zone_editor_screen.h"
 #include "services/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
@@ -12,12 +11,13 @@
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
-#include "widgets/card_row.h"
-#include "widgets/list_row.h"
-#include "widgets/overlay_dialog.h"
-#include "widgets/screen_stack.h"
-#include "widgets/snack_bar.h"
-#include "widgets/zone_template_preview.h"
+#include "ui/kit/card_row.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/programmes/zone_editor_screen.h"
+#include "ui/programmes/zone_template_preview.h"
 
 #include <gtest/gtest.h>
 

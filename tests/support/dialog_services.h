@@ -9,7 +9,7 @@
 #include "app_services.h"
 #include "support/fake_services.h"
 #include "support/playlist_item_fixtures.h"
-#include "widgets/item_dialogs.h"
+#include "ui/item_dialogs/item_dialogs.h"
 
 #include <memory>
 

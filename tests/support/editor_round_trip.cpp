@@ -3,15 +3,15 @@
 #include "app_services.h"
 #include "models/add_item_catalogue.h"
 #include "models/saved_playlist.h"
-#include "screens/playlist_editor_screen.h"
 #include "services/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
 #include "support/sent_manifests.h"
-#include "widgets/playlist_item_tile.h"
-#include "widgets/screen_stack.h"
+#include "ui/editor/playlist_editor_screen.h"
+#include "ui/editor/playlist_item_tile.h"
+#include "ui/kit/screen_stack.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>

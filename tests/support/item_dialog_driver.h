@@ -10,7 +10,7 @@
 
 #include "models/playlist_item.h"
 #include "services/dialog_registry.h"
-#include "widgets/item_dialog.h"
+#include "ui/item_dialogs/item_dialog.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/overlay_dialog.h"
+#include "ui/kit/overlay_dialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 //     whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *d) { ... });
 //     const Alert alert = readAlert(OverlayDialog::topmost());
 
-#include "widgets/overlay_dialog.h"
+#include "ui/kit/overlay_dialog.h"
 
 #include <QApplication>
 #include <QLabel>

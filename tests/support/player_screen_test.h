@@ -13,8 +13,8 @@
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
-#include "widgets/screen_stack.h"
-#include "widgets/snack_bar.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
 
 #include <gtest/gtest.h>
 

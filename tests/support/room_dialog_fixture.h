@@ -14,9 +14,9 @@
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/memory_preferences.h"
-#include "widgets/item_dialog_context.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/overlay_dialog.h"
+#include "ui/item_dialogs/item_dialog_context.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/overlay_dialog.h"
 
 #include <QAbstractButton>
 #include <QTest>

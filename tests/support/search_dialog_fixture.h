@@ -15,9 +15,9 @@
 #include "support/fake_web_host.h"
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"
-#include "widgets/card_row.h"
-#include "widgets/item_dialogs.h"
-#include "widgets/list_row.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/card_row.h"
+#include "ui/kit/list_row.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Every test runs inside one offscreen QApplication set up the way the program sets up its own
 // (French, Qt's texts included, and the program's style and palette), with QStandardPaths
 // pointing at test folders so no real user data is touched.
-#include "screens/vitrel_pannex_app.h"
 #include "support/scoped_time_zone.h"
+#include "ui/home/vitrel_pannex_app.h"
 
 #include <gtest/gtest.h>
 

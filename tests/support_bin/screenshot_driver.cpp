@@ -4,11 +4,11 @@
 
 #include "app_services.h"
 #include "models/device.h"
-#include "screens/add_device_screen.h"
-#include "screens/devices_tab.h"
-#include "screens/vitrel_pannex_app.h"
 #include "services/local_store.h"
 #include "support/fake_services.h"
+#include "ui/home/vitrel_pannex_app.h"
+#include "ui/players/add_device_screen.h"
+#include "ui/players/devices_tab.h"
 
 #include <QAbstractButton>
 #include <QApplication>

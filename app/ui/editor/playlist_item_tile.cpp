@@ -1,0 +1,399 @@
+#include "ui/editor/playlist_item_tile.h"
+
+#include "models/info_item.h"
+#include "models/item_titles.h"
+#include "models/item_transition.h"
+#include "models/legal_board_item.h"
+#include "models/round_item.h"
+#include "models/service_item.h"
+#include "platform/clock.h"
+#include "ui/editor/item_thumbnail.h"
+#include "ui/item_dialogs/round_unfit_note.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/duration_field.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/secondary_label.h"
+#include "utils/french_spaces.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vp {
+
+namespace {
+
+constexpr int kCardThumbnail = 64;
+constexpr int kVideoThumbnail = 40;
+constexpr int kDefaultDuration = 5;
+constexpr int kDefaultVideoDuration = 10;
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void makeSemiBold(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setWeight(QFont::DemiBold);
+    widget->setFont(font);
+}
+
+void makeSmall(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setPixelSize(12);
+    widget->setFont(font);
+}
+
+bool isVideo(const PlaylistItem &item)
+{
+    return item.type == PlaylistItemType::video;
+}
+
+} // namespace
+
+PlaylistItemTile::PlaylistItemTile(const PlaylistItem &item, bool round, bool trimVideo,
+                                   const Clock &clock, QWidget *parent)
+    : QFrame(parent), m_item(item), m_round(round), m_trimVideo(trimVideo), m_clock(clock)
+{
+    setObjectName(QStringLiteral("playlistItemTile"));
+    const ColorScheme &scheme = appColorScheme();
+    setStyleSheet(QStringLiteral("#playlistItemTile { background: %1; border: 1px solid %2;"
+                                 " border-radius: 12px; }")
+                      .arg(scheme.surfaceContainerLowest.name(), scheme.outlineVariant.name()));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 8, 10);
+    build();
+}
+
+void PlaylistItemTile::setItem(const PlaylistItem &item, bool round, bool trimVideo)
+{
+    const bool kindChanged = isVideo(item) != m_builtAsVideo;
+    m_item = item;
+    m_round = round;
+    m_trimVideo = trimVideo;
+    if (kindChanged)
+        build();
+    else
+        refresh();
+}
+
+QString PlaylistItemTile::titleOf(const PlaylistItem &item)
+{
+    return vp::titleOf(item);
+}
+
+bool PlaylistItemTile::hasEditButton(const PlaylistItem &item)
+{
+    switch (item.type) {
+    case PlaylistItemType::image:
+    case PlaylistItemType::video:
+        return false;
+    case PlaylistItemType::unknown:
+        return LegalBoardItem::isLegalBoard(item) || RoundItem::isRoundModule(item) ||
+               InfoItem::isInfoModule(item) || ServiceItem::isServiceModule(item);
+    default:
+        return true;
+    }
+}
+
+bool PlaylistItemTile::hasFitRow(const PlaylistItem &item, bool round)
+{
+    return !round && (item.type == PlaylistItemType::image || item.type == PlaylistItemType::video);
+}
+
+bool PlaylistItemTile::hasTransitionRow(const PlaylistItem &item)
+{
+    return item.type == PlaylistItemType::image || item.type == PlaylistItemType::video ||
+           RoundItem::isRoundModule(item) || InfoItem::isInfoModule(item);
+}
+
+QString PlaylistItemTile::videoName(const PlaylistItem &item)
+{
+    if (item.localFilePath) {
+        const QString &path = *item.localFilePath;
+        const qsizetype cut =
+            qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+        const QString name = path.mid(cut + 1);
+        if (!name.isEmpty()) return name;
+    }
+    if (item.fileName && !item.fileName->isEmpty()) return *item.fileName;
+    return titleOf(item);
+}
+
+QString PlaylistItemTile::videoSummary(const PlaylistItem &item, bool trimVideo)
+{
+    QStringList parts;
+    parts << (trimVideo
+                  ? QStringLiteral("%1 s").arg(item.durationSec.value_or(kDefaultVideoDuration))
+                  : QStringLiteral("lue en entier"));
+    if (item.fit == QLatin1String("contain")) parts << QStringLiteral("proportions conservées");
+    parts << ItemTransition::labelOf(item.transition);
+    return parts.join(QStringLiteral(" · "));
+}
+
+void PlaylistItemTile::build()
+{
+    if (m_content) {
+        // The change may come from a signal of one of its widgets: delete it once that returns.
+        layout()->removeWidget(m_content);
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    // A new face starts folded, as a newly made tile does.
+    m_expanded = false;
+    m_builtAsVideo = isVideo(m_item);
+    m_content = new QWidget(this);
+    layout()->addWidget(m_content);
+    m_editButton = m_toggleButton = nullptr;
+    m_roundNote = m_durationRow = m_nameArea = m_settings = nullptr;
+    m_boardNote = m_secondsUnit = m_untrimmedNote = nullptr;
+    m_trimCheck = nullptr;
+    if (m_builtAsVideo)
+        buildVideo();
+    else
+        buildCard();
+    refresh();
+}
+
+QToolButton *PlaylistItemTile::makeIconButton(const QString &icon, const QString &tooltip,
+                                              const char *name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(materialIcon(icon, appColorScheme().onSurfaceVariant, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QWidget *PlaylistItemTile::makeDurationRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("durationRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plainLabel(QStringLiteral("Durée : "), row));
+    m_duration = new DurationField(kDefaultDuration, row);
+    layout->addWidget(m_duration);
+    layout->addWidget(plainLabel(QStringLiteral(" s"), row));
+    layout->addStretch(1);
+    connect(m_duration, &DurationField::valueEdited, this, &PlaylistItemTile::durationChanged);
+    return row;
+}
+
+QWidget *PlaylistItemTile::makeFitCheck(QWidget *parent)
+{
+    m_fitCheck =
+        new QCheckBox(QStringLiteral("Conserver les proportions (pas de zoom/recadrage)"), parent);
+    m_fitCheck->setObjectName(QStringLiteral("keepAspectCheck"));
+    // clicked, not toggled: only the user's own changes are reported, never a refresh.
+    connect(m_fitCheck, &QCheckBox::clicked, this,
+            [this](bool checked) { emit keepAspectToggled(checked); });
+    return m_fitCheck;
+}
+
+QWidget *PlaylistItemTile::makeTransitionRow(QWidget *parent)
+{
+    m_transitionRow = new QWidget(parent);
+    m_transitionRow->setObjectName(QStringLiteral("transitionRow"));
+    auto *layout = new QHBoxLayout(m_transitionRow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plainLabel(QStringLiteral("Effet : "), m_transitionRow));
+    m_transitionBox = new QComboBox(m_transitionRow);
+    m_transitionBox->setObjectName(QStringLiteral("transitionBox"));
+    for (const ItemTransition &transition : ItemTransition::all())
+        m_transitionBox->addItem(transition.label, transition.wireName);
+    layout->addWidget(m_transitionBox);
+    layout->addStretch(1);
+    connect(m_transitionBox, &QComboBox::activated, this, [this](int index) {
+        emit transitionChanged(m_transitionBox->itemData(index).toString());
+    });
+    return m_transitionRow;
+}
+
+void PlaylistItemTile::buildCard()
+{
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_thumbnail = new ItemThumbnail(m_item, kCardThumbnail, m_round, m_clock, m_content);
+    row->addWidget(m_thumbnail, 0, Qt::AlignTop);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    row->addLayout(column, 1);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(0);
+    m_title = new ElidedLabel(QString(), m_content);
+    m_title->setObjectName(QStringLiteral("itemTitle"));
+    makeSemiBold(m_title);
+    titleRow->addWidget(m_title, 1);
+    m_editButton =
+        makeIconButton(QStringLiteral("edit"), QStringLiteral("Modifier"), "editButton", m_content);
+    connect(m_editButton, &QToolButton::clicked, this, &PlaylistItemTile::editRequested);
+    titleRow->addWidget(m_editButton);
+    auto *deleteButton = makeIconButton(QStringLiteral("delete_outline"),
+                                        QStringLiteral("Supprimer"), "deleteButton", m_content);
+    connect(deleteButton, &QToolButton::clicked, this, &PlaylistItemTile::deleteRequested);
+    titleRow->addWidget(deleteButton);
+    column->addLayout(titleRow);
+
+    m_subtitle = plainLabel(QString(), m_content);
+    m_subtitle->setObjectName(QStringLiteral("itemSubtitle"));
+    m_subtitle->setWordWrap(true);
+    makeSmall(m_subtitle);
+    column->addWidget(m_subtitle);
+
+    m_roundNote = new RoundUnfitNote(m_content);
+    column->addWidget(m_roundNote);
+
+    m_durationRow = makeDurationRow(m_content);
+    column->addWidget(m_durationRow);
+    m_boardNote = makeSecondaryLabel(QStringLiteral("Reste affiché (borne tactile)"), m_content);
+    m_boardNote->setObjectName(QStringLiteral("boardDurationNote"));
+    column->addWidget(m_boardNote);
+
+    column->addWidget(makeFitCheck(m_content));
+    column->addWidget(makeTransitionRow(m_content));
+}
+
+void PlaylistItemTile::buildVideo()
+{
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    m_thumbnail = new ItemThumbnail(m_item, kVideoThumbnail, m_round, m_clock, m_content);
+    header->addWidget(m_thumbnail, 0, Qt::AlignVCenter);
+
+    // The name and summary fold the settings in and out too, like the button beside them.
+    m_nameArea = new QWidget(m_content);
+    m_nameArea->setObjectName(QStringLiteral("videoNameArea"));
+    m_nameArea->setCursor(Qt::PointingHandCursor);
+    m_nameArea->installEventFilter(this);
+    auto *texts = new QVBoxLayout(m_nameArea);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    m_title = new ElidedLabel(QString(), m_nameArea);
+    m_title->setObjectName(QStringLiteral("itemTitle"));
+    makeSemiBold(m_title);
+    texts->addWidget(m_title);
+    auto *summary = new ElidedLabel(QString(), m_nameArea);
+    summary->setObjectName(QStringLiteral("itemSubtitle"));
+    makeSmall(summary);
+    m_subtitle = summary;
+    texts->addWidget(summary);
+    header->addWidget(m_nameArea, 1);
+
+    m_toggleButton =
+        makeIconButton(QStringLiteral("expand_more"), QStringLiteral("Déplier les réglages"),
+                       "toggleSettingsButton", m_content);
+    connect(m_toggleButton, &QToolButton::clicked, this, &PlaylistItemTile::toggleExpanded);
+    header->addWidget(m_toggleButton);
+    auto *deleteButton = makeIconButton(QStringLiteral("delete_outline"),
+                                        QStringLiteral("Supprimer"), "deleteButton", m_content);
+    connect(deleteButton, &QToolButton::clicked, this, &PlaylistItemTile::deleteRequested);
+    header->addWidget(deleteButton);
+    column->addLayout(header);
+
+    m_settings = new QWidget(m_content);
+    m_settings->setObjectName(QStringLiteral("videoSettings"));
+    auto *settings = new QVBoxLayout(m_settings);
+    settings->setContentsMargins(kVideoThumbnail + 12, 0, 0, 0);
+
+    m_durationRow = new QWidget(m_settings);
+    m_durationRow->setObjectName(QStringLiteral("durationRow"));
+    auto *trimRow = new QHBoxLayout(m_durationRow);
+    trimRow->setContentsMargins(0, 0, 0, 0);
+    m_trimCheck = new QCheckBox(QStringLiteral("Rogner la durée"), m_durationRow);
+    m_trimCheck->setObjectName(QStringLiteral("trimVideoCheck"));
+    connect(m_trimCheck, &QCheckBox::clicked, this,
+            [this](bool checked) { emit trimVideoToggled(checked); });
+    trimRow->addWidget(m_trimCheck);
+    m_duration = new DurationField(kDefaultVideoDuration, m_durationRow);
+    connect(m_duration, &DurationField::valueEdited, this, &PlaylistItemTile::durationChanged);
+    trimRow->addWidget(m_duration);
+    m_secondsUnit = plainLabel(QStringLiteral(" s"), m_durationRow);
+    trimRow->addWidget(m_secondsUnit);
+    m_untrimmedNote = makeSecondaryLabel(QStringLiteral("  (lue en entier)"), m_durationRow);
+    m_untrimmedNote->setObjectName(QStringLiteral("untrimmedNote"));
+    m_untrimmedNote->setWordWrap(false);
+    trimRow->addWidget(m_untrimmedNote);
+    trimRow->addStretch(1);
+    settings->addWidget(m_durationRow);
+
+    settings->addWidget(makeFitCheck(m_settings));
+    settings->addWidget(makeTransitionRow(m_settings));
+    column->addWidget(m_settings);
+}
+
+void PlaylistItemTile::refresh()
+{
+    m_thumbnail->setItem(m_item, m_round);
+    if (m_builtAsVideo) {
+        m_title->setText(videoName(m_item));
+        m_subtitle->setText(withNonBreakingSpaces(videoSummary(m_item, m_trimVideo)));
+        m_toggleButton->setIcon(
+            materialIcon(m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                         appColorScheme().onSurfaceVariant, 20));
+        const QString tip = m_expanded ? QStringLiteral("Replier les réglages")
+                                       : QStringLiteral("Déplier les réglages");
+        m_toggleButton->setToolTip(tip);
+        m_toggleButton->setAccessibleName(tip);
+        m_settings->setVisible(m_expanded);
+        m_trimCheck->setChecked(m_trimVideo);
+        m_duration->setVisible(m_trimVideo);
+        m_secondsUnit->setVisible(m_trimVideo);
+        m_untrimmedNote->setVisible(!m_trimVideo);
+        m_duration->setValue(m_item.durationSec.value_or(kDefaultVideoDuration));
+    } else {
+        m_title->setText(titleOf(m_item));
+        m_subtitle->setText(withNonBreakingSpaces(subtitleOf(m_item, m_clock.now().date())));
+        m_editButton->setVisible(hasEditButton(m_item));
+        m_roundNote->setVisible(m_round && !fitsRoundScreen(m_item));
+        const bool board = LegalBoardItem::isLegalBoard(m_item);
+        m_boardNote->setVisible(board);
+        m_durationRow->setVisible(!board);
+        m_duration->setValue(m_item.durationSec.value_or(kDefaultDuration));
+    }
+    m_fitCheck->setVisible(hasFitRow(m_item, m_round));
+    m_fitCheck->setChecked(m_item.fit == QLatin1String("contain"));
+    m_transitionRow->setVisible(hasTransitionRow(m_item));
+    const QString transition = ItemTransition::effective(m_item.transition);
+    m_transitionBox->setCurrentIndex(m_transitionBox->findData(transition));
+}
+
+void PlaylistItemTile::toggleExpanded()
+{
+    m_expanded = !m_expanded;
+    refresh();
+}
+
+bool PlaylistItemTile::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nameArea && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        toggleExpanded();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace vp

@@ -1,0 +1,106 @@
+#include "ui/home/vitrel_pannex_app.h"
+
+#include "app_services.h"
+#include "ui/home/home_screen.h"
+#include "ui/item_dialogs/item_dialogs.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/players/devices_tab.h"
+#include "utils/french_locale.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace vp {
+
+namespace {
+
+const char kLocaleInstalled[] = "vpFrenchLocaleInstalled";
+
+} // namespace
+
+VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget *parent)
+    : QMainWindow(parent), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("vitrelPannexApp"));
+    setWindowTitle(QStringLiteral("Vitrel Pannex"));
+    resize(kInitialSize);
+    registerItemDialogs(*m_services);
+
+    m_screens = new ScreenStack(this);
+    setCentralWidget(m_screens);
+    m_home = new HomeScreen(*m_services, m_screens);
+    m_screens->push(m_home);
+}
+
+// The screens use the services: they go first.
+VitrelPannexApp::~VitrelPannexApp()
+{
+    delete m_screens;
+}
+
+const ApiKeys &VitrelPannexApp::apiKeys() const
+{
+    return m_services->apiKeys;
+}
+
+void VitrelPannexApp::applyApplicationSettings()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Vitrel Pannex"));
+    // The translator is installed once per run, whoever made the application object.
+    if (!qApp->property(kLocaleInstalled).toBool()) {
+        installFrenchLocale(*qApp);
+        qApp->setProperty(kLocaleInstalled, true);
+    }
+    // Fusion draws every control from the palette alone, so a dark system theme cannot leak
+    // into the program's light look.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+    QApplication::setPalette(appPalette());
+    qApp->setStyleSheet(appStyleSheet());
+    materialIconFamily();
+    materialDesignIconFamily();
+}
+
+QCoro::Task<> VitrelPannexApp::checkStoredData()
+{
+    const QString title = QStringLiteral("Données");
+    const StoreCheck check = m_services->checkStore();
+    if (check.problem == StoreCheck::Problem::None) co_return;
+    if (!check.offersSetAside()) {
+        co_await showAlert(this, title, check.message);
+        co_return;
+    }
+    QPointer<VitrelPannexApp> self(this);
+    const bool setAside =
+        co_await askConfirmation(this, title, check.message, QStringLiteral("Mettre de côté"));
+    if (!self || !setAside) co_return;
+    QString outcome;
+    bool done = false;
+    try {
+        outcome = m_services->setAsideStore(check);
+        done = true;
+    } catch (const UserError &error) {
+        outcome = error.message();
+    }
+    // The players were read before: read them again from what the store now holds.
+    if (done) m_home->devicesTab()->reload();
+    if (!outcome.isEmpty()) co_await showAlert(this, title, outcome);
+}
+
+bool VitrelPannexApp::event(QEvent *event)
+{
+    // A switch of the system theme while the program runs: keep the light palette.
+    if (event->type() == QEvent::ThemeChange && QApplication::palette() != appPalette()) {
+        QApplication::setPalette(appPalette());
+    }
+    return QMainWindow::event(event);
+}
+
+} // namespace vp

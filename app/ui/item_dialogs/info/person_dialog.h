@@ -1,0 +1,38 @@
+#pragma once
+
+#include "models/birthday_entry.h"
+#include "ui/item_dialogs/item_dialog_context.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace vp {
+
+// The person editor of the birthday board: first name, last name, team, day and month, an
+// optional birth year and photo. Completes with the person, or nothing when cancelled.
+class PersonDialog
+{
+  public:
+    static QCoro::Task<std::optional<BirthdayEntry>>
+    show(QWidget *parent, ItemDialogContext context, std::optional<BirthdayEntry> person);
+
+    // The photo's name on the player for a picture copied into the media folder: the copy's base
+    // name ("person_" and the time) and its extension when that is 1 to 4 ASCII letters or
+    // digits, else ".jpg". Anything else could make a name the player link refuses.
+    static QString photoNameFor(const QString &copiedPath);
+
+    // The picture copy of the editor: a picture larger than kMaxPhotoSide on a side is first
+    // scaled down into a JPEG of quality kPhotoQuality, which is what gets copied.
+    static ItemDialogContext::PersistPicture shrinkingCopy(ItemDialogContext::PersistPicture copy);
+
+    static constexpr int kMaxPhotoSide = 800;
+    static constexpr int kPhotoQuality = 85;
+    static constexpr int kWidth = 360;
+};
+
+} // namespace vp

@@ -1,0 +1,25 @@
+#include "ui/item_dialogs/item_dialog_context.h"
+
+#include "app_services.h"
+
+namespace vp {
+
+ItemDialogContext ItemDialogContext::from(AppServices &services)
+{
+    ItemDialogContext context;
+    context.keys = services.apiKeys;
+    context.store = &services.store;
+    context.media = &services.media;
+    context.clock = services.clock.get();
+    context.files = services.files.get();
+    context.clipboard = services.clipboard.get();
+    context.lookup = services.lookupOptions;
+    context.ms365 = Ms365OrganisationPicker::Options::from(services);
+    const MediaStore *media = &services.media;
+    context.persistPicture = [media](QString sourcePath, QString baseName) {
+        return media->persist(std::move(sourcePath), std::move(baseName));
+    };
+    return context;
+}
+
+} // namespace vp

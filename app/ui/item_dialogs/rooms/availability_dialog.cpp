@@ -1,0 +1,723 @@
+#include "ui/item_dialogs/rooms/availability_dialog.h"
+
+#include "models/availability_rooms.h"
+#include "models/module_settings.h"
+#include "models/service_item.h"
+#include "services/local_store.h"
+#include "services/media_store.h"
+#include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/picture_copy.h"
+#include "ui/item_dialogs/rooms/manual_room_dialog.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/arrow_badge.h"
+#include "ui/kit/arrow_picker_dialog.h"
+#include "ui/kit/bottom_sheet.h"
+#include "ui/kit/dialog_notes.h"
+#include "ui/kit/dispose_later.h"
+#include "ui/kit/duration_row.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/light_dark_picker.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/rounded_picture.h"
+#include "ui/kit/secondary_label.h"
+#include "ui/kit/segmented_choice.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/switch_row.h"
+#include "ui/players/device_picker_sheet.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <map>
+#include <memory>
+
+namespace vp {
+
+namespace {
+
+const QString kMeeting = QStringLiteral("meeting");
+const QString kFuneral = QStringLiteral("funeral");
+const QString kLogoPrefix = QStringLiteral("occupant_");
+
+// The logos the edited item already carries: name on the player → local path.
+QHash<QString, QString> readFiles(const std::optional<PlaylistItem> &initial)
+{
+    QHash<QString, QString> files;
+    if (!initial || !initial->extra.is_object()) return files;
+    const auto map = initial->extra.find(kLegalFilesKey);
+    if (map == initial->extra.end() || !map->is_object()) return files;
+    for (auto it = map->begin(); it != map->end(); ++it) {
+        if (it.value().is_string())
+            files.insert(json::toQString(it.key()),
+                         json::toQString(it.value().get_ref<const std::string &>()));
+    }
+    return files;
+}
+
+// What a copied occupant logo is called on the player. The copy in the media folder is named
+// "occupant_" + the time + the picked file's own extension (taken from its file name only), so
+// the time and the extension are read back from it.
+struct OccupantLogo
+{
+    QString name;
+    qint64 setMs = 0;
+
+    static std::optional<OccupantLogo> fromCopy(const QString &copiedPath)
+    {
+        const QString extension = MediaStore::extensionOf(copiedPath);
+        const QString fileName = QFileInfo(copiedPath).fileName();
+        const QString base = fileName.left(fileName.size() - extension.size());
+        if (!base.startsWith(kLogoPrefix)) return std::nullopt;
+        bool ok = false;
+        const qint64 ms = base.mid(kLogoPrefix.size()).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        return OccupantLogo{AvailabilityRooms::logoName(ms, extension), ms};
+    }
+};
+
+// One listed room. The key only tells rows apart while the dialog is open, so that a wait that
+// ends after the list changed still finds its room (or knows it is gone).
+struct Room
+{
+    quint64 key;
+    Json record;
+};
+
+class AvailabilityState : public QObject
+{
+  public:
+    AvailabilityState(ItemDialog *dialog, const ItemDialogContext &context,
+                      const std::optional<PlaylistItem> &initial,
+                      const std::optional<QString> &kind)
+        : QObject(dialog), m_dialog(dialog), m_context(context), m_initial(initial),
+          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object())
+    {
+        if (kind) {
+            m_kind = *kind;
+        } else {
+            m_kind = m_cfg.text("kind") == kFuneral ? kFuneral : kMeeting;
+        }
+        for (const Json &record : AvailabilityRooms::read(m_cfg.opened()))
+            m_rooms.append(Room{++m_lastKey, record});
+        m_showNames = m_cfg.boolean("showNames", true);
+        m_showCount = m_cfg.boolean("showCount", true);
+        m_theme = m_cfg.oneOf("theme", {QStringLiteral("dark")}, QStringLiteral("light"));
+        m_files = readFiles(initial);
+
+        QVBoxLayout *column = dialog->column();
+        QWidget *body = dialog->body();
+
+        if (!kind && !initial) {
+            auto *choice = new SegmentedChoice(
+                {{kMeeting, QStringLiteral("Salles de réunion"), QStringLiteral("meeting_room"),
+                  QStringLiteral("kindMeeting")},
+                 {kFuneral, QStringLiteral("Salons funéraires"), QStringLiteral("local_florist"),
+                  QStringLiteral("kindFuneral")}},
+                m_kind, body);
+            connect(choice, &SegmentedChoice::chosen, this,
+                    [this](const QString &kind) { setKind(kind); });
+            column->addWidget(choice);
+        }
+
+        m_explanation = makeGreyNote(QString(), body, 12);
+        m_explanation->setObjectName(QStringLiteral("kindExplanation"));
+        column->addWidget(m_explanation);
+
+        auto *titleLabel = new QLabel(QStringLiteral("Titre"), body);
+        column->addWidget(titleLabel);
+        m_title = new QLineEdit(m_cfg.text("title"), body);
+        m_title->setObjectName(QStringLiteral("titleField"));
+        titleLabel->setBuddy(m_title);
+        column->addWidget(m_title);
+
+        m_count = makeGreyNote(QString(), body);
+        m_count->setObjectName(QStringLiteral("roomCount"));
+        column->addWidget(m_count);
+
+        m_rowsPlace = new QVBoxLayout;
+        m_rowsPlace->setContentsMargins(0, 0, 0, 0);
+        column->addLayout(m_rowsPlace);
+
+        m_add = new QPushButton(body);
+        m_add->setObjectName(QStringLiteral("addRoomButton"));
+        m_add->setIcon(materialIcon(QStringLiteral("add"), QColor(0x1F, 0x3A, 0x56), 18));
+        applyTextButtonStyle(m_add);
+        connect(m_add, &QPushButton::clicked, this, [this] { add(); });
+        auto *addLine = new QHBoxLayout;
+        addLine->addWidget(m_add);
+        addLine->addStretch(1);
+        column->addLayout(addLine);
+
+        column->addWidget(makeGreyNote(
+            QStringLiteral("Touchez un nom pour le changer, la flèche pour choisir la direction. "
+                           "Au-delà de 6 lignes (10 en portrait), l’écran les montre par pages."),
+            body));
+
+        m_themePicker = new LightDarkPicker(
+            m_theme,
+            [this](const QString &theme) {
+                m_theme = theme;
+                m_themePicker->setValue(m_theme);
+            },
+            body);
+        column->addWidget(m_themePicker);
+
+        m_switchesPlace = new QVBoxLayout;
+        m_switchesPlace->setContentsMargins(0, 0, 0, 0);
+        column->addLayout(m_switchesPlace);
+
+        const int duration = initial && initial->durationSec ? *initial->durationSec
+                                                             : AvailabilityDialog::kDefaultDuration;
+        m_duration = new DurationRow(duration, AvailabilityDialog::kDefaultDuration,
+                                     AvailabilityDialog::kLowestDuration, body);
+        m_duration->setLabel(QStringLiteral("Durée d'affichage (secondes)"));
+        column->addWidget(m_duration);
+
+        dialog->setValidity([this] { return !m_rooms.isEmpty(); });
+        dialog->setBuild([this] { return build(); });
+        showKind();
+    }
+
+  private:
+    bool funeral() const { return m_kind == kFuneral; }
+
+    std::optional<QString> logoPath(const Json &room) const
+    {
+        const std::optional<QString> logo = AvailabilityRooms::text(room, "logo");
+        if (!logo) return std::nullopt;
+        const auto it = m_files.constFind(*logo);
+        if (it == m_files.constEnd()) return std::nullopt;
+        return *it;
+    }
+
+    void setKind(const QString &kind)
+    {
+        if (kind == m_kind) return;
+        // Rooms of one kind mean nothing in the other.
+        m_kind = kind;
+        m_rooms.clear();
+        showKind();
+    }
+
+    // Every text that depends on the kind, then the rows.
+    void showKind()
+    {
+        m_explanation->setText(
+            funeral()
+                ? QStringLiteral("L’écran de l’accueil demande aux écrans des salons (même "
+                                 "réseau) le nom affiché. « Occupé » ou « Libre » seulement si la "
+                                 "famille l’indique sur l’écran du salon (gestion d’occupation) ; "
+                                 "sinon le nom et le salon.")
+                : QStringLiteral("L’écran de l’accueil lit lui-même l’agenda de chaque salle : une "
+                                 "réservation faite sur la tablette d’une salle apparaît aussi. "
+                                 "Logo de l’occupant possible (menu ⋮ d’une salle) : affiché "
+                                 "pendant l’occupation, retiré dès que la salle est libre."));
+        m_title->setPlaceholderText(funeral() ? QStringLiteral("Nos salons")
+                                              : QStringLiteral("Disponibilité des salles"));
+        m_add->setText(funeral() ? QStringLiteral("Ajouter un salon")
+                                 : QStringLiteral("Ajouter une salle"));
+
+        // The switches name what they show in the kind's words: made again on a change.
+        QWidget *old = m_switches;
+        m_switches = new QWidget(m_dialog->body());
+        auto *switches = new QVBoxLayout(m_switches);
+        switches->setContentsMargins(0, 0, 0, 0);
+        auto *names = new SwitchRow(funeral() ? QStringLiteral("Nom de la personne")
+                                              : QStringLiteral("Nom de la personne (plaques de "
+                                                               "porte)"),
+                                    QString(), m_showNames, m_switches);
+        names->setObjectName(QStringLiteral("showNamesSwitch"));
+        connect(names, &SwitchRow::toggled, this, [this](bool on) { m_showNames = on; });
+        switches->addWidget(names);
+        auto *count = new SwitchRow(
+            funeral() ? QStringLiteral("« 4 salons sur 5 occupés » (salons avec gestion "
+                                       "d’occupation)")
+                      : QStringLiteral("« 2 libres sur 4 »"),
+            QString(), m_showCount, m_switches);
+        count->setObjectName(QStringLiteral("showCountSwitch"));
+        connect(count, &SwitchRow::toggled, this, [this](bool on) { m_showCount = on; });
+        switches->addWidget(count);
+        m_switchesPlace->addWidget(m_switches);
+        retire(old);
+        showRooms();
+    }
+
+    // A widget replaced while one of its own signals may still be running: out of the dialog now,
+    // deleted once the event loop is back.
+    static void retire(QWidget *old)
+    {
+        if (!old) return;
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+
+    void showRooms()
+    {
+        m_count->setText((funeral() ? QStringLiteral("Salons") : QStringLiteral("Salles")) +
+                         QStringLiteral(" à afficher (") + QString::number(m_rooms.size()) +
+                         QStringLiteral(")"));
+        QWidget *old = m_rowsWidget;
+        m_rowsWidget = new QWidget(m_dialog->body());
+        m_rowsWidget->setObjectName(QStringLiteral("roomList"));
+        auto *rows = new QVBoxLayout(m_rowsWidget);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(4);
+        for (qsizetype i = 0; i < m_rooms.size(); ++i)
+            rows->addWidget(makeRow(i, m_rowsWidget));
+        m_rowsPlace->addWidget(m_rowsWidget);
+        retire(old);
+        m_dialog->refresh();
+    }
+
+    QWidget *makeRow(qsizetype index, QWidget *parent)
+    {
+        const Room &room = m_rooms.at(index);
+        const quint64 key = room.key;
+        const QString suffix = QString::number(index);
+        auto *row = new QFrame(parent);
+        row->setObjectName(QStringLiteral("room_") + suffix);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+
+        // The name and the source: touching them renames the room.
+        auto *name = new QPushButton(row);
+        name->setObjectName(QStringLiteral("roomName_") + suffix);
+        name->setFlat(true);
+        name->setCursor(Qt::PointingHandCursor);
+        auto *texts = new QVBoxLayout(name);
+        texts->setContentsMargins(4, 4, 4, 4);
+        texts->setSpacing(0);
+        auto *label =
+            new QLabel(AvailabilityRooms::text(room.record, "label").value_or(QString()), name);
+        label->setObjectName(QStringLiteral("roomLabel"));
+        label->setTextFormat(Qt::PlainText);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(label);
+        auto *source = new ElidedLabel(AvailabilityRooms::sourceLine(room.record), name);
+        source->setObjectName(QStringLiteral("roomSource"));
+        source->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
+        source->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(source);
+        name->setMinimumHeight(label->sizeHint().height() + source->sizeHint().height() + 10);
+        connect(name, &QPushButton::clicked, this, [this, key] { rename(key); });
+        line->addWidget(name, 1);
+
+        if (const std::optional<QString> path = logoPath(room.record)) {
+            auto *logo = new QLabel(row);
+            logo->setObjectName(QStringLiteral("roomLogo_") + suffix);
+            logo->setFixedSize(40, 28);
+            logo->setAlignment(Qt::AlignCenter);
+            logo->setPixmap(roundedPicture(*path, QSize(40, 28), 4));
+            line->addWidget(logo);
+        }
+
+        auto *arrow = new QToolButton(row);
+        arrow->setObjectName(QStringLiteral("roomArrow_") + suffix);
+        arrow->setToolTip(QStringLiteral("Flèche"));
+        arrow->setAutoRaise(true);
+        arrow->setFixedSize(36, 36);
+        auto *badge = new ArrowBadge(AvailabilityRooms::text(room.record, "arrow"), arrow);
+        badge->move(2, 2);
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(arrow, &QToolButton::clicked, this, [this, key] { pickArrow(key); });
+        line->addWidget(arrow);
+
+        auto *more = new QToolButton(row);
+        more->setObjectName(QStringLiteral("roomMenu_") + suffix);
+        more->setIcon(materialIcon(QStringLiteral("more_vert"), QColor(0x44, 0x44, 0x44), 20));
+        more->setAutoRaise(true);
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(more);
+        menu->setObjectName(QStringLiteral("roomMenu"));
+        if (index > 0) {
+            menu->addAction(QStringLiteral("Monter"), this, [this, key] { moveUp(key); });
+        }
+        menu->addAction(QStringLiteral("Renommer"), this, [this, key] { rename(key); });
+        if (!funeral()) {
+            menu->addAction(QStringLiteral("Logo de l’occupant…"), this,
+                            [this, key] { pickLogo(key); });
+        }
+        if (logoPath(room.record)) {
+            menu->addAction(QStringLiteral("Retirer le logo"), this, [this, key] {
+                change(key, [](Json &record) {
+                    record.erase("logo");
+                    record.erase("logoSetMs");
+                });
+            });
+        }
+        menu->addAction(QStringLiteral("Retirer de la liste"), this, [this, key] { remove(key); });
+        more->setMenu(menu);
+        line->addWidget(more);
+        return row;
+    }
+
+    qsizetype indexOf(quint64 key) const
+    {
+        for (qsizetype i = 0; i < m_rooms.size(); ++i) {
+            if (m_rooms.at(i).key == key) return i;
+        }
+        return -1;
+    }
+
+    // Rooms are replaced, never changed in place: the edited item's own settings stay as they
+    // were until the saved item takes its place.
+    void change(quint64 key, const std::function<void(Json &)> &edit)
+    {
+        const qsizetype index = indexOf(key);
+        if (index < 0) return;
+        Json record = m_rooms.at(index).record;
+        edit(record);
+        QList<Room> rooms = m_rooms;
+        rooms[index] = Room{++m_lastKey, std::move(record)};
+        m_rooms = std::move(rooms);
+        showRooms();
+    }
+
+    void moveUp(quint64 key)
+    {
+        const qsizetype index = indexOf(key);
+        if (index <= 0) return;
+        QList<Room> rooms = m_rooms;
+        rooms.swapItemsAt(index - 1, index);
+        m_rooms = std::move(rooms);
+        showRooms();
+    }
+
+    void remove(quint64 key)
+    {
+        const qsizetype index = indexOf(key);
+        if (index < 0) return;
+        QList<Room> rooms = m_rooms;
+        rooms.removeAt(index);
+        m_rooms = std::move(rooms);
+        showRooms();
+    }
+
+    void append(Json record)
+    {
+        QList<Room> rooms = m_rooms;
+        rooms.append(Room{++m_lastKey, std::move(record)});
+        m_rooms = std::move(rooms);
+        showRooms();
+    }
+
+    QCoro::Task<> add()
+    {
+        // A full list simply takes no more; the button stays.
+        if (m_rooms.size() >= AvailabilityDialog::kMaxRooms) co_return;
+        QPointer<AvailabilityState> self(this);
+        std::optional<Json> room;
+        if (funeral()) {
+            QCoro::Task<std::optional<Json>> picking = pickScreen();
+            room = co_await std::move(picking);
+        } else {
+            QCoro::Task<std::optional<Json>> picking = pickRoom();
+            room = co_await std::move(picking);
+        }
+        if (!self || !room) co_return;
+        self->append(std::move(*room));
+    }
+
+    // The meeting rooms set up in the stored programmes, each calendar once, at the place of
+    // its first item, with what its latest item says.
+    QCoro::Task<std::optional<Json>> pickRoom()
+    {
+        QPointer<AvailabilityState> self(this);
+        QPointer<ItemDialog> dialog = m_dialog;
+        LocalStore *store = m_context.store;
+        if (!store) co_return std::nullopt;
+        QList<SavedPlaylist> programmes;
+        try {
+            QCoro::Task<QList<SavedPlaylist>> loading = store->loadPlaylists();
+            programmes = co_await std::move(loading);
+        } catch (const std::exception &) {
+            co_return std::nullopt;
+        }
+        if (!self || !dialog) co_return std::nullopt;
+
+        const QList<Json> known = AvailabilityRooms::fromProgrammes(programmes);
+
+        auto *sheet = new BottomSheet(dialog);
+        sheet->setObjectName(QStringLiteral("roomSheet"));
+        sheet->addTitle(QStringLiteral("Salles déjà réglées dans vos programmes"));
+        QVBoxLayout *content = sheet->contentLayout();
+        if (known.isEmpty()) {
+            QLabel *none = makeGreyNote(QStringLiteral("Aucune pour l’instant."), sheet->body());
+            none->setObjectName(QStringLiteral("roomSheetEmpty"));
+            content->addWidget(none);
+        }
+        enum class Pick { none, known, other, doorPlate };
+        auto pick = std::make_shared<std::pair<Pick, qsizetype>>(Pick::none, -1);
+        for (qsizetype i = 0; i < known.size(); ++i) {
+            const Json &record = known.at(i);
+            auto *row =
+                new ListRow(QStringLiteral("meeting_room"),
+                            AvailabilityRooms::text(record, "label").value_or(QString()),
+                            AvailabilityRooms::text(record, "provider") == QStringLiteral("ms365")
+                                ? QStringLiteral("Microsoft 365")
+                                : QStringLiteral("Agenda Google"),
+                            sheet->body());
+            row->setObjectName(QStringLiteral("roomSheetRow_") + QString::number(i));
+            connect(row, &ListRow::clicked, sheet, [sheet, pick, i] {
+                *pick = {Pick::known, i};
+                sheet->accept();
+            });
+            content->addWidget(row);
+        }
+        auto *divider = new QFrame(sheet->body());
+        divider->setFrameShape(QFrame::HLine);
+        divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+        content->addWidget(divider);
+        const std::tuple<QString, QString, QString, QString, Pick> entries[] = {
+            {QStringLiteral("event"), QStringLiteral("Autre agenda"),
+             QStringLiteral("Agenda Google ou adresse d’une salle Microsoft 365"),
+             QStringLiteral("otherCalendarEntry"), Pick::other},
+            {QStringLiteral("badge"), QStringLiteral("Plaque de porte"),
+             QStringLiteral("L’état choisi sur la tablette d’un bureau"),
+             QStringLiteral("doorPlateEntry"), Pick::doorPlate},
+        };
+        for (const auto &[icon, title, subtitle, name, value] : entries) {
+            auto *row = new ListRow(icon, title, subtitle, sheet->body());
+            row->setObjectName(name);
+            connect(row, &ListRow::clicked, sheet, [sheet, pick, value] {
+                *pick = {value, -1};
+                sheet->accept();
+            });
+            content->addWidget(row);
+        }
+        co_await sheet->run();
+        if (!self || !dialog) co_return std::nullopt;
+
+        switch (pick->first) {
+        case Pick::none:
+            co_return std::nullopt;
+        case Pick::known:
+            co_return known.at(pick->second);
+        case Pick::other: {
+            QCoro::Task<std::optional<Json>> typing =
+                ManualRoomDialog::show(dialog.data(), m_context.ms365);
+            std::optional<Json> room = co_await std::move(typing);
+            if (!self || !dialog) co_return std::nullopt;
+            co_return room;
+        }
+        case Pick::doorPlate: {
+            QCoro::Task<std::optional<Json>> choosing = pickScreen();
+            co_return co_await std::move(choosing);
+        }
+        }
+        co_return std::nullopt;
+    }
+
+    // A player of the local network: a door plate, or the screen of a funeral salon.
+    QCoro::Task<std::optional<Json>> pickScreen()
+    {
+        QPointer<AvailabilityState> self(this);
+        QPointer<ItemDialog> dialog = m_dialog;
+        LocalStore *store = m_context.store;
+        if (!store) co_return std::nullopt;
+        QList<Device> devices;
+        try {
+            QCoro::Task<QList<Device>> loading = store->loadDevices();
+            devices = co_await std::move(loading);
+        } catch (const std::exception &) {
+            co_return std::nullopt;
+        }
+        if (!self || !dialog) co_return std::nullopt;
+
+        auto *sheet = new BottomSheet(dialog);
+        sheet->setObjectName(QStringLiteral("playerSheet"));
+        std::optional<Device> chosen;
+        if (devices.isEmpty()) {
+            QLabel *none = makeSecondaryLabel(
+                QStringLiteral("Aucun écran dans l’appli : ajoutez d’abord les écrans des salons "
+                               "dans l’onglet Écrans."),
+                sheet->body());
+            none->setObjectName(QStringLiteral("playerSheetEmpty"));
+            sheet->contentLayout()->addWidget(none);
+        } else {
+            sheet->addTitle(QStringLiteral("Choisir l’écran"));
+            addDeviceRows(
+                sheet, devices, QStringLiteral("playerSheetList"), QStringLiteral("playerRow_"),
+                [](const Device &device) {
+                    return DeviceRowText{device.name.isEmpty() ? device.ip : device.name,
+                                         device.ip};
+                },
+                chosen);
+        }
+        co_await sheet->run();
+        if (!self || !dialog || !chosen) co_return std::nullopt;
+        co_return AvailabilityRooms::playerRoom(*chosen, m_kind, m_rooms.size());
+    }
+
+    QCoro::Task<> rename(quint64 key)
+    {
+        const qsizetype index = indexOf(key);
+        if (index < 0) co_return;
+        QPointer<AvailabilityState> self(this);
+        auto *prompt = new AlertDialog(m_dialog, QStringLiteral("Nom affiché"), QString());
+        prompt->setObjectName(QStringLiteral("renameRoomDialog"));
+        auto *field = new QLineEdit(
+            AvailabilityRooms::text(m_rooms.at(index).record, "label").value_or(QString()),
+            prompt->body());
+        field->setObjectName(QStringLiteral("renameField"));
+        field->setMaxLength(AvailabilityDialog::kRenameLength);
+        prompt->bodyLayout()->addWidget(field);
+        prompt->addChoice(QStringLiteral("Annuler"), 0);
+        prompt->addChoice(QStringLiteral("OK"), 1, true);
+        QObject::connect(field, &QLineEdit::returnPressed, prompt, [prompt] { prompt->done(1); });
+        QTimer::singleShot(0, field, [field] { field->setFocus(); });
+        QPointer<AlertDialog> guard(prompt);
+        QPointer<QLineEdit> fieldGuard(field);
+        const int result = co_await prompt->run();
+        std::optional<QString> typed;
+        if (guard && fieldGuard) {
+            const bool ok = prompt->choice() == 1 || (result == 1 && !prompt->choice());
+            if (ok) typed = field->text().trimmed();
+            // The prompt goes at once; its field a moment later, once its last signals are in.
+            // It waits hidden in this dialog, which takes it along if it closes first.
+            if (self) {
+                field->hide();
+                field->setParent(m_dialog->body());
+                disposeLater(field);
+            }
+        }
+        if (!self || !typed || typed->isEmpty()) co_return;
+        self->change(key, [&typed](Json &record) { record["label"] = json::text(*typed); });
+    }
+
+    QCoro::Task<> pickArrow(quint64 key)
+    {
+        const qsizetype index = indexOf(key);
+        if (index < 0) co_return;
+        QPointer<AvailabilityState> self(this);
+        const Json &record = m_rooms.at(index).record;
+        QCoro::Task<std::optional<ArrowChoice>> picking = showArrowPicker(
+            m_dialog, AvailabilityRooms::text(record, "arrow"),
+            QStringLiteral("Direction de « ") +
+                AvailabilityRooms::text(record, "label").value_or(QString()) + QStringLiteral(" »"),
+            AvailabilityRooms::text(record, "hint"));
+        const std::optional<ArrowChoice> choice = co_await std::move(picking);
+        if (!self || !choice) co_return;
+        self->change(key, [&choice](Json &room) {
+            if (choice->arrow) {
+                room["arrow"] = json::text(*choice->arrow);
+            } else {
+                room.erase("arrow");
+            }
+            if (choice->hint) {
+                room["hint"] = json::text(*choice->hint);
+            } else {
+                room.erase("hint");
+            }
+        });
+    }
+
+    QCoro::Task<> pickLogo(quint64 key)
+    {
+        QPointer<AvailabilityState> self(this);
+        std::function<void(const QString &)> apply = [self, key](const QString &copied) {
+            if (self) self->setLogo(key, copied);
+        };
+        // Each room has its own copy: a pick for another room while this one copies must not
+        // count as a newer pick of this room's logo.
+        std::unique_ptr<PictureCopy> &copy = m_logoCopies[key];
+        if (!copy) copy = std::make_unique<PictureCopy>(m_dialog, m_context, kLogoPrefix);
+        QCoro::Task<> copying = copy->pickAndCopy(std::move(apply));
+        co_await std::move(copying);
+    }
+
+    void setLogo(quint64 key, const QString &copied)
+    {
+        const std::optional<OccupantLogo> logo = OccupantLogo::fromCopy(copied);
+        if (!logo || indexOf(key) < 0) return;
+        m_files.insert(logo->name, copied);
+        change(key, [&logo](Json &room) {
+            room["logo"] = json::text(logo->name);
+            room["logoSetMs"] = logo->setMs;
+        });
+        showSnackBar(m_dialog,
+                     QStringLiteral("Logo ajouté pour aujourd’hui : il s’affiche pendant "
+                                    "l’occupation de la salle et se retire dès qu’elle est libre "
+                                    "(au plus tard demain). Pensez à envoyer le programme."));
+    }
+
+    PlaylistItem build() const
+    {
+        Json settings = m_cfg.copy();
+        settings["kind"] = json::text(m_kind);
+        settings["showNames"] = m_showNames;
+        settings["showCount"] = m_showCount;
+        settings["theme"] = json::text(m_theme);
+        Json rooms = Json::array();
+        Json files = Json::object();
+        for (const Room &room : m_rooms) {
+            rooms.push_back(room.record);
+            const std::optional<QString> logo = AvailabilityRooms::text(room.record, "logo");
+            const std::optional<QString> path = logoPath(room.record);
+            if (logo && path) files[json::toStd(*logo)] = json::text(*path);
+        }
+        settings["rooms"] = std::move(rooms);
+        ModuleSettings::setOrRemoveText(settings, "title", m_title->text());
+        return serviceModuleItem(m_context.keys, settings, m_duration->seconds(), m_initial,
+                                 QStringLiteral("availability"), files);
+    }
+
+    ItemDialog *m_dialog;
+    ItemDialogContext m_context;
+    std::optional<PlaylistItem> m_initial;
+    ModuleSettings m_cfg;
+    std::map<quint64, std::unique_ptr<PictureCopy>> m_logoCopies;
+    QString m_kind;
+    QList<Room> m_rooms;
+    quint64 m_lastKey = 0;
+    bool m_showNames = true;
+    bool m_showCount = true;
+    QString m_theme;
+    QHash<QString, QString> m_files;
+
+    QLabel *m_explanation = nullptr;
+    QLineEdit *m_title = nullptr;
+    QLabel *m_count = nullptr;
+    QVBoxLayout *m_rowsPlace = nullptr;
+    QWidget *m_rowsWidget = nullptr;
+    QPushButton *m_add = nullptr;
+    LightDarkPicker *m_themePicker = nullptr;
+    QVBoxLayout *m_switchesPlace = nullptr;
+    QWidget *m_switches = nullptr;
+    DurationRow *m_duration = nullptr;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<PlaylistItem>>
+AvailabilityDialog::show(QWidget *parent, ItemDialogContext context,
+                         std::optional<PlaylistItem> initial, std::optional<QString> kind)
+{
+    ItemDialogConfig config;
+    config.objectName = QStringLiteral("availabilityDialog");
+    config.addTitle = QStringLiteral("Synthèse de disponibilité");
+    config.editTitle = QStringLiteral("Modifier la synthèse");
+    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysSave;
+    config.contentWidth = 480;
+    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
+    new AvailabilityState(dialog, context, initial, kind);
+    co_return co_await dialog->result();
+}
+
+} // namespace vp

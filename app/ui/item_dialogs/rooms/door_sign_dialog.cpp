@@ -1,0 +1,440 @@
+#include "ui/item_dialogs/rooms/door_sign_dialog.h"
+
+#include "config/api_keys.h"
+#include "models/module_settings.h"
+#include "models/service_item.h"
+#include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/rooms/ms365_picker_link.h"
+#include "ui/item_dialogs/rooms/service_account_line.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/dialog_notes.h"
+#include "ui/kit/duration_row.h"
+#include "ui/kit/light_dark_picker.h"
+#include "ui/kit/secondary_label.h"
+#include "ui/kit/switch_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace vp {
+
+namespace {
+
+const QString kNone = QStringLiteral("none");
+const QString kMs365 = QStringLiteral("ms365");
+const QString kGoogle = QStringLiteral("google");
+const QString kFeminine = QStringLiteral("Occupée");
+const QString kMasculine = QStringLiteral("Occupé");
+constexpr int kCodeLength = 8;
+
+// A caption and a row of chips of which exactly one is selected; a press on the selected chip
+// keeps it selected.
+class ChipChoice : public QWidget
+{
+  public:
+    struct Option
+    {
+        QString value;
+        QString text;
+        QString objectName;
+    };
+
+    ChipChoice(const QString &caption, const std::vector<Option> &options, const QString &value,
+               std::function<void(const QString &)> onChosen, QWidget *parent)
+        : QWidget(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addWidget(makeSecondaryLabel(caption, this, 12));
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        for (const Option &option : options) {
+            auto *chip = new ChoiceChip(option.text, QString(), this);
+            chip->setObjectName(option.objectName);
+            connect(chip, &ChoiceChip::clicked, this, [this, onChosen, value = option.value] {
+                select(value);
+                onChosen(value);
+            });
+            row->addWidget(chip);
+            m_chips.push_back({option.value, chip});
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+        select(value);
+    }
+
+  private:
+    void select(const QString &value)
+    {
+        for (const auto &[chipValue, chip] : m_chips)
+            chip->setSelected(chipValue == value);
+    }
+
+    std::vector<std::pair<QString, ChoiceChip *>> m_chips;
+};
+
+// The form of one open dialog; it lives and dies with the dialog.
+class DoorSignState : public QObject
+{
+  public:
+    DoorSignState(ItemDialog *dialog, const ItemDialogContext &context,
+                  const std::optional<PlaylistItem> &initial)
+        : QObject(dialog), m_dialog(dialog), m_keys(context.keys), m_initial(initial),
+          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object())
+    {
+        const QString calendar = m_cfg.text("calendarId");
+        const QString code = m_cfg.text("code");
+        m_showLogo = m_cfg.boolean("showLogo", true);
+        m_buttons = m_cfg.boolean("buttons", true);
+        m_useCode = !code.isEmpty();
+        m_provider = calendar.isEmpty()                 ? kNone
+                     : m_cfg.text("provider") == kMs365 ? kMs365
+                                                        : kGoogle;
+        m_busyLabel = m_cfg.text("busyLabel") == kMasculine ? kMasculine : kFeminine;
+        m_theme = m_cfg.text("theme") == QLatin1String("dark") ? QStringLiteral("dark")
+                                                               : QStringLiteral("light");
+        m_presence = m_cfg.boolean("presence", false);
+        // The stored pair is taken as stored: the player reads exactly these texts.
+        m_link = new Ms365PickerLink(context.ms365, m_cfg.text("email"), m_cfg.text("key"), this);
+        connect(m_link, &Ms365PickerLink::changed, this, [this] { m_dialog->refresh(); });
+
+        QVBoxLayout *column = dialog->column();
+        QWidget *body = dialog->body();
+
+        column->addWidget(makeGreyNote(
+            QStringLiteral("Pour une tablette fixée près de la porte, toujours branchée (comme la "
+                           "borne de salle de réunion). La personne touche Disponible, Occupée ou "
+                           "Ne pas déranger ; un appui long propose 30 min ou 1 h."),
+            body));
+
+        m_name = addField(column, body, QStringLiteral("Nom"), QStringLiteral("nameField"),
+                          m_cfg.text("name"), QStringLiteral("Ex. Camille Martin"));
+        dialog->watch(m_name);
+        m_role = addField(column, body, QStringLiteral("Fonction (facultatif)"),
+                          QStringLiteral("roleField"), m_cfg.text("role"),
+                          QStringLiteral("Ex. Responsable commerciale"));
+        m_service = addField(column, body, QStringLiteral("Service et bureau (facultatif)"),
+                             QStringLiteral("serviceField"), m_cfg.text("service"),
+                             QStringLiteral("Ex. Service Ventes · Bureau 12"));
+
+        m_showLogoRow = new SwitchRow(
+            QStringLiteral("Logo du programme"),
+            QStringLiteral("Celui de la « Superposition (logo + horloge) » du programme."),
+            m_showLogo, body);
+        m_showLogoRow->setObjectName(QStringLiteral("showLogoSwitch"));
+        connect(m_showLogoRow, &SwitchRow::toggled, this, [this](bool on) { m_showLogo = on; });
+        column->addWidget(m_showLogoRow);
+
+        m_themePicker = new LightDarkPicker(
+            m_theme,
+            [this](const QString &value) {
+                m_theme = value;
+                m_themePicker->setValue(m_theme);
+            },
+            body);
+        column->addWidget(m_themePicker);
+
+        column->addWidget(new ChipChoice(
+            QStringLiteral("Accord"),
+            {{kFeminine, kFeminine, QStringLiteral("busyLabelFeminine")},
+             {kMasculine, kMasculine, QStringLiteral("busyLabelMasculine")}},
+            m_busyLabel, [this](const QString &value) { m_busyLabel = value; }, body));
+        column->addWidget(new ChipChoice(
+            QStringLiteral("Agenda (facultatif)"),
+            {{kNone, QStringLiteral("Aucun"), QStringLiteral("providerNone")},
+             {kMs365, QStringLiteral("Microsoft 365"), QStringLiteral("providerMs365")},
+             {kGoogle, QStringLiteral("Google"), QStringLiteral("providerGoogle")}},
+            m_provider, [this](const QString &value) { setProvider(value); }, body));
+
+        buildCalendarArea(column, body, context, calendar);
+
+        m_buttonsRow = new SwitchRow(
+            QStringLiteral("Boutons sur la tablette"),
+            QStringLiteral("Sans boutons : agenda, statut Teams, ou l’appli sur le PC (fiche de "
+                           "l’écran > « Plaque de porte »)."),
+            m_buttons, body);
+        m_buttonsRow->setObjectName(QStringLiteral("buttonsSwitch"));
+        connect(m_buttonsRow, &SwitchRow::toggled, this, [this](bool on) {
+            m_buttons = on;
+            showCodeRows();
+        });
+        column->addWidget(m_buttonsRow);
+        buildCodeArea(column, body, code);
+
+        m_duration = new DurationRow(
+            initial && initial->durationSec ? *initial->durationSec
+                                            : DoorSignDialog::kDefaultDuration,
+            DoorSignDialog::kDefaultDuration, DoorSignDialog::kLowestDuration, body);
+        m_duration->setLabel(QStringLiteral("Durée d'affichage (secondes)"));
+        column->addWidget(m_duration);
+        column->addWidget(makeGreyNote(
+            QStringLiteral("Seul élément du programme : la plaque reste affichée."), body));
+
+        dialog->setValidity([this] { return valid(); });
+        dialog->setBuild([this] { return build(); });
+        m_name->setFocus();
+        showProvider();
+        showCodeRows();
+        dialog->refresh();
+    }
+
+  private:
+    static QLineEdit *addField(QVBoxLayout *column, QWidget *body, const QString &label,
+                               const QString &objectName, const QString &text, const QString &hint)
+    {
+        auto *caption = new QLabel(label, body);
+        column->addWidget(caption);
+        auto *field = new QLineEdit(text, body);
+        field->setObjectName(objectName);
+        field->setPlaceholderText(hint);
+        caption->setBuddy(field);
+        column->addWidget(field);
+        return field;
+    }
+
+    void buildCalendarArea(QVBoxLayout *column, QWidget *body, const ItemDialogContext &context,
+                           const QString &calendar)
+    {
+        m_calendarArea = new QWidget(body);
+        m_calendarArea->setObjectName(QStringLiteral("calendarArea"));
+        auto *area = new QVBoxLayout(m_calendarArea);
+        area->setContentsMargins(0, 0, 0, 0);
+        m_calendarLabel = new QLabel(m_calendarArea);
+        m_calendarLabel->setObjectName(QStringLiteral("calendarIdLabel"));
+        area->addWidget(m_calendarLabel);
+        m_calendar = new QLineEdit(calendar, m_calendarArea);
+        m_calendar->setObjectName(QStringLiteral("calendarIdField"));
+        m_calendar->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+        m_calendarLabel->setBuddy(m_calendar);
+        m_dialog->watch(m_calendar);
+        connect(m_calendar, &QLineEdit::textChanged, this, [this] {
+            if (m_picker) m_picker->setAddress(m_calendar->text().trimmed());
+        });
+        area->addWidget(m_calendar);
+        QLabel *support = makeGreyNote(
+            QStringLiteral("« Occupée » pendant les rendez-vous ; un appui sur la tablette reste "
+                           "prioritaire jusqu’au prochain rendez-vous."),
+            m_calendarArea);
+        support->setObjectName(QStringLiteral("calendarSupport"));
+        area->addWidget(support);
+
+        m_ms365Area = new QWidget(m_calendarArea);
+        m_ms365Area->setObjectName(QStringLiteral("ms365Area"));
+        m_ms365Column = new QVBoxLayout(m_ms365Area);
+        m_ms365Column->setContentsMargins(0, 0, 0, 0);
+        m_presenceRow = new SwitchRow(
+            QStringLiteral("Suivre le statut Teams"),
+            QStringLiteral("Disponible, Occupée, Ne pas déranger, Absente : comme dans Teams, mis "
+                           "à jour chaque minute (autorisation donnée en reliant l’organisation)."),
+            m_presence, m_ms365Area);
+        m_presenceRow->setObjectName(QStringLiteral("presenceSwitch"));
+        connect(m_presenceRow, &SwitchRow::toggled, this, [this](bool on) { m_presence = on; });
+        m_ms365Column->addWidget(m_presenceRow);
+        area->addWidget(m_ms365Area);
+
+        // The line is the meeting room's: with no address in the settings it says so and copies
+        // nothing, instead of announcing a copy that did not happen.
+        m_googleArea = new ServiceAccountLine(
+            m_keys.calendarServiceAccountEmail, context.clipboard, ApiKeys::defaultPath(),
+            m_calendarArea,
+            ServiceAccountLineTexts{
+                .lead = QStringLiteral("Partagez l’agenda (lecture des détails) avec le compte de "
+                                       "service de l’appli :"),
+                .button = QStringLiteral("Copier l’adresse"),
+                .copied = QStringLiteral("Adresse copiée."),
+            });
+        area->addWidget(m_googleArea);
+        column->addWidget(m_calendarArea);
+    }
+
+    void buildCodeArea(QVBoxLayout *column, QWidget *body, const QString &code)
+    {
+        m_codeArea = new QWidget(body);
+        m_codeArea->setObjectName(QStringLiteral("codeArea"));
+        auto *area = new QVBoxLayout(m_codeArea);
+        area->setContentsMargins(0, 0, 0, 0);
+        m_useCodeRow = new SwitchRow(QStringLiteral("Code pour changer l’état"),
+                                     QStringLiteral("Évite qu’un visiteur le change en passant."),
+                                     m_useCode, m_codeArea);
+        m_useCodeRow->setObjectName(QStringLiteral("useCodeSwitch"));
+        connect(m_useCodeRow, &SwitchRow::toggled, this, [this](bool on) {
+            m_useCode = on;
+            showCodeRows();
+            m_dialog->refresh();
+        });
+        area->addWidget(m_useCodeRow);
+
+        m_codeRow = new QWidget(m_codeArea);
+        auto *codeColumn = new QVBoxLayout(m_codeRow);
+        codeColumn->setContentsMargins(0, 0, 0, 0);
+        auto *caption = new QLabel(QStringLiteral("Code (4 à 8 chiffres)"), m_codeRow);
+        codeColumn->addWidget(caption);
+        // The validator limits what is typed, not what was stored: a longer stored code shows
+        // whole and keeps the save off until it is corrected.
+        m_code = new QLineEdit(code, m_codeRow);
+        m_code->setObjectName(QStringLiteral("codeField"));
+        m_code->setEchoMode(QLineEdit::Password);
+        m_code->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
+        m_code->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kCodeLength)), m_code));
+        caption->setBuddy(m_code);
+        m_dialog->watch(m_code);
+        codeColumn->addWidget(m_code);
+        m_codeCounter = makeSecondaryLabel(QString(), m_codeRow, 11);
+        m_codeCounter->setObjectName(QStringLiteral("codeCounter"));
+        m_codeCounter->setAlignment(Qt::AlignRight);
+        codeColumn->addWidget(m_codeCounter);
+        connect(m_code, &QLineEdit::textChanged, this, [this] { showCounter(); });
+        showCounter();
+        area->addWidget(m_codeRow);
+        column->addWidget(m_codeArea);
+    }
+
+    void showCounter()
+    {
+        m_codeCounter->setText(QStringLiteral("%1/%2").arg(m_code->text().size()).arg(kCodeLength));
+    }
+
+    void setProvider(const QString &provider)
+    {
+        if (provider == m_provider) return;
+        m_provider = provider;
+        showProvider();
+        m_dialog->refresh();
+    }
+
+    // The calendar field's words and the provider's own rows. The picker lives only while
+    // Microsoft 365 is chosen: choosing it again makes a new one, which loads and reports again.
+    void showProvider()
+    {
+        const bool ms365 = m_provider == kMs365;
+        m_calendarArea->setVisible(m_provider != kNone);
+        m_calendarLabel->setText(ms365 ? QStringLiteral("Adresse e-mail de la personne")
+                                       : QStringLiteral("Identifiant de l’agenda Google"));
+        m_calendar->setPlaceholderText(ms365 ? QStringLiteral("camille.martin@entreprise.fr")
+                                             : QStringLiteral("camille.martin@gmail.com"));
+        m_ms365Area->setVisible(ms365);
+        m_googleArea->setVisible(m_provider == kGoogle);
+        if (ms365 && !m_picker) {
+            m_picker = m_link->makePicker(m_calendar->text().trimmed(), m_ms365Area);
+            m_ms365Column->insertWidget(0, m_picker);
+        } else if (!ms365 && m_picker) {
+            delete m_picker.data();
+        }
+    }
+
+    // Hidden switches keep their values: the code still counts while the buttons are off.
+    void showCodeRows()
+    {
+        m_codeArea->setVisible(m_buttons);
+        m_codeRow->setVisible(m_useCode);
+    }
+
+    bool codeValid() const
+    {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{4,8}$"));
+        return digits.match(m_code->text().trimmed()).hasMatch();
+    }
+
+    bool valid() const
+    {
+        if (m_name->text().trimmed().isEmpty()) return false;
+        if (m_provider != kNone && m_calendar->text().trimmed().isEmpty()) return false;
+        if (m_provider == kMs365 && !m_link->account()) return false;
+        return !m_useCode || codeValid();
+    }
+
+    PlaylistItem build() const
+    {
+        Json settings = m_cfg.copy();
+        settings["name"] = json::text(m_name->text().trimmed());
+        ModuleSettings::setOrRemoveText(settings, "role", m_role->text());
+        ModuleSettings::setOrRemoveText(settings, "service", m_service->text());
+        settings["showLogo"] = m_showLogo;
+        settings["buttons"] = m_buttons;
+        settings["busyLabel"] = json::text(m_busyLabel);
+        settings["theme"] = json::text(m_theme);
+        ModuleSettings::setOrRemoveText(settings, "code", m_useCode ? m_code->text() : QString());
+        if (m_provider == kNone) {
+            // serviceModuleItem drops the provider and the credentials of a sign without one.
+            settings.erase("calendarId");
+            settings.erase("presence");
+        } else {
+            settings["calendarId"] = json::text(m_calendar->text().trimmed());
+            settings["provider"] = json::text(m_provider);
+            const bool ms365 = m_provider == kMs365;
+            if (ms365) {
+                if (const std::optional<Ms365AccountPair> pair = m_link->account()) {
+                    settings["email"] = json::text(pair->credentials);
+                    settings["key"] = json::text(pair->key);
+                }
+            }
+            ModuleSettings::setOrRemove(settings, "presence",
+                                        ms365 && m_presence ? std::optional<Json>(true)
+                                                            : std::nullopt);
+        }
+        return serviceModuleItem(m_keys, settings, m_duration->seconds(), m_initial,
+                                 QStringLiteral("door_sign"));
+    }
+
+    ItemDialog *m_dialog;
+    ApiKeys m_keys;
+    std::optional<PlaylistItem> m_initial;
+    ModuleSettings m_cfg;
+    bool m_showLogo = true;
+    bool m_buttons = true;
+    bool m_useCode = false;
+    bool m_presence = false;
+    QString m_provider;
+    QString m_busyLabel;
+    QString m_theme;
+    Ms365PickerLink *m_link = nullptr;
+    QPointer<Ms365OrganisationPicker> m_picker;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_role = nullptr;
+    QLineEdit *m_service = nullptr;
+    SwitchRow *m_showLogoRow = nullptr;
+    LightDarkPicker *m_themePicker = nullptr;
+    QWidget *m_calendarArea = nullptr;
+    QLabel *m_calendarLabel = nullptr;
+    QLineEdit *m_calendar = nullptr;
+    QWidget *m_ms365Area = nullptr;
+    QVBoxLayout *m_ms365Column = nullptr;
+    SwitchRow *m_presenceRow = nullptr;
+    ServiceAccountLine *m_googleArea = nullptr;
+    SwitchRow *m_buttonsRow = nullptr;
+    QWidget *m_codeArea = nullptr;
+    SwitchRow *m_useCodeRow = nullptr;
+    QWidget *m_codeRow = nullptr;
+    QLineEdit *m_code = nullptr;
+    QLabel *m_codeCounter = nullptr;
+    DurationRow *m_duration = nullptr;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<PlaylistItem>> DoorSignDialog::show(QWidget *parent,
+                                                              ItemDialogContext context,
+                                                              std::optional<PlaylistItem> initial)
+{
+    ItemDialogConfig config;
+    config.objectName = QStringLiteral("doorSignDialog");
+    config.addTitle = QStringLiteral("Plaque de porte");
+    config.editTitle = QStringLiteral("Modifier la plaque de porte");
+    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysSave;
+    config.contentWidth = 440;
+    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
+    new DoorSignState(dialog, context, initial);
+    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
+    co_return co_await std::move(result);
+}
+
+} // namespace vp

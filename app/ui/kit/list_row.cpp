@@ -1,0 +1,74 @@
+#include "ui/kit/list_row.h"
+
+#include "ui/kit/app_theme.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+namespace vp {
+
+ListRow::ListRow(const QString &icon, const QString &title, const QString &subtitle,
+                 QWidget *parent)
+    : QAbstractButton(parent), m_title(title), m_subtitle(subtitle)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    const ColorScheme &scheme = appColorScheme();
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(16);
+    auto *iconLabel = makeIconLabel(icon, 24, scheme.onSurfaceVariant, this);
+    iconLabel->setObjectName(QStringLiteral("listRowIcon"));
+    iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(iconLabel);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_titleLabel = new ElidedLabel(title, this);
+    m_titleLabel->setObjectName(QStringLiteral("listRowTitle"));
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(m_titleLabel);
+    if (!subtitle.isEmpty()) {
+        m_subtitleLabel = new ElidedLabel(subtitle, this);
+        m_subtitleLabel->setObjectName(QStringLiteral("listRowSubtitle"));
+        m_subtitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette palette = m_subtitleLabel->palette();
+        palette.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
+        m_subtitleLabel->setPalette(palette);
+        texts->addWidget(m_subtitleLabel);
+    }
+    layout->addLayout(texts, 1);
+}
+
+QString ListRow::title() const
+{
+    return m_title;
+}
+
+QString ListRow::subtitle() const
+{
+    return m_subtitle;
+}
+
+QSize ListRow::sizeHint() const
+{
+    return QSize(240, m_subtitleLabel ? 64 : 48).expandedTo(layout()->minimumSize());
+}
+
+void ListRow::paintEvent(QPaintEvent *)
+{
+    if (!underMouse() && !hasFocus() && !isDown()) return;
+    QPainter painter(this);
+    QColor veil = appColorScheme().onSurface;
+    veil.setAlphaF(isDown() ? 0.12f : 0.08f);
+    painter.fillRect(rect(), veil);
+}
+
+} // namespace vp

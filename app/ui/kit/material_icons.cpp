@@ -1,0 +1,114 @@
+#include "ui/kit/material_icons.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QtMath>
+
+namespace vp {
+
+QString materialIconFamily()
+{
+    // Loaded once for the whole run; the resource is compiled into the library.
+    static const QString family = [] {
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
+    }();
+    return family;
+}
+
+QString materialDesignIconFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral(":/fonts/materialdesignicons-webfont.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("Material Design Icons") : families.first();
+    }();
+    return family;
+}
+
+QFont materialIconFont(qreal pixelSize)
+{
+    QFont font(materialIconFamily());
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QLabel *makeIconLabel(const QString &name, qreal pixelSize, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(name, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(materialIconFont(pixelSize));
+    label->setAlignment(Qt::AlignCenter);
+    const int side = qCeil(pixelSize);
+    label->setFixedSize(side, side);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QIcon materialIcon(const QString &name, const QColor &color, int pixelSize)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(materialIconFont(pixelSize));
+    painter.setPen(color);
+    painter.drawText(QRectF(0, 0, pixelSize, pixelSize), Qt::AlignCenter, name);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+IconGlyph materialGlyph(const QString &name, bool solid)
+{
+    return {materialIconFamily(), name, solid};
+}
+
+IconGlyph materialDesignGlyph(char32_t codePoint, bool solid)
+{
+    return {materialDesignIconFamily(), QString::fromUcs4(&codePoint, 1), solid};
+}
+
+void drawIconGlyph(QPainter &painter, const QRectF &box, const IconGlyph &glyph,
+                   const QColor &color)
+{
+    QFont font(glyph.family);
+    font.setPixelSize(qMax(1, qRound(box.height())));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!glyph.solid) {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(box, Qt::AlignCenter, glyph.text);
+        painter.restore();
+        return;
+    }
+    // Placed as drawText would place it, then every contour filled on its own, so the holes of
+    // the outline (a screen, a box) are filled too.
+    const QFontMetricsF metrics(font);
+    const QPointF baseline(box.center().x() - metrics.horizontalAdvance(glyph.text) / 2,
+                           box.center().y() - metrics.height() / 2 + metrics.ascent());
+    QPainterPath outline;
+    outline.addText(baseline, font, glyph.text);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (const QPolygonF &contour : outline.toSubpathPolygons())
+        painter.drawPolygon(contour, Qt::WindingFill);
+    painter.restore();
+}
+
+} // namespace vp

@@ -1,0 +1,429 @@
+#include "ui/kit/overlay_dialog.h"
+
+#include "ui/kit/vertical_scroll.h"
+
+#include "ui/kit/app_theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace vp {
+
+namespace {
+
+constexpr qreal kScrimOpacity = 0.32;
+constexpr qreal kSheetMaxHeightRatio = 0.9;
+constexpr int kCornerRadius = 28;
+constexpr int kDialogMargin = 24;
+constexpr int kDialogMinWidth = 320;
+constexpr int kDialogMaxWidth = 560;
+constexpr int kSheetMaxWidth = 640;
+
+QList<QPointer<OverlayDialog>> &openDialogs()
+{
+    static QList<QPointer<OverlayDialog>> dialogs;
+    return dialogs;
+}
+
+// The panel's rounded surface; a sheet's lower corners stay square against the window's edge.
+class OverlayPanel : public QFrame
+{
+  public:
+    OverlayPanel(const QColor &color, bool roundBottom, QWidget *parent)
+        : QFrame(parent), m_color(color), m_roundBottom(roundBottom)
+    {}
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        const QRectF area = QRectF(rect()).adjusted(0, 0, 0, m_roundBottom ? 0 : kCornerRadius);
+        painter.drawRoundedRect(area, kCornerRadius, kCornerRadius);
+    }
+
+  private:
+    QColor m_color;
+    bool m_roundBottom;
+};
+
+// The body as tall as its content for the width it gets, so the panel can ask how much room it
+// needs; the panel then gives it what is left under the window's height and it scrolls.
+class OverlayScrollArea : public QScrollArea
+{
+  public:
+    using QScrollArea::QScrollArea;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QWidget *content = widget();
+        if (!content) return 0;
+        if (!content->hasHeightForWidth()) return content->sizeHint().height();
+        // Measured as if the scroll bar were shown: text wrapped a little narrower never needs
+        // more room than it is given, so a scroll bar shown while the panel grew goes away.
+        return content->heightForWidth(qMax(0, width - verticalScrollBar()->sizeHint().width()));
+    }
+    QSize sizeHint() const override
+    {
+        if (!widget()) return QScrollArea::sizeHint();
+        QSize hint = widget()->sizeHint();
+        // A content given a width of its own (an item dialog's) gets it, with room for the scroll
+        // bar whether or not it shows, so a tall form is never cut on its right.
+        if (const int fixed = widget()->minimumWidth(); fixed > 0) {
+            hint.setWidth(qMax(hint.width(), fixed + verticalScrollBar()->sizeHint().width()));
+        }
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return {0, 48}; }
+};
+
+// The content of the scrolling body. Its height is what it needs at the width it is given: a
+// child that would be taller when narrow (a grid that wraps) must not make it taller when wide.
+class OverlayBody : public QWidget
+{
+  public:
+    using QWidget::QWidget;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize minimum = QWidget::minimumSizeHint();
+        return hasHeightForWidth() ? QSize(minimum.width(), 0) : minimum;
+    }
+};
+
+} // namespace
+
+struct OverlayDialog::Completion
+{
+    std::shared_ptr<Outcome> outcome;
+
+    bool await_ready() const noexcept { return outcome->done; }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { outcome->waiter = waiter; }
+    int await_resume() const noexcept { return outcome->result; }
+};
+
+OverlayDialog::OverlayDialog(QWidget *context, Placement placement)
+    : QWidget(context ? context->window() : nullptr), m_placement(placement),
+      m_window(context ? context->window() : nullptr),
+      m_maxPanelWidth(placement == Placement::bottom ? kSheetMaxWidth : kDialogMaxWidth)
+{
+    setObjectName(QStringLiteral("overlayDialog"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    hide();
+
+    const ColorScheme &scheme = appColorScheme();
+    const bool sheet = placement == Placement::bottom;
+    m_panel = new OverlayPanel(sheet ? scheme.surfaceContainerLow : scheme.surfaceContainerHigh,
+                               !sheet, this);
+    m_panel->setObjectName(QStringLiteral("overlayPanel"));
+    m_panelLayout = new QVBoxLayout(m_panel);
+    m_panelLayout->setContentsMargins(24, sheet ? 12 : 24, 24, sheet ? 24 : 20);
+    m_panelLayout->setSpacing(16);
+
+    m_scroll = new OverlayScrollArea(m_panel);
+    setUpVerticalScroll(m_scroll, QStringLiteral("overlayScroll"));
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_body = new OverlayBody(m_scroll);
+    m_body->setObjectName(QStringLiteral("overlayBody"));
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(12);
+    m_scroll->setWidget(m_body);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_body->setAutoFillBackground(false);
+    m_panelLayout->addWidget(m_scroll, 1);
+
+    m_footer = new QWidget(m_panel);
+    m_footer->setObjectName(QStringLiteral("overlayFooter"));
+    m_footerLayout = new QHBoxLayout(m_footer);
+    m_footerLayout->setContentsMargins(0, 0, 0, 0);
+    m_footerLayout->setSpacing(8);
+    m_panelLayout->addWidget(m_footer);
+
+    m_panel->installEventFilter(this);
+    m_body->installEventFilter(this);
+    if (m_window) m_window->installEventFilter(this);
+    if (context) {
+        connect(context, &QObject::destroyed, this, [this] { finish(Rejected, false); });
+    }
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { keepFocus(now); });
+}
+
+OverlayDialog::~OverlayDialog()
+{
+    // Children are torn down after this body: nothing may reach this object's code then.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (m_window) m_window->removeEventFilter(this);
+    finish(Rejected, true);
+}
+
+void OverlayDialog::setDefaultButton(QAbstractButton *button)
+{
+    m_defaultButton = button;
+}
+
+void OverlayDialog::setMaximumPanelWidth(int width)
+{
+    m_maxPanelWidth = width;
+    if (isVisible()) placePanel();
+}
+
+void OverlayDialog::open()
+{
+    if (m_outcome->done || isOpen()) return;
+    m_returnFocus = QApplication::focusWidget();
+    m_footer->setVisible(m_footerLayout->count() > 0);
+    if (m_window) {
+        setGeometry(m_window->rect());
+    } else {
+        resize(480, 640);
+    }
+    openDialogs().append(this);
+    show();
+    raise();
+    placePanel();
+    focusInside();
+}
+
+QCoro::Task<int> OverlayDialog::run()
+{
+    // The dialog may be gone when this resumes: only the shared outcome is read after the wait.
+    const std::shared_ptr<Outcome> outcome = m_outcome;
+    open();
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
+    Completion completion{outcome};
+    co_return co_await completion;
+}
+
+bool OverlayDialog::isOpen() const
+{
+    return openDialogs().contains(this);
+}
+
+OverlayDialog *OverlayDialog::topmost()
+{
+    const QList<QPointer<OverlayDialog>> &dialogs = openDialogs();
+    for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
+        if (*it) return *it;
+    }
+    return nullptr;
+}
+
+void OverlayDialog::accept()
+{
+    done(Accepted);
+}
+
+void OverlayDialog::reject()
+{
+    done(Rejected);
+}
+
+void OverlayDialog::done(int result)
+{
+    finish(result, false);
+}
+
+void OverlayDialog::dismiss()
+{
+    if (m_dismissible) reject();
+}
+
+void OverlayDialog::finish(int result, bool deleting)
+{
+    if (m_outcome->done) return;
+    m_outcome->done = true;
+    m_outcome->result = result;
+    openDialogs().removeAll(this);
+    openDialogs().removeAll(nullptr);
+    if (!deleting) {
+        hide();
+        if (m_returnFocus) m_returnFocus->setFocus(Qt::OtherFocusReason);
+    }
+    emit finished(result);
+    if (result == Accepted) {
+        emit accepted();
+    } else if (result == Rejected) {
+        emit rejected();
+    }
+    if (m_outcome->waiter && qApp) {
+        // Resumed from the event loop, never from inside a click handler or a destructor.
+        QMetaObject::invokeMethod(
+            qApp,
+            [outcome = m_outcome] {
+                if (std::coroutine_handle<> waiter = std::exchange(outcome->waiter, {})) {
+                    waiter.resume();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    if (!deleting) deleteLater();
+}
+
+void OverlayDialog::placePanel()
+{
+    const QRect area = rect();
+    int width = 0;
+    int maxHeight = 0;
+    if (m_placement == Placement::bottom) {
+        width = qMin(area.width(), m_maxPanelWidth);
+        maxHeight = qRound(area.height() * kSheetMaxHeightRatio);
+    } else {
+        const QRect room =
+            area.adjusted(kDialogMargin, kDialogMargin, -kDialogMargin, -kDialogMargin);
+        const int widest = qMax(0, qMin(m_maxPanelWidth, room.width()));
+        width =
+            qBound(qMin(kDialogMinWidth, widest), m_panelLayout->totalSizeHint().width(), widest);
+        maxHeight = room.height();
+    }
+    const int needed = m_panelLayout->hasHeightForWidth()
+                           ? m_panelLayout->totalHeightForWidth(width)
+                           : m_panelLayout->totalSizeHint().height();
+    const int height = qMax(0, qMin(needed, maxHeight));
+    const int left = (area.width() - width) / 2;
+    const int top =
+        m_placement == Placement::bottom ? area.height() - height : (area.height() - height) / 2;
+    m_panel->setGeometry(left, top, width, height);
+}
+
+QList<QWidget *> OverlayDialog::focusChain() const
+{
+    QList<QWidget *> chain;
+    for (QWidget *next = nextInFocusChain(); next && next != this;
+         next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isEnabled() && next->isVisible() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            chain.append(next);
+        }
+    }
+    return chain;
+}
+
+void OverlayDialog::focusInside()
+{
+    if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible()) {
+        m_defaultButton->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QWidget *> chain = focusChain();
+    if (!chain.isEmpty()) {
+        chain.first()->setFocus(Qt::OtherFocusReason);
+    } else {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void OverlayDialog::keepFocus(QWidget *now)
+{
+    if (!isOpen() || !now || now == this || isAncestorOf(now) || now->window() != window()) {
+        return;
+    }
+    // Only the front dialog of a window holds on to the focus.
+    const QList<QPointer<OverlayDialog>> &dialogs = openDialogs();
+    for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
+        if (*it && (*it)->window() == window()) {
+            if (*it != this) return;
+            break;
+        }
+    }
+    focusInside();
+}
+
+bool OverlayDialog::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> chain = focusChain();
+    if (chain.isEmpty()) return true;
+    const qsizetype count = chain.size();
+    const qsizetype current = chain.indexOf(QApplication::focusWidget());
+    qsizetype target = 0;
+    if (current < 0) {
+        target = next ? 0 : count - 1;
+    } else {
+        target = (current + (next ? 1 : count - 1)) % count;
+    }
+    chain.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void OverlayDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        dismiss();
+        break;
+    case Qt::Key_Enter:
+    case Qt::Key_Return: {
+        // A button the user moved to is pressed; Enter in a field of the dialog does nothing
+        // (a form's default is "Annuler", and what was typed must not go with it); otherwise
+        // the default, the safe choice.
+        QWidget *focus = focusWidget();
+        const bool inside = focus && focus != this && isAncestorOf(focus);
+        auto *focusedButton = qobject_cast<QAbstractButton *>(focus);
+        QAbstractButton *target = nullptr;
+        if (inside && focusedButton) {
+            target = focusedButton;
+        } else if (!inside) {
+            target = m_defaultButton.data();
+        }
+        if (target && target->isEnabled() && target->isVisible()) target->click();
+        break;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void OverlayDialog::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_panel->geometry().contains(event->position().toPoint())) dismiss();
+}
+
+void OverlayDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor scrim(Qt::black);
+    scrim.setAlphaF(kScrimOpacity);
+    painter.fillRect(rect(), scrim);
+}
+
+void OverlayDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    dismiss();
+}
+
+bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize && isVisible()) {
+        setGeometry(m_window->rect());
+        placePanel();
+    } else if (watched == m_body && event->type() == QEvent::LayoutRequest) {
+        // The scroll area does not pass its content's changes on: tell the panel's layout, whose
+        // own request then places the panel with the new height.
+        m_scroll->updateGeometry();
+    } else if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible()) {
+        placePanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vp

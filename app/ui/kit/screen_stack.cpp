@@ -1,0 +1,94 @@
+#include "ui/kit/screen_stack.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace vp {
+
+ScreenStack::ScreenStack(QWidget *parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("screenStack"));
+    auto *back = new QShortcut(this);
+    back->setObjectName(QStringLiteral("screenStackBack"));
+    back->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
+                   QKeySequence(Qt::Key_Back)});
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] { pop(); });
+    // The mouse's back button is pressed over whatever widget is under it.
+    qApp->installEventFilter(this);
+}
+
+bool ScreenStack::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)) && pop()) return true;
+    }
+    return QStackedWidget::eventFilter(watched, event);
+}
+
+ScreenStack *ScreenStack::of(const QWidget *widget)
+{
+    for (QWidget *current = widget ? widget->parentWidget() : nullptr; current;
+         current = current->parentWidget()) {
+        if (auto *stack = qobject_cast<ScreenStack *>(current)) return stack;
+    }
+    return nullptr;
+}
+
+void ScreenStack::push(QWidget *screen)
+{
+    if (!screen || m_screens.contains(screen)) return;
+    m_screens.append(screen);
+    addWidget(screen);
+    setCurrentWidget(screen);
+    screen->setFocus(Qt::OtherFocusReason);
+}
+
+bool ScreenStack::pop()
+{
+    m_screens.removeAll(nullptr);
+    if (m_screens.size() <= 1) return false;
+    closeTop();
+    return true;
+}
+
+bool ScreenStack::pop(QWidget *screen)
+{
+    m_screens.removeAll(nullptr);
+    const qsizetype index = m_screens.indexOf(screen);
+    if (index <= 0) return false;
+    while (m_screens.size() > index)
+        closeTop();
+    return true;
+}
+
+void ScreenStack::closeTop()
+{
+    QPointer<QWidget> screen = m_screens.takeLast();
+    removeWidget(screen);
+    if (!m_screens.isEmpty()) setCurrentWidget(m_screens.last());
+    screen->hide();
+    emit screenClosed(screen);
+    if (screen) screen->deleteLater();
+}
+
+QWidget *ScreenStack::top() const
+{
+    for (qsizetype i = m_screens.size() - 1; i >= 0; --i) {
+        if (m_screens.at(i)) return m_screens.at(i);
+    }
+    return nullptr;
+}
+
+int ScreenStack::depth() const
+{
+    return static_cast<int>(std::count_if(m_screens.begin(), m_screens.end(),
+                                          [](const QPointer<QWidget> &s) { return !s.isNull(); }));
+}
+
+} // namespace vp

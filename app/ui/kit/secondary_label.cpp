@@ -1,0 +1,26 @@
+#include "ui/kit/secondary_label.h"
+
+#include "ui/kit/app_theme.h"
+#include "utils/french_spaces.h"
+
+#include <QLabel>
+
+namespace vp {
+
+QLabel *makeSecondaryLabel(const QString &text, QWidget *parent, int pixelSize)
+{
+    auto *label = new QLabel(withNonBreakingSpaces(text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, appColorScheme().onSurfaceVariant);
+    label->setPalette(palette);
+    if (pixelSize > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace vp

@@ -1,0 +1,104 @@
+#include "ui/kit/time_picker_dialog.h"
+
+#include "ui/kit/dialog_title.h"
+#include "ui/kit/filled_button_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace vp {
+
+namespace {
+
+// Shows 7 as "07".
+class TwoDigitBox : public QSpinBox
+{
+  public:
+    using QSpinBox::QSpinBox;
+
+  protected:
+    QString textFromValue(int value) const override
+    {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    }
+};
+
+} // namespace
+
+TimePickerDialog::TimePickerDialog(QWidget *context, const QString &title, QTime initial)
+    : OverlayDialog(context, Placement::centre)
+{
+    setObjectName(QStringLiteral("timePickerDialog"));
+    if (!initial.isValid()) initial = QTime(0, 0);
+
+    QVBoxLayout *layout = bodyLayout();
+    layout->setSpacing(16);
+    auto *heading = makeDialogTitle(title, this);
+    heading->setObjectName(QStringLiteral("timePickerTitle"));
+    layout->addWidget(heading);
+
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    m_hour = new TwoDigitBox(this);
+    m_minute = new TwoDigitBox(this);
+    for (auto [box, maximum, value, name, accessible] :
+         {std::tuple{m_hour, 23, initial.hour(), QStringLiteral("timePickerHour"),
+                     QStringLiteral("Heures")},
+          std::tuple{m_minute, 59, initial.minute(), QStringLiteral("timePickerMinute"),
+                     QStringLiteral("Minutes")}}) {
+        box->setObjectName(name);
+        box->setAccessibleName(accessible);
+        box->setRange(0, maximum);
+        box->setWrapping(true);
+        box->setValue(value);
+        box->setAlignment(Qt::AlignCenter);
+        QFont font = box->font();
+        font.setPixelSize(28);
+        box->setFont(font);
+        box->setMinimumWidth(88);
+    }
+    row->addWidget(m_hour);
+    auto *colon = new QLabel(QStringLiteral(":"), this);
+    QFont colonFont = colon->font();
+    colonFont.setPixelSize(28);
+    colon->setFont(colonFont);
+    row->addWidget(colon);
+    row->addWidget(m_minute);
+    row->addStretch();
+    layout->addLayout(row);
+
+    footerLayout()->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    cancel->setObjectName(QStringLiteral("timePickerCancel"));
+    applyTextButtonStyle(cancel);
+    footerLayout()->addWidget(cancel);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("timePickerOk"));
+    applyFilledButtonStyle(ok);
+    footerLayout()->addWidget(ok);
+    setDefaultButton(ok);
+    connect(cancel, &QPushButton::clicked, this, &OverlayDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &OverlayDialog::accept);
+}
+
+QTime TimePickerDialog::selectedTime() const
+{
+    return QTime(m_hour->value(), m_minute->value());
+}
+
+QCoro::Task<std::optional<QTime>> showTimePicker(QWidget *context, QTime initial, QString title)
+{
+    auto *dialog = new TimePickerDialog(context, title, initial);
+    std::optional<QTime> result;
+    QObject::connect(dialog, &OverlayDialog::accepted, dialog,
+                     [dialog, &result] { result = dialog->selectedTime(); });
+    if (co_await dialog->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return result;
+}
+
+} // namespace vp

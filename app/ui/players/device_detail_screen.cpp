@@ -1,0 +1,694 @@
+#include "ui/players/device_detail_screen.h"
+
+#include "app_services.h"
+#include "models/device_detail_facts.h"
+#include "models/screen_type_info.h"
+#include "services/device_api.h"
+#include "services/local_store.h"
+#include "services/manifest_builder.h"
+#include "services/send_manifest.h"
+#include "ui/editor/playlist_editor_screen.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/app_bar.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/dialog_title.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/kit/readable_column.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/secondary_label.h"
+#include "ui/kit/section_heading.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/players/apply_screen_type.h"
+#include "ui/players/door_control_screen.h"
+#include "ui/players/screen_type_schematic.h"
+#include "ui/players/screen_type_sheet.h"
+#include "ui/players/send_to_player.h"
+#include "ui/players/status_badge.h"
+#include "ui/programmes/schedule_screen.h"
+#include "ui/programmes/zone_editor_screen.h"
+#include "utils/user_error.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace vp {
+
+namespace {
+
+// How far the list must be dragged past its top to ask the player again.
+constexpr qreal kPullDistance = 60;
+
+// The tappable screen type row.
+class TapFrame : public QFrame
+{
+  public:
+    TapFrame(std::function<void()> tap, QWidget *parent) : QFrame(parent), m_tap(std::move(tap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            const std::function<void()> tap = m_tap;
+            tap();
+            return;
+        }
+        QFrame::mouseReleaseEvent(event);
+    }
+
+  private:
+    std::function<void()> m_tap;
+};
+
+QFrame *card(const QString &name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 12px; }")
+                             .arg(name, appColorScheme().outlineVariant.name()));
+    return frame;
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// "Renommer l'écran": the trimmed text, or nothing for "Annuler".
+QCoro::Task<std::optional<QString>> askNewName(QWidget *context, QString current)
+{
+    auto *dialog = new OverlayDialog(context, OverlayDialog::Placement::centre);
+    dialog->setObjectName(QStringLiteral("renameDialog"));
+    dialog->bodyLayout()->addWidget(
+        makeDialogTitle(QStringLiteral("Renommer l'écran"), dialog->body()));
+    auto *field = new QLineEdit(current, dialog->body());
+    field->setObjectName(QStringLiteral("renameField"));
+    field->setMaxLength(200);
+    dialog->bodyLayout()->addWidget(field);
+    dialog->footerLayout()->addStretch();
+    auto *cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
+    applyTextButtonStyle(cancel);
+    auto *save = new QPushButton(QStringLiteral("Enregistrer"), dialog);
+    applyFilledButtonStyle(save);
+    dialog->footerLayout()->addWidget(cancel);
+    dialog->footerLayout()->addWidget(save);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &OverlayDialog::reject);
+    QObject::connect(save, &QPushButton::clicked, dialog, &OverlayDialog::accept);
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, &OverlayDialog::accept);
+    auto text = std::make_shared<QString>();
+    QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                     [field, text](int) { *text = field->text().trimmed(); });
+    dialog->setDefaultButton(cancel);
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    const int result = co_await dialog->run();
+    if (result != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return *text;
+}
+
+// A bold heading, an optional hint, then a wrapping row whose layout is returned in `flow`.
+QWidget *headedRow(QWidget *parent, const QString &heading, const QString &hint, FlowLayout *&flow)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makeSectionHeading(heading, box));
+    if (!hint.isEmpty()) layout->addWidget(makeSecondaryLabel(hint, box, 12));
+    auto *buttons = new QWidget(box);
+    flow = new FlowLayout(buttons, 8);
+    layout->addWidget(buttons);
+    return box;
+}
+
+// Lets the player settle after an orientation switch before it is asked again.
+QCoro::Task<> settle(std::chrono::milliseconds delay)
+{
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.start(delay);
+    co_await pause;
+}
+
+} // namespace
+
+DeviceDetailScreen::DeviceDetailScreen(AppServices &services, Device device, QWidget *parent)
+    : QWidget(parent), m_services(services), m_device(std::move(device)),
+      m_api(services.makeDeviceApi())
+{
+    setObjectName(QStringLiteral("deviceDetailScreen"));
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_bar = new AppBar(m_device.name, this);
+    connect(m_bar, &AppBar::backRequested, this, [this] {
+        if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
+    });
+    QToolButton *rename = m_bar->addAction(QStringLiteral("edit"), QStringLiteral("Renommer"));
+    rename->setObjectName(QStringLiteral("renameDevice"));
+    connect(rename, &QToolButton::clicked, this, [this] { renameDevice(); });
+    layout->addWidget(m_bar);
+
+    m_pullIndicator = new QProgressBar(this);
+    m_pullIndicator->setObjectName(QStringLiteral("detailPullIndicator"));
+    m_pullIndicator->setRange(0, 0);
+    m_pullIndicator->setTextVisible(false);
+    m_pullIndicator->setFixedHeight(3);
+    m_pullIndicator->hide();
+    layout->addWidget(m_pullIndicator);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("detailScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_scroll, 1);
+    // The desktop form of pulling the list down: a drag past its top, or F5.
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::LeftMouseButtonGesture);
+    // A short page must still be pulled past its top.
+    QScrollerProperties pull = QScroller::scroller(m_scroll->viewport())->scrollerProperties();
+    pull.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                         QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+    QScroller::scroller(m_scroll->viewport())->setScrollerProperties(pull);
+    m_scroll->viewport()->installEventFilter(this);
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { pullToRefresh(); });
+
+    rebuild();
+    refresh();
+}
+
+DeviceDetailScreen::~DeviceDetailScreen() = default;
+
+bool DeviceDetailScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Scroll) {
+        const auto *scroll = static_cast<QScrollEvent *>(event);
+        if (scroll->overshootDistance().y() < -kPullDistance && m_pulls == 0) pullToRefresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeviceDetailScreen::rebuild()
+{
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    column->addWidget(buildInfoCard(content));
+    column->addWidget(buildButtons(content));
+    column->addWidget(buildScreenTypeCard(content));
+    column->addWidget(buildOrientation(content));
+    column->addWidget(buildCommands(content));
+    column->addStretch(1);
+    // The old page may hold the button whose click is running now: it goes on the next turn.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_scroll->setWidget(readableColumn(content));
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_bar->titleLabel()->setText(m_device.name);
+}
+
+QWidget *DeviceDetailScreen::buildInfoCard(QWidget *parent)
+{
+    const ColorScheme &scheme = appColorScheme();
+    QFrame *frame = card(QStringLiteral("detailInfoCard"), parent);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto *top = new QHBoxLayout;
+    QLabel *address =
+        plainLabel(m_device.ip + QStringLiteral(":") + QString::number(m_device.port), frame);
+    address->setObjectName(QStringLiteral("detailAddress"));
+    address->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name()));
+    top->addWidget(address, 1);
+    auto *badge = new StatusBadge(m_status, frame);
+    badge->setObjectName(QStringLiteral("detailStatus"));
+    top->addWidget(badge);
+    layout->addLayout(top);
+    auto *line = new QFrame(frame);
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+
+    if (!m_info) {
+        QLabel *text = nullptr;
+        if (m_status == DeviceStatus::offline) {
+            text = plainLabel(m_error.isEmpty() ? QStringLiteral("Impossible de joindre l'écran.")
+                                                : m_error,
+                              frame);
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.error.name()));
+        } else {
+            text = plainLabel(QStringLiteral("Chargement…"), frame);
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outline.name()));
+        }
+        text->setObjectName(QStringLiteral("detailInfoText"));
+        layout->addWidget(text);
+        return frame;
+    }
+    for (const DeviceInfoRow &row : deviceInfoRows(*m_info)) {
+        auto *rowLayout = new QHBoxLayout;
+        QLabel *label = plainLabel(row.label, frame);
+        label->setObjectName(QStringLiteral("infoLabel"));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name()));
+        QLabel *value = plainLabel(row.value.left(200), frame);
+        value->setObjectName(QStringLiteral("infoValue"));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont font = value->font();
+        font.setWeight(QFont::DemiBold);
+        value->setFont(font);
+        rowLayout->addWidget(label, 1);
+        rowLayout->addWidget(value);
+        layout->addLayout(rowLayout);
+    }
+    return frame;
+}
+
+QWidget *DeviceDetailScreen::buildButtons(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const QColor iconColor = appColorScheme().primary;
+    auto add = [&](const QString &name, const QString &label, const QString &icon, bool filled,
+                   std::function<void()> action) {
+        auto *button = new QPushButton(label, box);
+        button->setObjectName(name);
+        button->setIcon(materialIcon(icon, filled ? appColorScheme().onPrimary : iconColor, 20));
+        if (filled)
+            applyFilledButtonStyle(button);
+        else
+            applyOutlinedButtonStyle(button);
+        connect(button, &QPushButton::clicked, this, std::move(action));
+        layout->addWidget(button);
+    };
+    add(QStringLiteral("detailNewProgramme"), QStringLiteral("Nouveau programme"),
+        QStringLiteral("add"), true, [this] {
+            pushAndRefreshOnClose(new PlaylistEditorScreen(m_services, std::nullopt, m_device),
+                                  true);
+        });
+    add(QStringLiteral("detailResend"), QStringLiteral("Renvoyer le dernier programme"),
+        QStringLiteral("replay"), false, [this] { resendLast(); });
+    add(QStringLiteral("detailSchedule"), QStringLiteral("Planification (créneaux horaires)"),
+        QStringLiteral("calendar_month"), false,
+        [this] { pushAndRefreshOnClose(new ScheduleScreen(m_services, m_device), false); });
+    add(QStringLiteral("detailZones"), QStringLiteral("Écran divisé en zones"),
+        QStringLiteral("grid_view"), false,
+        [this] { pushAndRefreshOnClose(new ZoneEditorScreen(m_services, m_device), true); });
+    // The console belongs to another part of the program: no button until it is there.
+    if (m_services.dialogs.queueConsole.isFilled()) {
+        add(QStringLiteral("detailQueue"), QStringLiteral("Guichet de file d'attente"),
+            QStringLiteral("confirmation_number"), false,
+            [this] { m_services.dialogs.queueConsole(this, m_device, false); });
+    }
+    add(QStringLiteral("detailDoor"), QStringLiteral("Plaque de porte : changer mon état"),
+        QStringLiteral("badge"), false,
+        [this] { pushAndRefreshOnClose(new DoorControlScreen(m_services, m_device), false); });
+    return box;
+}
+
+QWidget *DeviceDetailScreen::buildScreenTypeCard(QWidget *parent)
+{
+    const ColorScheme &scheme = appColorScheme();
+    auto *row = new TapFrame([this] { editScreenType(); }, parent);
+    row->setObjectName(QStringLiteral("detailScreenType"));
+    row->setStyleSheet(QStringLiteral("QFrame#detailScreenType { border: 1px solid %1;"
+                                      " border-radius: 12px; }")
+                           .arg(scheme.outlineVariant.name()));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 12, 16, 12);
+    const std::optional<ScreenType> type = currentScreenType(m_device, m_info);
+    if (type) {
+        auto *drawing = new ScreenTypeSchematic(*type, 40, std::nullopt, row);
+        drawing->setObjectName(QStringLiteral("detailScreenTypeDrawing"));
+        layout->addWidget(drawing);
+    } else {
+        layout->addWidget(makeIconLabel(QStringLiteral("tv"), 32, scheme.primary, row));
+    }
+    auto *texts = new QVBoxLayout;
+    QLabel *title = plainLabel(QStringLiteral("Type d'écran : ") +
+                                   (type ? screenTypeLabel(*type) : QStringLiteral("à choisir")),
+                               row);
+    title->setObjectName(QStringLiteral("detailScreenTypeTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    QLabel *description =
+        plainLabel(type ? screenTypeDescription(*type)
+                        : QStringLiteral("Touchez pour choisir la forme de cet écran."),
+                   row);
+    description->setObjectName(QStringLiteral("detailScreenTypeDescription"));
+    description->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name()));
+    texts->addWidget(title);
+    texts->addWidget(description);
+    layout->addLayout(texts, 1);
+    layout->addWidget(makeIconLabel(QStringLiteral("edit"), 20, scheme.onSurfaceVariant, row));
+    return row;
+}
+
+QWidget *DeviceDetailScreen::buildOrientation(QWidget *parent)
+{
+    FlowLayout *flow = nullptr;
+    QWidget *box = headedRow(
+        parent, QStringLiteral("Orientation de l'écran"),
+        QStringLiteral("À utiliser si la rotation automatique ne se fait pas seule sur ce "
+                       "boîtier."),
+        flow);
+    QWidget *buttons = flow->parentWidget();
+    const QString reported = m_info ? m_info->orientationMode : QStringLiteral("auto");
+    struct Choice
+    {
+        QString name, label, icon, wire;
+        ScreenOrientationMode mode;
+    };
+    const Choice choices[] = {
+        {QStringLiteral("orientationAuto"), QStringLiteral("Automatique"),
+         QStringLiteral("screen_rotation"), QStringLiteral("auto"),
+         ScreenOrientationMode::automatic},
+        {QStringLiteral("orientationPortrait"), QStringLiteral("Portrait (9:16)"),
+         QStringLiteral("stay_current_portrait"), QStringLiteral("portrait"),
+         ScreenOrientationMode::portrait},
+        {QStringLiteral("orientationLandscape"), QStringLiteral("Paysage (16:9)"),
+         QStringLiteral("stay_current_landscape"), QStringLiteral("landscape"),
+         ScreenOrientationMode::landscape},
+    };
+    for (const Choice &choice : choices) {
+        const bool selected =
+            m_info ? reported == choice.wire : choice.wire == QLatin1String("auto");
+        auto *button = new QPushButton(choice.label, buttons);
+        button->setObjectName(choice.name);
+        button->setProperty("selected", selected);
+        button->setIcon(materialIcon(
+            choice.icon, selected ? appColorScheme().onPrimary : appColorScheme().primary, 18));
+        if (selected)
+            applyFilledButtonStyle(button);
+        else
+            applyOutlinedButtonStyle(button);
+        button->setEnabled(!m_busy);
+        const ScreenOrientationMode mode = choice.mode;
+        connect(button, &QPushButton::clicked, this, [this, mode] { setOrientation(mode); });
+        flow->addWidget(button);
+    }
+    return box;
+}
+
+QWidget *DeviceDetailScreen::buildCommands(QWidget *parent)
+{
+    FlowLayout *flow = nullptr;
+    QWidget *box = headedRow(parent, QStringLiteral("Commandes"), QString(), flow);
+    QWidget *buttons = flow->parentWidget();
+    struct Choice
+    {
+        QString name, label, icon;
+        PlayerCommand command;
+        std::optional<QString> confirmation;
+    };
+    const Choice choices[] = {
+        {QStringLiteral("commandPlay"), QStringLiteral("Lecture"), QStringLiteral("play_arrow"),
+         PlayerCommand::play, std::nullopt},
+        {QStringLiteral("commandPause"), QStringLiteral("Pause"), QStringLiteral("pause"),
+         PlayerCommand::pause, std::nullopt},
+        {QStringLiteral("commandRestart"), QStringLiteral("Redémarrer"),
+         QStringLiteral("restart_alt"), PlayerCommand::rebootApp,
+         QStringLiteral("Redémarrer l'application sur l'écran ?")},
+        {QStringLiteral("commandClear"), QStringLiteral("Vider l'écran"),
+         QStringLiteral("clear_all"), PlayerCommand::clear,
+         QStringLiteral("Vider le programme actuel de l'écran (écran noir) ? Cette action est "
+                        "distincte d'un nouvel envoi.")},
+    };
+    for (const Choice &choice : choices) {
+        auto *button = new QPushButton(choice.label, buttons);
+        button->setObjectName(choice.name);
+        button->setIcon(materialIcon(choice.icon, appColorScheme().primary, 18));
+        applyOutlinedButtonStyle(button);
+        button->setEnabled(!m_busy);
+        const PlayerCommand command = choice.command;
+        const std::optional<QString> confirmation = choice.confirmation;
+        connect(button, &QPushButton::clicked, this,
+                [this, command, confirmation] { sendCommand(command, confirmation); });
+        flow->addWidget(button);
+    }
+    return box;
+}
+
+void DeviceDetailScreen::pushAndRefreshOnClose(QWidget *screen, bool refreshOnClose)
+{
+    ScreenStack *stack = ScreenStack::of(this);
+    if (!stack) {
+        delete screen;
+        return;
+    }
+    if (refreshOnClose) {
+        QPointer<QWidget> guard(screen);
+        auto watch = std::make_shared<QMetaObject::Connection>();
+        *watch =
+            connect(stack, &ScreenStack::screenClosed, this, [this, guard, watch](QWidget *closed) {
+                if (closed != guard.data()) return;
+                disconnect(*watch);
+                refresh();
+            });
+    }
+    stack->push(screen);
+}
+
+void DeviceDetailScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    rebuild();
+}
+
+void DeviceDetailScreen::updateRefreshIndicator()
+{
+    m_pullIndicator->setVisible(m_pulls > 0);
+}
+
+QCoro::Task<> DeviceDetailScreen::storeDevice()
+{
+    co_await m_services.store.upsertDevice(m_device);
+}
+
+QCoro::Task<> DeviceDetailScreen::pullToRefresh()
+{
+    QPointer<DeviceDetailScreen> self(this);
+    ++m_pulls;
+    updateRefreshIndicator();
+    co_await refresh();
+    if (!self) co_return;
+    --m_pulls;
+    updateRefreshIndicator();
+}
+
+QCoro::Task<> DeviceDetailScreen::refresh()
+{
+    QPointer<DeviceDetailScreen> self(this);
+    const quint64 number = ++m_refreshCount;
+    ++m_refreshesRunning;
+    m_status = DeviceStatus::checking;
+    rebuild();
+    try {
+        const DeviceInfo info = co_await m_api->getInfo(m_device.ip, m_device.port);
+        if (!self) co_return;
+        m_device.lastSeenAt = PreciseDateTime(m_services.clock->now());
+        if (!m_device.screenType) m_device.screenType = info.screenType;
+        if (m_device.screenTypePending) {
+            const std::optional<ScreenType> stored = screenTypeFromWire(m_device.screenType);
+            if (stored && !info.screenType) {
+                try {
+                    co_await m_api->setScreenType(m_device.ip, m_device.port, *stored);
+                    if (!self) co_return;
+                    m_device.screenTypePending = false;
+                } catch (const DeviceApiException &) {
+                    // Kept for the next refresh, without a word: the player answered, so the
+                    // type reaches it soon enough.
+                    if (!self) co_return;
+                }
+            } else {
+                m_device.screenTypePending = false;
+            }
+        }
+        co_await storeDevice();
+        if (!self) co_return;
+        --m_refreshesRunning;
+        if (number < m_refreshShown) co_return;
+        m_refreshShown = number;
+        m_info = info;
+        m_status = DeviceStatus::online;
+        m_error.clear();
+        rebuild();
+    } catch (const UserError &error) {
+        if (!self) co_return;
+        --m_refreshesRunning;
+        if (number < m_refreshShown) co_return;
+        m_refreshShown = number;
+        m_status = DeviceStatus::offline;
+        m_error = error.message();
+        rebuild();
+    }
+}
+
+QCoro::Task<> DeviceDetailScreen::sendCommand(PlayerCommand command,
+                                              std::optional<QString> confirmation)
+{
+    QPointer<DeviceDetailScreen> self(this);
+    if (confirmation) {
+        const bool yes = co_await askConfirmation(this, QStringLiteral("Confirmer"), *confirmation,
+                                                  QStringLiteral("Confirmer"));
+        if (!self || !yes) co_return;
+    }
+    setBusy(true);
+    try {
+        co_await m_api->sendCommand(m_device.ip, m_device.port, command);
+        if (!self) co_return;
+        showSnackBar(this, QStringLiteral("Commande envoyée."));
+        co_await refresh();
+    } catch (const UserError &error) {
+        if (!self) co_return;
+        showSnackBar(this, error.message());
+    }
+    if (!self) co_return;
+    setBusy(false);
+}
+
+QCoro::Task<> DeviceDetailScreen::setOrientation(ScreenOrientationMode mode)
+{
+    QPointer<DeviceDetailScreen> self(this);
+    setBusy(true);
+    try {
+        co_await m_api->setOrientation(m_device.ip, m_device.port, mode);
+        if (!self) co_return;
+        showSnackBar(this, QStringLiteral("Orientation appliquée — l'écran redémarre brièvement "
+                                          "(1-2 s)."));
+        co_await settle(m_settleDelay);
+        if (!self) co_return;
+        co_await refresh();
+    } catch (const UserError &error) {
+        if (!self) co_return;
+        showSnackBar(this, error.message());
+    }
+    if (!self) co_return;
+    setBusy(false);
+}
+
+QCoro::Task<> DeviceDetailScreen::editScreenType()
+{
+    QPointer<DeviceDetailScreen> self(this);
+    const std::optional<ScreenType> detected = detectedScreenType(m_info);
+    const std::optional<ScreenType> chosen =
+        co_await showScreenTypeSheet(this, currentScreenType(m_device, m_info), detected);
+    if (!self || !chosen) co_return;
+    m_device.screenType = wireName(*chosen);
+    rebuild();
+    try {
+        co_await storeDevice();
+    } catch (const UserError &error) {
+        if (!self) co_return;
+        showSnackBar(this, error.message());
+    }
+    if (!self) co_return;
+    const ScreenTypeApplied applied =
+        co_await applyScreenType(this, *m_api, m_info, m_device.ip, m_device.port, *chosen);
+    if (!self) co_return;
+    if (applied.orientationSwitched) {
+        co_await settle(m_settleDelay);
+        if (!self) co_return;
+    }
+    co_await refresh();
+}
+
+QCoro::Task<> DeviceDetailScreen::renameDevice()
+{
+    QPointer<DeviceDetailScreen> self(this);
+    const std::optional<QString> name = co_await askNewName(this, m_device.name);
+    if (!self || !name || name->isEmpty()) co_return;
+    m_device.name = *name;
+    m_bar->titleLabel()->setText(m_device.name);
+    try {
+        co_await storeDevice();
+    } catch (const UserError &error) {
+        if (!self) co_return;
+        showSnackBar(this, error.message());
+    }
+}
+
+QCoro::Task<> DeviceDetailScreen::resendLast()
+{
+    QPointer<DeviceDetailScreen> self(this);
+    QList<SavedPlaylist> playlists;
+    try {
+        playlists = co_await m_services.store.loadPlaylists();
+    } catch (const UserError &error) {
+        if (self) showSnackBar(this, error.message());
+        co_return;
+    }
+    if (!self) co_return;
+    const SavedPlaylist *latest = nullptr;
+    for (const SavedPlaylist &playlist : playlists) {
+        if (playlist.lastSentToDeviceId != m_device.id) continue;
+        // Strictly later: on equal times the first stored stays.
+        if (!latest || playlist.updatedAt > latest->updatedAt) latest = &playlist;
+    }
+    if (!latest) {
+        showSnackBar(this, QStringLiteral("Aucun programme n'a encore été envoyé à cet écran "
+                                          "depuis cette appli."));
+        co_return;
+    }
+    co_await sendPlaylist(*latest);
+}
+
+QCoro::Task<> DeviceDetailScreen::sendPlaylist(SavedPlaylist playlist)
+{
+    QPointer<DeviceDetailScreen> self(this);
+    AppServices &services = m_services;
+    const Device device = m_device;
+    SendToPlayerOptions options;
+    options.device = device;
+    options.roundScreenItems = playlist.items;
+    options.progressTitle = QStringLiteral("Envoi de « ") + playlist.name + QStringLiteral(" »…");
+    options.cancellable = true;
+    options.offerRetry = true;
+    options.buildManifest = [&services, playlist] {
+        return SendManifest::fromProgramme(ManifestBuilder::build(playlist, *services.clock),
+                                           services.apiKeys);
+    };
+    options.recordSend = [&services, playlist, device](const SendManifest &manifest) {
+        return services.store.upsertPlaylist(playlist.copyWith({
+            .updatedAt = PreciseDateTime(services.clock->now()),
+            .lastSentToDeviceId = device.id,
+            .lastSentVersion = manifest.version,
+        }));
+    };
+    const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
+    if (!self || outcome != SendOutcome::sent) co_return;
+    showSnackBar(this, QStringLiteral("Programme envoyé à l'écran."));
+    co_await refresh();
+}
+
+} // namespace vp

@@ -1,0 +1,213 @@
+#include "ui/players/send_to_player.h"
+
+#include "services/cancel_token.h"
+#include "services/device_api.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/progress_dialog.h"
+#include "ui/players/face_guard.h"
+#include "ui/players/round_screen_guard.h"
+#include "utils/user_error.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace vp {
+
+namespace {
+
+// Set on a screen while a send started from it runs.
+constexpr char kSendingProperty[] = "vpSendToPlayerRunning";
+
+// Clears the mark when the road ends, however it ends.
+struct SendingMark
+{
+    QPointer<QWidget> screen;
+
+    explicit SendingMark(QWidget *widget) : screen(widget)
+    {
+        screen->setProperty(kSendingProperty, true);
+    }
+    ~SendingMark()
+    {
+        if (screen) screen->setProperty(kSendingProperty, QVariant());
+    }
+    SendingMark(const SendingMark &) = delete;
+    SendingMark &operator=(const SendingMark &) = delete;
+};
+
+QString genericFailure()
+{
+    return QStringLiteral("L'envoi n'a pas pu se faire.");
+}
+
+QString genericRecordFailure()
+{
+    return QStringLiteral("erreur inattendue.");
+}
+
+enum class Upload { done, cancelled, failed, screenGone };
+
+struct UploadResult
+{
+    Upload upload = Upload::failed;
+    QString failure{};
+    std::optional<SendManifest> manifest{};
+};
+
+// One attempt after the guards: build, show the progress, post to each face in turn.
+QCoro::Task<UploadResult> uploadToFaces(QPointer<QWidget> screen, DeviceApi &api,
+                                        const SendToPlayerOptions &options, SendFaces faces)
+{
+    UploadResult result;
+    try {
+        result.manifest = options.buildManifest();
+    } catch (const UserError &error) {
+        result.failure = error.message();
+        co_return result;
+    } catch (const std::exception &) {
+        result.failure = genericFailure();
+        co_return result;
+    }
+
+    // A fresh dialog per attempt: its progress starts from 0 each time.
+    QPointer<ProgressDialog> progress = new ProgressDialog(screen, options.progressTitle);
+    CancelToken token;
+    auto cancelled = std::make_shared<bool>(false);
+    if (options.cancellable) {
+        auto *cancel = new QPushButton(QStringLiteral("Annuler"), progress);
+        cancel->setObjectName(QStringLiteral("progressCancel"));
+        cancel->setAutoDefault(false);
+        applyTextButtonStyle(cancel);
+        progress->footerLayout()->addStretch();
+        progress->footerLayout()->addWidget(cancel);
+        QObject::connect(cancel, &QPushButton::clicked, progress.data(),
+                         [progress, token, cancelled] {
+                             *cancelled = true;
+                             token.cancel();
+                             if (progress) progress->finish();
+                         });
+    }
+    progress->start();
+
+    // One bar for the whole attempt: each face fills its share after the faces before it, so the
+    // bar never runs back when the next face starts.
+    auto faceIndex = std::make_shared<int>(0);
+    const double faceCount = std::max<qsizetype>(faces.size(), 1);
+    const DeviceApi::ProgressCallback onProgress = [progress, faceIndex, faceCount](qint64 sent,
+                                                                                    qint64 total) {
+        if (total > 0 && progress) {
+            const double fraction = static_cast<double>(sent) / static_cast<double>(total);
+            progress->setProgress((*faceIndex + fraction) / faceCount);
+        }
+    };
+
+    bool uploadCancelled = false;
+    try {
+        for (qsizetype i = 0; i < faces.size(); ++i) {
+            // The client belongs to the screen: never touch it once the screen is gone.
+            if (!screen || *cancelled) break;
+            *faceIndex = static_cast<int>(i);
+            co_await api.sendManifest(options.device.ip, options.device.port, faces.at(i),
+                                      result.manifest->uploads, result.manifest->manifest,
+                                      onProgress, token);
+        }
+    } catch (const UploadCancelled &) {
+        uploadCancelled = true;
+    } catch (const UserError &error) {
+        result.failure = error.message();
+    } catch (const std::exception &) {
+        result.failure = genericFailure();
+    }
+
+    if (progress) progress->finish();
+    if (!screen) {
+        result.upload = Upload::screenGone;
+    } else if (*cancelled) {
+        result.upload = Upload::cancelled;
+    } else if (uploadCancelled) {
+        // Only "Annuler" cancels the token; the client cancels on its own only as it goes away.
+        result.upload = Upload::screenGone;
+    } else {
+        result.upload = result.failure.isNull() ? Upload::done : Upload::failed;
+    }
+    co_return result;
+}
+
+// The caller's record step, once every face took the manifest.
+QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayerOptions &options,
+                                    const SendManifest &manifest)
+{
+    QString failure;
+    try {
+        if (options.recordSend) co_await options.recordSend(manifest);
+    } catch (const UserError &error) {
+        failure = error.message();
+    } catch (const std::exception &) {
+        failure = genericRecordFailure();
+    }
+    if (!screen) co_return SendOutcome::screenGone;
+    if (failure.isNull()) co_return SendOutcome::sent;
+    // The player has it: sending again would not mend the record, so no new attempt is offered.
+    const QString title = QStringLiteral("Enregistrement impossible");
+    const QString text = QStringLiteral("L'écran a bien reçu l'envoi, mais cette appli n'a pas pu "
+                                        "l'enregistrer : ") +
+                         failure;
+    co_await showAlert(screen, title, text);
+    co_return screen ? SendOutcome::sentNotRecorded : SendOutcome::screenGone;
+}
+
+} // namespace
+
+QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
+                                      SendToPlayerOptions options)
+{
+    QPointer<QWidget> screen(screenWidget);
+    if (!screen) co_return SendOutcome::screenGone;
+    if (screen->property(kSendingProperty).toBool()) co_return SendOutcome::alreadySending;
+    const SendingMark mark(screen);
+
+    for (;;) {
+        if (options.roundScreenItems) {
+            const bool go =
+                co_await confirmRoundScreenSend(screen, options.device, *options.roundScreenItems);
+            if (!screen) co_return SendOutcome::screenGone;
+            if (!go) co_return SendOutcome::stopped;
+        }
+
+        const std::optional<SendFaces> faces =
+            co_await pickFacesForSend(screen, api, options.device.ip, options.device.port);
+        if (!screen) co_return SendOutcome::screenGone;
+        if (!faces) co_return SendOutcome::stopped;
+        if (options.onAttemptStarting) options.onAttemptStarting();
+
+        const UploadResult result = co_await uploadToFaces(screen, api, options, *faces);
+        if (result.upload == Upload::screenGone) co_return SendOutcome::screenGone;
+        if (result.upload == Upload::cancelled) co_return SendOutcome::cancelled;
+        if (result.upload == Upload::done) {
+            const SendOutcome outcome = co_await recordSend(screen, options, *result.manifest);
+            co_return outcome;
+        }
+
+        const QString title = QStringLiteral("Échec de l'envoi");
+        if (!options.offerRetry) {
+            co_await showAlert(screen, title, result.failure);
+            co_return screen ? SendOutcome::failed : SendOutcome::screenGone;
+        }
+        QStringList choices;
+        choices << QStringLiteral("Fermer") << QStringLiteral("Réessayer");
+        const std::optional<int> answer =
+            co_await askChoice(screen, title, result.failure, std::move(choices));
+        if (!screen) co_return SendOutcome::screenGone;
+        if (answer != 1) co_return SendOutcome::failed;
+    }
+}
+
+} // namespace vp

@@ -1,0 +1,103 @@
+#include "ui/programmes/programme_picker_sheet.h"
+
+#include "ui/kit/bottom_sheet.h"
+#include "ui/kit/list_row.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace vp {
+
+namespace {
+
+// One row per programme (objects named `rowPrefix`0, 1…); a tap calls `choose` with it.
+void addProgrammeRows(BottomSheet *sheet, const QList<SavedPlaylist> &programmes,
+                      const QString &rowPrefix,
+                      const std::function<void(const SavedPlaylist &)> &choose)
+{
+    auto *rows = new QWidget(sheet->body());
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    for (qsizetype i = 0; i < programmes.size(); ++i) {
+        const SavedPlaylist &programme = programmes.at(i);
+        auto *row = new ListRow(QStringLiteral("playlist_play"), programmeDisplayName(programme),
+                                QStringLiteral("%1 élément(s)").arg(programme.items.size()), rows);
+        row->setObjectName(rowPrefix + QString::number(i));
+        QObject::connect(row, &ListRow::clicked, sheet, [choose, programme] { choose(programme); });
+        rowsLayout->addWidget(row);
+    }
+    sheet->contentLayout()->addWidget(rows);
+}
+
+} // namespace
+
+QString programmeDisplayName(const SavedPlaylist &programme)
+{
+    return programme.name.isEmpty() ? QStringLiteral("Programme sans nom") : programme.name;
+}
+
+QCoro::Task<std::optional<SavedPlaylist>>
+showScheduleProgrammeSheet(QWidget *context, QList<SavedPlaylist> programmes)
+{
+    auto *sheet = new BottomSheet(context);
+    sheet->setObjectName(QStringLiteral("scheduleProgrammeSheet"));
+    sheet->scrollArea()->setObjectName(QStringLiteral("scheduleProgrammeList"));
+    sheet->addTitle(QStringLiteral("Ajouter un programme au planning"))
+        ->setObjectName(QStringLiteral("scheduleProgrammeTitle"));
+
+    std::optional<SavedPlaylist> chosen;
+    addProgrammeRows(sheet, programmes, QStringLiteral("scheduleProgrammeRow"),
+                     [sheet, &chosen](const SavedPlaylist &programme) {
+                         chosen = programme;
+                         sheet->accept();
+                     });
+    if (co_await sheet->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<ZoneChoice>> showZoneProgrammeSheet(QWidget *context, int index,
+                                                              QList<SavedPlaylist> programmes)
+{
+    auto *sheet = new BottomSheet(context);
+    sheet->setObjectName(QStringLiteral("zoneProgrammeSheet"));
+    sheet->scrollArea()->setObjectName(QStringLiteral("zoneProgrammeList"));
+    sheet->addTitle(QStringLiteral("Programme pour la zone %1").arg(index + 1))
+        ->setObjectName(QStringLiteral("zoneProgrammeTitle"));
+    QVBoxLayout *content = sheet->contentLayout();
+
+    std::optional<ZoneChoice> chosen;
+    auto *empty = new ListRow(QStringLiteral("block"), QStringLiteral("Zone vide (écran noir)"), {},
+                              sheet->body());
+    empty->setObjectName(QStringLiteral("zoneProgrammeEmpty"));
+    QObject::connect(empty, &ListRow::clicked, sheet, [sheet, &chosen] {
+        chosen = ZoneChoice{};
+        sheet->accept();
+    });
+    content->addWidget(empty);
+
+    if (programmes.isEmpty()) {
+        auto *hint = new QLabel(QStringLiteral("Aucun programme enregistré pour l'instant. "
+                                               "Créez-en un depuis l'onglet « Programmes »."),
+                                sheet->body());
+        hint->setObjectName(QStringLiteral("zoneProgrammeNone"));
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignCenter);
+        content->addSpacing(12);
+        content->addWidget(hint);
+        content->addSpacing(12);
+    } else {
+        addProgrammeRows(sheet, programmes, QStringLiteral("zoneProgrammeRow"),
+                         [sheet, &chosen](const SavedPlaylist &programme) {
+                             chosen = ZoneChoice{programme};
+                             sheet->accept();
+                         });
+    }
+    if (co_await sheet->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return chosen;
+}
+
+} // namespace vp

@@ -1,0 +1,581 @@
+#include "ui/programmes/programmes_tab.h"
+
+#include "ui/kit/vertical_scroll.h"
+
+#include "app_services.h"
+#include "services/device_api.h"
+#include "services/manifest_builder.h"
+#include "services/meta_api.h"
+#include "services/program_transfer.h"
+#include "services/social_offer.h"
+#include "services/tiktok_api.h"
+#include "ui/editor/playlist_editor_screen.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/bottom_sheet.h"
+#include "ui/kit/busy_dialog.h"
+#include "ui/kit/list_row.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/spinner.h"
+#include "ui/players/device_picker_sheet.h"
+#include "ui/players/send_to_player.h"
+#include "ui/programmes/programme_card.h"
+#include "utils/user_error.h"
+#include "utils/uuid.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vp {
+
+namespace {
+
+constexpr int kUnderFloatingButton = 88;
+const QString kExtension = QStringLiteral("vpprog");
+
+QList<FileTypeFilter> programmeFilter()
+{
+    return {FileTypeFilter{QStringLiteral("Programme"), {kExtension}}};
+}
+
+// The rename dialog: the trimmed text on "Enregistrer", nothing otherwise.
+QCoro::Task<std::optional<QString>> askNewName(QWidget *context, QString current)
+{
+    auto *dialog = new AlertDialog(context, QStringLiteral("Renommer ce programme"), QString());
+    dialog->setObjectName(QStringLiteral("renameProgrammeDialog"));
+    auto *field = new QLineEdit(current, dialog->body());
+    field->setObjectName(QStringLiteral("programmeNameField"));
+    dialog->bodyLayout()->addWidget(field);
+    dialog->addChoice(QStringLiteral("Annuler"), 0);
+    dialog->addChoice(QStringLiteral("Enregistrer"), 1, true);
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog] { dialog->done(1); });
+    QPointer<AlertDialog> guard(dialog);
+    QTimer::singleShot(0, field, [field] {
+        field->setFocus();
+        field->selectAll();
+    });
+    const int result = co_await dialog->run();
+    if (!guard) co_return std::nullopt;
+    const bool saved = dialog->choice() == 1 || (result == 1 && !dialog->choice());
+    if (!saved) co_return std::nullopt;
+    co_return field->text().trimmed();
+}
+
+struct ActionEntry
+{
+    QString icon;
+    QString title;
+    QString subtitle;
+    QString value;
+};
+
+QCoro::Task<QString> chooseAction(QWidget *context, bool social)
+{
+    auto *sheet = new BottomSheet(context);
+    sheet->setObjectName(QStringLiteral("programmeActionsSheet"));
+    QList<ActionEntry> entries = {
+        {QStringLiteral("edit"), QStringLiteral("Modifier"), {}, QStringLiteral("edit")},
+        {QStringLiteral("drive_file_rename_outline"),
+         QStringLiteral("Renommer"),
+         {},
+         QStringLiteral("rename")},
+        {QStringLiteral("content_copy"),
+         QStringLiteral("Dupliquer"),
+         {},
+         QStringLiteral("duplicate")},
+        {QStringLiteral("cast"), QStringLiteral("Envoyer à un écran"), {}, QStringLiteral("send")},
+    };
+    if (social) {
+        entries.append({QStringLiteral("share"), QStringLiteral("Publier sur les réseaux sociaux"),
+                        QStringLiteral("Facebook, Instagram ou TikTok : une photo ou une vidéo de "
+                                       "ce programme"),
+                        QStringLiteral("social")});
+    }
+    entries.append({QStringLiteral("file_download"), QStringLiteral("Exporter dans un fichier"),
+                    QStringLiteral("Pour le reprendre sur un autre PC ou téléphone"),
+                    QStringLiteral("export")});
+    entries.append(
+        {QStringLiteral("delete"), QStringLiteral("Supprimer"), {}, QStringLiteral("delete")});
+
+    QString chosen;
+    for (const ActionEntry &entry : entries) {
+        auto *row = new ListRow(entry.icon, entry.title, entry.subtitle, sheet->body());
+        row->setObjectName(QStringLiteral("action_") + entry.value);
+        if (entry.value == QStringLiteral("delete")) {
+            row->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
+        }
+        QObject::connect(row, &ListRow::clicked, sheet, [sheet, &chosen, value = entry.value] {
+            chosen = value;
+            sheet->accept();
+        });
+        sheet->contentLayout()->addWidget(row);
+    }
+    if (co_await sheet->run() != OverlayDialog::Accepted) co_return QString();
+    co_return chosen;
+}
+
+} // namespace
+
+ProgrammesTab::ProgrammesTab(AppServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_api(services.makeDeviceApi())
+{
+    setObjectName(QStringLiteral("programmesTab"));
+    const ColorScheme &scheme = appColorScheme();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("programmesAppBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(24, 12, 16, 12);
+    auto *title = new QLabel(QStringLiteral("Programmes"), bar);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(22);
+    title->setFont(titleFont);
+    barLayout->addWidget(title);
+    barLayout->addStretch(1);
+    auto *importButton = new QToolButton(bar);
+    importButton->setObjectName(QStringLiteral("importProgrammeButton"));
+    importButton->setIcon(materialIcon(QStringLiteral("file_open"), scheme.onSurfaceVariant));
+    importButton->setIconSize(QSize(24, 24));
+    importButton->setAutoRaise(true);
+    importButton->setToolTip(QStringLiteral("Importer un programme"));
+    importButton->setAccessibleName(QStringLiteral("Importer un programme"));
+    connect(importButton, &QToolButton::clicked, this, [this] { importProgramme(); });
+    barLayout->addWidget(importButton);
+    m_socialButton = new QToolButton(bar);
+    m_socialButton->setObjectName(QStringLiteral("socialAccountsButton"));
+    m_socialButton->setIcon(materialIcon(QStringLiteral("share"), scheme.onSurfaceVariant));
+    m_socialButton->setIconSize(QSize(24, 24));
+    m_socialButton->setAutoRaise(true);
+    m_socialButton->setToolTip(QStringLiteral("Réseaux sociaux"));
+    m_socialButton->setAccessibleName(QStringLiteral("Réseaux sociaux"));
+    // The accounts screen comes with the publishing part; until then the button is not offered.
+    m_socialButton->setVisible(services.dialogs.socialAccounts.isFilled());
+    connect(m_socialButton, &QToolButton::clicked, this,
+            [this] { m_services.dialogs.socialAccounts(this); });
+    barLayout->addWidget(m_socialButton);
+    layout->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    auto *loadingPage = new QWidget(m_body);
+    auto *loadingLayout = new QVBoxLayout(loadingPage);
+    auto *spinner = new Spinner(36, 4, scheme.primary, loadingPage);
+    spinner->setObjectName(QStringLiteral("programmesLoading"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_body->addWidget(loadingPage);
+
+    m_empty = new QLabel(QStringLiteral("Aucun programme enregistré.\nAppuyez sur + pour en créer "
+                                        "un, ou importez un programme exporté depuis un autre "
+                                        "appareil (icône en haut)."),
+                         m_body);
+    m_empty->setObjectName(QStringLiteral("programmesEmpty"));
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setWordWrap(true);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setContentsMargins(32, 0, 32, 0);
+    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name()));
+    m_body->addWidget(m_empty);
+
+    auto *scroll = setUpVerticalScroll(new QScrollArea(m_body), QStringLiteral("programmeList"));
+    auto *listPage = new QWidget(scroll);
+    m_rows = new QVBoxLayout(listPage);
+    m_rows->setContentsMargins(16, 8, 16, kUnderFloatingButton);
+    m_rows->setSpacing(8);
+    m_rows->addStretch(1);
+    scroll->setWidget(listPage);
+    m_body->addWidget(scroll);
+    layout->addWidget(m_body, 1);
+
+    auto *footer = new QHBoxLayout();
+    footer->setContentsMargins(16, 8, 16, 16);
+    footer->addStretch(1);
+    auto *addButton = new QPushButton(QStringLiteral("Nouveau programme"), this);
+    addButton->setObjectName(QStringLiteral("newProgrammeButton"));
+    addButton->setIcon(materialIcon(QStringLiteral("add"), scheme.onPrimaryContainer, 24));
+    addButton->setIconSize(QSize(24, 24));
+    addButton->setCursor(Qt::PointingHandCursor);
+    addButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
+                       " padding: 16px 20px; font-weight: 600; }")
+            .arg(scheme.primaryContainer.name(), scheme.onPrimaryContainer.name()));
+    connect(addButton, &QPushButton::clicked, this, &ProgrammesTab::createNew);
+    footer->addWidget(addButton);
+    layout->addLayout(footer);
+
+    load();
+}
+
+ProgrammesTab::~ProgrammesTab() = default;
+
+QCoro::Task<> ProgrammesTab::load()
+{
+    QPointer<ProgrammesTab> self(this);
+    QList<SavedPlaylist> programmes;
+    QString failure;
+    try {
+        programmes = co_await m_services.store.loadPlaylists();
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!self) co_return;
+    std::stable_sort(programmes.begin(), programmes.end(),
+                     [](const SavedPlaylist &a, const SavedPlaylist &b) {
+                         return a.updatedAt.toMicrosSinceEpoch() > b.updatedAt.toMicrosSinceEpoch();
+                     });
+    m_programmes = programmes;
+    m_loading = false;
+    rebuildList();
+    if (!failure.isEmpty()) showAlert(this, QStringLiteral("Lecture impossible"), failure);
+    emit loaded();
+}
+
+void ProgrammesTab::rebuildList()
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        if (QWidget *widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    if (m_programmes.isEmpty()) {
+        m_body->setCurrentWidget(m_empty);
+        return;
+    }
+    int index = 0;
+    for (const SavedPlaylist &playlist : std::as_const(m_programmes)) {
+        auto *card = new ProgrammeCard(playlist, *m_services.clock, m_rows->parentWidget());
+        connect(card, &ProgrammeCard::clicked, this, [this, playlist] { openActions(playlist); });
+        connect(card, &ProgrammeCard::longPressed, this, [this, playlist] { rename(playlist); });
+        m_rows->insertWidget(index++, card);
+    }
+    m_body->setCurrentIndex(2);
+}
+
+void ProgrammesTab::createNew()
+{
+    ScreenStack *stack = ScreenStack::of(this);
+    if (!stack) return;
+    auto *editor = new PlaylistEditorScreen(m_services, std::nullopt, std::nullopt);
+    connect(stack, &ScreenStack::screenClosed, this, [this, editor](QWidget *closed) {
+        if (closed == editor) load();
+    });
+    stack->push(editor);
+}
+
+void ProgrammesTab::openEditor(const SavedPlaylist &playlist)
+{
+    ScreenStack *stack = ScreenStack::of(this);
+    if (!stack) return;
+    auto *editor = new PlaylistEditorScreen(m_services, playlist, std::nullopt);
+    connect(stack, &ScreenStack::screenClosed, this, [this, editor](QWidget *closed) {
+        if (closed == editor) load();
+    });
+    stack->push(editor);
+}
+
+QCoro::Task<> ProgrammesTab::openActions(SavedPlaylist playlist)
+{
+    QPointer<ProgrammesTab> self(this);
+    const QString action = co_await chooseAction(this, m_services.dialogs.publishSheet.isFilled());
+    if (!self) co_return;
+    if (action == QStringLiteral("edit")) {
+        openEditor(playlist);
+    } else if (action == QStringLiteral("rename")) {
+        co_await rename(playlist);
+    } else if (action == QStringLiteral("duplicate")) {
+        co_await duplicate(playlist);
+    } else if (action == QStringLiteral("send")) {
+        co_await sendToDevice(playlist);
+    } else if (action == QStringLiteral("social")) {
+        co_await m_services.dialogs.publishSheet(this, playlist);
+    } else if (action == QStringLiteral("export")) {
+        co_await exportProgramme(playlist);
+    } else if (action == QStringLiteral("delete")) {
+        co_await remove(playlist);
+    }
+    if (self) emit actionFinished();
+}
+
+QCoro::Task<bool> ProgrammesTab::store(SavedPlaylist playlist)
+{
+    QPointer<ProgrammesTab> self(this);
+    QString failure;
+    try {
+        co_await m_services.store.upsertPlaylist(std::move(playlist));
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!self) co_return false;
+    if (failure.isEmpty()) co_return true;
+    co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
+    co_return false;
+}
+
+QCoro::Task<> ProgrammesTab::rename(SavedPlaylist playlist)
+{
+    QPointer<ProgrammesTab> self(this);
+    const std::optional<QString> name = co_await askNewName(this, playlist.name);
+    if (!self || !name || name->isEmpty() || *name == playlist.name) co_return;
+    // Built outside the co_await: GCC 12 destroys an aggregate temporary inside one twice.
+    SavedPlaylistChanges changes;
+    changes.name = *name;
+    changes.updatedAt = PreciseDateTime(m_services.clock->now());
+    const SavedPlaylist renamed = playlist.copyWith(changes);
+    const bool stored = co_await store(renamed);
+    if (!self || !stored) co_return;
+    co_await load();
+}
+
+QCoro::Task<> ProgrammesTab::duplicate(SavedPlaylist playlist)
+{
+    QPointer<ProgrammesTab> self(this);
+    SavedPlaylist copy;
+    copy.localId = newUuid();
+    copy.name = playlist.name + QStringLiteral(" (copie)");
+    copy.loop = playlist.loop;
+    copy.overlay = playlist.overlay;
+    copy.roundScreen = playlist.roundScreen;
+    copy.updatedAt = PreciseDateTime(m_services.clock->now());
+    for (const PlaylistItem &item : std::as_const(playlist.items)) {
+        PlaylistItem itemCopy = item;
+        itemCopy.id = newUuid();
+        copy.items.append(itemCopy);
+    }
+    const bool stored = co_await store(copy);
+    if (!self || !stored) co_return;
+    co_await load();
+    if (!self) co_return;
+    showSnackBar(this, QStringLiteral("« ") + playlist.name + QStringLiteral(" » dupliqué."));
+}
+
+QCoro::Task<> ProgrammesTab::remove(SavedPlaylist playlist)
+{
+    QPointer<ProgrammesTab> self(this);
+    const bool confirmed = co_await askConfirmation(
+        this, QStringLiteral("Supprimer ce programme ?"),
+        QStringLiteral("« ") + playlist.name +
+            QStringLiteral(" » sera supprimé de cette appli (les écrans qui le jouent déjà ne sont "
+                           "pas affectés)."),
+        QStringLiteral("Supprimer"));
+    if (!self || !confirmed) co_return;
+    QString failure;
+    try {
+        co_await m_services.store.removePlaylist(playlist.localId);
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!self) co_return;
+    if (!failure.isEmpty()) {
+        co_await showAlert(this, QStringLiteral("Suppression impossible"), failure);
+        co_return;
+    }
+    co_await load();
+}
+
+QCoro::Task<> ProgrammesTab::sendToDevice(SavedPlaylist playlist)
+{
+    QPointer<ProgrammesTab> self(this);
+    QList<Device> devices;
+    QString failure;
+    try {
+        devices = co_await m_services.store.loadDevices();
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!self) co_return;
+    if (!failure.isEmpty()) {
+        co_await showAlert(this, QStringLiteral("Lecture impossible"), failure);
+        co_return;
+    }
+    const std::optional<Device> device = co_await showDevicePickerSheet(this, devices);
+    if (!self || !device) co_return;
+    co_await sendTo(std::move(playlist), *device);
+}
+
+QCoro::Task<> ProgrammesTab::sendTo(SavedPlaylist playlist, Device device)
+{
+    QPointer<ProgrammesTab> self(this);
+    AppServices &services = m_services;
+    auto written = std::make_shared<SavedPlaylist>(playlist);
+    SendToPlayerOptions options;
+    options.device = device;
+    options.roundScreenItems = playlist.items;
+    options.buildManifest = [&services, playlist] {
+        return SendManifest::fromProgramme(ManifestBuilder::build(playlist, *services.clock),
+                                           services.apiKeys);
+    };
+    options.progressTitle = QStringLiteral("Envoi à « ") + device.name + QStringLiteral(" »…");
+    options.recordSend = [&services, playlist, device, written](const SendManifest &manifest) {
+        *written = playlist.copyWith({
+            .updatedAt = PreciseDateTime(services.clock->now()),
+            .lastSentToDeviceId = device.id,
+            .lastSentVersion = manifest.version,
+        });
+        return services.store.upsertPlaylist(*written);
+    };
+    const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
+    if (!self) co_return;
+    if (outcome == SendOutcome::sentNotRecorded) co_await load();
+    if (outcome != SendOutcome::sent || !self) co_return;
+    co_await load();
+    if (!self) co_return;
+    const SavedPlaylist sent = *written;
+    const bool offer = co_await offerAfterSend(sent);
+    if (!self) co_return;
+    const QString text =
+        QStringLiteral("Programme envoyé à « ") + device.name + QStringLiteral(" ».");
+    if (!offer) {
+        showSnackBar(this, text);
+        co_return;
+    }
+    QPointer<SnackBar> bar = showSnackBarWithAction(
+        this, text, QStringLiteral("Publier aussi sur les réseaux sociaux"), [self, sent] {
+            if (self) self->m_services.dialogs.publishSheet(self, sent);
+        });
+    QTimer::singleShot(m_offerCloseDelay, this, [bar] {
+        if (bar) bar->dismiss();
+    });
+}
+
+QCoro::Task<bool> ProgrammesTab::offerAfterSend(SavedPlaylist sent)
+{
+    // Nothing to open from the snack bar until the publishing sheet is there.
+    if (!m_services.dialogs.publishSheet.isFilled()) co_return false;
+    std::optional<MetaConnection> meta;
+    std::optional<TikTokConnection> tiktok;
+    try {
+        meta = co_await MetaApi::saved(m_services.connectionStore);
+        tiktok = co_await TikTokApi::saved(m_services.connectionStore);
+    } catch (const std::exception &) {
+        // The send went through: a connection that cannot be read only means no offer.
+        co_return false;
+    }
+    co_return SocialOffer::offered(meta, tiktok, SocialOffer::publishableItems(sent));
+}
+
+void ProgrammesTab::showError(const QString &title, const std::exception &error)
+{
+    const auto *userError = dynamic_cast<const UserError *>(&error);
+    if (userError) {
+        showAlert(this, title, userError->message());
+        return;
+    }
+    QString reason = unexpectedFailureReason(error);
+    reason[0] = reason[0].toUpper();
+    showAlert(this, title, reason + QLatin1Char('.'));
+}
+
+QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)
+{
+    QPointer<ProgrammesTab> self(this);
+    const QString title = QStringLiteral("Échec de l'export");
+    ProgramExport prepared;
+    try {
+        prepared = ProgramTransfer::prepare(playlist, m_services.apiKeys, m_services.clock->now());
+    } catch (const std::exception &error) {
+        showError(title, error);
+        co_return;
+    }
+    const QString name = ProgrammeCard::displayName(playlist);
+    QPointer<BusyDialog> busy;
+    try {
+        // The chooser adds the extension itself, so its question about replacing a file is about
+        // the file that will really be written.
+        // The chooser's raw answer: a name it returns without the extension was not the one its
+        // own question about replacing a file was about, so that question is asked here.
+        FilePickRequest request;
+        request.kind = FilePickRequest::Kind::save;
+        request.title = QStringLiteral("Exporter « ") + name + QStringLiteral(" »");
+        request.filters = programmeFilter();
+        request.proposedName = ProgramTransfer::suggestedFileName(playlist);
+        request.defaultSuffix = kExtension;
+        const QStringList chosen = co_await m_services.files->pick(this, request);
+        if (!self || chosen.isEmpty() || chosen.first().isEmpty()) co_return;
+        QString path = chosen.first();
+        if (!path.toLower().endsWith(QStringLiteral(".") + kExtension)) {
+            path += QStringLiteral(".") + kExtension;
+            if (QFileInfo::exists(path)) {
+                const bool replace =
+                    co_await askConfirmation(this, QStringLiteral("Remplacer le fichier ?"),
+                                             QStringLiteral("« ") + QFileInfo(path).fileName() +
+                                                 QStringLiteral(" » existe déjà. Le remplacer ?"),
+                                             QStringLiteral("Remplacer"));
+                if (!self || !replace) co_return;
+            }
+        }
+        busy = new BusyDialog(this, QStringLiteral("Export de « ") + name + QStringLiteral(" »…"));
+        busy->setObjectName(QStringLiteral("exportBusy"));
+        busy->start();
+        co_await prepared.writeTo(path);
+        if (busy) busy->finish();
+        if (!self) co_return;
+        QString text = QStringLiteral("« ") + name + QStringLiteral(" » exporté (") +
+                       QString::number(prepared.files.size()) +
+                       QStringLiteral(" photo(s)/vidéo(s)) : ") + path;
+        if (prepared.missingCount > 0) {
+            text += QStringLiteral(" — ") + QString::number(prepared.missingCount) +
+                    QStringLiteral(" photo(s)/vidéo(s) introuvable(s) sur cet appareil, non "
+                                   "incluse(s)");
+        }
+        showSnackBar(this, text, SnackBar::kDurationWithAction);
+    } catch (const std::exception &error) {
+        if (busy) busy->finish();
+        if (self) showError(title, error);
+    }
+}
+
+QCoro::Task<> ProgrammesTab::importProgramme()
+{
+    QPointer<ProgrammesTab> self(this);
+    const QString title = QStringLiteral("Échec de l'import");
+    std::optional<QString> path;
+    try {
+        path = co_await m_services.files->pickFile(this, QStringLiteral("Importer un programme"),
+                                                   programmeFilter());
+    } catch (const std::exception &error) {
+        if (self) showError(title, error);
+        co_return;
+    }
+    if (!self || !path || path->isEmpty()) co_return;
+    QSet<QString> names;
+    for (const SavedPlaylist &playlist : std::as_const(m_programmes))
+        names.insert(playlist.name);
+    QPointer<BusyDialog> busy = new BusyDialog(this, QStringLiteral("Import du programme…"));
+    busy->setObjectName(QStringLiteral("importBusy"));
+    busy->start();
+    AppServices &services = m_services;
+    try {
+        const ProgramImport imported = co_await ProgramTransfer::importAndStore(
+            services.media, *path, names, services.clock->now(),
+            [&services](SavedPlaylist program) {
+                return services.store.upsertPlaylist(std::move(program));
+            });
+        if (busy) busy->finish();
+        if (!self) co_return;
+        co_await load();
+        if (!self) co_return;
+        showSnackBar(
+            this, QStringLiteral("« ") + imported.program.name + QStringLiteral(" » importé : ") +
+                      QString::number(imported.itemCount) + QStringLiteral(" élément(s), ") +
+                      QString::number(imported.fileCount) + QStringLiteral(" photo(s)/vidéo(s)."));
+    } catch (const std::exception &error) {
+        if (busy) busy->finish();
+        if (self) showError(title, error);
+    }
+}
+
+} // namespace vp

@@ -1,0 +1,261 @@
+#include "ui/programmes/zone_editor_screen.h"
+
+#include "app_services.h"
+#include "models/screen_type.h"
+#include "services/device_api.h"
+#include "services/local_store.h"
+#include "services/manifest_builder.h"
+#include "services/send_manifest.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/app_bar.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/card_row.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/loading_body.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/readable_column.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/secondary_label.h"
+#include "ui/kit/section_heading.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/spinner.h"
+#include "ui/players/send_to_player.h"
+#include "ui/programmes/programme_picker_sheet.h"
+#include "ui/programmes/zone_template_preview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace vp {
+
+namespace {
+
+constexpr int kTemplateCardWidth = 132;
+constexpr QRgb kChosenFill = 0xFFE3F2FD;
+
+// One layout to choose: its miniature and its label.
+class TemplateCard : public QFrame
+{
+  public:
+    TemplateCard(const ZoneTemplateOption &option, bool chosen, std::function<void()> choose,
+                 QWidget *parent)
+        : QFrame(parent), m_choose(std::move(choose))
+    {
+        setObjectName(QStringLiteral("zoneTemplate_") + option.id);
+        setProperty("chosen", chosen);
+        setAccessibleName(option.label);
+        setCursor(Qt::PointingHandCursor);
+        setFixedWidth(kTemplateCardWidth);
+        const ColorScheme &s = appColorScheme();
+        setStyleSheet(
+            chosen ? QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3;"
+                                    " border-radius: 10px; }")
+                         .arg(objectName(), QColor::fromRgba(kChosenFill).name(), s.primary.name())
+                   : QStringLiteral("QFrame#%1 { background: transparent; border: 1px "
+                                    "solid %2; border-radius: 10px; }")
+                         .arg(objectName(), s.outlineVariant.name()));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(10, 10, 10, 8);
+        layout->setSpacing(6);
+        layout->addWidget(new ZoneTemplatePreview(option.rows, this));
+        auto *label = new QLabel(option.label, this);
+        label->setObjectName(QStringLiteral("zoneTemplateLabel"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        QFont font = label->font();
+        font.setPixelSize(12);
+        label->setFont(font);
+        layout->addWidget(label);
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            const std::function<void()> choose = m_choose;
+            choose();
+            return;
+        }
+        QFrame::mouseReleaseEvent(event);
+    }
+
+  private:
+    std::function<void()> m_choose;
+};
+
+} // namespace
+
+ZoneEditorScreen::ZoneEditorScreen(AppServices &services, Device device, QWidget *parent)
+    : QWidget(parent), m_services(services), m_device(std::move(device)),
+      m_api(services.makeDeviceApi()),
+      m_template(&zoneTemplateOptions().front()), m_zones{std::nullopt}
+{
+    setObjectName(QStringLiteral("zoneEditorScreen"));
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new AppBar(QStringLiteral("Écran divisé en zones"), this);
+    connect(bar, &AppBar::backRequested, this, [this] {
+        if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
+    });
+    layout->addWidget(bar);
+
+    m_body = new LoadingBody(QStringLiteral("zoneContent"), this);
+    layout->addWidget(m_body, 1);
+
+    auto *footer = new QWidget(this);
+    auto *footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(16, 8, 16, 16);
+    m_send = new QPushButton(QStringLiteral("Envoyer à l'écran"), footer);
+    m_send->setObjectName(QStringLiteral("zoneSend"));
+    applyFilledButtonStyle(m_send);
+    auto *inside = new QHBoxLayout(m_send);
+    inside->setContentsMargins(20, 0, 0, 0);
+    m_sendSpinner = new Spinner(16, 2, appColorScheme().onPrimary, m_send);
+    m_sendSpinner->setObjectName(QStringLiteral("zoneSendSpinner"));
+    inside->addWidget(m_sendSpinner, 0, Qt::AlignVCenter);
+    inside->addStretch();
+    connect(m_send, &QPushButton::clicked, this, [this] { send(); });
+    footerLayout->addWidget(readableColumn(m_send));
+    layout->addWidget(footer);
+    refreshSendButton();
+
+    load();
+}
+
+ZoneEditorScreen::~ZoneEditorScreen() = default;
+
+QCoro::Task<> ZoneEditorScreen::load()
+{
+    QPointer<ZoneEditorScreen> self(this);
+    QList<SavedPlaylist> programmes;
+    QString failure;
+    try {
+        programmes = co_await m_services.store.loadPlaylists();
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!self) co_return;
+    m_programmes = std::move(programmes);
+    m_loading = false;
+    rebuild();
+    refreshSendButton();
+    if (!failure.isEmpty()) showAlert(this, QStringLiteral("Lecture impossible"), failure);
+}
+
+void ZoneEditorScreen::refreshSendButton()
+{
+    m_send->setEnabled(!m_loading && !m_sending);
+    m_sendSpinner->setVisible(m_sending);
+    m_send->setIcon(
+        m_sending ? QIcon() : materialIcon(QStringLiteral("send"), appColorScheme().onPrimary, 18));
+}
+
+void ZoneEditorScreen::rebuild()
+{
+    m_body->setContent(buildContent());
+}
+
+QWidget *ZoneEditorScreen::buildContent()
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+
+    layout->addWidget(makeSectionHeading(QStringLiteral("Modèle d'écran"), content));
+    auto *templates = new QWidget(content);
+    auto *flow = new FlowLayout(templates, 10);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const ZoneTemplateOption &option : zoneTemplateOptions()) {
+        flow->addWidget(new TemplateCard(
+            option, &option == m_template, [this, &option] { selectTemplate(option); }, templates));
+    }
+    layout->addWidget(templates);
+    layout->addSpacing(12);
+
+    auto *zonesHeading = makeSectionHeading(
+        QStringLiteral("Programme de chaque zone (%1)").arg(m_template->zoneCount()), content);
+    zonesHeading->setObjectName(QStringLiteral("zoneCountHeading"));
+    layout->addWidget(zonesHeading);
+    layout->addWidget(makeSecondaryLabel(
+        QStringLiteral("Chaque zone joue son programme en boucle, indépendamment des autres."),
+        content));
+    for (int i = 0; i < m_zones.size(); ++i) {
+        const std::optional<SavedPlaylist> &zone = m_zones.at(i);
+        const QString title =
+            zone ? programmeDisplayName(*zone) : QStringLiteral("Zone vide (écran noir)");
+        auto *chevron =
+            makeIconLabel(QStringLiteral("chevron_right"), 24, appColorScheme().onSurfaceVariant);
+        auto *card = new CardRow(makeNumberAvatar(i + 1, nullptr), title, {}, chevron, content);
+        card->setObjectName(QStringLiteral("zoneCard"));
+        card->setAction([this, i] { assignZone(i); });
+        layout->addWidget(card);
+    }
+    layout->addStretch();
+    return content;
+}
+
+void ZoneEditorScreen::selectTemplate(const ZoneTemplateOption &option)
+{
+    if (&option == m_template || option.id == m_template->id) return;
+    m_template = findZoneTemplate(option.id);
+    m_zones.resize(m_template->zoneCount());
+    rebuild();
+}
+
+QCoro::Task<> ZoneEditorScreen::assignZone(int index)
+{
+    if (m_choosing || m_loading) co_return;
+    QPointer<ZoneEditorScreen> self(this);
+    m_choosing = true;
+    const std::optional<ZoneChoice> choice =
+        co_await showZoneProgrammeSheet(this, index, m_programmes);
+    if (!self) co_return;
+    m_choosing = false;
+    // The layout may have shrunk under the sheet.
+    if (!choice || index >= m_zones.size()) co_return;
+    m_zones[index] = choice->programme;
+    rebuild();
+}
+
+QCoro::Task<> ZoneEditorScreen::send()
+{
+    if (m_loading || m_sending) co_return;
+    QPointer<ZoneEditorScreen> self(this);
+
+    SendToPlayerOptions options;
+    options.device = m_device;
+    options.progressTitle = QStringLiteral("Envoi à « ") + m_device.name + QStringLiteral(" »…");
+    options.offerRetry = false;
+    options.onAttemptStarting = [this] {
+        m_sending = true;
+        refreshSendButton();
+    };
+    options.buildManifest = [this] {
+        return SendManifest::fromBundle(ManifestBuilder::buildZones(
+            m_zones, m_template->id, m_services.apiKeys, *m_services.clock));
+    };
+
+    const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
+    // A press while the face query of an earlier one runs changes nothing of that send.
+    if (!self || outcome == SendOutcome::alreadySending) co_return;
+    m_sending = false;
+    refreshSendButton();
+    if (outcome == SendOutcome::sent) {
+        showSnackBar(this, QStringLiteral("Écran divisé envoyé à « ") + m_device.name +
+                               QStringLiteral(" »."));
+        if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
+    }
+}
+
+} // namespace vp
