@@ -1,7 +1,7 @@
 #include "app_entry.h"
 
 #include "app_services.h"
-#include "config/api_keys.h"
+#include "platform/api_keys_file.h"
 #include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/alert_dialog.h"
 
@@ -18,7 +18,7 @@ int runApplication()
     // of the application palette it was created under, even after that palette is replaced.
     VitrelPannexApp::applyApplicationSettings();
 
-    ApiKeysLoad keys = ApiKeys::loadOrCreate(ApiKeys::defaultPath());
+    ApiKeysLoad keys = ApiKeysFile::loadOrCreate(ApiKeys::defaultPath());
 
     VitrelPannexApp window(AppServices::standard(std::move(keys.keys)));
     window.show();

@@ -10,7 +10,7 @@
 // first frame.
 
 #include "app_services.h"
-#include "config/api_keys.h"
+#include "platform/api_keys_file.h"
 #include "startup_reference/first_frame.h"
 #include "ui/home/vitrel_pannex_app.h"
 
@@ -37,7 +37,7 @@ int runChild(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Vitrel"));
     // As runApplication() starts the program.
     vp::VitrelPannexApp::applyApplicationSettings();
-    vp::ApiKeysLoad keys = vp::ApiKeys::loadOrCreate(vp::ApiKeys::defaultPath());
+    vp::ApiKeysLoad keys = vp::ApiKeysFile::loadOrCreate(vp::ApiKeys::defaultPath());
     vp::VitrelPannexApp window(vp::AppServices::standard(std::move(keys.keys)));
     vp::bench::FirstFrameReporter reporter(&window);
     application.installEventFilter(&reporter);

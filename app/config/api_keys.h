@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace vp {
 
-struct ApiKeysLoad;
-
 // Service keys and service addresses. They are application settings read at start from
-// api_keys.json in the configuration folder; nothing in the program edits them. Items copy the
-// keys the players need when they are made, and every client that needs a key or a host gets
-// this record handed to it.
+// api_keys.json in the configuration folder (ApiKeysFile); nothing in the program edits them. Items
+// copy the keys the players need when they are made, and every client that needs a key or a host
+// gets this record handed to it.
 struct ApiKeys
 {
     // Keys of outside services.
@@ -35,10 +34,12 @@ struct ApiKeys
     // <AppConfigLocation>/api_keys.json
     static QString defaultPath();
 
-    // Reads the file at `path`. When it does not exist, writes one with every value empty and
-    // readable by its owner only. A file that cannot be read gives the default values and a
-    // French message saying so; it is never overwritten.
-    static ApiKeysLoad loadOrCreate(const QString &path);
+    // The settings file's text for these values: every key, in the file's order.
+    QByteArray fileText() const;
+
+    // The values a settings file's text gives, the defaults for the keys it leaves out or sets
+    // to null. Throws a UserError saying in French why a text is not a settings file.
+    static ApiKeys fromFileText(const QByteArray &text);
 
     // Keys and their values in the file's order, used to write and read the file.
     template <typename Visit> void forEachField(Visit &&visit)
@@ -59,12 +60,6 @@ struct ApiKeys
         visit("googlePlacesHost", googlePlacesHost);
         visit("makerServiceBaseUrl", makerServiceBaseUrl);
     }
-};
-
-struct ApiKeysLoad
-{
-    ApiKeys keys;
-    QString error; // empty when the file was read or created
 };
 
 } // namespace vp

@@ -1,6 +1,6 @@
 #include "platform/qt_file_picker.h"
 
-#include "services/wakeup.h"
+#include "platform/wakeup.h"
 
 #include <QFileDialog>
 #include <QPointer>

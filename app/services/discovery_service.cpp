@@ -1,7 +1,7 @@
 #include "services/discovery_service.h"
 
 #include "platform/mdns_socket.h"
-#include "services/wakeup.h"
+#include "platform/wakeup.h"
 #include "utils/mdns_packet.h"
 
 #include <QDeadlineTimer>

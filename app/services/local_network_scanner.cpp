@@ -1,7 +1,7 @@
 #include "services/local_network_scanner.h"
 
+#include "platform/wakeup.h"
 #include "services/http_reply_reader.h"
-#include "services/wakeup.h"
 #include "utils/json_fields.h"
 #include "utils/player_address.h"
 

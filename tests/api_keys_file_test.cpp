@@ -1,4 +1,4 @@
-#include "config/api_keys.h"
+#include "platform/api_keys_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-TEST(ApiKeys, AbsentFileIsCreatedEmptyAndPrivate)
+TEST(ApiKeysFile, AbsentFileIsCreatedEmptyAndPrivate)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("conf/api_keys.json"));
-    const ApiKeysLoad load = ApiKeys::loadOrCreate(path);
+    const ApiKeysLoad load = ApiKeysFile::loadOrCreate(path);
     EXPECT_TRUE(load.error.isEmpty());
     EXPECT_TRUE(load.keys.googleApiKey.isEmpty());
     EXPECT_EQ(load.keys.openWeatherMapHost, QStringLiteral("api.openweathermap.org"));
@@ -33,18 +33,18 @@ TEST(ApiKeys, AbsentFileIsCreatedEmptyAndPrivate)
                                 QFileDevice::ReadOther | QFileDevice::WriteOther));
 
     // The file we wrote reads back with the same values.
-    const ApiKeysLoad again = ApiKeys::loadOrCreate(path);
+    const ApiKeysLoad again = ApiKeysFile::loadOrCreate(path);
     EXPECT_TRUE(again.error.isEmpty());
     EXPECT_EQ(again.keys.sncfHost, load.keys.sncfHost);
 }
 
-TEST(ApiKeys, ReadsValuesAndKeepsDefaultsForMissingOnes)
+TEST(ApiKeysFile, ReadsValuesAndKeepsDefaultsForMissingOnes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("api_keys.json"));
     writeFile(path, R"({"googleApiKey": "dummy-google", "sncfHost": "127.0.0.1:8080",
                         "unknownKey": 3, "photoApiKey": null})");
-    const ApiKeysLoad load = ApiKeys::loadOrCreate(path);
+    const ApiKeysLoad load = ApiKeysFile::loadOrCreate(path);
     EXPECT_TRUE(load.error.isEmpty());
     EXPECT_EQ(load.keys.googleApiKey, QStringLiteral("dummy-google"));
     EXPECT_EQ(load.keys.sncfHost, QStringLiteral("127.0.0.1:8080"));
@@ -52,7 +52,7 @@ TEST(ApiKeys, ReadsValuesAndKeepsDefaultsForMissingOnes)
     EXPECT_TRUE(load.keys.photoApiKey.isEmpty());
 }
 
-TEST(ApiKeys, BrokenFileGivesAFrenchMessageEmptyKeysAndIsKept)
+TEST(ApiKeysFile, BrokenFileGivesAFrenchMessageEmptyKeysAndIsKept)
 {
     const QByteArray broken[] = {"{not json", "[1, 2]", R"({"googleApiKey": 12})", ""};
     for (const QByteArray &bytes : broken) {
@@ -60,7 +60,7 @@ TEST(ApiKeys, BrokenFileGivesAFrenchMessageEmptyKeysAndIsKept)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("api_keys.json"));
         writeFile(path, bytes);
-        const ApiKeysLoad load = ApiKeys::loadOrCreate(path);
+        const ApiKeysLoad load = ApiKeysFile::loadOrCreate(path);
         EXPECT_TRUE(load.error.contains(QStringLiteral("illisible")));
         EXPECT_TRUE(load.keys.googleApiKey.isEmpty());
         QFile file(path);

@@ -1,0 +1,56 @@
+#include "platform/api_keys_file.h"
+
+#include "utils/user_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vp {
+
+namespace {
+
+constexpr qint64 kMaxFileSize = 1 << 20;
+
+QString unreadable(const QString &path, const QString &why)
+{
+    return QStringLiteral("Le fichier de réglages %1 est illisible (%2) : les services en ligne "
+                          "restent sans clé jusqu'à sa correction.")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+} // namespace
+
+ApiKeysLoad ApiKeysFile::loadOrCreate(const QString &path)
+{
+    ApiKeysLoad result;
+    QFile file(path);
+    if (!file.exists()) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) ||
+            !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            result.error = unreadable(path, QStringLiteral("création impossible"));
+            return result;
+        }
+        out.write(result.keys.fileText());
+        if (!out.commit()) {
+            result.error = unreadable(path, QStringLiteral("création impossible"));
+        }
+        return result;
+    }
+
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
+        result.error = unreadable(path, QStringLiteral("lecture impossible"));
+        return result;
+    }
+    try {
+        result.keys = ApiKeys::fromFileText(file.readAll());
+    } catch (const UserError &error) {
+        result.error = unreadable(path, error.message());
+    }
+    return result;
+}
+
+} // namespace vp
