@@ -1,0 +1,1 @@
+#include "services/local_store.h"

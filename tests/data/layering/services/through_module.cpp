@@ -1,0 +1,3 @@
+#include <QtGui/QColor>
+#include <QtWidgets/QLabel>
+#include <qaction.h>
