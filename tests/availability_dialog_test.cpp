@@ -14,12 +14,14 @@
 #include "support/memory_preferences.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
+#include "support/run_queued_events.h"
 #include "support/temp_documents_folder.h"
 #include "ui/item_dialogs/rooms/availability_dialog.h"
 #include "ui/item_dialogs/rooms/manual_room_dialog.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 #include "ui/kit/arrow_badge.h"
 #include "ui/kit/choice_chip.h"
+#include "ui/kit/list_row.h"
 #include "ui/kit/snack_bar.h"
 #include "utils/french_spaces.h"
 
@@ -30,7 +32,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -204,21 +205,38 @@ class AvailabilityDialogTest : public test::RoomDialogFixture
         return list;
     }
 
+    // Opens the actions sheet of room `row`.
+    static OverlayDialog *openActions(test::ItemDialogDriver &driver, int row)
+    {
+        driver.press(u"roomMenu_"_s + QString::number(row));
+        return waitForDialog(u"roomActionsSheet"_s);
+    }
+
+    // The actions offered for room `row`; the sheet is then dismissed.
     QStringList menuOf(test::ItemDialogDriver &driver, int row)
     {
         QStringList entries;
-        auto *button = driver.find<QToolButton>(u"roomMenu_"_s + QString::number(row));
-        for (QAction *action : button->menu()->actions())
-            entries << action->text();
+        OverlayDialog *sheet = openActions(driver, row);
+        if (!sheet) return entries;
+        for (ListRow *entry : sheet->findChildren<ListRow *>())
+            entries << entry->title();
+        sheet->reject();
+        test::runQueuedEvents();
         return entries;
     }
 
     void choose(test::ItemDialogDriver &driver, int row, const QString &entry)
     {
-        auto *button = driver.find<QToolButton>(u"roomMenu_"_s + QString::number(row));
-        for (QAction *action : button->menu()->actions()) {
-            if (action->text() == entry) return action->trigger();
+        OverlayDialog *sheet = openActions(driver, row);
+        if (!sheet) return;
+        for (ListRow *candidate : sheet->findChildren<ListRow *>()) {
+            if (candidate->title() != entry) continue;
+            QTest::mouseClick(candidate, Qt::LeftButton);
+            // The chosen action starts once the sheet has closed.
+            test::runQueuedEvents();
+            return;
         }
+        sheet->reject();
         ADD_FAILURE() << "no entry " << entry.toStdString();
     }
 

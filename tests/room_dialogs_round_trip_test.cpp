@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -74,11 +73,8 @@ TEST_F(RoomDialogsRoundTripTest, OverviewSendsItsOccupantLogo)
     const test::RoundTrip sent = test::addThroughEditor(
         *services, AddItemChoice::availability, [](test::ItemDialogDriver &d) {
             addGoogleRoom(d, u"Salle A"_s, u"agenda-a"_s);
-            auto *button = d.find<QToolButton>(u"roomMenu_0"_s);
-            if (!button) return;
-            for (QAction *action : button->menu()->actions()) {
-                if (action->text() == u"Logo de l’occupant…"_s) action->trigger();
-            }
+            d.press(u"roomMenu_0"_s);
+            childOf(waitForDialog(u"roomActionsSheet"_s), u"action_logo"_s)->click();
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return d.dialog()->findChild<QLabel *>(u"roomLogo_0"_s) != nullptr; }));
             d.type(u"titleField"_s, u"Accueil"_s);

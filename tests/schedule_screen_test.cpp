@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -160,24 +159,40 @@ class ScheduleScreenTest : public test::PlayerScreenTest
         return nullptr;
     }
 
-    // The menu entries of a programme card, by their values.
+    // Opens the actions sheet of a programme card.
+    OverlayDialog *openCardActions(const QString &title) const
+    {
+        CardRow *card = programmeCard(title);
+        if (!card) return nullptr;
+        auto *button = card->findChild<QToolButton *>(QStringLiteral("programmeCardMenu"));
+        if (!button) return nullptr;
+        button->click();
+        OverlayDialog *sheet = OverlayDialog::topmost();
+        if (!sheet || sheet->objectName() != QLatin1String("programmeCardActions")) return nullptr;
+        return sheet;
+    }
+
+    // The actions offered for a programme card, by their values; the sheet is then dismissed.
     QStringList menuValues(const QString &title) const
     {
         QStringList values;
-        CardRow *card = programmeCard(title);
-        if (!card) return values;
-        for (QAction *action : card->findChild<QMenu *>()->actions())
-            values << action->objectName();
+        OverlayDialog *sheet = openCardActions(title);
+        if (!sheet) return values;
+        for (ListRow *row : sheet->findChildren<ListRow *>())
+            values << row->objectName().mid(QStringLiteral("action_").size());
+        sheet->reject();
+        test::waitForNoDialog();
         return values;
     }
 
     void chooseInMenu(const QString &title, const QString &value)
     {
-        CardRow *card = programmeCard(title);
-        ASSERT_NE(card, nullptr);
-        QAction *action = card->findChild<QMenu *>()->findChild<QAction *>(value);
-        ASSERT_NE(action, nullptr) << value.toStdString();
-        action->trigger();
+        OverlayDialog *sheet = openCardActions(title);
+        ASSERT_NE(sheet, nullptr);
+        auto *row = sheet->findChild<ListRow *>(QStringLiteral("action_") + value);
+        ASSERT_NE(row, nullptr) << value.toStdString();
+        QTest::mouseClick(row, Qt::LeftButton);
+        test::waitForNoDialog();
         test::runQueuedEvents();
     }
 

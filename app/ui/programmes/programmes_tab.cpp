@@ -10,11 +10,10 @@
 #include "services/social_offer.h"
 #include "services/tiktok_api.h"
 #include "ui/editor/playlist_editor_screen.h"
+#include "ui/kit/action_sheet.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
-#include "ui/kit/bottom_sheet.h"
 #include "ui/kit/busy_dialog.h"
-#include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
@@ -74,57 +73,32 @@ QCoro::Task<std::optional<QString>> askNewName(QWidget *context, QString current
     co_return field->text().trimmed();
 }
 
-struct ActionEntry
-{
-    QString icon;
-    QString title;
-    QString subtitle;
-    QString value;
-};
-
 QCoro::Task<QString> chooseAction(QWidget *context, bool social)
 {
-    auto *sheet = new BottomSheet(context);
-    sheet->setObjectName(QStringLiteral("programmeActionsSheet"));
-    QList<ActionEntry> entries = {
-        {QStringLiteral("edit"), QStringLiteral("Modifier"), {}, QStringLiteral("edit")},
-        {QStringLiteral("drive_file_rename_outline"),
-         QStringLiteral("Renommer"),
-         {},
-         QStringLiteral("rename")},
-        {QStringLiteral("content_copy"),
-         QStringLiteral("Dupliquer"),
-         {},
-         QStringLiteral("duplicate")},
-        {QStringLiteral("cast"), QStringLiteral("Envoyer à un écran"), {}, QStringLiteral("send")},
+    QList<SheetAction> actions = {
+        {QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Modifier")},
+        {QStringLiteral("rename"), QStringLiteral("drive_file_rename_outline"),
+         QStringLiteral("Renommer")},
+        {QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Dupliquer")},
+        {QStringLiteral("send"), QStringLiteral("cast"), QStringLiteral("Envoyer à un écran")},
     };
     if (social) {
-        entries.append({QStringLiteral("share"), QStringLiteral("Publier sur les réseaux sociaux"),
+        actions.append({QStringLiteral("social"), QStringLiteral("share"),
+                        QStringLiteral("Publier sur les réseaux sociaux"),
                         QStringLiteral("Facebook, Instagram ou TikTok : une photo ou une vidéo de "
-                                       "ce programme"),
-                        QStringLiteral("social")});
+                                       "ce programme")});
     }
-    entries.append({QStringLiteral("file_download"), QStringLiteral("Exporter dans un fichier"),
-                    QStringLiteral("Pour le reprendre sur un autre PC ou téléphone"),
-                    QStringLiteral("export")});
-    entries.append(
-        {QStringLiteral("delete"), QStringLiteral("Supprimer"), {}, QStringLiteral("delete")});
-
-    QString chosen;
-    for (const ActionEntry &entry : entries) {
-        auto *row = new ListRow(entry.icon, entry.title, entry.subtitle, sheet->body());
-        row->setObjectName(QStringLiteral("action_") + entry.value);
-        if (entry.value == QStringLiteral("delete")) {
-            row->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
-        }
-        QObject::connect(row, &ListRow::clicked, sheet, [sheet, &chosen, value = entry.value] {
-            chosen = value;
-            sheet->accept();
-        });
-        sheet->contentLayout()->addWidget(row);
-    }
-    if (co_await sheet->run() != OverlayDialog::Accepted) co_return QString();
-    co_return chosen;
+    actions.append({QStringLiteral("export"), QStringLiteral("file_download"),
+                    QStringLiteral("Exporter dans un fichier"),
+                    QStringLiteral("Pour le reprendre sur un autre PC ou téléphone")});
+    actions.append({QStringLiteral("delete"),
+                    QStringLiteral("delete"),
+                    QStringLiteral("Supprimer"),
+                    {},
+                    true});
+    const std::optional<QString> chosen = co_await chooseSheetAction(
+        context, QStringLiteral("programmeActionsSheet"), std::move(actions));
+    co_return chosen.value_or(QString());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "services/local_store.h"
 #include "services/manifest_builder.h"
 #include "services/send_manifest.h"
+#include "ui/kit/action_sheet.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -24,7 +25,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -211,21 +211,9 @@ QWidget *ScheduleScreen::programmeCard(const SavedPlaylist &programme, QWidget *
     menuButton->setAutoRaise(true);
     menuButton->setToolTip(QStringLiteral("Options"));
     menuButton->setAccessibleName(menuButton->toolTip());
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    // The three dots say there is a menu: no extra arrow.
-    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto *menu = new QMenu(menuButton);
-    menu->setObjectName(QStringLiteral("programmeCardActions"));
-    if (!isDefault) {
-        QAction *makeDefault = menu->addAction(QStringLiteral("Définir par défaut"));
-        makeDefault->setObjectName(QStringLiteral("default"));
-        connect(makeDefault, &QAction::triggered, this,
-                [this, id = programme.localId] { setDefault(id); });
-    }
-    QAction *remove = menu->addAction(QStringLiteral("Retirer du planning"));
-    remove->setObjectName(QStringLiteral("remove"));
-    connect(remove, &QAction::triggered, this, [this, programme] { removeProgramme(programme); });
-    menuButton->setMenu(menu);
+    menuButton->setCursor(Qt::PointingHandCursor);
+    connect(menuButton, &QToolButton::clicked, this,
+            [this, programme] { chooseProgrammeAction(programme); });
 
     auto *icon = makeIconLabel(QStringLiteral("playlist_play"), 24, appColorScheme().primary);
     auto *card = new CardRow(icon, programmeDisplayName(programme),
@@ -296,6 +284,29 @@ QCoro::Task<> ScheduleScreen::addProgramme()
         m_schedule->defaultProgramId = chosen->localId;
     }
     co_await persist();
+}
+
+QCoro::Task<> ScheduleScreen::chooseProgrammeAction(SavedPlaylist programme)
+{
+    if (!m_schedule || m_editing) co_return;
+    QList<SheetAction> actions;
+    if (m_schedule->defaultProgramId != programme.localId) {
+        actions.append({QStringLiteral("default"), QStringLiteral("star_outline"),
+                        QStringLiteral("Définir par défaut")});
+    }
+    actions.append({QStringLiteral("remove"), QStringLiteral("delete_outline"),
+                    QStringLiteral("Retirer du planning")});
+    QPointer<ScheduleScreen> self(this);
+    m_editing = true;
+    const std::optional<QString> chosen = co_await chooseSheetAction(
+        this, QStringLiteral("programmeCardActions"), std::move(actions));
+    if (!self) co_return;
+    m_editing = false;
+    if (chosen == QStringLiteral("default")) {
+        co_await setDefault(programme.localId);
+    } else if (chosen == QStringLiteral("remove")) {
+        co_await removeProgramme(programme);
+    }
 }
 
 QCoro::Task<> ScheduleScreen::setDefault(QString localId)

@@ -49,6 +49,7 @@ class ScheduleScreen : public QWidget
     QWidget *slotCard(const ScheduleSlot &slot, QWidget *parent);
 
     QCoro::Task<> addProgramme();
+    QCoro::Task<> chooseProgrammeAction(SavedPlaylist programme);
     QCoro::Task<> setDefault(QString localId);
     QCoro::Task<> removeProgramme(SavedPlaylist programme);
     QCoro::Task<> addSlot();

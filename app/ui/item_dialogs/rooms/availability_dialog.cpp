@@ -8,6 +8,7 @@
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/picture_copy.h"
 #include "ui/item_dialogs/rooms/manual_room_dialog.h"
+#include "ui/kit/action_sheet.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/arrow_badge.h"
 #include "ui/kit/arrow_picker_dialog.h"
@@ -32,7 +33,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -342,27 +342,9 @@ class AvailabilityState : public QObject
         more->setObjectName(QStringLiteral("roomMenu_") + suffix);
         more->setIcon(materialIcon(QStringLiteral("more_vert"), QColor(0x44, 0x44, 0x44), 20));
         more->setAutoRaise(true);
-        more->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(more);
-        menu->setObjectName(QStringLiteral("roomMenu"));
-        if (index > 0) {
-            menu->addAction(QStringLiteral("Monter"), this, [this, key] { moveUp(key); });
-        }
-        menu->addAction(QStringLiteral("Renommer"), this, [this, key] { rename(key); });
-        if (!funeral()) {
-            menu->addAction(QStringLiteral("Logo de l’occupant…"), this,
-                            [this, key] { pickLogo(key); });
-        }
-        if (logoPath(room.record)) {
-            menu->addAction(QStringLiteral("Retirer le logo"), this, [this, key] {
-                change(key, [](Json &record) {
-                    record.erase("logo");
-                    record.erase("logoSetMs");
-                });
-            });
-        }
-        menu->addAction(QStringLiteral("Retirer de la liste"), this, [this, key] { remove(key); });
-        more->setMenu(menu);
+        more->setToolTip(QStringLiteral("Options"));
+        more->setCursor(Qt::PointingHandCursor);
+        connect(more, &QToolButton::clicked, this, [this, key] { chooseRoomAction(key); });
         line->addWidget(more);
         return row;
     }
@@ -563,6 +545,48 @@ class AvailabilityState : public QObject
         co_await sheet->run();
         if (!self || !dialog || !chosen) co_return std::nullopt;
         co_return AvailabilityRooms::playerRoom(*chosen, m_kind, m_rooms.size());
+    }
+
+    QCoro::Task<> chooseRoomAction(quint64 key)
+    {
+        const qsizetype index = indexOf(key);
+        if (index < 0) co_return;
+        const bool hasLogo = logoPath(m_rooms.at(index).record).has_value();
+        QList<SheetAction> actions;
+        if (index > 0) {
+            actions.append(
+                {QStringLiteral("up"), QStringLiteral("arrow_upward"), QStringLiteral("Monter")});
+        }
+        actions.append({QStringLiteral("rename"), QStringLiteral("drive_file_rename_outline"),
+                        QStringLiteral("Renommer")});
+        if (!funeral()) {
+            actions.append({QStringLiteral("logo"), QStringLiteral("image"),
+                            QStringLiteral("Logo de l’occupant…")});
+        }
+        if (hasLogo) {
+            actions.append({QStringLiteral("removeLogo"), QStringLiteral("delete_outline"),
+                            QStringLiteral("Retirer le logo")});
+        }
+        actions.append({QStringLiteral("remove"), QStringLiteral("delete"),
+                        QStringLiteral("Retirer de la liste")});
+        QPointer<AvailabilityState> self(this);
+        const std::optional<QString> chosen = co_await chooseSheetAction(
+            m_dialog, QStringLiteral("roomActionsSheet"), std::move(actions));
+        if (!self || !chosen) co_return;
+        if (*chosen == QStringLiteral("up")) {
+            moveUp(key);
+        } else if (*chosen == QStringLiteral("rename")) {
+            co_await rename(key);
+        } else if (*chosen == QStringLiteral("logo")) {
+            co_await pickLogo(key);
+        } else if (*chosen == QStringLiteral("removeLogo")) {
+            change(key, [](Json &record) {
+                record.erase("logo");
+                record.erase("logoSetMs");
+            });
+        } else if (*chosen == QStringLiteral("remove")) {
+            remove(key);
+        }
     }
 
     QCoro::Task<> rename(quint64 key)
