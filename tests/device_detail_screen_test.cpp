@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -430,6 +431,34 @@ TEST_F(DeviceDetailScreenTest, ResendFailedThenRetried)
         [this] { return lastSnack() == QStringLiteral("Programme envoyé à l'écran."); }, 10000));
     waitIdle(screen);
     EXPECT_EQ(uploads().size(), 2);
+}
+
+TEST_F(DeviceDetailScreenTest, AScreenClosedWhileItsSendRunsOpensNoAlert)
+{
+    test::awaitTask(
+        services->store.upsertPlaylist(programme(QStringLiteral("a"), QStringLiteral("Menu"), 2)));
+    QPointer<DeviceDetailScreen> screen = open();
+    FakeReply full = FakeReply::json({{"message", "Disque plein."}}, 500);
+    full.delayMs = 100;
+    player.setReply("POST", QStringLiteral("/playlist"), full);
+    button("detailResend")->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !uploads().isEmpty(); }, 10000));
+    stack->pop();
+
+    // The closed screen is deleted on a later turn of the event loop: the failure arrives before
+    // that turn, while the screen is hidden but still alive.
+    const auto failureShown = [] {
+        OverlayDialog *top = OverlayDialog::topmost();
+        return top && test::readAlert(top).title == QStringLiteral("Échec de l'envoi");
+    };
+    QDeadlineTimer limit(10000);
+    while (screen && screen->property("vpSendToPlayerRunning").toBool() && !failureShown() &&
+           !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(failureShown());
+    EXPECT_FALSE(screen->property("vpSendToPlayerRunning").toBool());
 }
 
 TEST_F(DeviceDetailScreenTest, AnOlderRefreshEndingLastDoesNotReplaceNewerInformation)

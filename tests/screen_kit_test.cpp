@@ -2,12 +2,14 @@
 // and the stack of screens.
 #include "support/await_task.h"
 #include "support/modal_answer.h"
+#include "support/run_queued_events.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/busy_dialog.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/upload_progress_view.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -360,6 +363,49 @@ TEST_F(ScreenKitTest, EscapeAndTheBackButtonLeaveAPushedScreen)
               std::nullopt);
     EXPECT_EQ(stack->depth(), 2) << "Escape closed the dialog only";
     EXPECT_EQ(QApplication::focusWidget(), field) << "focus comes back where it was";
+}
+
+TEST_F(ScreenKitTest, StillShownUntilClosedNotOnlyUntilDeleted)
+{
+    auto *stack = new ScreenStack;
+    window.setCentralWidget(stack);
+    stack->push(new QWidget);
+    auto *screen = new QWidget;
+    stack->push(screen);
+    auto *tabs = new QStackedWidget(screen);
+    auto *firstTab = new QWidget(tabs);
+    auto *secondTab = new QWidget(tabs);
+    tabs->addWidget(firstTab);
+    tabs->addWidget(secondTab);
+    auto *dialog = new AlertDialog(screen, QStringLiteral("Titre"), QString());
+    dialog->open();
+    auto *dialogState = new QObject(dialog);
+    QPointer<QWidget> alive(screen);
+
+    EXPECT_FALSE(stillShown(static_cast<QObject *>(nullptr)));
+    EXPECT_TRUE(stillShown(screen));
+    EXPECT_TRUE(stillShown(secondTab)) << "a tab not selected is still open";
+    EXPECT_TRUE(stillShown(new QWidget(screen))) << "not shown yet, hidden by nobody";
+    EXPECT_TRUE(stillShown(dialog));
+    EXPECT_TRUE(stillShown(dialogState));
+
+    stack->push(new QWidget);
+    EXPECT_TRUE(stillShown(alive)) << "a screen under another is still open";
+    stack->pop();
+
+    // Closed, and deleted only on a later turn of the event loop.
+    QPointer<QObject> state(dialogState);
+    dialog->reject();
+    ASSERT_TRUE(state);
+    EXPECT_FALSE(stillShown(state));
+    QPointer<QWidget> tab(firstTab);
+    stack->pop();
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(stillShown(alive));
+    EXPECT_FALSE(stillShown(tab));
+    test::runQueuedEvents();
+    EXPECT_FALSE(alive);
 }
 
 } // namespace

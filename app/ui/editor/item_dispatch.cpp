@@ -10,6 +10,7 @@
 #include "ui/editor/add_item_sheet.h"
 #include "ui/editor/batch_duration_dialog.h"
 #include "ui/kit/alert_dialog.h"
+#include "ui/kit/still_shown.h"
 #include "utils/uuid.h"
 
 #include <QPointer>
@@ -246,7 +247,7 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::add(QWidget *context, AppServices
     QPointer<QWidget> alive(context);
     const std::optional<AddItemChoice> choice =
         co_await showAddItemSheet(context, round, services.addSheetCategory);
-    if (!choice || !alive) co_return {};
+    if (!choice || !stillShown(alive)) co_return {};
     co_return co_await addChoice(context, services, *choice);
 }
 
@@ -262,7 +263,7 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::addChoice(QWidget *context, AppSe
     QPointer<QWidget> alive(context);
     QCoro::Task<ItemResult> dialog = openForChoice(context, services.dialogs, choice);
     const ItemResult result = co_await dialog;
-    if (!result || !alive) co_return added;
+    if (!result || !stillShown(alive)) co_return added;
     PlaylistItemChanges fresh;
     fresh.id = newUuid();
     added.append(result->copyWith(fresh));
@@ -275,7 +276,7 @@ ItemDispatch::edit(QWidget *context, const DialogRegistry &dialogs, PlaylistItem
     QPointer<QWidget> alive(context);
     QCoro::Task<ItemResult> dialog = openForItem(context, dialogs, item);
     ItemResult result = co_await dialog;
-    if (!alive) co_return std::nullopt;
+    if (!stillShown(alive)) co_return std::nullopt;
     co_return result;
 }
 
@@ -293,7 +294,7 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::importMedia(QWidget *context, App
     const QString title = QStringLiteral("Photos et vidéos");
     QList<FileTypeFilter> filters = mediaFilters();
     const QStringList paths = co_await services.files->pickFiles(context, title, filters);
-    if (paths.isEmpty() || !alive) co_return none;
+    if (paths.isEmpty() || !stillShown(alive)) co_return none;
 
     int photoSeconds = MediaImport::kDefaultPhotoSeconds;
     const bool anyPhoto = std::any_of(paths.begin(), paths.end(), [](const QString &path) {
@@ -301,7 +302,7 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::importMedia(QWidget *context, App
     });
     if (anyPhoto) {
         const std::optional<int> asked = co_await askBatchImageDuration(context);
-        if (!alive) co_return none;
+        if (!stillShown(alive)) co_return none;
         photoSeconds = asked.value_or(MediaImport::kDefaultPhotoSeconds);
     }
 
@@ -313,7 +314,8 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::importMedia(QWidget *context, App
         failure = error.message();
     }
     // Told, not dropped: the user picked files and would otherwise see nothing happen.
-    if (alive) co_await showAlert(context, QStringLiteral("Import impossible"), failure);
+    if (stillShown(alive))
+        co_await showAlert(context, QStringLiteral("Import impossible"), failure);
     co_return none;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/scaled_picture.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 
 #include <QButtonGroup>
@@ -325,7 +326,7 @@ QCoro::Task<> OverlaySettingsSheet::pickLogo()
             // The logo stays as it was; the chooser can simply be opened again.
         }
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_logoChoose->setEnabled(true);
     if (!stored) co_return;
     m_logoPath = stored;

@@ -1,5 +1,6 @@
 #include "ui/editor/playlist_editor_screen.h"
 
+#include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 
 #include "app_services.h"
@@ -752,7 +753,7 @@ QCoro::Task<> PlaylistEditorScreen::pickPosition(int row)
     }
 
     const int result = co_await sheet->run();
-    if (!self || result != OverlayDialog::Accepted || !chosen) co_return;
+    if (!stillShown(self) || result != OverlayDialog::Accepted || !chosen) co_return;
     moveRowTo(row, *chosen);
 }
 
@@ -860,7 +861,8 @@ QCoro::Task<> PlaylistEditorScreen::pickShape()
     }
 
     const int result = co_await dialog->run();
-    if (!self || result != OverlayDialog::Accepted || !chosen || *chosen == m_round) co_return;
+    if (!stillShown(self) || result != OverlayDialog::Accepted || !chosen || *chosen == m_round)
+        co_return;
     m_round = *chosen;
     refresh();
     if (!m_round) co_return;
@@ -875,7 +877,7 @@ QCoro::Task<> PlaylistEditorScreen::editOverlay()
     QPointer<PlaylistEditorScreen> self(this);
     const std::optional<ProgramOverlay> edited =
         co_await OverlaySettingsSheet::show(this, m_services, m_overlay);
-    if (!self || !edited) co_return;
+    if (!stillShown(self) || !edited) co_return;
     m_overlay = *edited;
     m_overlaySummary->setText(overlaySummary(m_overlay));
 }
@@ -885,7 +887,7 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
     if (isBusy()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
     const QList<PlaylistItem> added = co_await ItemDispatch::add(this, m_services, m_round);
-    if (!self || added.isEmpty()) co_return;
+    if (!stillShown(self) || added.isEmpty()) co_return;
     // Imported videos play in full until the user cuts them.
     for (const PlaylistItem &item : added) {
         if (item.type == PlaylistItemType::video) m_trimmedVideos.insert(item.id, false);
@@ -901,7 +903,8 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
     const std::optional<PlaylistItem> edited =
         co_await ItemDispatch::edit(this, m_services.dialogs, m_items.at(index));
     // The dialog covered the list, so the item is still where it was; checked all the same.
-    if (!self || !edited || index >= m_items.size() || m_items.at(index).id != id) co_return;
+    if (!stillShown(self) || !edited || index >= m_items.size() || m_items.at(index).id != id)
+        co_return;
     m_items[index] = *edited;
     refreshRows();
 }
@@ -915,7 +918,7 @@ QCoro::Task<> PlaylistEditorScreen::detectRound(QString lastDeviceId)
     } catch (const std::exception &) {
         // The shape stays as stored: a lookup that fails is not worth a message.
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     for (const Device &device : std::as_const(devices)) {
         if (device.id == lastDeviceId && device.screenType == kRoundWire && !m_round) {
             m_round = true;
@@ -952,7 +955,7 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
     refreshBusy();
     const QString failure =
         co_await failureOf(m_services.store.upsertPlaylist(buildSavedPlaylist()));
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_saving = false;
     refreshBusy();
     // Told only once the store has it: a failure must not read as a save.
@@ -974,13 +977,13 @@ QCoro::Task<std::optional<Device>> PlaylistEditorScreen::resolveTargetDevice()
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return std::nullopt;
+    if (!stillShown(self)) co_return std::nullopt;
     if (!failure.isNull()) {
         co_await showAlert(this, QStringLiteral("Envoi impossible"), failure);
         co_return std::nullopt;
     }
     std::optional<Device> chosen = co_await showDevicePickerSheet(this, devices);
-    if (!self) co_return std::nullopt;
+    if (!stillShown(self)) co_return std::nullopt;
     co_return chosen;
 }
 
@@ -994,7 +997,7 @@ QCoro::Task<> PlaylistEditorScreen::send()
         co_return;
     }
     const std::optional<Device> target = co_await resolveTargetDevice();
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!target) {
         emit sendFinished();
         co_return;
@@ -1003,10 +1006,10 @@ QCoro::Task<> PlaylistEditorScreen::send()
     // Stored before anything is asked, so the programme is kept whatever the send becomes.
     const SavedPlaylist saved = buildSavedPlaylist();
     const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!failure.isNull()) {
         co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
-        if (self) emit sendFinished();
+        if (stillShown(self)) emit sendFinished();
         co_return;
     }
 
@@ -1021,7 +1024,7 @@ QCoro::Task<> PlaylistEditorScreen::send()
     };
     options.progressTitle = QStringLiteral("Envoi à « ") + device.name + QStringLiteral(" »…");
     options.onAttemptStarting = [self] {
-        if (!self) return;
+        if (!stillShown(self)) return;
         self->m_sending = true;
         self->refreshBusy();
     };
@@ -1035,7 +1038,7 @@ QCoro::Task<> PlaylistEditorScreen::send()
     };
 
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_sending = false;
     refreshBusy();
     emit sendFinished();

@@ -7,6 +7,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
+#include "ui/kit/still_shown.h"
 #include "ui/players/devices_tab.h"
 #include "utils/french_locale.h"
 
@@ -80,7 +81,7 @@ QCoro::Task<> VitrelPannexApp::checkStoredData()
     QPointer<VitrelPannexApp> self(this);
     const bool setAside =
         co_await askConfirmation(this, title, check.message, QStringLiteral("Mettre de côté"));
-    if (!self || !setAside) co_return;
+    if (!stillShown(self) || !setAside) co_return;
     QString outcome;
     bool done = false;
     try {

@@ -6,6 +6,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/rounded_picture.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/still_shown.h"
 #include "utils/player_file_name.h"
 
 #include <QFileInfo>
@@ -86,7 +87,7 @@ void BrandLogoRow::pick()
 {
     QPointer<BrandLogoRow> self(this);
     std::function<void(const QString &)> apply = [self](const QString &copied) {
-        if (!self) return;
+        if (!stillShown(self)) return;
         // The copy is "brand_" + the time + the picked file's extension; the player gets the
         // same name with a plain extension only.
         self->m_path = copied;

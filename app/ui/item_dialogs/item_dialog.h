@@ -76,10 +76,6 @@ class ItemDialog : public OverlayDialog
     // saving. The dialog deletes itself once closed.
     QCoro::Task<std::optional<PlaylistItem>> result();
 
-    // Whether an answer that comes late (a picker, a lookup, a download) may still touch the
-    // dialog's form: the dialog exists and has not been closed.
-    static bool stillOpen(const QPointer<ItemDialog> &dialog) { return dialog && dialog->isOpen(); }
-
     static QString saveLabelFor(ItemDialogConfig::SaveLabel rule, bool editing);
 
   signals:

@@ -4,6 +4,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/scaled_picture.h"
+#include "ui/kit/still_shown.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,7 +111,7 @@ QCoro::Task<> PhotoRow::choose()
     QPointer<PhotoRow> self(this);
     // Named, not a temporary of the co_await: GCC 12 mishandles those.
     std::function<void(const QString &)> apply = [self](const QString &copied) {
-        if (self) self->setPath(copied);
+        if (stillShown(self)) self->setPath(copied);
     };
     co_await m_copy.pickAndCopy(std::move(apply));
 }

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/file_picker.h"
 #include "ui/item_dialogs/item_dialog.h"
+#include "ui/kit/still_shown.h"
 
 #include <exception>
 
@@ -21,11 +22,11 @@ QCoro::Task<> PictureCopy::pickAndCopy(std::function<void(const QString &)> appl
     ItemDialogContext::PersistPicture persist = m_context.persistPicture;
     const QString prefix = m_prefix;
     std::shared_ptr<quint64> latest = m_latest;
-    if (!dialog || !files || !clock || !persist) co_return;
+    if (!stillShown(dialog) || !files || !clock || !persist) co_return;
 
     QCoro::Task<std::optional<QString>> picking = files->pickImage(dialog.data());
     const std::optional<QString> picked = co_await std::move(picking);
-    if (!picked || !dialog) co_return;
+    if (!picked || !stillShown(dialog)) co_return;
 
     const quint64 pick = ++*latest;
     const QString baseName = prefix + QString::number(clock->now().toMSecsSinceEpoch());
@@ -37,7 +38,7 @@ QCoro::Task<> PictureCopy::pickAndCopy(std::function<void(const QString &)> appl
     } catch (const std::exception &) {
         // No message: the row simply keeps what it showed.
     }
-    if (!dialog) co_return;
+    if (!stillShown(dialog)) co_return;
     if (copied && pick == *latest) apply(*copied);
     dialog->copyFinished();
 }

@@ -3,6 +3,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/color_picker_dialog.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/still_shown.h"
 #include "utils/color_hex.h"
 
 #include <QPainter>
@@ -92,10 +93,10 @@ void ColorPickerField::choose()
     // Fire and forget: the row may be rebuilt by its owner while the dialog is open.
     [](QPointer<ColorPickerField> self) -> QCoro::Task<> {
         const std::optional<QColor> chosen = co_await pickColor(self, self->m_color);
-        if (!self || !chosen) co_return;
+        if (!stillShown(self) || !chosen) co_return;
         // The row shows what was chosen even when its owner keeps the colour without redrawing.
         self->setColor(*chosen);
-        if (self && self->m_onChanged) self->m_onChanged(*chosen);
+        if (stillShown(self) && self->m_onChanged) self->m_onChanged(*chosen);
     }(this);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/kit/readable_column.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/thin_progress_bar.h"
 #include "ui/players/qr_scan_screen.h"
 #include "utils/player_address.h"
@@ -119,7 +120,7 @@ class SearchPage : public QWidget
         refresh();
 
         co_await collect(m_search.run(this, [this] { m_message->setText(kDeepSearch); }));
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         m_searching = false;
         if (m_found.isEmpty()) m_message->setText(kNothingFound);
         refresh();
@@ -133,7 +134,7 @@ class SearchPage : public QWidget
         try {
             auto it = co_await stream.begin();
             while (it != stream.end()) {
-                if (!self) co_return;
+                if (!stillShown(self)) co_return;
                 add(*it);
                 co_await ++it;
             }
@@ -427,7 +428,7 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     QCoro::Task<std::optional<Device>> confirming =
         showConfirmDeviceSheet(this, std::move(request), std::move(options));
     std::optional<Device> device = co_await std::move(confirming);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!device) {
         m_confirming = false;
         co_return;
@@ -444,7 +445,7 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     } catch (const PreferencesError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!failure.isEmpty()) {
         m_confirming = false;
         showAlert(this, QStringLiteral("Enregistrement impossible"), failure);

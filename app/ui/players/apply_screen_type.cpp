@@ -5,6 +5,7 @@
 #include "services/device_api.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +24,7 @@ QCoro::Task<ScreenTypeApplied> applyScreenType(QWidget *context, DeviceApi &api,
     } catch (const std::exception &) {
         // An unreachable player learns its type later: the caller keeps it as pending.
     }
-    if (!screen) co_return result;
+    if (!stillShown(screen)) co_return result;
 
     const std::optional<OrientationChange> change = orientationChangeFor(type, info);
     if (!change) co_return result;
@@ -40,12 +41,12 @@ QCoro::Task<ScreenTypeApplied> applyScreenType(QWidget *context, DeviceApi &api,
     QStringList choices;
     choices << QStringLiteral("Laisser tel quel") << QStringLiteral("Passer en ") + neededWord;
     const std::optional<int> answer = co_await askChoice(screen, title, text, choices);
-    if (!screen || answer != 1) co_return result;
+    if (!stillShown(screen) || answer != 1) co_return result;
 
     try {
         co_await api.setOrientation(ip, port, change->needed);
     } catch (const DeviceApiException &error) {
-        if (screen) showSnackBar(screen, error.message());
+        if (stillShown(screen)) showSnackBar(screen, error.message());
         co_return result;
     }
     result.orientationSwitched = true;

@@ -7,6 +7,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/thin_progress_bar.h"
 #include "ui/players/apply_screen_type.h"
 #include "ui/players/screen_type_selector.h"
@@ -166,14 +167,16 @@ QCoro::Task<> ConfirmDeviceSheet::loadInfo()
     }
     std::optional<DeviceInfo> info;
     for (int attempt = 0; attempt < kAttempts && !info; ++attempt) {
-        if (attempt > 0) co_await QCoro::sleepFor(m_options.retryDelay);
-        if (!self) co_return;
+        if (attempt > 0) {
+            co_await QCoro::sleepFor(m_options.retryDelay);
+            if (!stillShown(self)) co_return;
+        }
         try {
             info = co_await m_api->getInfo(m_request.ip, m_request.port);
         } catch (...) {
             // Whatever went wrong, the player did not answer this time.
         }
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
     }
 
     if (info) {
@@ -203,7 +206,7 @@ QCoro::Task<> ConfirmDeviceSheet::save()
     // A player that did not take the type keeps it as pending, to be sent again once it answers.
     auto sending = applyScreenType(this, *m_api, info, m_request.ip, m_request.port, chosen);
     const ScreenTypeApplied applied = co_await std::move(sending);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     const bool delivered = applied.delivered;
 
     Device device;

@@ -21,6 +21,7 @@
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 #include "ui/players/apply_screen_type.h"
 #include "ui/players/door_control_screen.h"
 #include "ui/players/screen_type_schematic.h"
@@ -501,7 +502,7 @@ QCoro::Task<> DeviceDetailScreen::pullToRefresh()
     ++m_pulls;
     updateRefreshIndicator();
     co_await refresh();
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     --m_pulls;
     updateRefreshIndicator();
 }
@@ -515,7 +516,7 @@ QCoro::Task<> DeviceDetailScreen::refresh()
     rebuild();
     try {
         const DeviceInfo info = co_await m_api->getInfo(m_device.ip, m_device.port);
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         m_device.lastSeenAt = PreciseDateTime(m_services.clock->now());
         if (!m_device.screenType) m_device.screenType = info.screenType;
         if (m_device.screenTypePending) {
@@ -523,19 +524,19 @@ QCoro::Task<> DeviceDetailScreen::refresh()
             if (stored && !info.screenType) {
                 try {
                     co_await m_api->setScreenType(m_device.ip, m_device.port, *stored);
-                    if (!self) co_return;
+                    if (!stillShown(self)) co_return;
                     m_device.screenTypePending = false;
                 } catch (const DeviceApiException &) {
                     // Kept for the next refresh, without a word: the player answered, so the
                     // type reaches it soon enough.
-                    if (!self) co_return;
+                    if (!stillShown(self)) co_return;
                 }
             } else {
                 m_device.screenTypePending = false;
             }
         }
         co_await storeDevice();
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         --m_refreshesRunning;
         if (number < m_refreshShown) co_return;
         m_refreshShown = number;
@@ -544,7 +545,7 @@ QCoro::Task<> DeviceDetailScreen::refresh()
         m_error.clear();
         rebuild();
     } catch (const UserError &error) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         --m_refreshesRunning;
         if (number < m_refreshShown) co_return;
         m_refreshShown = number;
@@ -561,19 +562,19 @@ QCoro::Task<> DeviceDetailScreen::sendCommand(PlayerCommand command,
     if (confirmation) {
         const bool yes = co_await askConfirmation(this, QStringLiteral("Confirmer"), *confirmation,
                                                   QStringLiteral("Confirmer"));
-        if (!self || !yes) co_return;
+        if (!stillShown(self) || !yes) co_return;
     }
     setBusy(true);
     try {
         co_await m_api->sendCommand(m_device.ip, m_device.port, command);
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         showSnackBar(this, QStringLiteral("Commande envoyée."));
         co_await refresh();
     } catch (const UserError &error) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         showSnackBar(this, error.message());
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     setBusy(false);
 }
 
@@ -583,17 +584,17 @@ QCoro::Task<> DeviceDetailScreen::setOrientation(ScreenOrientationMode mode)
     setBusy(true);
     try {
         co_await m_api->setOrientation(m_device.ip, m_device.port, mode);
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         showSnackBar(this, QStringLiteral("Orientation appliquée — l'écran redémarre brièvement "
                                           "(1-2 s)."));
         co_await settle(m_settleDelay);
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         co_await refresh();
     } catch (const UserError &error) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         showSnackBar(this, error.message());
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     setBusy(false);
 }
 
@@ -603,22 +604,22 @@ QCoro::Task<> DeviceDetailScreen::editScreenType()
     const std::optional<ScreenType> detected = detectedScreenType(m_info);
     const std::optional<ScreenType> chosen =
         co_await showScreenTypeSheet(this, currentScreenType(m_device, m_info), detected);
-    if (!self || !chosen) co_return;
+    if (!stillShown(self) || !chosen) co_return;
     m_device.screenType = wireName(*chosen);
     rebuild();
     try {
         co_await storeDevice();
     } catch (const UserError &error) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         showSnackBar(this, error.message());
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     const ScreenTypeApplied applied =
         co_await applyScreenType(this, *m_api, m_info, m_device.ip, m_device.port, *chosen);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (applied.orientationSwitched) {
         co_await settle(m_settleDelay);
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
     }
     co_await refresh();
 }
@@ -627,13 +628,13 @@ QCoro::Task<> DeviceDetailScreen::renameDevice()
 {
     QPointer<DeviceDetailScreen> self(this);
     const std::optional<QString> name = co_await askNewName(this, m_device.name);
-    if (!self || !name || name->isEmpty()) co_return;
+    if (!stillShown(self) || !name || name->isEmpty()) co_return;
     m_device.name = *name;
     m_bar->titleLabel()->setText(m_device.name);
     try {
         co_await storeDevice();
     } catch (const UserError &error) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         showSnackBar(this, error.message());
     }
 }
@@ -645,10 +646,10 @@ QCoro::Task<> DeviceDetailScreen::resendLast()
     try {
         playlists = co_await m_services.store.loadPlaylists();
     } catch (const UserError &error) {
-        if (self) showSnackBar(this, error.message());
+        if (stillShown(self)) showSnackBar(this, error.message());
         co_return;
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     const SavedPlaylist *latest = nullptr;
     for (const SavedPlaylist &playlist : playlists) {
         if (playlist.lastSentToDeviceId != m_device.id) continue;
@@ -686,7 +687,7 @@ QCoro::Task<> DeviceDetailScreen::sendPlaylist(SavedPlaylist playlist)
         }));
     };
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
-    if (!self || outcome != SendOutcome::sent) co_return;
+    if (!stillShown(self) || outcome != SendOutcome::sent) co_return;
     showSnackBar(this, QStringLiteral("Programme envoyé à l'écran."));
     co_await refresh();
 }

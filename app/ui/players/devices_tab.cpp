@@ -1,5 +1,6 @@
 #include "ui/players/devices_tab.h"
 
+#include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 
 #include "app_services.h"
@@ -97,7 +98,7 @@ QCoro::Task<std::optional<Device>> chooseWaitingRoomDevice(QWidget *parent, QLis
 QCoro::Task<> chooseWaitingRoomThenOpen(QPointer<DevicesTab> tab, QList<Device> devices)
 {
     const std::optional<Device> target = co_await chooseWaitingRoomDevice(tab, devices);
-    if (!tab || !target) co_return;
+    if (!stillShown(tab) || !target) co_return;
     emit tab->queueConsoleRequested(*target);
 }
 
@@ -228,7 +229,7 @@ QCoro::Task<> DevicesTab::openQueueConsole(Device device)
     QPointer<DevicesTab> self(this);
     const std::optional<bool> switchPlayer =
         co_await m_services.dialogs.queueConsole(this, device, true);
-    if (self && switchPlayer.value_or(false)) openCounter(true);
+    if (stillShown(self) && switchPlayer.value_or(false)) openCounter(true);
 }
 
 // Checks still running end when their client goes; they then find the tab gone and change
@@ -252,7 +253,7 @@ QCoro::Task<> DevicesTab::reload()
     } catch (const PreferencesError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_devices = std::move(devices);
     m_loadFailure = failure;
     m_loading = false;
@@ -276,7 +277,7 @@ QCoro::Task<> DevicesTab::refreshAll()
     for (QCoro::Task<> &check : checks) {
         co_await check;
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (--m_refreshes == 0) {
         m_refreshIndicator->hide();
         m_refreshButton->setEnabled(true);
@@ -295,7 +296,7 @@ QCoro::Task<> DevicesTab::pingDevice(Device device)
         answered = true;
     } catch (const std::exception &) {
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!answered) {
         setStatus(device.id, DeviceStatus::offline);
         co_return;
@@ -314,7 +315,7 @@ QCoro::Task<> DevicesTab::pingDevice(Device device)
         setStatus(device.id, DeviceStatus::offline);
         co_return;
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (stored) {
         for (Device &known : m_devices) {
             if (known.id == device.id) known.lastSeenAt = seenAt;
@@ -413,7 +414,7 @@ QCoro::Task<> DevicesTab::showAddedDevice(Device device)
 {
     QPointer<DevicesTab> self(this);
     co_await reload();
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     showSnackBar(this, QStringLiteral("Écran « ") + device.name + QStringLiteral(" » enregistré."));
 }
 
@@ -426,9 +427,9 @@ QCoro::Task<> DevicesTab::deleteDevice(Device device)
             QStringLiteral(
                 " » sera retiré de la liste (le contenu déjà envoyé reste sur l'écran)."),
         QStringLiteral("Supprimer"));
-    if (!self || !confirmed) co_return;
+    if (!stillShown(self) || !confirmed) co_return;
     const QString failure = co_await failureOf(m_services.store.removeDevice(device.id));
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!failure.isEmpty()) {
         showAlert(this, QStringLiteral("Suppression impossible"), failure);
         co_return;

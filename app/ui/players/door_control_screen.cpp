@@ -10,6 +10,7 @@
 #include "ui/kit/readable_column.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/still_shown.h"
 #include "utils/user_error.h"
 
 #include <QLabel>
@@ -250,7 +251,7 @@ QCoro::Task<> DoorControlScreen::request(std::optional<Json> body, bool quiet)
     }
     try {
         Json door = co_await m_api->door(m_device.ip, m_device.port, std::move(body));
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         // An answer to an older request than the one shown would bring an old state back.
         if (number > m_shown) {
             m_shown = number;
@@ -258,7 +259,7 @@ QCoro::Task<> DoorControlScreen::request(std::optional<Json> body, bool quiet)
             m_error.clear();
         }
     } catch (const UserError &error) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         // A change the user asked for always says why it failed, even when a background read
         // answered meanwhile; a background read's failure only shows while no plate is known.
         if (!quiet || (!m_door && number > m_shown)) m_error = error.message();
@@ -272,7 +273,7 @@ QCoro::Task<> DoorControlScreen::choose(QString state)
     if (m_busy) co_return;
     QPointer<DoorControlScreen> self(this);
     const std::optional<int> minutes = co_await askDuration(this);
-    if (!self || !minutes) co_return;
+    if (!stillShown(self) || !minutes) co_return;
     Json body{{"state", state.toStdString()}};
     if (*minutes > 0) body["minutes"] = *minutes;
     co_await request(std::move(body));

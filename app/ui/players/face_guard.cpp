@@ -6,6 +6,7 @@
 #include "ui/kit/list_row.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/still_shown.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -69,14 +70,14 @@ QCoro::Task<std::optional<SendFaces>> pickFacesForSend(QWidget *context, DeviceA
                                                        int port)
 {
     QPointer<QWidget> screen(context);
-    if (!screen) co_return std::nullopt;
+    if (!stillShown(screen)) co_return std::nullopt;
     std::optional<DeviceInfo> info;
     try {
         info = co_await api.getInfo(ip, port);
     } catch (const std::exception &) {
         // Sent without a face: if the player is really gone, the upload says so.
     }
-    if (!screen) co_return std::nullopt;
+    if (!stillShown(screen)) co_return std::nullopt;
     // A missing count reads as one face, and so does a count of 0.
     if (!info || info->faceCount < 2) co_return SendFaces{std::nullopt};
     co_return co_await askFaces(screen);

@@ -5,6 +5,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/progress_dialog.h"
+#include "ui/kit/still_shown.h"
 #include "ui/players/face_guard.h"
 #include "ui/players/round_screen_guard.h"
 #include "utils/user_error.h"
@@ -113,7 +114,7 @@ QCoro::Task<UploadResult> uploadToFaces(QPointer<QWidget> screen, DeviceApi &api
     try {
         for (qsizetype i = 0; i < faces.size(); ++i) {
             // The client belongs to the screen: never touch it once the screen is gone.
-            if (!screen || *cancelled) break;
+            if (!stillShown(screen) || *cancelled) break;
             *faceIndex = static_cast<int>(i);
             co_await api.sendManifest(options.device.ip, options.device.port, faces.at(i),
                                       result.manifest->uploads, result.manifest->manifest,
@@ -128,7 +129,7 @@ QCoro::Task<UploadResult> uploadToFaces(QPointer<QWidget> screen, DeviceApi &api
     }
 
     if (progress) progress->finish();
-    if (!screen) {
+    if (!stillShown(screen)) {
         result.upload = Upload::screenGone;
     } else if (*cancelled) {
         result.upload = Upload::cancelled;
@@ -153,7 +154,7 @@ QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayer
     } catch (const std::exception &) {
         failure = genericRecordFailure();
     }
-    if (!screen) co_return SendOutcome::screenGone;
+    if (!stillShown(screen)) co_return SendOutcome::screenGone;
     if (failure.isNull()) co_return SendOutcome::sent;
     // The player has it: sending again would not mend the record, so no new attempt is offered.
     const QString title = QStringLiteral("Enregistrement impossible");
@@ -161,7 +162,7 @@ QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayer
                                         "l'enregistrer : ") +
                          failure;
     co_await showAlert(screen, title, text);
-    co_return screen ? SendOutcome::sentNotRecorded : SendOutcome::screenGone;
+    co_return stillShown(screen) ? SendOutcome::sentNotRecorded : SendOutcome::screenGone;
 }
 
 } // namespace
@@ -170,7 +171,7 @@ QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
                                       SendToPlayerOptions options)
 {
     QPointer<QWidget> screen(screenWidget);
-    if (!screen) co_return SendOutcome::screenGone;
+    if (!stillShown(screen)) co_return SendOutcome::screenGone;
     if (screen->property(kSendingProperty).toBool()) co_return SendOutcome::alreadySending;
     const SendingMark mark(screen);
 
@@ -178,13 +179,13 @@ QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
         if (options.roundScreenItems) {
             const bool go =
                 co_await confirmRoundScreenSend(screen, options.device, *options.roundScreenItems);
-            if (!screen) co_return SendOutcome::screenGone;
+            if (!stillShown(screen)) co_return SendOutcome::screenGone;
             if (!go) co_return SendOutcome::stopped;
         }
 
         const std::optional<SendFaces> faces =
             co_await pickFacesForSend(screen, api, options.device.ip, options.device.port);
-        if (!screen) co_return SendOutcome::screenGone;
+        if (!stillShown(screen)) co_return SendOutcome::screenGone;
         if (!faces) co_return SendOutcome::stopped;
         if (options.onAttemptStarting) options.onAttemptStarting();
 
@@ -199,13 +200,13 @@ QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
         const QString title = QStringLiteral("Échec de l'envoi");
         if (!options.offerRetry) {
             co_await showAlert(screen, title, result.failure);
-            co_return screen ? SendOutcome::failed : SendOutcome::screenGone;
+            co_return stillShown(screen) ? SendOutcome::failed : SendOutcome::screenGone;
         }
         QStringList choices;
         choices << QStringLiteral("Fermer") << QStringLiteral("Réessayer");
         const std::optional<int> answer =
             co_await askChoice(screen, title, result.failure, std::move(choices));
-        if (!screen) co_return SendOutcome::screenGone;
+        if (!stillShown(screen)) co_return SendOutcome::screenGone;
         if (answer != 1) co_return SendOutcome::failed;
     }
 }

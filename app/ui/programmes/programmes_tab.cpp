@@ -1,5 +1,6 @@
 #include "ui/programmes/programmes_tab.h"
 
+#include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 
 #include "app_services.h"
@@ -206,7 +207,7 @@ QCoro::Task<> ProgrammesTab::load()
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     std::stable_sort(programmes.begin(), programmes.end(),
                      [](const SavedPlaylist &a, const SavedPlaylist &b) {
                          return a.updatedAt.toMicrosSinceEpoch() > b.updatedAt.toMicrosSinceEpoch();
@@ -265,7 +266,7 @@ QCoro::Task<> ProgrammesTab::openActions(SavedPlaylist playlist)
 {
     QPointer<ProgrammesTab> self(this);
     const QString action = co_await chooseAction(this, m_services.dialogs.publishSheet.isFilled());
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (action == QStringLiteral("edit")) {
         openEditor(playlist);
     } else if (action == QStringLiteral("rename")) {
@@ -281,7 +282,7 @@ QCoro::Task<> ProgrammesTab::openActions(SavedPlaylist playlist)
     } else if (action == QStringLiteral("delete")) {
         co_await remove(playlist);
     }
-    if (self) emit actionFinished();
+    if (stillShown(self)) emit actionFinished();
 }
 
 QCoro::Task<bool> ProgrammesTab::store(SavedPlaylist playlist)
@@ -293,7 +294,7 @@ QCoro::Task<bool> ProgrammesTab::store(SavedPlaylist playlist)
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return false;
+    if (!stillShown(self)) co_return false;
     if (failure.isEmpty()) co_return true;
     co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
     co_return false;
@@ -303,14 +304,14 @@ QCoro::Task<> ProgrammesTab::rename(SavedPlaylist playlist)
 {
     QPointer<ProgrammesTab> self(this);
     const std::optional<QString> name = co_await askNewName(this, playlist.name);
-    if (!self || !name || name->isEmpty() || *name == playlist.name) co_return;
+    if (!stillShown(self) || !name || name->isEmpty() || *name == playlist.name) co_return;
     // Built outside the co_await: GCC 12 destroys an aggregate temporary inside one twice.
     SavedPlaylistChanges changes;
     changes.name = *name;
     changes.updatedAt = PreciseDateTime(m_services.clock->now());
     const SavedPlaylist renamed = playlist.copyWith(changes);
     const bool stored = co_await store(renamed);
-    if (!self || !stored) co_return;
+    if (!stillShown(self) || !stored) co_return;
     co_await load();
 }
 
@@ -330,9 +331,9 @@ QCoro::Task<> ProgrammesTab::duplicate(SavedPlaylist playlist)
         copy.items.append(itemCopy);
     }
     const bool stored = co_await store(copy);
-    if (!self || !stored) co_return;
+    if (!stillShown(self) || !stored) co_return;
     co_await load();
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     showSnackBar(this, QStringLiteral("« ") + playlist.name + QStringLiteral(" » dupliqué."));
 }
 
@@ -345,14 +346,14 @@ QCoro::Task<> ProgrammesTab::remove(SavedPlaylist playlist)
             QStringLiteral(" » sera supprimé de cette appli (les écrans qui le jouent déjà ne sont "
                            "pas affectés)."),
         QStringLiteral("Supprimer"));
-    if (!self || !confirmed) co_return;
+    if (!stillShown(self) || !confirmed) co_return;
     QString failure;
     try {
         co_await m_services.store.removePlaylist(playlist.localId);
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!failure.isEmpty()) {
         co_await showAlert(this, QStringLiteral("Suppression impossible"), failure);
         co_return;
@@ -370,13 +371,13 @@ QCoro::Task<> ProgrammesTab::sendToDevice(SavedPlaylist playlist)
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (!failure.isEmpty()) {
         co_await showAlert(this, QStringLiteral("Lecture impossible"), failure);
         co_return;
     }
     const std::optional<Device> device = co_await showDevicePickerSheet(this, devices);
-    if (!self || !device) co_return;
+    if (!stillShown(self) || !device) co_return;
     co_await sendTo(std::move(playlist), *device);
 }
 
@@ -402,14 +403,14 @@ QCoro::Task<> ProgrammesTab::sendTo(SavedPlaylist playlist, Device device)
         return services.store.upsertPlaylist(*written);
     };
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (outcome == SendOutcome::sentNotRecorded) co_await load();
-    if (outcome != SendOutcome::sent || !self) co_return;
+    if (outcome != SendOutcome::sent || !stillShown(self)) co_return;
     co_await load();
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     const SavedPlaylist sent = *written;
     const bool offer = co_await offerAfterSend(sent);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     const QString text =
         QStringLiteral("Programme envoyé à « ") + device.name + QStringLiteral(" ».");
     if (!offer) {
@@ -478,7 +479,7 @@ QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)
         request.proposedName = ProgramTransfer::suggestedFileName(playlist);
         request.defaultSuffix = kExtension;
         const QStringList chosen = co_await m_services.files->pick(this, request);
-        if (!self || chosen.isEmpty() || chosen.first().isEmpty()) co_return;
+        if (!stillShown(self) || chosen.isEmpty() || chosen.first().isEmpty()) co_return;
         QString path = chosen.first();
         if (!path.toLower().endsWith(QStringLiteral(".") + kExtension)) {
             path += QStringLiteral(".") + kExtension;
@@ -488,7 +489,7 @@ QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)
                                              QStringLiteral("« ") + QFileInfo(path).fileName() +
                                                  QStringLiteral(" » existe déjà. Le remplacer ?"),
                                              QStringLiteral("Remplacer"));
-                if (!self || !replace) co_return;
+                if (!stillShown(self) || !replace) co_return;
             }
         }
         busy = new BusyDialog(this, QStringLiteral("Export de « ") + name + QStringLiteral(" »…"));
@@ -496,7 +497,7 @@ QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)
         busy->start();
         co_await prepared.writeTo(path);
         if (busy) busy->finish();
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         QString text = QStringLiteral("« ") + name + QStringLiteral(" » exporté (") +
                        QString::number(prepared.files.size()) +
                        QStringLiteral(" photo(s)/vidéo(s)) : ") + path;
@@ -508,7 +509,7 @@ QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)
         showSnackBar(this, text, SnackBar::kDurationWithAction);
     } catch (const std::exception &error) {
         if (busy) busy->finish();
-        if (self) showError(title, error);
+        if (stillShown(self)) showError(title, error);
     }
 }
 
@@ -521,10 +522,10 @@ QCoro::Task<> ProgrammesTab::importProgramme()
         path = co_await m_services.files->pickFile(this, QStringLiteral("Importer un programme"),
                                                    programmeFilter());
     } catch (const std::exception &error) {
-        if (self) showError(title, error);
+        if (stillShown(self)) showError(title, error);
         co_return;
     }
-    if (!self || !path || path->isEmpty()) co_return;
+    if (!stillShown(self) || !path || path->isEmpty()) co_return;
     QSet<QString> names;
     for (const SavedPlaylist &playlist : std::as_const(m_programmes))
         names.insert(playlist.name);
@@ -539,16 +540,16 @@ QCoro::Task<> ProgrammesTab::importProgramme()
                 return services.store.upsertPlaylist(std::move(program));
             });
         if (busy) busy->finish();
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         co_await load();
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         showSnackBar(
             this, QStringLiteral("« ") + imported.program.name + QStringLiteral(" » importé : ") +
                       QString::number(imported.itemCount) + QStringLiteral(" élément(s), ") +
                       QString::number(imported.fileCount) + QStringLiteral(" photo(s)/vidéo(s)."));
     } catch (const std::exception &error) {
         if (busy) busy->finish();
-        if (self) showError(title, error);
+        if (stillShown(self)) showError(title, error);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 #include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_picker_sheet.h"
 #include "ui/programmes/slot_editor_sheet.h"
@@ -103,12 +104,12 @@ QCoro::Task<> ScheduleScreen::load()
     QString failure;
     try {
         programmes = co_await m_services.store.loadPlaylists();
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         stored = co_await m_services.store.loadScheduleForDevice(m_device.id);
     } catch (const std::exception &error) {
         failure = storeFailure(error);
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     // Character-code order, not the locale's: capitals first, accented letters after "z".
     std::stable_sort(programmes.begin(), programmes.end(),
                      [](const SavedPlaylist &a, const SavedPlaylist &b) {
@@ -274,7 +275,7 @@ QCoro::Task<> ScheduleScreen::addProgramme()
     m_editing = true;
     const std::optional<SavedPlaylist> chosen =
         co_await showScheduleProgrammeSheet(this, candidates);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_editing = false;
     if (!chosen) co_return;
     m_schedule->programIds.append(chosen->localId);
@@ -300,7 +301,7 @@ QCoro::Task<> ScheduleScreen::chooseProgrammeAction(SavedPlaylist programme)
     m_editing = true;
     const std::optional<QString> chosen = co_await chooseSheetAction(
         this, QStringLiteral("programmeCardActions"), std::move(actions));
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_editing = false;
     if (chosen == QStringLiteral("default")) {
         co_await setDefault(programme.localId);
@@ -374,7 +375,7 @@ QCoro::Task<> ScheduleScreen::editSlot(ScheduleSlot slot, bool isNew)
     const QDate today = m_services.clock->now().date();
     const std::optional<ScheduleSlot> edited =
         co_await showSlotEditorSheet(this, std::move(slot), isNew, std::move(offered), today);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_editing = false;
     if (!edited) co_return;
     if (isNew) {
@@ -407,7 +408,7 @@ QCoro::Task<> ScheduleScreen::persist()
     } catch (const std::exception &error) {
         failure = storeFailure(error);
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (failure.isEmpty()) {
         m_stored = written;
         co_return;
@@ -419,7 +420,7 @@ QCoro::Task<> ScheduleScreen::persist()
     } catch (const std::exception &) {
         // The store cannot be read either: what it held before this change is what we know.
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_stored = stored;
     m_schedule = stored ? *stored
                         : DeviceSchedule{.deviceId = m_device.id,
@@ -476,7 +477,7 @@ QCoro::Task<> ScheduleScreen::send()
 
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
     // A press while the face query of an earlier one runs changes nothing of that send.
-    if (!self || outcome == SendOutcome::alreadySending) co_return;
+    if (!stillShown(self) || outcome == SendOutcome::alreadySending) co_return;
     if (m_sending) {
         m_sending = false;
         rebuild();

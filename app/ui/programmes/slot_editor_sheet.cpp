@@ -7,6 +7,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/time_picker_dialog.h"
 #include "ui/programmes/programme_picker_sheet.h"
@@ -246,7 +247,7 @@ QCoro::Task<> SlotEditorSheet::pickTime(bool start)
     QCoro::Task<std::optional<QTime>> picking =
         showTimePicker(this, readTime(start ? m_startTime : m_endTime));
     const std::optional<QTime> picked = co_await std::move(picking);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_picking = false;
     if (!picked) co_return;
     (start ? m_startTime : m_endTime) = writeTime(*picked);
@@ -264,7 +265,7 @@ QCoro::Task<> SlotEditorSheet::pickDate(bool start)
     QCoro::Task<std::optional<QDate>> picking =
         showDatePicker(this, field.value_or(m_today), first, last);
     const std::optional<QDate> picked = co_await std::move(picking);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_picking = false;
     if (!picked) co_return;
     (start ? m_startDate : m_endDate) = *picked;

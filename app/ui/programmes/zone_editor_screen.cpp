@@ -20,6 +20,7 @@
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/still_shown.h"
 #include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_picker_sheet.h"
 #include "ui/programmes/zone_template_preview.h"
@@ -144,7 +145,7 @@ QCoro::Task<> ZoneEditorScreen::load()
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_programmes = std::move(programmes);
     m_loading = false;
     rebuild();
@@ -220,7 +221,7 @@ QCoro::Task<> ZoneEditorScreen::assignZone(int index)
     m_choosing = true;
     const std::optional<ZoneChoice> choice =
         co_await showZoneProgrammeSheet(this, index, m_programmes);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_choosing = false;
     // The layout may have shrunk under the sheet.
     if (!choice || index >= m_zones.size()) co_return;
@@ -248,7 +249,7 @@ QCoro::Task<> ZoneEditorScreen::send()
 
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
     // A press while the face query of an earlier one runs changes nothing of that send.
-    if (!self || outcome == SendOutcome::alreadySending) co_return;
+    if (!stillShown(self) || outcome == SendOutcome::alreadySending) co_return;
     m_sending = false;
     refreshSendButton();
     if (outcome == SendOutcome::sent) {

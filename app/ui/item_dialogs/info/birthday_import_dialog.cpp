@@ -9,6 +9,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
+#include "ui/kit/still_shown.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -127,7 +128,7 @@ class ImportState : public QObject
                 QStringLiteral("Excel ou CSV"),
                 {QStringLiteral("xlsx"), QStringLiteral("csv"), QStringLiteral("txt")}}});
         const std::optional<QString> path = co_await std::move(picking);
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         if (!path) {
             setBusy(false);
             co_return;
@@ -138,10 +139,10 @@ class ImportState : public QObject
                 BirthdayListReader::readFile(*path, m_currentYear);
             people = co_await std::move(reading);
         } catch (const BirthdayListError &error) {
-            if (self) fail(error.message());
+            if (stillShown(self)) fail(error.message());
             co_return;
         }
-        if (self) done(std::move(people));
+        if (stillShown(self)) done(std::move(people));
     }
 
     QCoro::Task<> go()
@@ -161,10 +162,10 @@ class ImportState : public QObject
                 QUrl(text, QUrl::StrictMode), m_currentYear, m_context.lookup, m_linkLimit);
             people = co_await std::move(fetching);
         } catch (const BirthdayListError &error) {
-            if (self) fail(error.message());
+            if (stillShown(self)) fail(error.message());
             co_return;
         }
-        if (self) done(std::move(people));
+        if (stillShown(self)) done(std::move(people));
     }
 
     void fail(const QString &text)

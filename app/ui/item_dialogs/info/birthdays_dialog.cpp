@@ -18,6 +18,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/scaled_picture.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 
 #include <QFileInfo>
@@ -394,7 +395,7 @@ class BirthdaysState : public QObject
         QCoro::Task<std::optional<BirthdayEntry>> editing =
             PersonDialog::show(m_frame->dialog(), m_context, current);
         std::optional<BirthdayEntry> person = co_await std::move(editing);
-        if (!self || !person) co_return;
+        if (!stillShown(self) || !person) co_return;
         if (index && *index < m_people.size()) {
             m_people[*index] = std::move(*person);
         } else {
@@ -412,7 +413,7 @@ class BirthdaysState : public QObject
         QCoro::Task<std::optional<QList<BirthdayEntry>>> importing =
             BirthdayImportDialog::show(m_frame->dialog(), m_context);
         const std::optional<QList<BirthdayEntry>> read = co_await std::move(importing);
-        if (!self || !read || read->isEmpty()) co_return;
+        if (!stillShown(self) || !read || read->isEmpty()) co_return;
         bool replace = false;
         if (!m_people.isEmpty()) {
             QCoro::Task<std::optional<int>> asking = askChoice(
@@ -423,7 +424,7 @@ class BirthdaysState : public QObject
                 {QStringLiteral("Annuler"), QStringLiteral("Ajouter"),
                  QStringLiteral("Remplacer")});
             const std::optional<int> choice = co_await std::move(asking);
-            if (!self || !choice || *choice == 0) co_return;
+            if (!stillShown(self) || !choice || *choice == 0) co_return;
             replace = *choice == 2;
         }
         BirthdayMerge merge = mergeBirthdays(m_people, *read, replace);
@@ -444,7 +445,7 @@ class BirthdaysState : public QObject
             QStringLiteral("anniversaires.csv"), QStringLiteral("csv"),
             {FileTypeFilter{QStringLiteral("CSV"), {QStringLiteral("csv")}}});
         const std::optional<QString> path = co_await std::move(choosing);
-        if (!self || !path) co_return;
+        if (!stillShown(self) || !path) co_return;
         try {
             saveBirthdayList(*path, bytes);
         } catch (const BirthdayListError &error) {

@@ -11,6 +11,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/segmented_choice.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/time_picker_dialog.h"
 #include "utils/color_hex.h"
 
@@ -137,11 +138,11 @@ class CountdownItemState : public QObject
             showDatePicker(dialog, current ? current->day : now.date(),
                            now.addSecs(-24 * 3600).date(), QDate(2100, 1, 1));
         const std::optional<QDate> day = co_await std::move(pickingDay);
-        if (!day || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!day || !stillShown(dialog)) co_return;
         QCoro::Task<std::optional<QTime>> pickingTime =
             showTimePicker(dialog, current ? current->time : QTime(18, 0));
         const std::optional<QTime> time = co_await std::move(pickingTime);
-        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!time || !stillShown(dialog)) co_return;
         m_onceTarget = onceTargetText(*day, *time);
         rebuild();
     }
@@ -154,7 +155,7 @@ class CountdownItemState : public QObject
         const QTime shown(qBound(0, m_dailyTime.hour, 23), qBound(0, m_dailyTime.minute, 59));
         QCoro::Task<std::optional<QTime>> picking = showTimePicker(dialog, shown);
         const std::optional<QTime> time = co_await std::move(picking);
-        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!time || !stillShown(dialog)) co_return;
         m_dailyTime = DailyTime{time->hour(), time->minute()};
         rebuild();
     }

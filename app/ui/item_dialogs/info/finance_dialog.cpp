@@ -20,6 +20,7 @@
 #include "ui/kit/search_runner.h"
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -241,7 +242,7 @@ class FinanceState : public QObject
                 disposeLater(field);
             }
         }
-        if (!self || !typed) co_return;
+        if (!stillShown(self) || !typed) co_return;
         // The list may have changed meanwhile: the stock is found again by its symbol.
         for (int i = 0; i < m_form.stocks.size(); ++i) {
             if (m_form.stocks.at(i).symbol == symbol) {

@@ -10,6 +10,7 @@
 #include "ui/kit/duration_row.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/section_heading.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/time_picker_dialog.h"
 
 #include <QCheckBox>
@@ -277,7 +278,7 @@ class FuneralState : public QObject
         QCoro::Task<std::optional<QDate>> picking =
             showDatePicker(dialog, shown, kFirstDay, kLastDay);
         const std::optional<QDate> day = co_await std::move(picking);
-        if (!day || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!day || !stillShown(dialog)) co_return;
         target = day->toString(QStringLiteral("yyyy-MM-dd"));
         showDates();
     }
@@ -291,11 +292,11 @@ class FuneralState : public QObject
         QCoro::Task<std::optional<QDate>> pickingDay =
             showDatePicker(dialog, current ? current->day : now().date(), kFirstDay, kLastDay);
         const std::optional<QDate> day = co_await std::move(pickingDay);
-        if (!day || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!day || !stillShown(dialog)) co_return;
         QCoro::Task<std::optional<QTime>> pickingTime =
             showTimePicker(dialog, current ? current->time : QTime(14, 0));
         const std::optional<QTime> time = co_await std::move(pickingTime);
-        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!time || !stillShown(dialog)) co_return;
         m_ceremony = onceTargetText(*day, *time);
         showDates();
     }

@@ -25,6 +25,7 @@
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/segmented_choice.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/players/device_picker_sheet.h"
 
@@ -412,7 +413,7 @@ class AvailabilityState : public QObject
             QCoro::Task<std::optional<Json>> picking = pickRoom();
             room = co_await std::move(picking);
         }
-        if (!self || !room) co_return;
+        if (!stillShown(self) || !room) co_return;
         self->append(std::move(*room));
     }
 
@@ -431,7 +432,7 @@ class AvailabilityState : public QObject
         } catch (const std::exception &) {
             co_return std::nullopt;
         }
-        if (!self || !dialog) co_return std::nullopt;
+        if (!stillShown(self) || !stillShown(dialog)) co_return std::nullopt;
 
         const QList<Json> known = AvailabilityRooms::fromProgrammes(programmes);
 
@@ -484,7 +485,7 @@ class AvailabilityState : public QObject
             content->addWidget(row);
         }
         co_await sheet->run();
-        if (!self || !dialog) co_return std::nullopt;
+        if (!stillShown(self) || !stillShown(dialog)) co_return std::nullopt;
 
         switch (pick->first) {
         case Pick::none:
@@ -495,7 +496,7 @@ class AvailabilityState : public QObject
             QCoro::Task<std::optional<Json>> typing =
                 ManualRoomDialog::show(dialog.data(), m_context.ms365);
             std::optional<Json> room = co_await std::move(typing);
-            if (!self || !dialog) co_return std::nullopt;
+            if (!stillShown(self) || !stillShown(dialog)) co_return std::nullopt;
             co_return room;
         }
         case Pick::doorPlate: {
@@ -520,7 +521,7 @@ class AvailabilityState : public QObject
         } catch (const std::exception &) {
             co_return std::nullopt;
         }
-        if (!self || !dialog) co_return std::nullopt;
+        if (!stillShown(self) || !stillShown(dialog)) co_return std::nullopt;
 
         auto *sheet = new BottomSheet(dialog);
         sheet->setObjectName(QStringLiteral("playerSheet"));
@@ -543,7 +544,7 @@ class AvailabilityState : public QObject
                 chosen);
         }
         co_await sheet->run();
-        if (!self || !dialog || !chosen) co_return std::nullopt;
+        if (!stillShown(self) || !stillShown(dialog) || !chosen) co_return std::nullopt;
         co_return AvailabilityRooms::playerRoom(*chosen, m_kind, m_rooms.size());
     }
 
@@ -572,7 +573,7 @@ class AvailabilityState : public QObject
         QPointer<AvailabilityState> self(this);
         const std::optional<QString> chosen = co_await chooseSheetAction(
             m_dialog, QStringLiteral("roomActionsSheet"), std::move(actions));
-        if (!self || !chosen) co_return;
+        if (!stillShown(self) || !chosen) co_return;
         if (*chosen == QStringLiteral("up")) {
             moveUp(key);
         } else if (*chosen == QStringLiteral("rename")) {
@@ -621,7 +622,7 @@ class AvailabilityState : public QObject
                 disposeLater(field);
             }
         }
-        if (!self || !typed || typed->isEmpty()) co_return;
+        if (!stillShown(self) || !typed || typed->isEmpty()) co_return;
         self->change(key, [&typed](Json &record) { record["label"] = json::text(*typed); });
     }
 
@@ -637,7 +638,7 @@ class AvailabilityState : public QObject
                 AvailabilityRooms::text(record, "label").value_or(QString()) + QStringLiteral(" »"),
             AvailabilityRooms::text(record, "hint"));
         const std::optional<ArrowChoice> choice = co_await std::move(picking);
-        if (!self || !choice) co_return;
+        if (!stillShown(self) || !choice) co_return;
         self->change(key, [&choice](Json &room) {
             if (choice->arrow) {
                 room["arrow"] = json::text(*choice->arrow);
@@ -656,7 +657,7 @@ class AvailabilityState : public QObject
     {
         QPointer<AvailabilityState> self(this);
         std::function<void(const QString &)> apply = [self, key](const QString &copied) {
-            if (self) self->setLogo(key, copied);
+            if (stillShown(self)) self->setLogo(key, copied);
         };
         // Each room has its own copy: a pick for another room while this one copies must not
         // count as a newer pick of this room's logo.

@@ -3,6 +3,7 @@
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/rooms/availability_dialog.h"
 #include "ui/kit/dialog_notes.h"
+#include "ui/kit/still_shown.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,11 +37,11 @@ AvailabilityHandOver::AvailabilityHandOver(ItemDialog *dialog, ItemDialogContext
 QCoro::Task<> AvailabilityHandOver::handOver()
 {
     QPointer<ItemDialog> dialog = m_dialog;
-    if (!dialog) co_return;
+    if (!stillShown(dialog)) co_return;
     QCoro::Task<std::optional<PlaylistItem>> overview =
         AvailabilityDialog::show(dialog.data(), m_context, std::nullopt, m_kind);
     const std::optional<PlaylistItem> item = co_await std::move(overview);
-    if (!item || !dialog) co_return;
+    if (!item || !stillShown(dialog)) co_return;
     dialog->completeWith(*item);
 }
 

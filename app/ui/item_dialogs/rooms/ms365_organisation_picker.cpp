@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 
 #include "platform/clipboard.h"
+#include "ui/kit/still_shown.h"
 
 #include "app_services.h"
 #include "platform/clock.h"
@@ -216,10 +217,10 @@ QCoro::Task<> Ms365OrganisationPicker::load()
         organisations = co_await Ms365Api::saved(preferences, secrets);
         pending = co_await Ms365Api::pending(preferences, secrets);
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         m_error = failure.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_organisations = organisations;
 
     if (!m_inputs.initialConnectionId) {
@@ -241,7 +242,7 @@ QCoro::Task<> Ms365OrganisationPicker::load()
             } catch (const UserError &) {
                 // Read as expired next time too.
             }
-            if (!self) co_return;
+            if (!stillShown(self)) co_return;
         }
         m_phase = Phase::idle;
         render();
@@ -269,13 +270,13 @@ QCoro::Task<> Ms365OrganisationPicker::refresh(Ms365Connection organisation)
     Preferences &preferences = *m_options.preferences;
     SecretStore &secrets = *m_options.secrets;
     const MetaResult answer = co_await api->status(organisation);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
 
     try {
         if (Ms365Api::isGone(answer)) {
             co_await Ms365Api::remove(preferences, secrets, organisation.id);
             QList<Ms365Connection> list = co_await Ms365Api::saved(preferences, secrets);
-            if (!self) co_return;
+            if (!stillShown(self)) co_return;
             m_organisations = list;
             if (sameId(organisation, m_chosen)) {
                 m_chosen = bestFor(m_inputs.address);
@@ -290,7 +291,7 @@ QCoro::Task<> Ms365OrganisationPicker::refresh(Ms365Connection organisation)
             lenient::text(answer.body, "state") == QLatin1String("connected")) {
             const Ms365Connection updated = organisation.withStatus(answer.body);
             co_await Ms365Api::keep(preferences, secrets, updated);
-            if (!self) co_return;
+            if (!stillShown(self)) co_return;
             for (Ms365Connection &entry : m_organisations) {
                 if (entry.id == updated.id) entry = updated;
             }
@@ -307,7 +308,7 @@ QCoro::Task<> Ms365OrganisationPicker::refresh(Ms365Connection organisation)
             if (sameId(updated, m_chosen)) notify();
         }
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         m_error = failure.message();
         render();
     }
@@ -322,7 +323,7 @@ QCoro::Task<> Ms365OrganisationPicker::connectNew()
     m_hint.clear();
     render();
     const MetaResult answer = co_await api->start();
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
 
     const std::optional<LinkStart> start = LinkFlow::acceptStart(answer.status, answer.body);
     if (!start) {
@@ -338,13 +339,13 @@ QCoro::Task<> Ms365OrganisationPicker::connectNew()
     try {
         co_await Ms365Api::savePending(*m_options.preferences, *m_options.secrets, record);
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         m_busy = false;
         m_error = failure.message();
         render();
         co_return;
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_pending = pending;
     m_link = link;
     m_started = started;
@@ -417,7 +418,7 @@ QCoro::Task<> Ms365OrganisationPicker::checkPending()
     const Ms365Connection pending = *m_pending;
     m_pollRunning = true;
     const MetaResult answer = co_await api->status(pending);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_pollRunning = false;
     if (m_phase != Phase::waiting) co_return;
 
@@ -468,11 +469,11 @@ QCoro::Task<> Ms365OrganisationPicker::sendCode()
     m_error.reset();
     render();
     const MetaResult answer = co_await api->confirm(pending, *digits);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
 
     if (answer.status == 200) {
         const MetaResult status = co_await api->status(pending);
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         if (status.status == 200) {
             const Ms365Connection linked = pending.withStatus(status.body);
             if (!linked.screenKey.isEmpty()) {
@@ -491,7 +492,7 @@ QCoro::Task<> Ms365OrganisationPicker::sendCode()
             QCoro::Task<> dropped = Ms365Api::savePending(preferences, secrets, noPending);
             co_await std::move(dropped);
         } catch (const UserError &failure) {
-            if (!self) co_return;
+            if (!stillShown(self)) co_return;
             m_error = failure.message();
             render();
         }
@@ -521,7 +522,7 @@ QCoro::Task<> Ms365OrganisationPicker::finish(Ms365Connection organisation)
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (failure) {
         // Still pending: the next opening checks the link again.
         m_busy = false;
@@ -585,12 +586,12 @@ QCoro::Task<> Ms365OrganisationPicker::unlink()
                        "Pannex » dans Microsoft Entra (Applications d’entreprise).");
     const QString confirmLabel = QStringLiteral("Délier");
     const bool confirmed = co_await askConfirmation(this, title, text, confirmLabel);
-    if (!self || !confirmed) co_return;
+    if (!stillShown(self) || !confirmed) co_return;
 
     m_busy = true;
     render();
     const MetaResult answer = co_await api->disconnect(organisation);
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     if (answer.status == 0) {
         m_busy = false;
         m_error = QStringLiteral(
@@ -603,17 +604,17 @@ QCoro::Task<> Ms365OrganisationPicker::unlink()
         QCoro::Task<> removed = Ms365Api::remove(preferences, secrets, organisation.id);
         co_await std::move(removed);
         // The organisation is unlinked either way; only an open panel needs the new list.
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         QCoro::Task<QList<Ms365Connection>> reread = Ms365Api::saved(preferences, secrets);
         list = co_await std::move(reread);
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!stillShown(self)) co_return;
         m_busy = false;
         m_error = failure.message();
         render();
         co_return;
     }
-    if (!self) co_return;
+    if (!stillShown(self)) co_return;
     m_busy = false;
     m_organisations = list;
     m_chosen = bestFor(m_inputs.address);

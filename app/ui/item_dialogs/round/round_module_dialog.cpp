@@ -19,6 +19,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/time_picker_dialog.h"
 
@@ -347,10 +348,10 @@ class RoundModuleState : public QObject
         QCoro::Task<std::optional<QDate>> pickingDay =
             showDatePicker(dialog, start.initial, start.first, start.last);
         const std::optional<QDate> day = co_await std::move(pickingDay);
-        if (!day || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!day || !stillShown(dialog)) co_return;
         QCoro::Task<std::optional<QTime>> pickingTime = showTimePicker(dialog, start.time);
         const std::optional<QTime> time = co_await std::move(pickingTime);
-        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!time || !stillShown(dialog)) co_return;
         m_form.setOnce(*day, *time);
         changed();
     }
@@ -363,7 +364,7 @@ class RoundModuleState : public QObject
         const QTime shown(qBound(0, m_form.daily.hour, 23), qBound(0, m_form.daily.minute, 59));
         QCoro::Task<std::optional<QTime>> picking = showTimePicker(dialog, shown);
         const std::optional<QTime> time = co_await std::move(picking);
-        if (!time || !ItemDialog::stillOpen(dialog)) co_return;
+        if (!time || !stillShown(dialog)) co_return;
         m_form.daily = DailyTime{time->hour(), time->minute()};
         changed();
     }

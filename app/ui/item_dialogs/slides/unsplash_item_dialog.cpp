@@ -12,6 +12,7 @@
 #include "ui/kit/search_query_row.h"
 #include "ui/kit/search_runner.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/still_shown.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -206,7 +207,7 @@ class UnsplashItemState : public QObject
             const QString baseName = QString::number(clock->now().toMSecsSinceEpoch());
             QCoro::Task<QString> storing = media->persistBytes(std::move(bytes), baseName);
             const QString path = co_await std::move(storing);
-            if (!ItemDialog::stillOpen(dialog)) co_return;
+            if (!stillShown(dialog)) co_return;
             PlaylistItem item = PlaylistItem::image(
                 {.id = baseName, .durationSec = m_duration->seconds(), .localFilePath = path});
             item.extra = Json::object({{"source", "unsplash"}});
@@ -218,7 +219,7 @@ class UnsplashItemState : public QObject
         } catch (const std::exception &) {
             failure = QStringLiteral("Téléchargement impossible.");
         }
-        if (!ItemDialog::stillOpen(dialog)) co_return;
+        if (!stillShown(dialog)) co_return;
         m_downloadError = failure;
         m_downloading = false;
         redraw();
