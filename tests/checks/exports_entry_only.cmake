@@ -1,6 +1,6 @@
 # Fails when the application's shared library exports anything but its entry: the layers are
-# built with hidden visibility, so a symbol that shows up here leaked through a default-visibility
-# declaration.
+# built with hidden visibility and the module is linked with its export list
+# (app/app_exports.map), so a symbol that shows up here slipped past both.
 #
 #   cmake -DNM=<nm> -DLIBRARY=<shared library> -DENTRY=<mangled entry> -P exports_entry_only.cmake
 
@@ -15,9 +15,14 @@ endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(exported "")
 foreach(line IN LISTS lines)
-  # "<address> <kind> <name>"
-  if(line MATCHES "^[0-9a-fA-F]* +[A-Za-z] +(.+)$")
-    list(APPEND exported "${CMAKE_MATCH_1}")
+  # "<address> <kind> <name>". A lower-case kind is a local symbol that the table keeps for the
+  # module's own relocations: nothing outside can bind to it. Only u (unique), v and w (weak) are
+  # global although lower case.
+  if(line MATCHES "^[0-9a-fA-F]* +([A-Za-z]) +(.+)$")
+    set(name "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 MATCHES "^[A-Zuvw]$")
+      list(APPEND exported "${name}")
+    endif()
   endif()
 endforeach()
 
