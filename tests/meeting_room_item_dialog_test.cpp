@@ -201,6 +201,9 @@ TEST_F(MeetingRoomDialogTest, EditedRoomsAndTheirCredentials)
             << c.name;
         c.act(driver);
         QTest::qWait(50);
+        // A valid form may need the organisation panel's answers first, which a loaded machine
+        // can take longer than a moment to give.
+        if (c.valid) QTRY_VERIFY_WITH_TIMEOUT(saveEnabled(driver), 5000);
         ASSERT_EQ(saveEnabled(driver), c.valid) << c.name;
         if (!c.valid) {
             driver.press(u"cancelButton"_s);
