@@ -106,16 +106,13 @@ class FakeWebHost::Connection : public QObject
 {
   public:
     Connection(FakeWebHost &host, QTcpSocket *socket)
-        : QObject(&host), m_host(host), m_socket(socket), m_open(host.m_openConnections)
+        : QObject(&host), m_host(host), m_socket(socket)
     {
-        ++*m_open;
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadable(); });
         connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
         onReadable();
     }
-
-    ~Connection() override { --*m_open; }
 
   private:
     void onReadable()
@@ -183,10 +180,6 @@ class FakeWebHost::Connection : public QObject
     {
         if (reply.neverReply) return;
         QTimer::singleShot(reply.delayMs, this, [this, reply] {
-            if (reply.closeBeforeAnswer) {
-                m_socket->disconnectFromHost();
-                return;
-            }
             QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                                reasonPhrase(reply.status) +
                                "\r\nContent-Type: " + reply.contentType +
@@ -195,33 +188,14 @@ class FakeWebHost::Connection : public QObject
             for (const auto &[name, value] : reply.headers) {
                 bytes += name + ": " + value + "\r\n";
             }
-            bytes += "\r\n";
-            bytes += reply.closeMidAnswer ? reply.body.left(reply.body.size() / 2) : reply.body;
-            if (reply.trickleMs > 0) {
-                trickle(bytes, reply.trickleMs);
-                return;
-            }
+            bytes += "\r\n" + reply.body;
             m_socket->write(bytes);
             m_socket->disconnectFromHost();
         });
     }
 
-    // A few bytes now, the rest later.
-    void trickle(QByteArray left, int intervalMs)
-    {
-        m_socket->write(left.left(8));
-        left.remove(0, 8);
-        if (left.isEmpty()) {
-            m_socket->disconnectFromHost();
-            return;
-        }
-        QTimer::singleShot(intervalMs, this,
-                           [this, left, intervalMs] { trickle(left, intervalMs); });
-    }
-
     FakeWebHost &m_host;
     QTcpSocket *m_socket;
-    std::shared_ptr<int> m_open;
     QByteArray m_buffer;
     qsizetype m_headEnd = -1;
     qint64 m_contentLength = 0;

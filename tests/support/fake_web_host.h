@@ -55,12 +55,6 @@ struct WebReply
     int delayMs = 0;
     // Read the request and then say nothing (a service that stalls).
     bool neverReply = false;
-    // Read the request, then close without a byte of answer.
-    bool closeBeforeAnswer = false;
-    // Send the head and half the body, then close.
-    bool closeMidAnswer = false;
-    // Send the answer a piece at a time, one piece every `trickleMs` (0: all at once).
-    int trickleMs = 0;
 
     static WebReply json(const Json &body, int status = 200);
     static WebReply raw(QByteArray body, int status = 200,
@@ -93,8 +87,6 @@ class FakeWebHost : public QObject
     WebRequest lastRequest() const;
     // Runs the event loop until `count` requests are in or the time is up.
     bool waitForRequestCount(int count, int timeoutMs = 5000);
-    // Connections the client has not closed yet.
-    int openConnectionCount() const { return *m_openConnections; }
 
   private:
     class Connection;
@@ -107,8 +99,6 @@ class FakeWebHost : public QObject
     std::unique_ptr<QTcpServer> m_server;
     std::map<QByteArray, WebReply> m_replies; // "METHOD /path"
     QList<WebRequest> m_requests;
-    // Shared with the connections, which may outlive the host's members while it goes.
-    std::shared_ptr<int> m_openConnections = std::make_shared<int>(0);
 };
 
 } // namespace vp::test
