@@ -12,6 +12,7 @@
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
 #include "support/memory_preferences.h"
+#include "support/modal_answer.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
 #include "support/run_queued_events.h"
@@ -247,9 +248,7 @@ class AvailabilityDialogTest : public test::RoomDialogFixture
         driver.press(u"addRoomButton"_s);
         if (!funeral) childOf(waitForDialog(u"roomSheet"_s), u"doorPlateEntry"_s)->click();
         childOf(waitForDialog(u"playerSheet"_s), u"playerRow_"_s + QString::number(index))->click();
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return OverlayDialog::topmost() == driver.dialog(); }, 5000));
-        QTest::qWait(10);
+        EXPECT_TRUE(test::waitUntilInFront(driver.dialog()));
     }
 };
 
@@ -405,7 +404,7 @@ TEST_F(AvailabilityDialogTest, RoomSheetOffersTheStoredMeetingRooms)
     OverlayDialog *sheet = waitForDialog(u"roomSheet"_s);
     EXPECT_EQ(childOf<QLabel>(sheet, u"roomSheetEmpty"_s)->text(), u"Aucune pour l’instant."_s);
     sheet->reject();
-    QTest::qWait(20);
+    test::runQueuedEvents();
     EXPECT_TRUE(labels(empty).isEmpty());
     empty.press(u"cancelButton"_s);
     empty.result();
@@ -446,7 +445,7 @@ TEST_F(AvailabilityDialogTest, StoresThatFailToLoadChangeNothing)
         test::ItemDialogDriver driver;
         open(driver, stored, funeral ? std::optional(u"funeral"_s) : std::nullopt);
         driver.press(u"addRoomButton"_s);
-        QTest::qWait(50);
+        test::runQueuedEvents();
         EXPECT_EQ(OverlayDialog::topmost(), driver.dialog()) << key.toStdString();
         EXPECT_EQ(labels(driver), QStringList{u"A"_s});
         driver.press(u"cancelButton"_s);
@@ -489,14 +488,14 @@ TEST_F(AvailabilityDialogTest, TheListTakesAtMost24Rooms)
     test::ItemDialogDriver driver;
     open(driver, overview({{"rooms", rooms}}));
     driver.press(u"addRoomButton"_s);
-    QTest::qWait(50);
+    test::runQueuedEvents();
     EXPECT_EQ(OverlayDialog::topmost(), driver.dialog());
     EXPECT_TRUE(driver.find<QPushButton>(u"addRoomButton"_s)->isVisible());
     choose(driver, 23, u"Retirer de la liste"_s);
     EXPECT_EQ(labels(driver).size(), 23);
     driver.press(u"addRoomButton"_s);
     waitForDialog(u"roomSheet"_s)->reject();
-    QTest::qWait(20);
+    test::runQueuedEvents();
     driver.press(u"cancelButton"_s);
     driver.result();
 }
@@ -526,15 +525,14 @@ TEST_F(AvailabilityDialogTest, MoveRenameAndArrows)
         field->clear();
         QTest::keyClicks(field, typed);
         childOf(prompt, u"alertChoice1"_s)->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::topmost() == driver.dialog(); }));
-        QTest::qWait(10);
+        ASSERT_TRUE(test::waitUntilInFront(driver.dialog()));
         EXPECT_EQ(labels(driver).first(), label) << typed.toStdString();
     }
     choose(driver, 1, u"Renommer"_s);
     OverlayDialog *prompt = waitForDialog(u"renameRoomDialog"_s);
     childOf<QLineEdit>(prompt, u"renameField"_s)->setText(u"Oublié"_s);
     childOf(prompt, u"alertChoice0"_s)->click();
-    QTest::qWait(20);
+    test::runQueuedEvents();
     EXPECT_EQ(labels(driver).at(1), u"A"_s);
 
     // Arrow: chosen, then its hint; the middle cell removes both.
@@ -548,7 +546,7 @@ TEST_F(AvailabilityDialogTest, MoveRenameAndArrows)
     childOf(picker, u"arrowCell_ne"_s)->click();
     childOf<QLineEdit>(picker, u"arrowHint"_s)->setText(u"Au fond"_s);
     childOf(picker, u"arrowOk"_s)->click();
-    QTest::qWait(20);
+    test::runQueuedEvents();
     EXPECT_TRUE(driver.find<QToolButton>(u"roomArrow_1"_s)->findChild<ArrowBadge *>()->icon());
     Json rooms = saved(driver)["availability"]["rooms"];
     EXPECT_EQ(rooms[1]["arrow"], "ne");
@@ -567,7 +565,7 @@ TEST_F(AvailabilityDialogTest, MoveRenameAndArrows)
     childOf(picker, u"arrowCellNone"_s)->click();
     childOf<QLineEdit>(picker, u"arrowHint"_s)->clear();
     childOf(picker, u"arrowOk"_s)->click();
-    QTest::qWait(20);
+    test::runQueuedEvents();
     rooms = saved(again)["availability"]["rooms"];
     EXPECT_FALSE(rooms[0].contains("arrow"));
     EXPECT_FALSE(rooms[0].contains("hint"));
@@ -746,10 +744,8 @@ TEST_F(AvailabilityDialogTest, ManualRoomsByProvider)
         childOf(manual, c.provider)->click();
         childOf<QLineEdit>(manual, u"roomNameField"_s)->setText(c.label);
         if (c.provider == u"providerMs365"_s) {
-            auto *picker = childOf<Ms365OrganisationPicker>(manual, u"ms365OrganisationPicker"_s);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return picker->phase() == Ms365OrganisationPicker::Phase::idle; }));
-            QTest::qWait(30);
+            ASSERT_TRUE(childOf<Ms365OrganisationPicker>(manual, u"ms365OrganisationPicker"_s));
+            test::settlePicker(manual, service);
             // Google and back keeps the texts and the organisation.
             childOf(manual, u"providerGoogle"_s)->click();
             EXPECT_FALSE(manual->findChild<Ms365OrganisationPicker *>()) << c.name;
@@ -763,7 +759,7 @@ TEST_F(AvailabilityDialogTest, ManualRoomsByProvider)
         EXPECT_EQ(add->isEnabled(), c.valid) << c.name;
         if (!c.valid) {
             manual->reject();
-            QTest::qWait(20);
+            test::runQueuedEvents();
             EXPECT_TRUE(labels(driver).isEmpty()) << c.name;
             driver.press(u"cancelButton"_s);
             driver.result();

@@ -5,6 +5,7 @@
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
+#include "support/run_queued_events.h"
 #include "ui/item_dialogs/info/clock_item_dialog.h"
 #include "ui/item_dialogs/info/clock_preview.h"
 #include "ui/item_dialogs/item_dialogs.h"
@@ -172,7 +173,7 @@ TEST_F(ClockItemDialogTest, ThePreviewWritesTheFixedTimeWithEachPreset)
     }
     // The preview does not tick: it follows the clock only when the dialog redraws.
     test::fakeClock(*services).set(QDateTime(QDate(2026, 5, 10), QTime(9, 6)));
-    QTest::qWait(20);
+    test::runQueuedEvents();
     EXPECT_EQ(previewText(), texts[2]);
     driver.press(u"formatPreset0"_s);
     EXPECT_EQ(previewText(), u"09:06"_s);

@@ -525,10 +525,21 @@ TEST_F(DeviceDetailScreenTest, ResendCancelledInTheMiddleSaysNothingAndRecordsNo
     FakeReply slowReader;
     slowReader.readBytesPerSecond = 1024 * 1024;
     player.setReply("POST", QStringLiteral("/playlist"), slowReader);
-    test::whenDialogNamed(QStringLiteral("progressDialog"), [](OverlayDialog *dialog) {
+    // "Annuler" once the upload is under way: the player has the request and reads its body.
+    test::whenDialogNamed(QStringLiteral("progressDialog"), [this](OverlayDialog *dialog) {
         auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("progressCancel"));
         ASSERT_NE(cancel, nullptr);
-        QTimer::singleShot(200, cancel, &QPushButton::click);
+        const auto uploading = [this] {
+            return !uploads().isEmpty() && uploads().last().bodyBytesReceived > 0;
+        };
+        auto *watch = new QTimer(cancel);
+        watch->setInterval(5);
+        QObject::connect(watch, &QTimer::timeout, cancel, [watch, cancel, uploading] {
+            if (!uploading()) return;
+            watch->stop();
+            cancel->click();
+        });
+        watch->start();
     });
     pressSend(QStringLiteral("detailResend"));
     EXPECT_EQ(test::openDialog(), nullptr);

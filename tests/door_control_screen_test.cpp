@@ -210,7 +210,8 @@ TEST_F(DoorControlScreenTest, ASlowBackgroundReadAnsweredAfterAChangeIsDropped)
     waitIdle();
     EXPECT_EQ(screen()->door()->value("state", ""), "auto");
     // The read sent before the change is answered now, with the old state.
-    QTest::qWait(600);
+    ASSERT_TRUE(player.waitUntilIdle());
+    EXPECT_EQ(player.answeredCount(), player.requestCount());
     EXPECT_EQ(screen()->door()->value("state", ""), "auto");
 }
 

@@ -367,7 +367,7 @@ TEST_F(FuneralItemDialogTest, HandOverReturnsTheOverviewOrChangesNothing)
         auto *box = driver.find<QCheckBox>(u"availabilityHandOverBox"_s);
         box->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isNull(); }));
-        QTest::qWait(30);
+        ASSERT_TRUE(test::waitUntilInFront(driver.dialog()));
         EXPECT_FALSE(driver.isDone());
         EXPECT_FALSE(box->isChecked());
         EXPECT_EQ(textOf(driver, u"firstNameField"_s), u"Jeanne"_s);
@@ -384,8 +384,7 @@ TEST_F(FuneralItemDialogTest, HandOverReturnsTheOverviewOrChangesNothing)
     test::childOf(overview, u"addRoomButton"_s)->click();
     // A salon is a player's screen: the players are offered at once.
     test::childOf(test::waitForDialog(u"playerSheet"_s), u"playerRow_0"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::topmost() == overview; }));
-    QTest::qWait(10);
+    ASSERT_TRUE(test::waitUntilInFront(overview));
     test::childOf(overview, u"saveButton"_s)->click();
     const std::optional<PlaylistItem> item = driver.result();
     ASSERT_TRUE(item);

@@ -510,7 +510,7 @@ TEST_F(PhotoRowTest, FailedCopyOrNoPickChangesNothing)
     EXPECT_EQ(statusText(), u"Pas de photo de fond"_s);
     driver.press(u"choosePhotoButton"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return driver.dialog()->copiesInFlight() == 0; }));
-    QTest::qWait(50);
+    test::runQueuedEvents();
     EXPECT_EQ(statusText(), u"Pas de photo de fond"_s);
     driver.press(u"saveButton"_s);
     const std::optional<PlaylistItem> item = driver.result();

@@ -200,7 +200,7 @@ TEST_F(MeetingRoomDialogTest, EditedRoomsAndTheirCredentials)
         EXPECT_FALSE(driver.dialog()->findChild<QCheckBox *>(u"availabilityHandOverBox"_s))
             << c.name;
         c.act(driver);
-        QTest::qWait(50);
+        test::settlePicker(driver.dialog(), service);
         // A valid form may need the organisation panel's answers first, which a loaded machine
         // can take longer than a moment to give.
         if (c.valid) QTRY_VERIFY_WITH_TIMEOUT(saveEnabled(driver), 5000);
@@ -227,10 +227,8 @@ TEST_F(MeetingRoomDialogTest, NewMicrosoftRoomWaitsForAnOrganisationWithAScreenK
     open(driver, std::nullopt);
     driver.press(u"providerMs365"_s);
     driver.type(u"calendarIdField"_s, u"salle@mairie.example"_s);
-    auto *picker = driver.find<Ms365OrganisationPicker>(u"ms365OrganisationPicker"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return picker->phase() == Ms365OrganisationPicker::Phase::idle; }));
-    QTest::qWait(30);
+    ASSERT_TRUE(driver.find<Ms365OrganisationPicker>(u"ms365OrganisationPicker"_s));
+    test::settlePicker(driver.dialog(), service);
     // The only organisation has no screen key yet: nothing to save with.
     EXPECT_FALSE(saveEnabled(driver));
 
@@ -369,7 +367,7 @@ TEST_F(MeetingRoomDialogTest, HandOverReturnsTheOverviewOrChangesNothing)
     auto *box = driver.find<QCheckBox>(u"availabilityHandOverBox"_s);
     box->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isNull(); }));
-    QTest::qWait(30);
+    ASSERT_TRUE(test::waitUntilInFront(driver.dialog()));
     EXPECT_FALSE(driver.isDone());
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(driver.find<QLineEdit>(u"labelField"_s)->text(), u"Salle A"_s);

@@ -14,6 +14,7 @@
 #include "support/memory_preferences.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
+#include "support/run_queued_events.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 
 #include <QComboBox>
@@ -33,6 +34,7 @@ using vp::test::FakeClipboard;
 using vp::test::FakeMakerService;
 using vp::test::FakeSecretStore;
 using vp::test::FakeUrlOpener;
+using vp::test::FakeWebHost;
 using vp::test::FixedClock;
 using vp::test::MemoryPreferences;
 using vp::test::WebReply;
@@ -77,7 +79,7 @@ class Ms365PickerTest : public ::testing::Test
     void TearDown() override
     {
         host.reset();
-        QTest::qWait(300);
+        EXPECT_TRUE(service.host().waitUntilIdle());
     }
 
     void keep(const Ms365Connection &organisation)
@@ -225,7 +227,7 @@ TEST_F(Ms365PickerTest, newItemTakesTheMatchingOrganisationAndFollowsTheAddress)
     EXPECT_EQ(changes.last(), std::nullopt);
     // An address without "@" picks nothing and warns of nothing.
     picker->setAddress(u"salle"_s);
-    QTest::qWait(20);
+    vp::test::runQueuedEvents();
     EXPECT_EQ(changes.size(), 3);
 
     // After a choice in the list, the address no longer moves it; the warning names the domains.
@@ -236,7 +238,7 @@ TEST_F(Ms365PickerTest, newItemTakesTheMatchingOrganisationAndFollowsTheAddress)
     emit list->activated(1);
     EXPECT_EQ(changes.last(), u"o2"_s);
     picker->setAddress(u"salle@mairie.example"_s);
-    QTest::qWait(20);
+    vp::test::runQueuedEvents();
     EXPECT_EQ(changes.last(), u"o2"_s);
     EXPECT_TRUE(shows(picker, u"Attention : l’adresse n’est pas dans un domaine de cette "
                               "organisation (ville.example)."_s));
@@ -257,7 +259,7 @@ TEST_F(Ms365PickerTest, organisationFromElsewhereIsKeptAsItIs)
     keep(org("o1", "mairie.example"));
     Ms365OrganisationPicker *picker = open(u"autre"_s, u"salle@mairie.example"_s);
     ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
-    QTest::qWait(20);
+    ASSERT_TRUE(service.host().waitUntilIdle());
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(picker->chosen(), std::nullopt);
     EXPECT_TRUE(
@@ -407,9 +409,11 @@ TEST_F(Ms365PickerTest, reopeningResumesWaitingAndSlowsAfterTenMinutes)
 
     clock.set(kNow.addSecs(301));
     ASSERT_TRUE(waitFor([&] { return picker->pollInterval() == std::chrono::milliseconds(10s); }));
-    // The tick that crossed the limit checked nothing, and no other tick comes for now.
+    // The tick that crossed the limit checked nothing, and no other tick comes for now: once
+    // what was on its way has landed, the panel asks nothing more.
+    ASSERT_TRUE(service.host().waitUntilIdle());
     const int settled = calls(u"/ms365/status"_s);
-    QTest::qWait(100);
+    ASSERT_TRUE(service.host().waitUntilIdle());
     EXPECT_EQ(calls(u"/ms365/status"_s), settled);
 }
 
@@ -422,10 +426,14 @@ TEST_F(Ms365PickerTest, aSlowStatusAnswerIsNeverAskedTwice)
     }());
     storePending(kNow);
     Ms365OrganisationPicker *picker = open(std::nullopt, u""_s);
-    ASSERT_TRUE(waitFor([&] { return calls(u"/ms365/status"_s) == 1; }));
-    // Many 20 ms ticks pass while the answer is on its way.
-    QTest::qWait(200);
-    EXPECT_EQ(calls(u"/ms365/status"_s), 1);
+    // Many 20 ms ticks pass while the answer is on its way: none asks again before it is in.
+    std::optional<int> askedWhenAnswered;
+    QObject watch;
+    QObject::connect(&service.host(), &FakeWebHost::requestAnswered, &watch, [&] {
+        if (!askedWhenAnswered) askedWhenAnswered = calls(u"/ms365/status"_s);
+    });
+    ASSERT_TRUE(waitFor([&] { return askedWhenAnswered.has_value(); }));
+    EXPECT_EQ(*askedWhenAnswered, 1);
     EXPECT_EQ(picker->phase(), Phase::waiting);
 }
 
@@ -484,7 +492,7 @@ TEST_F(Ms365PickerTest, withdrawnConsentKeepsTheChoiceAndGoneOrganisationsAreRep
     service.reply("/ms365/status", WebReply::json({{"error", "unknown_connection"}}, 403));
     picker = open(u"o1"_s, u"salle@mairie.example"_s);
     ASSERT_TRUE(waitFor([&] { return !unlinked.isEmpty(); }));
-    QTest::qWait(20);
+    ASSERT_TRUE(service.host().waitUntilIdle());
     EXPECT_EQ(unlinked, QStringList{u"o1"_s});
     EXPECT_EQ(picker->error(), u"L’organisation « Mairie (mairie.example) » n’est plus reliée : "
                                "reliez-la de nouveau."_s);

@@ -3,6 +3,7 @@
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
+#include "support/run_queued_events.h"
 #include "ui/item_dialogs/item_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ TEST_F(QrCodeItemDialogTest, TheFormKeepsItsWidthBesideTheScrollBar)
         test::ItemDialogDriver driver;
         driver.window()->resize(900, windowHeight);
         driver.openEntry(services->dialogs.qrCode, std::nullopt);
-        QTest::qWait(20);
+        test::runQueuedEvents();
         QWidget *body = driver.dialog()->body();
         QWidget *viewport = body->parentWidget();
         EXPECT_GE(body->width(), 400) << windowHeight;

@@ -6,6 +6,7 @@
 #include "support/fake_file_picker.h"
 #include "support/file_contents.h"
 #include "support/fixed_clock.h"
+#include "support/modal_answer.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
 
@@ -109,8 +110,7 @@ TEST_F(RoomDialogsRoundTripTest, HandOverAddsTheOverviewInPlaceOfTheMeetingRoom)
             childOf(overview, u"addRoomButton"_s)->click();
             childOf(waitForDialog(u"roomSheet"_s), u"doorPlateEntry"_s)->click();
             childOf(waitForDialog(u"playerSheet"_s), u"playerRow_0"_s)->click();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::topmost() == overview; }));
-            QTest::qWait(10);
+            EXPECT_TRUE(test::waitUntilInFront(overview));
             childOf(overview, u"saveButton"_s)->click();
         });
     ASSERT_TRUE(sent.sent);

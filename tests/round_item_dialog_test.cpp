@@ -519,7 +519,7 @@ TEST_F(CityCheckTest, EmptyCityAsksForOneWithoutARequest)
     EXPECT_FALSE(driver().find<QPushButton>(u"saveButton"_s)->isEnabled());
     driver().press(u"checkCityButton"_s);
     EXPECT_EQ(message(), u"Indiquez une ville."_s);
-    QTest::qWait(20);
+    ASSERT_TRUE(host.waitUntilIdle());
     EXPECT_EQ(host.requestCount(), 0);
     driver().press(u"cancelButton"_s);
     driver().result();
@@ -603,7 +603,7 @@ TEST_F(CityCheckTest, ButtonWhileCheckingAndSavesDuringAStalledCheck)
         ASSERT_TRUE(item) << s.name;
         EXPECT_EQ(item->extra["round"]["city"], s.saved) << s.name;
         // Past the lookup limit: whatever was waiting has ended.
-        QTest::qWait(500);
+        EXPECT_TRUE(host.waitUntilIdle()) << s.name;
     }
 }
 

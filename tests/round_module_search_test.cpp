@@ -245,7 +245,7 @@ TEST_F(RoundModuleSearchTest, GoingDuringAStalledSearch)
             EXPECT_TRUE(driver.dialog());
         }
         // Past the lookup limit: whatever was waiting has ended.
-        QTest::qWait(500);
+        EXPECT_TRUE(host.waitUntilIdle());
         if (!wholeDialog) close();
     }
 }

@@ -116,7 +116,7 @@ TEST_F(ScreenKitTest, SnackBarRaisedFromASheetOutlivesIt)
         sheet->accept();
     });
     EXPECT_EQ(test::awaitTask(sheet->run()), OverlayDialog::Accepted);
-    QTest::qWait(0); // lets the closed sheet be deleted
+    test::runQueuedEvents(); // lets the closed sheet be deleted
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->parentWidget(), &window);
     EXPECT_TRUE(bar->isVisible());

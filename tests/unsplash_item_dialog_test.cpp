@@ -276,7 +276,7 @@ TEST_F(UnsplashItemDialogTest, EscapeDuringASlowDownloadLetsItFinishWithoutTheDi
         QTest::qWaitFor([&] { return mediaFiles() == QStringList{u"1760000000123.jpg"_s}; }, 3000))
         << "the download finishes and its file stays";
     // The download's last step resumes once the file is in place; let it end before the test.
-    QTest::qWait(100);
+    EXPECT_TRUE(host.waitUntilIdle());
 }
 
 TEST_F(UnsplashItemDialogTest, AddingClearsAnEarlierSearchFailure)

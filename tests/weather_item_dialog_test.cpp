@@ -263,8 +263,8 @@ TEST_F(WeatherItemDialogTest, ClosingDuringAStalledSearchLeavesNothingBehind)
     ASSERT_TRUE(host.waitForRequestCount(1));
     driver().pressEscape();
     EXPECT_FALSE(driver().result());
-    // Lets the service answer into the closed dialog.
-    QTest::qWait(late.delayMs + 100);
+    // Lets the service answer into the closed dialog, or the dialog's client give the request up.
+    ASSERT_TRUE(host.waitUntilIdle());
     EXPECT_EQ(host.requestCount(), 1);
 }
 

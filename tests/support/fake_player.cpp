@@ -1,5 +1,7 @@
 #include "support/fake_player.h"
 
+#include "support/run_queued_events.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -78,16 +80,34 @@ class FakePlayer::Connection : public QObject
     {
         socket->setParent(this);
         socket->setReadBufferSize(kSocketReadBuffer);
+        ++m_player->m_open;
         connect(socket, &QTcpSocket::readyRead, this, &Connection::readSome);
-        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, &Connection::closed);
         m_throttle.setInterval(kThrottleTickMs);
         connect(&m_throttle, &QTimer::timeout, this, &Connection::readSome);
     }
 
-    void drop() { m_socket->abort(); }
+    ~Connection() override
+    {
+        if (!m_closed) --m_player->m_open;
+    }
+
+    void drop()
+    {
+        m_socket->abort();
+        closed();
+    }
 
   private:
     enum class State { Headers, Body, Answering };
+
+    void closed()
+    {
+        if (m_closed) return;
+        m_closed = true;
+        --m_player->m_open;
+        deleteLater();
+    }
 
     void readSome()
     {
@@ -247,6 +267,8 @@ class FakePlayer::Connection : public QObject
             head += name + ": " + value + "\r\n";
         head += "\r\n";
         m_socket->write(head);
+        ++m_player->m_answered;
+        emit m_player->requestAnswered(m_index);
         if (m_reply.closeMidReply) {
             m_socket->write(body.left(body.size() / 2));
             m_socket->flush();
@@ -276,6 +298,7 @@ class FakePlayer::Connection : public QObject
     int m_index = -1;
     FakeReply m_reply;
     bool m_scripted = false;
+    bool m_closed = false;
     std::unique_ptr<MultipartStream> m_multipart;
 };
 
@@ -414,10 +437,18 @@ bool FakePlayer::waitForLastBody(int timeoutMs)
     return done();
 }
 
-int FakePlayer::openConnectionCount() const
+bool FakePlayer::waitForAnswerCount(int count, int timeoutMs)
 {
-    return static_cast<int>(std::count_if(m_connections.begin(), m_connections.end(),
-                                          [](const QPointer<QObject> &c) { return !c.isNull(); }));
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_answered < count && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return m_answered >= count;
+}
+
+bool FakePlayer::waitUntilIdle(int timeoutMs)
+{
+    return runUntilSettled([this] { return m_open == 0; }, timeoutMs);
 }
 
 void FakePlayer::closeAllConnections()

@@ -114,15 +114,27 @@ class FakePlayer : public QObject
     bool waitForLastBody(int timeoutMs = 5000);
     void clearRequests() { m_requests.clear(); }
 
+    // Replies written so far (a request left without one has none).
+    int answeredCount() const { return m_answered; }
+    // Runs the event loop until `count` replies are written or the time is up.
+    bool waitForAnswerCount(int count, int timeoutMs = 5000);
+
     int connectionCount() const { return m_connectionCount; }
     // Connections still open: a client that went away has closed its own.
-    int openConnectionCount() const;
+    int openConnectionCount() const { return m_open; }
+    // Runs the event loop until no request is pending: every connection is closed, so every
+    // answer was read by its client (which closes after reading) or given up. Then runs what
+    // the clients queued on reading them, so a check made after it sees every answer handled.
+    // False when the time is up.
+    bool waitUntilIdle(int timeoutMs = 5000);
     // Drops every open connection at once (a player switched off mid-exchange).
     void closeAllConnections();
 
   signals:
     void requestStarted(int index);
     void requestFinished(int index);
+    // The reply to requests()[index] is written.
+    void requestAnswered(int index);
 
   private:
     class Connection;
@@ -142,6 +154,8 @@ class FakePlayer : public QObject
     std::map<QByteArray, FakeReply> m_scripts; // "METHOD /path"
     std::vector<QPointer<QObject>> m_connections;
     int m_connectionCount = 0;
+    int m_open = 0;
+    int m_answered = 0;
 
     Json m_info;
     Json m_door;

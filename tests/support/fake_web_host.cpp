@@ -1,5 +1,6 @@
 #include "support/fake_web_host.h"
 
+#include "support/run_queued_events.h"
 #include "support/test_certificates.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ WebReply WebReply::raw(QByteArray body, int status, QByteArray contentType)
     return reply;
 }
 
-// One connection: reads one request, records it, answers and closes.
+// One connection: reads one request, records it, answers, and waits for the client to close.
 class FakeWebHost::Connection : public QObject
 {
   public:
@@ -109,9 +110,15 @@ class FakeWebHost::Connection : public QObject
         : QObject(&host), m_host(host), m_socket(socket)
     {
         socket->setParent(this);
+        ++m_host.m_open;
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadable(); });
-        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::disconnected, this, [this] { closed(); });
         onReadable();
+    }
+
+    ~Connection() override
+    {
+        if (!m_closed) --m_host.m_open;
     }
 
   private:
@@ -145,8 +152,18 @@ class FakeWebHost::Connection : public QObject
             m_request.bodyLength = m_request.body.size();
         }
         m_answered = true;
+        m_index = int(m_host.m_requests.size());
         m_host.m_requests.append(m_request);
+        emit m_host.requestReceived(m_index);
         answer(m_host.replyFor(m_request));
+    }
+
+    void closed()
+    {
+        if (m_closed) return;
+        m_closed = true;
+        --m_host.m_open;
+        deleteLater();
     }
 
     void parseHead(const QByteArray &head)
@@ -180,17 +197,27 @@ class FakeWebHost::Connection : public QObject
     {
         if (reply.neverReply) return;
         QTimer::singleShot(reply.delayMs, this, [this, reply] {
+            const QByteArray framing =
+                reply.trickleMs > 0 ? QByteArray("Transfer-Encoding: chunked")
+                                    : "Content-Length: " + QByteArray::number(reply.body.size());
             QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
                                reasonPhrase(reply.status) +
-                               "\r\nContent-Type: " + reply.contentType +
-                               "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                               "\r\nContent-Type: " + reply.contentType + "\r\n" + framing +
                                "\r\nConnection: close\r\n";
             for (const auto &[name, value] : reply.headers) {
                 bytes += name + ": " + value + "\r\n";
             }
-            bytes += "\r\n" + reply.body;
+            bytes += "\r\n";
+            if (reply.trickleMs > 0) {
+                auto *trickle = new QTimer(this);
+                connect(trickle, &QTimer::timeout, this, [this] { m_socket->write("1\r\nx\r\n"); });
+                trickle->start(reply.trickleMs);
+            } else {
+                bytes += reply.body;
+            }
             m_socket->write(bytes);
-            m_socket->disconnectFromHost();
+            ++m_host.m_answered;
+            emit m_host.requestAnswered(m_index);
         });
     }
 
@@ -201,7 +228,9 @@ class FakeWebHost::Connection : public QObject
     qint64 m_contentLength = 0;
     std::unique_ptr<MultipartStream> m_multipart;
     WebRequest m_request;
+    int m_index = -1;
     bool m_answered = false;
+    bool m_closed = false;
 };
 
 FakeWebHost::FakeWebHost(Security security, QObject *parent) : QObject(parent), m_security(security)
@@ -260,6 +289,11 @@ bool FakeWebHost::waitForRequestCount(int count, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     return requestCount() >= count;
+}
+
+bool FakeWebHost::waitUntilIdle(int timeoutMs)
+{
+    return runUntilSettled([this] { return m_open == 0; }, timeoutMs);
 }
 
 void FakeWebHost::onConnection()

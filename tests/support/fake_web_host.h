@@ -3,7 +3,9 @@
 // A web service on 127.0.0.1 for the tests of the clients of outside services: HTTP/1.1 over
 // QTcpServer, or over TLS with a certificate of the test authority (TestCertificates). Replies
 // are scripted per method and path; every complete request is recorded. A multipart body is read
-// as a stream, so an upload of any size costs the host a few kilobytes.
+// as a stream, so an upload of any size costs the host a few kilobytes. Each reply says
+// "Connection: close" and the host waits for the client to close: a closed connection is an
+// answer the client has read (or a request it gave up), which is what waitUntilIdle waits for.
 //
 //     vp::test::FakeWebHost host;
 //     host.setReply("GET", "/geo/1.0/direct", WebReply::json(Json::array()));
@@ -55,6 +57,9 @@ struct WebReply
     int delayMs = 0;
     // Read the request and then say nothing (a service that stalls).
     bool neverReply = false;
+    // Send the status and headers of a chunked body, then one byte every `trickleMs`, for ever:
+    // a service that never goes silent long enough for a receive limit alone to end the wait.
+    int trickleMs = 0;
 
     static WebReply json(const Json &body, int status = 200);
     static WebReply raw(QByteArray body, int status = 200,
@@ -87,6 +92,20 @@ class FakeWebHost : public QObject
     WebRequest lastRequest() const;
     // Runs the event loop until `count` requests are in or the time is up.
     bool waitForRequestCount(int count, int timeoutMs = 5000);
+    // Replies written so far (a request left without one, or whose client left, has none).
+    int answeredCount() const { return m_answered; }
+    // Connections a client still holds: one waiting for its answer, or reading it.
+    int openConnectionCount() const { return m_open; }
+    // Runs the event loop until no request is pending: every connection is closed, so every
+    // answer was read by its client or given up. Then runs what the clients queued on reading
+    // them, so a check made after it sees every answer handled. False when the time is up.
+    bool waitUntilIdle(int timeoutMs = 5000);
+
+  signals:
+    // A whole request is in; `index` is its place in requests().
+    void requestReceived(int index);
+    // The reply to requests()[index] is written.
+    void requestAnswered(int index);
 
   private:
     class Connection;
@@ -99,6 +118,8 @@ class FakeWebHost : public QObject
     std::unique_ptr<QTcpServer> m_server;
     std::map<QByteArray, WebReply> m_replies; // "METHOD /path"
     QList<WebRequest> m_requests;
+    int m_answered = 0;
+    int m_open = 0;
 };
 
 } // namespace vp::test

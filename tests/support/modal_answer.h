@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/run_queued_events.h"
 #include "ui/kit/overlay_dialog.h"
 
 #include <QApplication>
@@ -53,11 +54,18 @@ inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget *)> answer, in
 inline bool waitForNoDialog(int timeoutMs = 10000)
 {
     const bool closed = QTest::qWaitFor([] { return openDialog() == nullptr; }, timeoutMs);
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    runQueuedEvents();
     return closed;
+}
+
+// Waits until `dialog` is in front again (what was opened over it has closed), then lets the
+// code that awaited the closed one take its next step. False when it is not back after
+// `timeoutMs`.
+inline bool waitUntilInFront(QWidget *dialog, int timeoutMs = 10000)
+{
+    const bool back = QTest::qWaitFor([dialog] { return openDialog() == dialog; }, timeoutMs);
+    runQueuedEvents();
+    return back;
 }
 
 // Waits until the answer set with whenModalOpens has run and its dialog has closed, then as

@@ -16,6 +16,7 @@
 #include "support/memory_preferences.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 #include "ui/item_dialogs/item_dialogs.h"
+#include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 #include "ui/kit/overlay_dialog.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,17 @@ inline OverlayDialog *waitForDialog(const QString &name)
     const bool shown = QTest::qWaitFor(inFront, 5000);
     EXPECT_TRUE(shown) << "no dialog " << name.toStdString();
     return shown ? OverlayDialog::topmost() : nullptr;
+}
+
+// Waits until the Microsoft 365 panel inside `within`, if there is one, has loaded, every status
+// check it sent is answered and read, and what it reports from them has reached the dialog.
+inline void settlePicker(QWidget *within, FakeMakerService &service)
+{
+    auto *picker = within ? within->findChild<Ms365OrganisationPicker *>() : nullptr;
+    if (!picker) return;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [picker] { return picker->phase() == Ms365OrganisationPicker::Phase::idle; }, 5000));
+    EXPECT_TRUE(service.host().waitUntilIdle());
 }
 
 // The control `name` of a dialog other than the one a driver holds.

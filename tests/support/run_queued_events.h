@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QTimer>
+
+#include <functional>
 
 namespace vp::test {
 
@@ -17,6 +21,25 @@ inline void runQueuedEvents(int rounds = 3)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// Runs the event loop until `done` holds, then runs what is queued, until `done` still holds
+// after that; false when `timeoutMs` is up first. For a fake server whose last exchange is over:
+// its client's reaction to the answer may open the next one.
+inline bool runUntilSettled(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake; // ends the wait for events when the time is up
+    wake.setSingleShot(true);
+    wake.start(timeoutMs);
+    do {
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        if (!done()) return false;
+        runQueuedEvents();
+    } while (!done());
+    return true;
 }
 
 } // namespace vp::test
