@@ -6,13 +6,13 @@
 // The export goes through a save file, which is flushed to the disk before it replaces the
 // target; the reference is therefore given both as plain `cp` and as `cp` followed by `sync` of
 // the copy.
-#include "../tests/support/await_task.h"
 #include "config/api_keys.h"
 #include "models/saved_playlist.h"
-#include "platform/documents_folder.h"
 #include "process_memory.h"
 #include "services/media_store.h"
 #include "services/program_transfer.h"
+#include "support/await_task.h"
+#include "support/temp_documents_folder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,16 +33,6 @@ namespace {
 constexpr int kVideos = 4;
 constexpr qint64 kVideoSize = 256LL * 1024 * 1024;
 constexpr int kRounds = 2;
-
-class FolderAt final : public DocumentsFolder
-{
-  public:
-    explicit FolderAt(QString path) : m_path(std::move(path)) {}
-    QString path() const override { return m_path; }
-
-  private:
-    QString m_path;
-};
 
 struct Measure
 {
@@ -138,7 +128,8 @@ int main(int argc, char **argv)
     }
     std::printf("media: %d files, %.0f MiB\n", kVideos, double(kVideos * kVideoSize) / 1048576.0);
 
-    FolderAt documents(dir.filePath(QStringLiteral("documents")));
+    test::TempDocumentsFolder documents;
+    if (!documents.isValid()) return 1;
     MediaStore media(documents);
     const ApiKeys keys;
     const QDateTime now(QDate(2024, 5, 15), QTime(9, 30));

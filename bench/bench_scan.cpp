@@ -4,79 +4,29 @@
 // least time the batches allow, and the peak memory. Nothing leaves 127.0.0.0/8.
 
 #include "services/local_network_scanner.h"
+#include "support/fake_network_interfaces.h"
+#include "support/scan_responder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
-class FakeInfoServer : public QObject
-{
-  public:
-    FakeInfoServer(const QString &address, quint16 port, QByteArray id, int delayMs)
-        : m_id(std::move(id)), m_delayMs(delayMs)
-    {
-        m_ok = m_server.listen(QHostAddress(address), port);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-            }
-        });
-    }
-
-    bool ok() const { return m_ok; }
-    quint16 port() const { return m_server.serverPort(); }
-
-  private:
-    void answer(QTcpSocket *socket)
-    {
-        if (!socket->readAll().contains("\r\n")) return;
-        const QByteArray body = R"({"id":")" + m_id + R"(","name":"Player )" + m_id +
-                                R"(","width":1920,"height":1080})";
-        const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                 "Content-Length: " +
-                                 QByteArray::number(body.size()) + "\r\n\r\n" + body;
-        QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(m_delayMs, this, [guard, reply] {
-            if (!guard) return;
-            guard->write(reply);
-            guard->disconnectFromHost();
-        });
-    }
-
-    QTcpServer m_server;
-    QByteArray m_id;
-    int m_delayMs;
-    bool m_ok = false;
-};
-
-class Interfaces final : public vp::NetworkInterfaces
-{
-  public:
-    std::optional<QList<vp::NetworkInterfaceEntry>> list() const override
-    {
-        return QList<vp::NetworkInterfaceEntry>{
-            {"eth0", {}, {"192.168.1.10"}},
-            {"wlan0", {}, {"10.0.0.5"}},
-            {"eth1", {}, {"172.16.4.2"}},
-            {"eth2", {}, {"192.168.50.3"}},
-        };
-    }
+// The four networks of the computer.
+const QList<vp::NetworkInterfaceEntry> kNetworks = {
+    {"eth0", {}, {"192.168.1.10"}},
+    {"wlan0", {}, {"10.0.0.5"}},
+    {"eth1", {}, {"172.16.4.2"}},
+    {"eth2", {}, {"192.168.50.3"}},
 };
 
 long peakKiB()
@@ -112,12 +62,15 @@ int main(int argc, char **argv)
         {"192.168.1.7", 0}, {"192.168.1.150", 300}, {"10.0.0.20", 0},      {"10.0.0.240", 300},
         {"172.16.4.99", 0}, {"192.168.50.2", 300},  {"192.168.50.201", 0},
     };
-    std::vector<std::unique_ptr<FakeInfoServer>> servers;
+    std::vector<std::unique_ptr<vp::test::ScanResponder>> servers;
     quint16 port = 0;
     for (const auto &[host, delay] : players) {
-        servers.push_back(
-            std::make_unique<FakeInfoServer>(loopbackFor(host), port, host.toUtf8(), delay));
-        if (!servers.back()->ok()) {
+        servers.push_back(std::make_unique<vp::test::ScanResponder>(
+            delay, QHostAddress(loopbackFor(host)), port));
+        const QByteArray id = host.toUtf8();
+        servers.back()->otherReply = vp::test::ScanResponder::okReply(
+            R"({"id":")" + id + R"(","name":"Player )" + id + R"(","width":1920,"height":1080})");
+        if (!servers.back()->isListening()) {
             std::fprintf(stderr, "cannot listen on %s\n", qPrintable(loopbackFor(host)));
             return 1;
         }
@@ -125,7 +78,7 @@ int main(int argc, char **argv)
     }
 
     const vp::LocalNetworkScanner scanner({
-        .interfaces = std::make_shared<Interfaces>(),
+        .interfaces = std::make_shared<vp::test::FakeNetworkInterfaces>(kNetworks),
         .route =
             [&](const QString &host, quint16) {
                 return vp::LocalNetworkScanner::Endpoint{loopbackFor(host), port};
@@ -141,7 +94,7 @@ int main(int argc, char **argv)
     // Each batch lasts as long as its slowest probe: the batches holding a late player cost
     // at least 300 ms, the others next to nothing.
     const QStringList targets =
-        vp::LocalNetworkScanner::targets(vp::LocalNetworkScanner::plan(*Interfaces().list()));
+        vp::LocalNetworkScanner::targets(vp::LocalNetworkScanner::plan(kNetworks));
     int slowBatches = 0;
     for (qsizetype start = 0; start < targets.size(); start += vp::LocalNetworkScanner::batchSize) {
         const QStringList batch = targets.mid(start, vp::LocalNetworkScanner::batchSize);

@@ -8,10 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using namespace vp;
 using namespace vp::test;
@@ -46,33 +43,6 @@ std::string fileError(const char *reason)
 {
     return BirthdayListReader::fileErrorText(QString::fromUtf8(reason)).toStdString();
 }
-
-// Answers with headers and then one byte every 50 ms, for ever: a receive limit alone would
-// never end the wait.
-class TricklingServer : public QObject
-{
-  public:
-    TricklingServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *socket = m_server.nextPendingConnection();
-            socket->setParent(this);
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\n"
-                          "Transfer-Encoding: chunked\r\n\r\n");
-            auto *timer = new QTimer(socket);
-            connect(timer, &QTimer::timeout, socket, [socket] { socket->write("1\r\nx\r\n"); });
-            timer->start(50);
-        });
-    }
-    QUrl url() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/list.csv").arg(m_server.serverPort()));
-    }
-
-  private:
-    QTcpServer m_server;
-};
 
 } // namespace
 
@@ -161,7 +131,9 @@ TEST(BirthdayListReaderTest, FetchesPublishedSheetsSafely)
                              .body = {},
                              .contentType = "text/html",
                              .headers = {{"Location", host.url("/list.csv").toUtf8()}}});
-    TricklingServer trickle;
+    // Headers and then one byte every 50 ms, for ever: a receive limit alone would never end the
+    // wait.
+    host.setReply("GET", "/trickle", WebReply{.contentType = "text/csv", .trickleMs = 50});
 
     const std::string refused = BirthdayListReader::linkErrorText().toStdString();
     struct Case
@@ -178,7 +150,7 @@ TEST(BirthdayListReaderTest, FetchesPublishedSheetsSafely)
         {QUrl(secure.url("/down")), refused},
         {QUrl(host.url("/stall")), refused},
         {QUrl(host.url("/huge")), refused},
-        {trickle.url(), refused},
+        {QUrl(host.url("/trickle")), refused},
         {QUrl(QStringLiteral("ftp://127.0.0.1/list.csv")), refused},
     };
     for (const Case &c : cases) {

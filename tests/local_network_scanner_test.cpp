@@ -1,19 +1,16 @@
 #include "services/local_network_scanner.h"
 #include "support/closed_port.h"
 #include "support/fake_network_interfaces.h"
+#include "support/scan_responder.h"
 #include "support/stream_drain.h"
 
+#include <QCoreApplication>
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 using namespace std::chrono_literals;
 using vp::DiscoveredDevice;
@@ -23,76 +20,7 @@ using vp::test::drain;
 
 namespace {
 
-// An HTTP server on 127.0.0.1 that answers by the Host header of each request, after a pause,
-// and counts the requests that wait for their answer at the same time.
-class HostRoutedServer : public QObject
-{
-  public:
-    explicit HostRoutedServer(int holdMs) : m_holdMs(holdMs)
-    {
-        m_server.setListenBacklogSize(1024);
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                ++open;
-                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-                    --open;
-                    socket->deleteLater();
-                });
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            }
-        });
-    }
-
-    quint16 port() const { return m_server.serverPort(); }
-
-    // The raw reply to requests for `host`, or no reply at all when empty; others get a 404.
-    std::map<QString, QByteArray> replies;
-    QStringList hostsAsked;
-    QList<QByteArray> heads;
-    int inFlight = 0;
-    int maxInFlight = 0;
-    int open = 0;
-
-  private:
-    void read(QTcpSocket *socket)
-    {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0) return;
-        const qsizetype hostAt = buffer.indexOf("Host: ");
-        const QString host = QString::fromLatin1(
-            buffer.mid(hostAt + 6, buffer.indexOf(':', hostAt + 6) - hostAt - 6));
-        heads.append(buffer.left(end));
-        m_buffers.remove(socket);
-        hostsAsked.append(host);
-        maxInFlight = std::max(maxInFlight, ++inFlight);
-        QPointer<QTcpSocket> guard(socket);
-        const auto found = replies.find(host);
-        const QByteArray reply =
-            found != replies.end()
-                ? found->second
-                : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-        if (reply.isEmpty()) return; // stalls
-        QTimer::singleShot(m_holdMs, this, [this, guard, reply] {
-            --inFlight;
-            if (!guard) return;
-            guard->write(reply);
-            guard->disconnectFromHost();
-        });
-    }
-
-    int m_holdMs;
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-};
-
-QByteArray okReply(const QByteArray &body)
-{
-    return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
+using vp::test::ScanResponder;
 
 TEST(LocalNetworkScanner, LooksVirtual)
 {
@@ -176,29 +104,30 @@ TEST(LocalNetworkScanner, ProbeReadsOnlyAPlayersInformation)
     };
     const Case cases[] = {
         {"a player",
-         okReply(
+         ScanResponder::okReply(
              R"({"id":"p1","name":"Hall","width":1920,"height":1080,"faceCount":2,"screenType":"totem"})"),
          device("p1", "Hall", 1920, 1080, 2, "totem")},
-        {"reals are truncated", okReply(R"({"id":"p1","width":1920.0,"height":1080.7})"),
+        {"reals are truncated",
+         ScanResponder::okReply(R"({"id":"p1","width":1920.0,"height":1080.7})"),
          device("p1", host, 1920, 1080)},
         {"sizes as text are no sizes",
-         okReply(R"({"id":"p1","width":"1920","faceCount":"2","screenType":4})"),
+         ScanResponder::okReply(R"({"id":"p1","width":"1920","faceCount":"2","screenType":4})"),
          device("p1", host)},
-        {"no name", okReply(R"({"id":"p1"})"), device("p1", host)},
-        {"empty name", okReply(R"({"id":"p1","name":""})"), device("p1", host)},
-        {"name not a text", okReply(R"({"id":"p1","name":5})"), std::nullopt},
+        {"no name", ScanResponder::okReply(R"({"id":"p1"})"), device("p1", host)},
+        {"empty name", ScanResponder::okReply(R"({"id":"p1","name":""})"), device("p1", host)},
+        {"name not a text", ScanResponder::okReply(R"({"id":"p1","name":5})"), std::nullopt},
         {"another status", reply(404, R"({"id":"p1"})"), std::nullopt},
         {"a redirect", reply(301, R"({"id":"p1"})"), std::nullopt},
-        {"not an object", okReply(R"([{"id":"p1"}])"), std::nullopt},
-        {"not JSON", okReply("<html>"), std::nullopt},
-        {"numeric id", okReply(R"({"id":12})"), std::nullopt},
-        {"empty id", okReply(R"({"id":""})"), std::nullopt},
-        {"no id", okReply(R"({"name":"Hall"})"), std::nullopt},
-        {"bad UTF-8", okReply("{\"id\":\"p1\",\"name\":\"Caf\xe9\"}"), std::nullopt},
+        {"not an object", ScanResponder::okReply(R"([{"id":"p1"}])"), std::nullopt},
+        {"not JSON", ScanResponder::okReply("<html>"), std::nullopt},
+        {"numeric id", ScanResponder::okReply(R"({"id":12})"), std::nullopt},
+        {"empty id", ScanResponder::okReply(R"({"id":""})"), std::nullopt},
+        {"no id", ScanResponder::okReply(R"({"name":"Hall"})"), std::nullopt},
+        {"bad UTF-8", ScanResponder::okReply("{\"id\":\"p1\",\"name\":\"Caf\xe9\"}"), std::nullopt},
         {"head never ends", "HTTP/1.1 200 OK\r\nContent-Length: 2", std::nullopt},
         {"stall", "", std::nullopt},
     };
-    HostRoutedServer server(0);
+    ScanResponder server(0);
     for (const Case &c : cases) {
         server.replies[host] = c.reply;
         const auto found = QCoro::waitFor(
@@ -219,7 +148,7 @@ TEST(LocalNetworkScanner, ProbeOfAClosedPortGivesNothing)
 
 TEST(LocalNetworkScanner, ProbeReadsChunkedAndCloseDelimitedBodies)
 {
-    HostRoutedServer server(0);
+    ScanResponder server(0);
     server.replies["10.0.0.2"] = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                  "6\r\n{\"id\":\r\n5;x=y\r\n\"p2\"}\r\n0\r\n\r\n";
     server.replies["10.0.0.3"] = "HTTP/1.0 200 OK\r\n\r\n{\"id\":\"p3\"}";
@@ -255,14 +184,15 @@ class ScanTest : public ::testing::Test
         });
     }
 
-    HostRoutedServer server{300};
+    ScanResponder server{300};
 };
 
 TEST_F(ScanTest, ScansEachNetworkInBatchesAndGivesPlayersInTargetOrder)
 {
-    server.replies["192.168.1.200"] = okReply(R"({"id":"p7","name":"Hall"})");
-    server.replies["192.168.1.8"] = okReply(R"({"id":"p7","name":"Hall"})"); // a second address
-    server.replies["10.0.0.9"] = okReply(R"({"id":"p9"})");
+    server.replies["192.168.1.200"] = ScanResponder::okReply(R"({"id":"p7","name":"Hall"})");
+    server.replies["192.168.1.8"] =
+        ScanResponder::okReply(R"({"id":"p7","name":"Hall"})"); // a second address
+    server.replies["10.0.0.9"] = ScanResponder::okReply(R"({"id":"p9"})");
     const auto found = QCoro::waitFor(drain(scanner({{
                                                         {"Ethernet", {}, {"192.168.1.10"}},
                                                         {"vEthernet (WSL)", {}, {"172.20.0.1"}},
@@ -298,7 +228,7 @@ TEST_F(ScanTest, NothingToScanGivesAnEmptyStream)
 
 TEST_F(ScanTest, ListenerGoneAbortsTheProbesInFlight)
 {
-    HostRoutedServer slow(60000);
+    ScanResponder slow(60000);
     const quint16 port = slow.port();
     const LocalNetworkScanner scan({
         .interfaces = std::make_shared<vp::test::FakeNetworkInterfaces>(
@@ -309,8 +239,12 @@ TEST_F(ScanTest, ListenerGoneAbortsTheProbesInFlight)
             },
         .probeTimeout = 30s,
     });
-    auto *listener = new QObject;
-    QTimer::singleShot(200, [listener] { delete listener; });
+    // The listener goes once the first probe has reached the player: the batch is in flight.
+    QPointer<QObject> listener = new QObject;
+    slow.onRequest = [&listener](const QString &) {
+        QMetaObject::invokeMethod(
+            qApp, [&listener] { delete listener.data(); }, Qt::QueuedConnection);
+    };
 
     const auto found = QCoro::waitFor(drain(scan.scan(listener)));
 

@@ -10,6 +10,7 @@
 #include "support/item_builders.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
+#include "support/overlay_driving.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/progress_dialog.h"
@@ -37,21 +38,9 @@ using test::FakeReply;
 using test::FakeRequest;
 using namespace std::chrono_literals;
 
-// Runs `answer` on the next open dialog named `name`, letting others (the progress dialog) be.
-QPointer<QTimer> whenDialogNamed(const QString &name, std::function<void(OverlayDialog *)> answer)
-{
-    auto *poll = new QTimer(qApp);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, answer] {
-        OverlayDialog *dialog = OverlayDialog::topmost();
-        if (!dialog || dialog->objectName() != name) return;
-        poll->stop();
-        poll->deleteLater();
-        answer(dialog);
-    });
-    poll->start();
-    return poll;
-}
+using test::Alert;
+using test::pressButton;
+using test::whenDialogNamed;
 
 // Labels may hold the no-break spaces of French typography; tests compare the words.
 QString withPlainSpaces(QString text)
@@ -59,33 +48,12 @@ QString withPlainSpaces(QString text)
     return text.replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
-struct Alert
-{
-    QString title;
-    QString text;
-    QStringList buttons;
-};
-
 Alert readAlert(OverlayDialog *dialog)
 {
-    Alert alert{withPlainSpaces(dialog->findChild<QLabel *>(QStringLiteral("alertTitle"))->text()),
-                withPlainSpaces(dialog->findChild<QLabel *>(QStringLiteral("alertText"))->text()),
-                {}};
-    for (int i = 0; i < dialog->footerLayout()->count(); ++i) {
-        if (auto *button =
-                qobject_cast<QPushButton *>(dialog->footerLayout()->itemAt(i)->widget())) {
-            alert.buttons << button->text();
-        }
-    }
+    Alert alert = test::readAlert(dialog);
+    alert.title = withPlainSpaces(alert.title);
+    alert.text = withPlainSpaces(alert.text);
     return alert;
-}
-
-void press(OverlayDialog *dialog, const QString &label)
-{
-    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->text() == label) return button->click();
-    }
-    ADD_FAILURE() << "no button " << label.toStdString();
 }
 
 void chooseFace(OverlayDialog *dialog, const char *key)
@@ -281,7 +249,7 @@ TEST_F(SendToPlayerTest, RetryAfterAFailureOnFaceBAsksTheGuardsAgain)
     std::function<void()> expectRound = [&] {
         whenDialogNamed(QStringLiteral("roundGuardDialog"), [&](OverlayDialog *d) {
             ++roundWarnings;
-            press(d, QStringLiteral("Envoyer quand même"));
+            pressButton(d, QStringLiteral("Envoyer quand même"));
         });
     };
     expectRound();
@@ -302,7 +270,7 @@ TEST_F(SendToPlayerTest, RetryAfterAFailureOnFaceBAsksTheGuardsAgain)
                 ++faceQuestions;
                 chooseFace(again, "B");
             });
-            press(failure, QStringLiteral("Réessayer"));
+            pressButton(failure, QStringLiteral("Réessayer"));
         });
     });
 
@@ -332,7 +300,7 @@ TEST_F(SendToPlayerTest, FailureClosedRecordsNothing)
         Alert alert;
         whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *d) {
             alert = readAlert(d);
-            press(d, QStringLiteral("Fermer"));
+            pressButton(d, QStringLiteral("Fermer"));
         });
         SendToPlayerOptions o = options();
         o.offerRetry = retry;
@@ -400,7 +368,7 @@ TEST_F(SendToPlayerTest, RefusedModuleFileNameFailsBeforeAnyUpload)
     Alert alert;
     whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *d) {
         alert = readAlert(d);
-        press(d, QStringLiteral("Fermer"));
+        pressButton(d, QStringLiteral("Fermer"));
     });
     EXPECT_EQ(send(options()), SendOutcome::failed);
     EXPECT_EQ(alert.title, QStringLiteral("Échec de l'envoi"));
@@ -415,7 +383,7 @@ TEST_F(SendToPlayerTest, StoreFailureAfterTheUploadIsToldApartAndNotResent)
     Alert alert;
     whenDialogNamed(QStringLiteral("alertDialog"), [&](OverlayDialog *d) {
         alert = readAlert(d);
-        press(d, QStringLiteral("Fermer"));
+        pressButton(d, QStringLiteral("Fermer"));
     });
     EXPECT_EQ(send(options()), SendOutcome::sentNotRecorded);
     EXPECT_EQ(alert.title, QStringLiteral("Enregistrement impossible"));
@@ -430,8 +398,9 @@ TEST_F(SendToPlayerTest, GuardAnswersStopBeforeAnyUpload)
 {
     device.screenType = QStringLiteral("round");
     programme.items << test::itemOfKind(PlaylistItemType::html);
-    whenDialogNamed(QStringLiteral("roundGuardDialog"),
-                    [](OverlayDialog *d) { press(d, QStringLiteral("Modifier le programme")); });
+    whenDialogNamed(QStringLiteral("roundGuardDialog"), [](OverlayDialog *d) {
+        pressButton(d, QStringLiteral("Modifier le programme"));
+    });
     SendToPlayerOptions guarded = options();
     guarded.roundScreenItems = programme.items;
     EXPECT_EQ(send(guarded), SendOutcome::stopped);
