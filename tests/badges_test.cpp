@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -457,6 +460,31 @@ TEST(ThinProgressBarTest, RunningStretchCrossesWithoutFillingTheTrack)
     EXPECT_EQ(ThinProgressBar::runningStretch(0), ThinProgressBar::runningStretch(1500));
 }
 
+struct CieLch
+{
+    double lightness, chroma, hue;
+};
+
+// CIE LCh (D65) of an sRGB colour, worked out here from the published formulas.
+CieLch cieLch(const QColor &color)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(color.red()), g = linear(color.green()), b = linear(color.blue());
+    const auto f = [](double t) {
+        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+    };
+    const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    const double a = 500.0 * (fx - fy);
+    const double bb = 200.0 * (fy - fz);
+    const double hue = std::atan2(bb, a) * 180.0 / std::numbers::pi;
+    return {116.0 * fy - 16.0, std::hypot(a, bb), hue < 0 ? hue + 360.0 : hue};
+}
+
 TEST(ColorSchemeTest, LightSchemeFollowsTheSeedHue)
 {
     const ColorScheme &scheme = appColorScheme();
@@ -478,10 +506,20 @@ TEST(ColorSchemeTest, LightSchemeFollowsTheSeedHue)
     EXPECT_EQ(ColorScheme::tone(200, 0, 0), QColor(0, 0, 0));
     EXPECT_EQ(ColorScheme::tone(200, 0, 100), QColor(255, 255, 255));
     EXPECT_EQ(ColorScheme::tone(33, 0, 50), QColor(0x77, 0x77, 0x77));
-    // A chroma sRGB cannot show is lowered, never clipped into another hue or tone.
-    const QColor vivid = ColorScheme::tone(seed.hslHue(), 500, 40);
-    EXPECT_TRUE(vivid.isValid());
-    EXPECT_GE(vivid.red(), 0);
+    // A chroma sRGB cannot show is lowered, never clipped into another hue or tone: the colour
+    // keeps the asked hue and L*, and its chroma is the largest sRGB holds there (a channel is
+    // at the end of its range).
+    for (const double hue : {double(seed.hslHue()), 30.0, 140.0, 300.0}) {
+        const QColor vivid = ColorScheme::tone(hue, 500, 40);
+        const CieLch seen = cieLch(vivid);
+        EXPECT_NEAR(seen.lightness, 40.0, 0.5) << hue;
+        const double hueGap = std::abs(std::remainder(seen.hue - hue, 360.0));
+        EXPECT_LT(hueGap, 1.5) << hue << " became " << seen.hue;
+        EXPECT_GT(seen.chroma, 20.0) << hue;
+        const int lowest = std::min({vivid.red(), vivid.green(), vivid.blue()});
+        const int highest = std::max({vivid.red(), vivid.green(), vivid.blue()});
+        EXPECT_TRUE(lowest == 0 || highest == 255) << vivid.name().toStdString();
+    }
 }
 
 } // namespace

@@ -321,7 +321,6 @@ TEST_F(DeviceApiTest, TransportFailures)
     EXPECT_EQ(stalled.message, kTimeout);
     EXPECT_EQ(stalled.status, std::nullopt);
 
-    player.setReply("GET", "/info", FakeReply::json(Json{{"id", std::string(1000, 'x')}}));
     player.setReply("GET", "/info", [] {
         FakeReply reply = FakeReply::json(Json{{"id", std::string(1000, 'x')}});
         reply.closeMidReply = true;

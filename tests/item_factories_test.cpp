@@ -325,68 +325,69 @@ TEST(ItemFactories, FixedValuesAndServiceKeys)
           .meetingRoomServiceAccountEmail = u"ms365site:conn"_s,
           .meetingRoomServiceAccountKey = u"screen-key"_s,
           .localFilePath = u"/m/old.jpg"_s}},
-        {"QR code",
-         PlaylistItem::qrCode({.id = u"q"_s,
-                               .durationSec = 10,
-                               .bgColor = u"#FFFFFF"_s,
-                               .textColor = u"#000000"_s,
-                               .qrLabel = u"L"_s,
-                               .qrUrl = u"U"_s}),
-         {.id = u"q"_s,
-          .type = T::qrCode,
-          .durationSec = 10,
-          .bgColor = u"#FFFFFF"_s,
-          .textColor = u"#000000"_s,
-          .qrLabel = u"L"_s,
-          .qrUrl = u"U"_s}},
-        {"key figure",
-         PlaylistItem::kpi({.id = u"k"_s,
-                            .durationSec = 10,
-                            .bgColor = u"#000000"_s,
-                            .textColor = u"#FFFFFF"_s,
-                            .kpiSheetCsvUrl = u"U"_s,
-                            .kpiLabel = u"L"_s}),
-         {.id = u"k"_s,
-          .type = T::kpi,
-          .durationSec = 10,
-          .bgColor = u"#000000"_s,
-          .textColor = u"#FFFFFF"_s,
-          .kpiSheetCsvUrl = u"U"_s,
-          .kpiLabel = u"L"_s}},
-        {"menu",
-         PlaylistItem::menu({.id = u"n"_s,
-                             .durationSec = 10,
-                             .bgColor = u"#000000"_s,
-                             .textColor = u"#FFFFFF"_s,
-                             .menuSheetCsvUrl = u"U"_s,
-                             .menuLabel = u"L"_s,
-                             .localFilePath = u"/m/b.jpg"_s}),
-         {.id = u"n"_s,
-          .type = T::menu,
-          .durationSec = 10,
-          .bgColor = u"#000000"_s,
-          .textColor = u"#FFFFFF"_s,
-          .menuSheetCsvUrl = u"U"_s,
-          .menuLabel = u"L"_s,
-          .localFilePath = u"/m/b.jpg"_s}},
-        {"clock",
-         PlaylistItem::clock({.id = u"o"_s,
-                              .durationSec = 10,
-                              .bgColor = u"#000000"_s,
-                              .textColor = u"#FFFFFF"_s,
-                              .format = u"HH:mm"_s,
-                              .clockStyle = u"digital"_s}),
-         {.id = u"o"_s,
-          .type = T::clock,
-          .durationSec = 10,
-          .bgColor = u"#000000"_s,
-          .textColor = u"#FFFFFF"_s,
-          .format = u"HH:mm"_s,
-          .clockStyle = u"digital"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.made, c.expected);
+        EXPECT_FALSE(c.made.rawType);
+        EXPECT_EQ(c.made.extra, Json::object());
+    }
+}
+
+// The slides that take every field as given, from the same values: each field lands under the
+// key the player reads (a field put in the wrong place, or forgotten, changes the record) and
+// the background picture is kept on this computer.
+TEST(ItemFactories, SlidesTakeTheirFieldsAsGiven)
+{
+    const ApiKeys keys = vp::test::dummyApiKeys();
+    const QString picture = u"/m/b.jpg"_s;
+    const struct
+    {
+        const char *name;
+        PlaylistItem made;
+        const char *record;
+    } cases[] = {
+        {"QR code",
+         PlaylistItem::qrCode({.id = u"q"_s,
+                               .durationSec = 11,
+                               .bgColor = u"#102030"_s,
+                               .textColor = u"#405060"_s,
+                               .qrLabel = u"Carte"_s,
+                               .qrUrl = u"https://exemple.fr/c"_s,
+                               .localFilePath = picture}),
+         R"({"id":"q","type":"qr_code","durationSec":11,"qrLabel":"Carte","qrUrl":"https://exemple.fr/c","bgColor":"#102030","textColor":"#405060"})"},
+        {"key figure",
+         PlaylistItem::kpi({.id = u"k"_s,
+                            .durationSec = 12,
+                            .bgColor = u"#102030"_s,
+                            .textColor = u"#405060"_s,
+                            .kpiSheetCsvUrl = u"https://exemple.fr/k.csv"_s,
+                            .kpiLabel = u"Ventes"_s,
+                            .localFilePath = picture}),
+         R"({"id":"k","type":"kpi","durationSec":12,"kpiSheetCsvUrl":"https://exemple.fr/k.csv","kpiLabel":"Ventes","bgColor":"#102030","textColor":"#405060"})"},
+        {"menu",
+         PlaylistItem::menu({.id = u"n"_s,
+                             .durationSec = 13,
+                             .bgColor = u"#102030"_s,
+                             .textColor = u"#405060"_s,
+                             .menuSheetCsvUrl = u"https://exemple.fr/m.csv"_s,
+                             .menuLabel = u"Menu du jour"_s,
+                             .localFilePath = picture}),
+         R"({"id":"n","type":"menu","durationSec":13,"menuSheetCsvUrl":"https://exemple.fr/m.csv","menuLabel":"Menu du jour","bgColor":"#102030","textColor":"#405060"})"},
+        {"clock",
+         PlaylistItem::clock({.id = u"o"_s,
+                              .durationSec = 14,
+                              .bgColor = u"#102030"_s,
+                              .textColor = u"#405060"_s,
+                              .format = u"HH:mm"_s,
+                              .clockStyle = u"analog"_s,
+                              .localFilePath = picture}),
+         R"({"id":"o","type":"clock","durationSec":14,"format":"HH:mm","bgColor":"#102030","textColor":"#405060","clockStyle":"analog"})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.made.toJson(keys).dump(), Json::parse(c.record).dump());
+        EXPECT_EQ(c.made.localFilePath, picture);
         EXPECT_FALSE(c.made.rawType);
         EXPECT_EQ(c.made.extra, Json::object());
     }
