@@ -247,7 +247,13 @@ FakeWebHost::FakeWebHost(Security security, QObject *parent) : QObject(parent), 
     m_server->listen(QHostAddress::LocalHost, 0);
 }
 
-FakeWebHost::~FakeWebHost() = default;
+FakeWebHost::~FakeWebHost()
+{
+    // Connections go before the counts they keep.
+    const QObjectList connections = children();
+    for (QObject *connection : connections)
+        delete connection;
+}
 
 bool FakeWebHost::isListening() const
 {
