@@ -1,8 +1,22 @@
 #include "models/legal_document.h"
 
+#include "utils/iso_date.h"
 #include "utils/uuid.h"
 
 namespace vp {
+
+namespace {
+
+std::optional<QDateTime> optDateTime(const Json &object, std::string_view key)
+{
+    const std::optional<QString> text = json::optString(object, key);
+    if (!text) return std::nullopt;
+    std::optional<PreciseDateTime> time = parseIsoDateTime(*text);
+    if (!time) return std::nullopt;
+    return static_cast<QDateTime>(*time);
+}
+
+} // namespace
 
 std::optional<LegalDocument> LegalDocument::fromJson(const Json &value)
 {
@@ -16,6 +30,8 @@ std::optional<LegalDocument> LegalDocument::fromJson(const Json &value)
     document.id = json::optString(value, "id").value_or(newUuid());
     document.rubricId = json::toQString(rubricId->get<std::string>());
     document.title = json::string(value, "title", document.title);
+    if (auto published = optDateTime(value, "publishedAt")) document.publishedAt = *published;
+    if (auto last = optDateTime(value, "lastDay")) document.lastDay = last->date();
     document.fileName = json::toQString(fileName->get<std::string>());
     document.kind = json::optString(value, "kind")
                         .value_or(document.fileName.toLower().endsWith(QLatin1String(".pdf"))
@@ -23,6 +39,49 @@ std::optional<LegalDocument> LegalDocument::fromJson(const Json &value)
                                       : QStringLiteral("image"));
     document.sizeBytes = json::optInt<qint64>(value, "sizeBytes").value_or(0);
     return document;
+}
+
+Json LegalDocument::toJson() const
+{
+    Json object = Json::object();
+    object["id"] = json::text(id);
+    object["rubricId"] = json::text(rubricId);
+    object["title"] = json::text(title);
+    object["publishedAt"] = json::text(isoMinute(publishedAt));
+    if (lastDay) object["lastDay"] = json::text(isoDay(*lastDay));
+    object["fileName"] = json::text(fileName);
+    object["kind"] = json::text(kind);
+    object["sizeBytes"] = sizeBytes;
+    return object;
+}
+
+LegalDocumentState LegalDocument::stateAt(const QDateTime &time) const
+{
+    if (time < publishedAt) return LegalDocumentState::scheduled;
+    if (!lastDay || time < lastDay->addDays(1).startOfDay()) return LegalDocumentState::shown;
+    return LegalDocumentState::removed;
+}
+
+QString LegalDocument::two(int number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString LegalDocument::isoDay(const QDate &date)
+{
+    return QString::number(date.year()) + u'-' + two(date.month()) + u'-' + two(date.day());
+}
+
+QString LegalDocument::isoMinute(const QDateTime &time)
+{
+    const QDateTime local = time.toLocalTime();
+    return isoDay(local.date()) + u'T' + two(local.time().hour()) + u':' +
+           two(local.time().minute());
+}
+
+QString LegalDocument::frDay(const QDate &date)
+{
+    return two(date.day()) + u'/' + two(date.month()) + u'/' + QString::number(date.year());
 }
 
 } // namespace vp

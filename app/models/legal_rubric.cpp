@@ -19,4 +19,22 @@ LegalRubric LegalRubric::fromJson(const Json &object)
     return rubric;
 }
 
+Json LegalRubric::toJson() const
+{
+    Json object = Json::object();
+    object["id"] = json::text(id);
+    object["name"] = json::text(name);
+    if (const QString shown = subtitle.value_or(QString()).trimmed(); !shown.isEmpty())
+        object["subtitle"] = json::text(shown);
+    if (iconFileName)
+        object["iconFileName"] = json::text(*iconFileName);
+    else if (picto)
+        object["picto"] = json::text(*picto);
+    object["iconBg"] = json::text(iconBg);
+    object["color"] = json::text(color);
+    object["defaultDuration"] = json::text(defaultDuration);
+    if (parentId) object["parentId"] = json::text(*parentId);
+    return object;
+}
+
 } // namespace vp

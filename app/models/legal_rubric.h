@@ -24,6 +24,9 @@ struct LegalRubric
     // Missing keys take the defaults above (a missing id a new one); a key holding another JSON
     // type throws JsonTypeError. `object` must be an object.
     static LegalRubric fromJson(const Json &object);
+    // The players' form: a customer image replaces the pictogram, and a blank subtitle is left
+    // out.
+    Json toJson() const;
 };
 
 } // namespace vp
