@@ -2,14 +2,13 @@
 // programme file may hold 64 MiB of them): the cost per key at 10,000 and at 40,000 keys, which
 // stays the same when the work is linear and grows fourfold when it is quadratic. The reference
 // is nlohmann::json (keys in a std::map, no order kept) parsing and writing the same text.
+#include "best_of.h"
 #include "config/api_keys.h"
 #include "models/playlist_item.h"
 #include "utils/json_fields.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -32,14 +31,7 @@ QByteArray itemText(int keyCount)
 // Best of kRepeats, in nanoseconds.
 double bestOf(const std::function<void()> &run)
 {
-    double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, double(timer.nsecsElapsed()));
-    }
-    return best;
+    return vp::bench::bestOfNs(kRepeats, run);
 }
 
 std::size_t sink = 0;

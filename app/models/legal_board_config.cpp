@@ -132,9 +132,11 @@ PlaylistItem LegalBoardConfig::toItem(const QString &id, const QString &weatherA
     item.id = id;
     item.type = PlaylistItemType::unknown;
     item.rawType = QStringLiteral("legal_board");
+    // A board may carry thousands of files: ordered_json's own operator[] would cost the square.
     Json files = Json::object();
+    json::ObjectWriter writer(files);
     for (const auto &[name, path] : usedFiles())
-        files[json::toStd(name)] = json::text(path);
+        writer[json::toStd(name)] = json::text(path);
     item.extra = Json::object();
     item.extra["legal"] = toWire(weatherApiKey);
     item.extra[kLegalFilesKey] = std::move(files);

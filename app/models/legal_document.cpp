@@ -26,18 +26,25 @@ std::optional<LegalDocument> LegalDocument::fromJson(const Json &value)
     if (!fileName || !fileName->is_string() || !rubricId || !rubricId->is_string())
         return std::nullopt;
 
-    LegalDocument document;
-    document.id = json::optString(value, "id").value_or(newUuid());
-    document.rubricId = json::toQString(rubricId->get<std::string>());
-    document.title = json::string(value, "title", document.title);
-    if (auto published = optDateTime(value, "publishedAt")) document.publishedAt = *published;
-    if (auto last = optDateTime(value, "lastDay")) document.lastDay = last->date();
-    document.fileName = json::toQString(fileName->get<std::string>());
-    document.kind = json::optString(value, "kind")
-                        .value_or(document.fileName.toLower().endsWith(QLatin1String(".pdf"))
-                                      ? QStringLiteral("pdf")
-                                      : QStringLiteral("image"));
-    document.sizeBytes = json::optInt<qint64>(value, "sizeBytes").value_or(0);
+    const QString name = json::toQString(fileName->get<std::string>());
+    const std::optional<QString> id = json::optString(value, "id");
+    const std::optional<QDateTime> published = optDateTime(value, "publishedAt");
+    const std::optional<QDateTime> last = optDateTime(value, "lastDay");
+    // Built whole, and with the fallbacks out of value_or, so that the clock and the random
+    // source are used only for the documents that lack their values.
+    LegalDocument document{
+        .id = id ? *id : newUuid(),
+        .rubricId = json::toQString(rubricId->get<std::string>()),
+        .title = json::optString(value, "title").value_or(QStringLiteral("Document")),
+        .publishedAt = published ? *published : QDateTime::currentDateTime(),
+        .lastDay = last ? std::optional(last->date()) : std::nullopt,
+        .fileName = name,
+        .kind =
+            json::optString(value, "kind")
+                .value_or(name.toLower().endsWith(QLatin1String(".pdf")) ? QStringLiteral("pdf")
+                                                                         : QStringLiteral("image")),
+        .sizeBytes = json::optInt<qint64>(value, "sizeBytes").value_or(0),
+    };
     return document;
 }
 
