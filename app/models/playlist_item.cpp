@@ -3,119 +3,52 @@
 #include "config/api_keys.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 namespace vp {
 
 namespace {
 
-using Text = std::optional<QString> PlaylistItem::*;
+using TextField = std::optional<QString> PlaylistItem::*;
+using IntField = std::optional<int> PlaylistItem::*;
+using BoolField = std::optional<bool> PlaylistItem::*;
+using RealField = std::optional<double> PlaylistItem::*;
 
-// Every key the reader turns into a field; any other key of an item's JSON goes into `extra`.
-constexpr std::array<std::string_view, 72> knownKeys = {
-    "id",
-    "type",
-    "durationSec",
-    "fileName",
-    "fit",
-    "transition",
-    "mute",
-    "text",
-    "bgColor",
-    "textColor",
-    "fontSize",
-    "fontFamily",
-    "textAlign",
-    "format",
-    "clockStyle",
-    "url",
-    "htmlInteractive",
-    "city",
-    "units",
-    "placeId",
-    "businessName",
-    "reviewsPerPage",
-    "feedUrl",
-    "feedLabel",
-    "stopAreaId",
-    "stationLabel",
-    "stockSymbol",
-    "stockLabel",
-    "calendarId",
-    "calendarLabel",
-    "maxEvents",
-    "youtubeChannelId",
-    "youtubeChannelLabel",
-    "youtubeVideoCount",
-    "funeralFirstName",
-    "funeralLastName",
-    "funeralBirthDate",
-    "funeralDeathDate",
-    "funeralHeaderText",
-    "funeralSecondaryText",
-    "funeralCeremonyEnabled",
-    "funeralCeremonyDateTime",
-    "funeralCeremonyLocation",
-    "funeralQrEnabled",
-    "funeralQrLabel",
-    "funeralQrUrl",
-    "funeralOccupancyEnabled",
-    "funeralOccupiedMessage",
-    "countdownLabel",
-    "countdownMode",
-    "countdownTarget",
-    "qrLabel",
-    "qrUrl",
-    "kpiSheetCsvUrl",
-    "kpiLabel",
-    "menuSheetCsvUrl",
-    "menuLabel",
-    "trafficOriginPlaceId",
-    "trafficOriginLabel",
-    "trafficDestinationPlaceId",
-    "trafficDestinationLabel",
-    "meetingRoomCalendarId",
-    "meetingRoomLabel",
-    "meetingRoomServiceAccountEmail",
-    "meetingRoomServiceAccountKey",
-    "meetingRoomBgImageFileName",
-    "apiKey",
-    "photoApiKey",
-    "_localFilePath",
-    "_batchGroupId",
-    "_meetingRoomBgImagePath",
-    "theme",
-};
-
-bool isKnownKey(std::string_view key)
-{
-    return std::find(knownKeys.begin(), knownKeys.end(), key) != knownKeys.end();
-}
-
-struct TextKey
+struct Field
 {
     const char *key;
-    Text field;
+    std::variant<TextField, IntField, BoolField, RealField> member;
 };
 
-// Text fields and the key each is read from ("id" and "type" are read apart).
-constexpr TextKey textKeys[] = {
+// "id" and "type" are read apart: the one is not optional, the other picks the kind.
+constexpr const char *kIdKey = "id";
+constexpr const char *kTypeKey = "type";
+
+// Every key the reader turns into a field, with its field; any other key of an item's JSON goes
+// into `extra`. The writer names fields, and finds their keys here.
+constexpr Field kFields[] = {
+    {"durationSec", &PlaylistItem::durationSec},
     {"fileName", &PlaylistItem::fileName},
     {"fit", &PlaylistItem::fit},
     {"transition", &PlaylistItem::transition},
+    {"mute", &PlaylistItem::mute},
     {"text", &PlaylistItem::text},
     {"bgColor", &PlaylistItem::bgColor},
     {"textColor", &PlaylistItem::textColor},
+    {"fontSize", &PlaylistItem::fontSize},
     {"fontFamily", &PlaylistItem::fontFamily},
     {"textAlign", &PlaylistItem::textAlign},
     {"format", &PlaylistItem::format},
     {"clockStyle", &PlaylistItem::clockStyle},
     {"url", &PlaylistItem::url},
+    {"htmlInteractive", &PlaylistItem::htmlInteractive},
     {"city", &PlaylistItem::city},
     {"units", &PlaylistItem::units},
     {"placeId", &PlaylistItem::placeId},
     {"businessName", &PlaylistItem::businessName},
+    {"reviewsPerPage", &PlaylistItem::reviewsPerPage},
     {"feedUrl", &PlaylistItem::feedUrl},
     {"feedLabel", &PlaylistItem::feedLabel},
     {"stopAreaId", &PlaylistItem::stopAreaId},
@@ -124,18 +57,23 @@ constexpr TextKey textKeys[] = {
     {"stockLabel", &PlaylistItem::stockLabel},
     {"calendarId", &PlaylistItem::calendarId},
     {"calendarLabel", &PlaylistItem::calendarLabel},
+    {"maxEvents", &PlaylistItem::maxEvents},
     {"youtubeChannelId", &PlaylistItem::youtubeChannelId},
     {"youtubeChannelLabel", &PlaylistItem::youtubeChannelLabel},
+    {"youtubeVideoCount", &PlaylistItem::youtubeVideoCount},
     {"funeralFirstName", &PlaylistItem::funeralFirstName},
     {"funeralLastName", &PlaylistItem::funeralLastName},
     {"funeralBirthDate", &PlaylistItem::funeralBirthDate},
     {"funeralDeathDate", &PlaylistItem::funeralDeathDate},
     {"funeralHeaderText", &PlaylistItem::funeralHeaderText},
     {"funeralSecondaryText", &PlaylistItem::funeralSecondaryText},
+    {"funeralCeremonyEnabled", &PlaylistItem::funeralCeremonyEnabled},
     {"funeralCeremonyDateTime", &PlaylistItem::funeralCeremonyDateTime},
     {"funeralCeremonyLocation", &PlaylistItem::funeralCeremonyLocation},
+    {"funeralQrEnabled", &PlaylistItem::funeralQrEnabled},
     {"funeralQrLabel", &PlaylistItem::funeralQrLabel},
     {"funeralQrUrl", &PlaylistItem::funeralQrUrl},
+    {"funeralOccupancyEnabled", &PlaylistItem::funeralOccupancyEnabled},
     {"funeralOccupiedMessage", &PlaylistItem::funeralOccupiedMessage},
     {"countdownLabel", &PlaylistItem::countdownLabel},
     {"countdownMode", &PlaylistItem::countdownMode},
@@ -163,32 +101,23 @@ constexpr TextKey textKeys[] = {
     {"theme", &PlaylistItem::theme},
 };
 
-struct IntKey
+bool isKnownKey(std::string_view key)
 {
-    const char *key;
-    std::optional<int> PlaylistItem::*field;
-};
+    if (key == kIdKey || key == kTypeKey) return true;
+    return std::any_of(std::begin(kFields), std::end(kFields),
+                       [key](const Field &field) { return key == field.key; });
+}
 
-constexpr IntKey intKeys[] = {
-    {"durationSec", &PlaylistItem::durationSec},
-    {"reviewsPerPage", &PlaylistItem::reviewsPerPage},
-    {"maxEvents", &PlaylistItem::maxEvents},
-    {"youtubeVideoCount", &PlaylistItem::youtubeVideoCount},
-};
-
-struct BoolKey
+template <typename Member> const char *keyOf(Member member)
 {
-    const char *key;
-    std::optional<bool> PlaylistItem::*field;
-};
-
-constexpr BoolKey boolKeys[] = {
-    {"mute", &PlaylistItem::mute},
-    {"htmlInteractive", &PlaylistItem::htmlInteractive},
-    {"funeralCeremonyEnabled", &PlaylistItem::funeralCeremonyEnabled},
-    {"funeralQrEnabled", &PlaylistItem::funeralQrEnabled},
-    {"funeralOccupancyEnabled", &PlaylistItem::funeralOccupancyEnabled},
-};
+    for (const Field &field : kFields) {
+        const Member *candidate = std::get_if<Member>(&field.member);
+        if (candidate && *candidate == member) return field.key;
+    }
+    // Every field written has a row above; a missing one is a programming error.
+    Q_UNREACHABLE();
+    return "";
+}
 
 // Writes the player form's keys of one item; `put` keeps the position of a key that `extra`
 // already wrote, so a kind key replacing an extra entry does not move it. Keys are found through
@@ -196,207 +125,219 @@ constexpr BoolKey boolKeys[] = {
 class Writer
 {
   public:
-    explicit Writer(Json &out) : m_out(out) {}
+    Writer(Json &out, const PlaylistItem &item) : m_out(out), m_item(item) {}
 
-    void put(const std::string &key, Json value) { m_out[key] = std::move(value); }
-    void text(const char *key, const std::optional<QString> &value, const char *fallback)
+    // An entry of `extra`, under its own key.
+    void entry(const std::string &key, Json value) { m_out[key] = std::move(value); }
+    template <typename Member>
+    requires std::is_member_object_pointer_v<Member>
+    void put(Member member, Json value) { m_out[keyOf(member)] = std::move(value); }
+    // The value, or `fallback` when there is none.
+    template <typename T> void value(std::optional<T> PlaylistItem::*member, T fallback)
     {
-        put(key, json::text(value.value_or(QString::fromUtf8(fallback))));
+        put(member, m_item.*member ? *(m_item.*member) : fallback);
     }
-    void orNull(const char *key, const std::optional<QString> &value)
+    void text(TextField member, const char *fallback)
     {
-        put(key, json::orNull(value));
+        put(member, json::text((m_item.*member).value_or(QString::fromUtf8(fallback))));
     }
-    void ifValue(const char *key, const std::optional<QString> &value)
+    template <typename Member> void orNull(Member member)
     {
-        if (value) put(key, json::text(*value));
+        put(member, json::orNull(m_item.*member));
     }
-    void ifNonEmpty(const char *key, const std::optional<QString> &value)
+    void ifValue(TextField member)
     {
-        if (value && !value->isEmpty()) put(key, json::text(*value));
+        if (m_item.*member) put(member, json::text(*(m_item.*member)));
+    }
+    void ifNonEmpty(TextField member)
+    {
+        const std::optional<QString> &value = m_item.*member;
+        if (value && !value->isEmpty()) put(member, json::text(*value));
     }
 
   private:
     json::ObjectWriter m_out;
+    const PlaylistItem &m_item;
 };
 
 // Closing keys of the slides drawn over a colour or a background picture.
-void writeSlideColors(const PlaylistItem &item, Writer &w)
+void writeSlideColors(Writer &w)
 {
-    w.text("bgColor", item.bgColor, "#000000");
-    w.text("textColor", item.textColor, "#FFFFFF");
-    w.ifNonEmpty("fileName", item.fileName);
+    using P = PlaylistItem;
+    w.text(&P::bgColor, "#000000");
+    w.text(&P::textColor, "#FFFFFF");
+    w.ifNonEmpty(&P::fileName);
 }
 
 void writeKindKeys(const PlaylistItem &item, const ApiKeys &keys, Writer &w)
 {
     using T = PlaylistItemType;
-    const Json duration = json::orNull(item.durationSec);
+    using P = PlaylistItem;
     switch (item.type) {
     case T::image:
-        w.orNull("fileName", item.fileName);
-        w.put("durationSec", duration);
-        w.text("fit", item.fit, "cover");
-        w.text("transition", item.transition, "fade");
+        w.orNull(&P::fileName);
+        w.orNull(&P::durationSec);
+        w.text(&P::fit, "cover");
+        w.text(&P::transition, "fade");
         break;
     case T::video:
-        w.orNull("fileName", item.fileName);
-        w.put("durationSec", duration);
-        w.put("mute", item.mute.value_or(false));
-        w.text("fit", item.fit, "cover");
-        w.text("transition", item.transition, "none");
+        w.orNull(&P::fileName);
+        w.orNull(&P::durationSec);
+        w.value(&P::mute, false);
+        w.text(&P::fit, "cover");
+        w.text(&P::transition, "none");
         break;
     case T::text:
-        w.put("durationSec", duration);
-        w.text("text", item.text, "");
-        w.text("bgColor", item.bgColor, "#000000");
-        w.text("textColor", item.textColor, "#FFFFFF");
-        w.put("fontSize", item.fontSize.value_or(48.0));
-        w.text("textAlign", item.textAlign, "center");
-        w.ifNonEmpty("fontFamily", item.fontFamily);
-        w.ifNonEmpty("fileName", item.fileName);
+        w.orNull(&P::durationSec);
+        w.text(&P::text, "");
+        w.text(&P::bgColor, "#000000");
+        w.text(&P::textColor, "#FFFFFF");
+        w.value(&P::fontSize, 48.0);
+        w.text(&P::textAlign, "center");
+        w.ifNonEmpty(&P::fontFamily);
+        w.ifNonEmpty(&P::fileName);
         break;
     case T::clock:
-        w.put("durationSec", duration);
-        w.text("format", item.format, "HH:mm");
-        w.text("bgColor", item.bgColor, "#000000");
-        w.text("textColor", item.textColor, "#FFFFFF");
-        if (item.clockStyle == QStringLiteral("analog")) w.put("clockStyle", "analog");
-        w.ifNonEmpty("fileName", item.fileName);
+        w.orNull(&P::durationSec);
+        w.text(&P::format, "HH:mm");
+        w.text(&P::bgColor, "#000000");
+        w.text(&P::textColor, "#FFFFFF");
+        if (item.clockStyle == QStringLiteral("analog")) w.put(&P::clockStyle, "analog");
+        w.ifNonEmpty(&P::fileName);
         break;
     case T::html:
-        w.put("durationSec", duration);
-        w.text("url", item.url, "");
-        if (item.htmlInteractive == true) w.put("htmlInteractive", true);
+        w.orNull(&P::durationSec);
+        w.text(&P::url, "");
+        if (item.htmlInteractive == true) w.put(&P::htmlInteractive, true);
         break;
     case T::weather:
-        w.put("durationSec", duration);
-        w.text("city", item.city, "");
-        w.text("units", item.units, "metric");
-        w.text("apiKey", item.apiKey, "");
-        w.ifNonEmpty("photoApiKey", item.photoApiKey);
-        w.ifValue("bgColor", item.bgColor);
+        w.orNull(&P::durationSec);
+        w.text(&P::city, "");
+        w.text(&P::units, "metric");
+        w.text(&P::apiKey, "");
+        w.ifNonEmpty(&P::photoApiKey);
+        w.ifValue(&P::bgColor);
         break;
     case T::googleReviews:
-        w.put("durationSec", duration);
-        w.text("placeId", item.placeId, "");
-        w.text("businessName", item.businessName, "");
-        w.put("reviewsPerPage", item.reviewsPerPage.value_or(1));
-        w.text("apiKey", item.apiKey, "");
+        w.orNull(&P::durationSec);
+        w.text(&P::placeId, "");
+        w.text(&P::businessName, "");
+        w.value(&P::reviewsPerPage, 1);
+        w.text(&P::apiKey, "");
         break;
     case T::rss:
-        w.put("durationSec", duration);
-        w.text("feedUrl", item.feedUrl, "");
-        w.text("feedLabel", item.feedLabel, "");
+        w.orNull(&P::durationSec);
+        w.text(&P::feedUrl, "");
+        w.text(&P::feedLabel, "");
         break;
     case T::sncf:
     case T::sncfArrivals:
-        w.put("durationSec", duration);
-        w.text("stopAreaId", item.stopAreaId, "");
-        w.text("stationLabel", item.stationLabel, "");
-        w.text("apiKey", item.apiKey, "");
+        w.orNull(&P::durationSec);
+        w.text(&P::stopAreaId, "");
+        w.text(&P::stationLabel, "");
+        w.text(&P::apiKey, "");
         break;
     case T::stock:
-        w.put("durationSec", duration);
-        w.text("stockSymbol", item.stockSymbol, "");
-        w.text("stockLabel", item.stockLabel, "");
-        w.text("apiKey", item.apiKey, "");
-        w.ifNonEmpty("photoApiKey", item.photoApiKey);
-        w.ifValue("bgColor", item.bgColor);
-        w.ifValue("textColor", item.textColor);
+        w.orNull(&P::durationSec);
+        w.text(&P::stockSymbol, "");
+        w.text(&P::stockLabel, "");
+        w.text(&P::apiKey, "");
+        w.ifNonEmpty(&P::photoApiKey);
+        w.ifValue(&P::bgColor);
+        w.ifValue(&P::textColor);
         break;
     case T::calendar:
-        w.put("durationSec", duration);
-        w.text("calendarId", item.calendarId, "");
-        w.text("calendarLabel", item.calendarLabel, "");
-        w.put("maxEvents", item.maxEvents.value_or(5));
-        w.text("apiKey", item.apiKey, "");
+        w.orNull(&P::durationSec);
+        w.text(&P::calendarId, "");
+        w.text(&P::calendarLabel, "");
+        w.value(&P::maxEvents, 5);
+        w.text(&P::apiKey, "");
         break;
     case T::youtube:
-        w.put("durationSec", duration);
-        w.text("youtubeChannelId", item.youtubeChannelId, "");
-        w.text("youtubeChannelLabel", item.youtubeChannelLabel, "");
-        w.put("youtubeVideoCount", item.youtubeVideoCount.value_or(1));
-        w.text("apiKey", item.apiKey, "");
+        w.orNull(&P::durationSec);
+        w.text(&P::youtubeChannelId, "");
+        w.text(&P::youtubeChannelLabel, "");
+        w.value(&P::youtubeVideoCount, 1);
+        w.text(&P::apiKey, "");
         break;
     case T::funeral: {
-        w.orNull("fileName", item.fileName);
-        w.put("durationSec", duration);
-        w.text("funeralFirstName", item.funeralFirstName, "");
-        w.text("funeralLastName", item.funeralLastName, "");
-        w.text("funeralBirthDate", item.funeralBirthDate, "");
-        w.text("funeralDeathDate", item.funeralDeathDate, "");
-        w.text("funeralHeaderText", item.funeralHeaderText, "");
-        w.text("funeralSecondaryText", item.funeralSecondaryText, "");
+        w.orNull(&P::fileName);
+        w.orNull(&P::durationSec);
+        w.text(&P::funeralFirstName, "");
+        w.text(&P::funeralLastName, "");
+        w.text(&P::funeralBirthDate, "");
+        w.text(&P::funeralDeathDate, "");
+        w.text(&P::funeralHeaderText, "");
+        w.text(&P::funeralSecondaryText, "");
         const bool ceremony = item.funeralCeremonyEnabled.value_or(false);
-        w.put("funeralCeremonyEnabled", ceremony);
+        w.put(&P::funeralCeremonyEnabled, ceremony);
         if (ceremony) {
-            w.text("funeralCeremonyDateTime", item.funeralCeremonyDateTime, "");
-            w.text("funeralCeremonyLocation", item.funeralCeremonyLocation, "");
+            w.text(&P::funeralCeremonyDateTime, "");
+            w.text(&P::funeralCeremonyLocation, "");
         }
         const bool qr = item.funeralQrEnabled.value_or(false);
-        w.put("funeralQrEnabled", qr);
+        w.put(&P::funeralQrEnabled, qr);
         if (qr) {
-            w.text("funeralQrLabel", item.funeralQrLabel, "");
-            w.text("funeralQrUrl", item.funeralQrUrl, "");
+            w.text(&P::funeralQrLabel, "");
+            w.text(&P::funeralQrUrl, "");
         }
         if (item.funeralOccupancyEnabled == true) {
-            w.put("funeralOccupancyEnabled", true);
+            w.put(&P::funeralOccupancyEnabled, true);
             const QString message = item.funeralOccupiedMessage.value_or(QString()).trimmed();
-            if (!message.isEmpty()) w.put("funeralOccupiedMessage", json::text(message));
+            if (!message.isEmpty()) w.put(&P::funeralOccupiedMessage, json::text(message));
         }
         break;
     }
     case T::countdown:
-        w.put("durationSec", duration);
-        w.text("countdownLabel", item.countdownLabel, "");
-        w.text("countdownMode", item.countdownMode, "once");
-        w.text("countdownTarget", item.countdownTarget, "");
-        writeSlideColors(item, w);
+        w.orNull(&P::durationSec);
+        w.text(&P::countdownLabel, "");
+        w.text(&P::countdownMode, "once");
+        w.text(&P::countdownTarget, "");
+        writeSlideColors(w);
         break;
     case T::qrCode:
-        w.put("durationSec", duration);
-        w.text("qrLabel", item.qrLabel, "");
-        w.text("qrUrl", item.qrUrl, "");
-        writeSlideColors(item, w);
+        w.orNull(&P::durationSec);
+        w.text(&P::qrLabel, "");
+        w.text(&P::qrUrl, "");
+        writeSlideColors(w);
         break;
     case T::kpi:
-        w.put("durationSec", duration);
-        w.text("kpiSheetCsvUrl", item.kpiSheetCsvUrl, "");
-        w.text("kpiLabel", item.kpiLabel, "");
-        writeSlideColors(item, w);
+        w.orNull(&P::durationSec);
+        w.text(&P::kpiSheetCsvUrl, "");
+        w.text(&P::kpiLabel, "");
+        writeSlideColors(w);
         break;
     case T::menu:
-        w.put("durationSec", duration);
-        w.text("menuSheetCsvUrl", item.menuSheetCsvUrl, "");
-        w.text("menuLabel", item.menuLabel, "");
-        writeSlideColors(item, w);
+        w.orNull(&P::durationSec);
+        w.text(&P::menuSheetCsvUrl, "");
+        w.text(&P::menuLabel, "");
+        writeSlideColors(w);
         break;
     case T::traffic:
-        w.put("durationSec", duration);
-        w.text("trafficOriginPlaceId", item.trafficOriginPlaceId, "");
-        w.text("trafficOriginLabel", item.trafficOriginLabel, "");
-        w.text("trafficDestinationPlaceId", item.trafficDestinationPlaceId, "");
-        w.text("trafficDestinationLabel", item.trafficDestinationLabel, "");
-        w.put("apiKey", json::text(keys.googleApiKey));
+        w.orNull(&P::durationSec);
+        w.text(&P::trafficOriginPlaceId, "");
+        w.text(&P::trafficOriginLabel, "");
+        w.text(&P::trafficDestinationPlaceId, "");
+        w.text(&P::trafficDestinationLabel, "");
+        w.put(&P::apiKey, json::text(keys.googleApiKey));
         break;
     case T::horoscope:
-        w.put("durationSec", duration);
-        w.put("apiKey", json::text(keys.translationApiKey));
+        w.orNull(&P::durationSec);
+        w.put(&P::apiKey, json::text(keys.translationApiKey));
         break;
     case T::meetingRoom:
-        w.put("durationSec", duration);
-        w.text("meetingRoomCalendarId", item.meetingRoomCalendarId, "");
-        w.text("meetingRoomLabel", item.meetingRoomLabel, "");
-        w.text("bgColor", item.bgColor, "#0B1D3A");
-        w.text("meetingRoomServiceAccountEmail", item.meetingRoomServiceAccountEmail, "");
-        w.text("meetingRoomServiceAccountKey", item.meetingRoomServiceAccountKey, "");
-        w.ifNonEmpty("fileName", item.fileName);
-        w.ifNonEmpty("meetingRoomBgImageFileName", item.meetingRoomBgImageFileName);
+        w.orNull(&P::durationSec);
+        w.text(&P::meetingRoomCalendarId, "");
+        w.text(&P::meetingRoomLabel, "");
+        w.text(&P::bgColor, "#0B1D3A");
+        w.text(&P::meetingRoomServiceAccountEmail, "");
+        w.text(&P::meetingRoomServiceAccountKey, "");
+        w.ifNonEmpty(&P::fileName);
+        w.ifNonEmpty(&P::meetingRoomBgImageFileName);
         break;
     case T::unknown:
-        w.put("durationSec", duration);
-        w.ifValue("transition", item.transition);
+        w.orNull(&P::durationSec);
+        w.ifValue(&P::transition);
         break;
     }
 }
@@ -417,20 +358,20 @@ Json PlaylistItem::toJson(const ApiKeys &keys) const
         typeText = wireName(type);
 
     Json out = Json::object();
-    out["id"] = json::text(id);
-    out["type"] = json::text(typeText);
-    Writer w(out);
+    out[kIdKey] = json::text(id);
+    out[kTypeKey] = json::text(typeText);
+    Writer w(out, *this);
     if (extra.is_object()) {
         for (const auto &[key, value] : extra.items()) {
-            if (!isLocalKey(key)) w.put(key, value);
+            if (!isLocalKey(key)) w.entry(key, value);
         }
     }
     writeKindKeys(*this, keys, w);
 
     if (type == PlaylistItemType::unknown) {
-        w.ifValue("theme", theme);
+        w.ifValue(&PlaylistItem::theme);
     } else if (supportsTheme() && theme == QStringLiteral("light")) {
-        w.put("theme", "light");
+        w.put(&PlaylistItem::theme, "light");
     }
     return out;
 }
@@ -438,13 +379,13 @@ Json PlaylistItem::toJson(const ApiKeys &keys) const
 Json PlaylistItem::toLocalJson(const ApiKeys &keys) const
 {
     Json out = toJson(keys);
-    Writer w(out);
-    w.ifValue("_localFilePath", localFilePath);
-    w.ifValue("_batchGroupId", batchGroupId);
-    w.ifValue("_meetingRoomBgImagePath", meetingRoomBgImagePath);
+    Writer w(out, *this);
+    w.ifValue(&PlaylistItem::localFilePath);
+    w.ifValue(&PlaylistItem::batchGroupId);
+    w.ifValue(&PlaylistItem::meetingRoomBgImagePath);
     if (extra.is_object()) {
         for (const auto &[key, value] : extra.items()) {
-            if (isLocalKey(key)) w.put(key, value);
+            if (isLocalKey(key)) w.entry(key, value);
         }
     }
     return out;
@@ -468,18 +409,26 @@ PlaylistItem PlaylistItem::fromJson(const Json &input)
         }
     }
 
-    item.id = json::string(object, "id");
-    const QString typeText = json::string(object, "type");
+    item.id = json::string(object, kIdKey);
+    const QString typeText = json::string(object, kTypeKey);
     item.type = typeFromWire(typeText);
     if (item.type == PlaylistItemType::unknown) item.rawType = typeText;
 
-    for (const IntKey &k : intKeys)
-        item.*k.field = json::optInt<int>(object, k.key);
-    for (const BoolKey &k : boolKeys)
-        item.*k.field = json::optBool(object, k.key);
-    for (const TextKey &k : textKeys)
-        item.*k.field = json::optString(object, k.key);
-    item.fontSize = json::optReal(object, "fontSize");
+    for (const Field &field : kFields) {
+        std::visit(
+            [&](auto member) {
+                using Member = decltype(member);
+                if constexpr (std::is_same_v<Member, TextField>)
+                    item.*member = json::optString(object, field.key);
+                else if constexpr (std::is_same_v<Member, IntField>)
+                    item.*member = json::optInt<int>(object, field.key);
+                else if constexpr (std::is_same_v<Member, BoolField>)
+                    item.*member = json::optBool(object, field.key);
+                else
+                    item.*member = json::optReal(object, field.key);
+            },
+            field.member);
+    }
     return item;
 }
 
