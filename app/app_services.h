@@ -1,7 +1,6 @@
 #pragma once
 
 #include "config/api_keys.h"
-#include "models/open_category_memory.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/documents_folder.h"
@@ -10,7 +9,6 @@
 #include "platform/secret_store.h"
 #include "platform/url_opener.h"
 #include "services/connection_store.h"
-#include "services/dialog_registry.h"
 #include "services/discovery_service.h"
 #include "services/local_network_scanner.h"
 #include "services/local_store.h"
@@ -98,12 +96,6 @@ struct AppServices
     std::unique_ptr<Clipboard> clipboard;
     // The links to outside accounts; their secrets go to `secrets`.
     ConnectionStore connectionStore;
-
-    // The dialogs and screens that other parts provide, filled once at start; screens open them
-    // through here. Left empty, an entry completes with nothing.
-    DialogRegistry dialogs;
-    // The add sheet's last open category, for the program's run.
-    OpenCategoryMemory addSheetCategory;
 
     // Pacing of adding a player: the pause between two information requests that got no
     // answer, and how often camera frames are decoded. Tests shorten both.

@@ -8,6 +8,7 @@
 #include "models/playlist_row.h"
 #include "process_memory.h"
 #include "support/fake_services.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/screen_stack.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    vp::DialogRegistry dialogs;
     const vp::SavedPlaylist programme = longProgramme();
 
     // The reference: the same moves on the item list alone.
@@ -77,7 +79,7 @@ int main(int argc, char **argv)
     window.show();
 
     timer.restart();
-    auto *editor = new vp::PlaylistEditorScreen(*services, programme, std::nullopt);
+    auto *editor = new vp::PlaylistEditorScreen(*services, dialogs, programme, std::nullopt);
     stack->push(editor);
     QCoreApplication::processEvents();
     const double openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;

@@ -94,8 +94,7 @@ Measure importOnce(AppServices &services, QWidget &window, const QStringList &fi
     clock.start();
     sinceTick.start();
     ticker.start();
-    const QList<PlaylistItem> items =
-        test::awaitTask(ItemDispatch::addChoice(&window, services, AddItemChoice::media));
+    const QList<PlaylistItem> items = test::awaitTask(ItemDispatch::importMedia(&window, services));
     Measure m;
     m.seconds = double(clock.nsecsElapsed()) / 1e9;
     ticker.stop();

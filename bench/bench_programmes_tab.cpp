@@ -5,6 +5,7 @@
 #include "app_services.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/programmes/programmes_tab.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    vp::DialogRegistry dialogs;
     const QStringList photos = writePhotos(services->media.folderPath());
     const QDateTime now = services->clock->now();
 
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
     window.show();
 
     timer.restart();
-    auto *tab = new vp::ProgrammesTab(*services);
+    auto *tab = new vp::ProgrammesTab(*services, dialogs);
     stack->push(tab);
     while (tab->isLoading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

@@ -11,19 +11,19 @@ namespace vp {
 namespace {
 
 using namespace Qt::StringLiterals;
-using C = AddItemChoice;
+using C = KindId;
 
-QList<AddItemChoice> choicesOf(const QList<AddItemEntry> &entries)
+QList<KindId> choicesOf(const QList<AddItemEntry> &entries)
 {
-    QList<AddItemChoice> choices;
+    QList<KindId> choices;
     for (const AddItemEntry &entry : entries)
-        choices << entry.choice;
+        choices << entry.kind;
     return choices;
 }
 
 TEST(AddItemCatalogue, EveryChoiceIsOfferedOnceByOneOfTheShapes)
 {
-    QList<AddItemChoice> offered;
+    QList<KindId> offered;
     for (const AddItemCategory &category : AddItemCatalogue::rectangular()) {
         offered << choicesOf(category.entries);
     }
@@ -32,11 +32,19 @@ TEST(AddItemCatalogue, EveryChoiceIsOfferedOnceByOneOfTheShapes)
     EXPECT_EQ(round.at(0).key, u"round"_s);
     offered << choicesOf(round.at(0).entries);
     // The round sheet's photos and videos repeat the rectangular entries, without Canva.
-    EXPECT_EQ(choicesOf(round.at(1).entries), (QList<AddItemChoice>{C::media, C::unsplash}));
+    EXPECT_EQ(choicesOf(round.at(1).entries), (QList<KindId>{C::media, C::unsplash}));
     EXPECT_EQ(round.at(1).entries.at(0).subtitle, u"Depuis la galerie — plusieurs à la fois"_s);
 
-    EXPECT_EQ(offered.size(), kAddItemChoiceCount);
-    EXPECT_EQ(QSet<AddItemChoice>(offered.begin(), offered.end()).size(), kAddItemChoiceCount);
+    // Every kind with a line of its own in the table of kinds, once; videos and road traffic
+    // are not added from the sheet.
+    QSet<KindId> withLine;
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.isOffered()) withLine.insert(kind.id);
+    }
+    EXPECT_FALSE(withLine.contains(C::video));
+    EXPECT_FALSE(withLine.contains(C::traffic));
+    EXPECT_EQ(QSet<KindId>(offered.begin(), offered.end()), withLine);
+    EXPECT_EQ(offered.size(), withLine.size());
 }
 
 TEST(AddItemCatalogue, RoundEntriesAreNamedAfterTheirModules)
@@ -66,7 +74,7 @@ TEST(AddItemCatalogue, Search)
     {
         const char *query;
         bool round;
-        QList<AddItemChoice> expected;
+        QList<KindId> expected;
     };
     const QList<Case> cases = {
         {"meteo", false, {C::weather}},

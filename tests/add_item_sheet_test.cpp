@@ -70,7 +70,7 @@ class AddItemSheetTest : public ::testing::Test
     }
 
     // Opens the sheet, lets `steps` act in it and closes it (Escape) if they did not.
-    std::optional<AddItemChoice> open(bool round, const std::function<void(AddItemSheet &)> &steps)
+    std::optional<KindId> open(bool round, const std::function<void(AddItemSheet &)> &steps)
     {
         test::whenDialogNamed(u"addItemSheet"_s, [&steps](OverlayDialog *dialog) {
             auto *sheet = qobject_cast<AddItemSheet *>(dialog);
@@ -78,10 +78,11 @@ class AddItemSheetTest : public ::testing::Test
             steps(*sheet);
             if (sheet->isOpen()) sheet->reject();
         });
-        return test::awaitTask(showAddItemSheet(&window, round, services->addSheetCategory));
+        return test::awaitTask(showAddItemSheet(&window, round, registry.addSheetCategory));
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry registry;
     QWidget window;
 };
 
@@ -102,7 +103,7 @@ TEST_F(AddItemSheetTest, OpenCategoryIsRememberedByTheRectangularSheetOnly)
         expected.insert(7, u"entry:sncfArrivals"_s);
         EXPECT_EQ(shown(sheet), expected);
     });
-    EXPECT_EQ(services->addSheetCategory.openCategory(), u"transport"_s);
+    EXPECT_EQ(registry.addSheetCategory.openCategory(), u"transport"_s);
 
     // The round sheet opens on its modules and changes nothing that is remembered.
     open(true, [](AddItemSheet &sheet) {
@@ -112,7 +113,7 @@ TEST_F(AddItemSheetTest, OpenCategoryIsRememberedByTheRectangularSheetOnly)
         EXPECT_EQ(shown(sheet), (QStringList{u"category:round"_s, u"+media"_s, u"entry:media"_s,
                                              u"entry:unsplash"_s}));
     });
-    EXPECT_EQ(services->addSheetCategory.openCategory(), u"transport"_s);
+    EXPECT_EQ(registry.addSheetCategory.openCategory(), u"transport"_s);
 
     open(false, [](AddItemSheet &sheet) {
         EXPECT_TRUE(shown(sheet).contains(u"+transport"_s));
@@ -120,7 +121,7 @@ TEST_F(AddItemSheetTest, OpenCategoryIsRememberedByTheRectangularSheetOnly)
         tap(sheet, u"addItemCategory_transport"_s);
         EXPECT_FALSE(shown(sheet).join(u' ').contains(u'+'));
     });
-    EXPECT_EQ(services->addSheetCategory.openCategory(), std::nullopt);
+    EXPECT_EQ(registry.addSheetCategory.openCategory(), std::nullopt);
 }
 
 TEST_F(AddItemSheetTest, SearchShowsResultsOrTheNoMatchLine)
@@ -161,22 +162,22 @@ TEST_F(AddItemSheetTest, EntriesWearTheirCategoryColourAndTag)
 
 TEST_F(AddItemSheetTest, TappedEntryIsAddedThroughItsDialog)
 {
-    test::RecordingDialogs dialogs(services->dialogs);
+    test::RecordingDialogs dialogs(registry);
     test::whenDialogNamed(u"addItemSheet"_s, [](OverlayDialog *dialog) {
         auto &sheet = *qobject_cast<AddItemSheet *>(dialog);
         search(sheet, u"qr"_s);
         tap(sheet, u"addItemEntry_roundQr"_s);
     });
-    const QList<PlaylistItem> added = test::awaitTask(ItemDispatch::add(&window, *services, true));
+    const QList<PlaylistItem> added =
+        test::awaitTask(ItemDispatch::add(&window, *services, registry, true));
     ASSERT_EQ(dialogs.calls.size(), 1);
-    EXPECT_EQ(dialogs.calls.at(0).entry, u"roundModule"_s);
-    EXPECT_EQ(dialogs.calls.at(0).rawType, u"round_qr"_s);
+    EXPECT_EQ(dialogs.calls.at(0).entry, u"roundQr"_s);
     EXPECT_EQ(added.size(), 1);
 
     // Closing the sheet adds nothing and opens nothing.
     dialogs.calls.clear();
     test::whenDialogNamed(u"addItemSheet"_s, [](OverlayDialog *dialog) { dialog->reject(); });
-    EXPECT_TRUE(test::awaitTask(ItemDispatch::add(&window, *services, false)).isEmpty());
+    EXPECT_TRUE(test::awaitTask(ItemDispatch::add(&window, *services, registry, false)).isEmpty());
     EXPECT_TRUE(dialogs.calls.isEmpty());
 }
 

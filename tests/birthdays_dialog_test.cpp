@@ -101,12 +101,13 @@ QString legalFilesOf(const PlaylistItem &item)
 class BirthdaysDialogTest : public ::testing::Test
 {
   protected:
-    BirthdaysDialogTest() { registerItemDialogs(*services); }
+    BirthdaysDialogTest() { registerItemDialogs(dialogs, *services); }
 
     void open(ItemDialogDriver &driver, std::optional<PlaylistItem> initial, bool round = false)
     {
         driver.open([this, initial, round](QWidget *window) {
-            return services->dialogs.birthdays(window, initial, round);
+            return dialogs.open(window, round ? KindId::roundBirthdays : KindId::birthdays,
+                                initial);
         });
     }
 
@@ -157,6 +158,7 @@ class BirthdaysDialogTest : public ::testing::Test
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
     QTemporaryDir files;
 };
 
@@ -577,7 +579,7 @@ TEST_F(BirthdaysDialogTest, EditorRoundTripsSendThePhotos)
         test::fakeFiles(*services).answer(photo);
         test::fakeClock(*services).advanceMSecs(1000);
         const test::RoundTrip sent = test::addThroughEditor(
-            *services, round ? AddItemChoice::roundBirthdays : AddItemChoice::birthdays,
+            *services, dialogs, round ? KindId::roundBirthdays : KindId::birthdays,
             [this](ItemDialogDriver &d) {
                 editPerson(d, d.find<QPushButton>(u"addPersonButton"_s), [](QWidget *editor) {
                     fillPerson(editor, u"Léa"_s, 7, 11);

@@ -32,6 +32,7 @@ class CalendarItemDialogTest : public ::testing::Test
 {
   protected:
     std::unique_ptr<AppServices> services = test::dialogServices();
+    DialogRegistry dialogs = test::itemDialogs(*services);
 };
 
 TEST_F(CalendarItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
@@ -69,7 +70,7 @@ TEST_F(CalendarItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
     };
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.calendar, c.initial);
+        driver.openEntry(dialogs, KindId::calendar, c.initial);
         EXPECT_TRUE(driver.find<QToolButton>(c.themeShown)->isChecked()) << c.name;
         EXPECT_EQ(driver.find<QLineEdit>(u"maxEventsField"_s)->text(), c.eventsShown) << c.name;
         if (!c.initial) driver.type(u"calendarIdField"_s, u"  asso@gmail.com "_s);
@@ -90,7 +91,7 @@ TEST_F(CalendarItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
 TEST_F(CalendarItemDialogTest, BlankIdentifierCannotBeSaved)
 {
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.calendar, std::nullopt);
+    driver.openEntry(dialogs, KindId::calendar, std::nullopt);
     auto *save = driver.find<QPushButton>(u"saveButton"_s);
     EXPECT_FALSE(save->isEnabled());
     driver.type(u"calendarIdField"_s, u"  "_s);

@@ -35,12 +35,12 @@ class ClockItemDialogTest : public ::testing::Test
     {
         // A Sunday.
         test::fakeClock(*services).set(QDateTime(QDate(2026, 5, 10), QTime(9, 5, 7)));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     void open(std::optional<PlaylistItem> initial)
     {
-        driver.openEntry(services->dialogs.clock, std::move(initial));
+        driver.openEntry(dialogs, KindId::clock, std::move(initial));
     }
 
     bool shown(const QString &name) { return driver.find<QWidget>(name)->isVisible(); }
@@ -68,6 +68,7 @@ class ClockItemDialogTest : public ::testing::Test
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
     test::ItemDialogDriver driver;
 };
 

@@ -66,12 +66,12 @@ class CountdownItemDialogTest : public ::testing::Test
     void SetUp() override
     {
         test::fakeClock(*services).set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     void open(std::optional<PlaylistItem> initial)
     {
-        driver.openEntry(services->dialogs.countdown, std::move(initial));
+        driver.openEntry(dialogs, KindId::countdown, std::move(initial));
     }
 
     QString buttonText(const QString &name) { return driver.find<QPushButton>(name)->text(); }
@@ -106,6 +106,7 @@ class CountdownItemDialogTest : public ::testing::Test
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
     test::ItemDialogDriver driver;
 };
 

@@ -49,17 +49,18 @@ class DayInfoDialogTest : public ::testing::Test
     {
         // The first of a month, which the preview writes "1er".
         test::fakeClock(*services).set(QDateTime(QDate(2026, 5, 1), QTime(9, 30)));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     void open(ItemDialogDriver &driver, std::optional<PlaylistItem> initial, bool round)
     {
         driver.open([this, initial, round](QWidget *window) {
-            return services->dialogs.dayInfo(window, initial, round);
+            return dialogs.open(window, round ? KindId::roundDay : KindId::dayInfo, initial);
         });
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
 };
 
 TEST_F(DayInfoDialogTest, OpensAndSavesAsThePlayerReadsIt)

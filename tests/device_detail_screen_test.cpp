@@ -162,7 +162,7 @@ class DeviceDetailScreenTest : public test::PlayerScreenTest
     DeviceDetailScreen *open()
     {
         test::awaitTask(services->store.upsertDevice(device));
-        auto *screen = new DeviceDetailScreen(*services, device);
+        auto *screen = new DeviceDetailScreen(*services, dialogs, device);
         screen->setSettleDelay(std::chrono::milliseconds(20));
         pushed = screen;
         stack->push(screen);
@@ -590,8 +590,8 @@ TEST_F(DeviceDetailScreenTest, QueueConsoleButtonOnlyOnceTheConsoleIsThere)
     EXPECT_EQ(button("detailQueue"), nullptr);
     delete screen;
     std::optional<bool> canSwitch;
-    services->dialogs.queueConsole =
-        [&canSwitch](QWidget *, Device, bool allowed) -> QCoro::Task<std::optional<bool>> {
+    dialogs.queueConsole = [&canSwitch](QWidget *, Device,
+                                        bool allowed) -> QCoro::Task<std::optional<bool>> {
         canSwitch = allowed;
         co_return std::nullopt;
     };

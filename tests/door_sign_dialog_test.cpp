@@ -71,7 +71,7 @@ TEST_F(DoorSignDialogTest, TitlesAndTheOneSaveLabel)
     };
     for (const auto &[initial, title] : modes) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.doorSign, initial);
+        driver.openEntry(dialogs, KindId::doorSign, initial);
         EXPECT_EQ(driver.find<QLabel>(u"dialogTitle"_s)->text(), title);
         EXPECT_EQ(driver.find<QPushButton>(u"saveButton"_s)->text(), u"Enregistrer"_s);
         EXPECT_EQ(driver.find<QLineEdit>(u"durationField"_s)->text(),

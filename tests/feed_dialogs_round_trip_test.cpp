@@ -46,14 +46,14 @@ class FeedDialogsRoundTripTest : public test::SearchDialogFixture
 
 TEST_F(FeedDialogsRoundTripTest, ThePlayerGetsEachItem)
 {
-    const auto add = [this](AddItemChoice choice) {
+    const auto add = [this](KindId choice) {
         return [this, choice](test::DialogSteps steps) {
-            return test::addThroughEditor(*services, choice, std::move(steps));
+            return test::addThroughEditor(*services, dialogs, choice, std::move(steps));
         };
     };
     const auto edit = [this](PlaylistItem stored) {
         return [this, stored](test::DialogSteps steps) {
-            return test::editThroughEditor(*services, stored, std::move(steps));
+            return test::editThroughEditor(*services, dialogs, stored, std::move(steps));
         };
     };
     PlaylistItem traffic = PlaylistItem::traffic({}, {.id = u"tr-1"_s,
@@ -73,20 +73,20 @@ TEST_F(FeedDialogsRoundTripTest, ThePlayerGetsEachItem)
         const char *json;
     };
     const Case cases[] = {
-        {"news feed", add(AddItemChoice::rss),
+        {"news feed", add(KindId::rss),
          [](test::ItemDialogDriver &d) {
              d.press(u"feedPreset_2"_s);
              d.press(u"saveButton"_s);
          },
          R"({"type":"rss","durationSec":15,"feedUrl":"https://www.bfmtv.com/rss/news-24-7/","feedLabel":"BFM TV - Toute l'actualité"})"},
-        {"video channel", add(AddItemChoice::youtube),
+        {"video channel", add(KindId::youtube),
          [](test::ItemDialogDriver &d) {
              d.type(u"youtubeChannelIdField"_s, u" UCabc "_s);
              d.find<QComboBox>(u"youtubeVideoCount"_s)->setCurrentIndex(2);
              d.press(u"saveButton"_s);
          },
          R"({"type":"youtube","durationSec":20,"youtubeChannelId":"UCabc","youtubeChannelLabel":"","youtubeVideoCount":3,"apiKey":"google-DUMMY-key-0005"})"},
-        {"web page on a touch screen", add(AddItemChoice::html),
+        {"web page on a touch screen", add(KindId::html),
          [](test::ItemDialogDriver &d) {
              d.type(u"urlField"_s, u"exemple.fr/plan"_s);
              d.dialog()
@@ -96,27 +96,27 @@ TEST_F(FeedDialogsRoundTripTest, ThePlayerGetsEachItem)
              d.press(u"saveButton"_s);
          },
          R"({"type":"html","durationSec":300,"url":"https://exemple.fr/plan","htmlInteractive":true})"},
-        {"public calendar", add(AddItemChoice::calendar),
+        {"public calendar", add(KindId::calendar),
          [](test::ItemDialogDriver &d) {
              d.type(u"calendarIdField"_s, u"club@gmail.com"_s);
              d.type(u"maxEventsField"_s, u"50"_s);
              d.press(u"saveButton"_s);
          },
          R"({"type":"calendar","durationSec":15,"calendarId":"club@gmail.com","calendarLabel":"","maxEvents":50,"apiKey":"google-DUMMY-key-0005"})"},
-        {"place reviews", add(AddItemChoice::googleReviews),
+        {"place reviews", add(KindId::googleReviews),
          [](test::ItemDialogDriver &d) {
              chooseFirstHit(d, u"businessQuery"_s);
              d.press(u"reviewsPerPage2"_s);
              d.press(u"saveButton"_s);
          },
          R"({"type":"google_reviews","durationSec":12,"placeId":"p-port","businessName":"Port de Saint-Malo","reviewsPerPage":2,"apiKey":"google-DUMMY-key-0005"})"},
-        {"train departures", add(AddItemChoice::sncf),
+        {"train departures", add(KindId::sncf),
          [](test::ItemDialogDriver &d) {
              chooseFirstHit(d, u"stationQuery"_s);
              d.press(u"saveButton"_s);
          },
          R"({"type":"sncf","durationSec":15,"stopAreaId":"stop_area:SNCF:87471003","stationLabel":"Rennes","apiKey":"sncf-DUMMY-key-0003"})"},
-        {"train arrivals", add(AddItemChoice::sncfArrivals),
+        {"train arrivals", add(KindId::sncfArrivals),
          [](test::ItemDialogDriver &d) {
              chooseFirstHit(d, u"stationQuery"_s);
              d.press(u"themeLight"_s);
@@ -124,7 +124,7 @@ TEST_F(FeedDialogsRoundTripTest, ThePlayerGetsEachItem)
          },
          R"({"type":"sncf_arrivals","durationSec":15,"stopAreaId":"stop_area:SNCF:87471003","stationLabel":"Rennes","apiKey":"sncf-DUMMY-key-0003","theme":"light"})"},
         {"horoscope added without a dialog",
-         add(AddItemChoice::horoscope),
+         add(KindId::horoscope),
          {},
          R"({"type":"horoscope","durationSec":15,"apiKey":"translation-DUMMY-key-0007"})"},
         {"stored traffic with a new destination", edit(traffic),

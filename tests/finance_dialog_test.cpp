@@ -34,7 +34,7 @@ class FinanceDialogTest : public test::SearchDialogFixture
   public:
     void open(std::optional<PlaylistItem> initial = std::nullopt)
     {
-        driver.openEntry(services->dialogs.finance, std::move(initial));
+        driver.openEntry(dialogs, KindId::finance, std::move(initial));
     }
 
     void answerWith(const Json &hits)

@@ -68,7 +68,7 @@ class FuneralItemDialogTest : public test::RoomDialogFixture
 
     void open(test::ItemDialogDriver &driver, std::optional<PlaylistItem> initial)
     {
-        driver.openEntry(services->dialogs.funeral, std::move(initial));
+        driver.openEntry(dialogs, KindId::funeral, std::move(initial));
     }
 
     static bool saveEnabled(test::ItemDialogDriver &driver)

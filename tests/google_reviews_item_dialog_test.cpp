@@ -102,7 +102,7 @@ TEST_F(GoogleReviewsItemDialogTest, EdgeCases)
          4, u"Chez Léa"_s, ""},
     };
     for (const Case &c : cases) {
-        driver.openEntry(services->dialogs.googleReviews, c.initial);
+        driver.openEntry(dialogs, KindId::googleReviews, c.initial);
         EXPECT_EQ(selectedPerPage(), c.perPageShown) << c.name;
         EXPECT_EQ(card(), c.cardShown) << c.name;
         c.act(*this);
@@ -119,7 +119,7 @@ TEST_F(GoogleReviewsItemDialogTest, EdgeCases)
 
 TEST_F(GoogleReviewsItemDialogTest, FormAsOpened)
 {
-    driver.openEntry(services->dialogs.googleReviews, std::nullopt);
+    driver.openEntry(dialogs, KindId::googleReviews, std::nullopt);
     EXPECT_EQ(driver.find<ChoiceChip>(u"reviewsPerPage1"_s)->text(), u"1 avis"_s);
     EXPECT_EQ(driver.find<ChoiceChip>(u"reviewsPerPage2"_s)->text(), u"2 avis côte à côte"_s);
     EXPECT_EQ(driver.find<ChoiceChip>(u"reviewsPerPage4"_s)->text(), u"4 avis côte à côte"_s);
@@ -132,7 +132,7 @@ TEST_F(GoogleReviewsItemDialogTest, FormAsOpened)
 TEST_F(GoogleReviewsItemDialogTest, AFailureTextOutlivesAChoice)
 {
     host.setReply("POST", kPath, bakeries());
-    driver.openEntry(services->dialogs.googleReviews, std::nullopt);
+    driver.openEntry(dialogs, KindId::googleReviews, std::nullopt);
     search(u"businessQuery"_s, u"boulangerie"_s);
     host.setReply("POST", kPath, WebReply::json({{"error", {{"message", "quota"}}}}, 429));
     search(u"businessQuery"_s, u"fournil"_s);

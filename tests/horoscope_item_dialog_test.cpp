@@ -23,6 +23,7 @@ using namespace Qt::StringLiterals;
 TEST(HoroscopeItemDialogTest, EditsDurationAndThemeOnly)
 {
     std::unique_ptr<AppServices> services = test::dialogServices();
+    DialogRegistry dialogs = test::itemDialogs(*services);
 
     PlaylistItem stored = PlaylistItem::horoscope(test::dummyApiKeys(), {.id = u"h-1"_s});
     stored.apiKey = u"old-translation-key"_s;
@@ -58,7 +59,7 @@ TEST(HoroscopeItemDialogTest, EditsDurationAndThemeOnly)
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
         driver.open(
-            [&](QWidget *window) { return services->dialogs.horoscope(window, c.initial); });
+            [&](QWidget *window) { return dialogs.open(window, KindId::horoscope, c.initial); });
         EXPECT_EQ(driver.find<QLabel>(u"dialogTitle"_s)->text(), u"Modifier l'horoscope"_s);
         auto *save = driver.find<QPushButton>(u"saveButton"_s);
         EXPECT_EQ(save->text(), u"Enregistrer"_s);
@@ -78,9 +79,10 @@ TEST(HoroscopeItemDialogTest, EditsDurationAndThemeOnly)
 TEST(HoroscopeItemDialogTest, NoteAndWaysOut)
 {
     std::unique_ptr<AppServices> services = test::dialogServices();
+    DialogRegistry dialogs = test::itemDialogs(*services);
     const PlaylistItem stored = PlaylistItem::horoscope(services->apiKeys, {.id = u"h-1"_s});
     test::ItemDialogDriver driver;
-    driver.open([&](QWidget *window) { return services->dialogs.horoscope(window, stored); });
+    driver.open([&](QWidget *window) { return dialogs.open(window, KindId::horoscope, stored); });
     EXPECT_TRUE(driver.find<QLabel>(u"greyNote"_s)
                     ->text()
                     .startsWith(withNonBreakingSpaces(u"✨ Affiche les 12 signes"_s)));

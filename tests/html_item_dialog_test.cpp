@@ -41,6 +41,7 @@ class HtmlItemDialogTest : public ::testing::Test
 {
   protected:
     std::unique_ptr<AppServices> services = test::dialogServices();
+    DialogRegistry dialogs = test::itemDialogs(*services);
 };
 
 void toggleTouch(test::ItemDialogDriver &d)
@@ -92,7 +93,7 @@ TEST_F(HtmlItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
     };
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.html, c.initial);
+        driver.openEntry(dialogs, KindId::html, c.initial);
         if (!c.address.isEmpty()) driver.type(u"urlField"_s, c.address);
         if (!c.duration.isEmpty()) driver.type(u"durationField"_s, c.duration);
         for (int i = 0; i < c.flips; ++i)
@@ -111,7 +112,7 @@ TEST_F(HtmlItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
 TEST_F(HtmlItemDialogTest, BlankAddressCannotBeSaved)
 {
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.html, std::nullopt);
+    driver.openEntry(dialogs, KindId::html, std::nullopt);
     auto *save = driver.find<QPushButton>(u"saveButton"_s);
     EXPECT_FALSE(save->isEnabled());
     driver.type(u"urlField"_s, u"   "_s);
@@ -126,7 +127,7 @@ TEST_F(HtmlItemDialogTest, BlankAddressCannotBeSaved)
 TEST_F(HtmlItemDialogTest, TouchModeChangesTheDurationLabelAndNote)
 {
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.html, std::nullopt);
+    driver.openEntry(dialogs, KindId::html, std::nullopt);
     auto *label = driver.find<QLabel>(u"durationLabel"_s);
     auto *note = driver.find<QLabel>(u"htmlNote"_s);
     EXPECT_EQ(label->text(), u"Durée (secondes)"_s);

@@ -22,12 +22,13 @@ class TextSlideRoundTripTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
         ASSERT_TRUE(source.isValid());
         test::writeFile(photo, photoBytes);
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
     QTemporaryDir source;
     const QString photo = source.filePath(u"PHOTO.JPG"_s);
     const QByteArray photoBytes = "a background photo";
@@ -46,10 +47,10 @@ TEST_F(TextSlideRoundTripTest, ThePlayerGetsTheExactItemAndItsPhoto)
                                                          .textAlign = u"left"_s,
                                                          .localFilePath = photoCopy});
     const auto add = [this](test::DialogSteps steps) {
-        return test::addThroughEditor(*services, u"Texte"_s, std::move(steps));
+        return test::addThroughEditor(*services, dialogs, u"Texte"_s, std::move(steps));
     };
     const auto edit = [this, stored](test::DialogSteps steps) {
-        return test::editThroughEditor(*services, stored, std::move(steps));
+        return test::editThroughEditor(*services, dialogs, stored, std::move(steps));
     };
     const QList<test::UploadedFile> withPhoto = {
         test::UploadedFile::of(u"media_0.jpg"_s, photoBytes)};
@@ -110,7 +111,7 @@ TEST_F(TextSlideRoundTripTest, ThePlayerGetsTheExactItemAndItsPhoto)
 // A kind the catalogue adds at once takes the same road without steps.
 TEST_F(TextSlideRoundTripTest, AKindAddedWithoutADialogTakesNoSteps)
 {
-    const test::RoundTrip sent = test::addThroughEditor(*services, AddItemChoice::horoscope, {});
+    const test::RoundTrip sent = test::addThroughEditor(*services, dialogs, KindId::horoscope, {});
     ASSERT_TRUE(sent.sent);
     EXPECT_EQ(sent.item.type, PlaylistItemType::horoscope);
     EXPECT_EQ(sent.itemJson.value("id", ""), sent.item.id.toStdString());

@@ -81,7 +81,7 @@ TEST(WholeNumberTest, DurationFallsBackBelowItsLowestValue)
 struct RegisteredDialog
 {
     const char *name;
-    DialogRegistry::ItemDialog DialogRegistry::*entry;
+    KindId kind;
     QString addTitle;
     QString editTitle;
     int defaultDuration;
@@ -96,9 +96,10 @@ struct RegisteredDialog
 };
 
 // Opens `d` to add an item and fills what the dialog needs to be saved.
-void openNew(test::ItemDialogDriver &driver, const AppServices &services, const RegisteredDialog &d)
+void openNew(test::ItemDialogDriver &driver, const DialogRegistry &dialogs,
+             const RegisteredDialog &d)
 {
-    driver.openEntry(services.dialogs.*d.entry, std::nullopt);
+    driver.openEntry(dialogs, d.kind, std::nullopt);
     if (d.fillForm) d.fillForm(driver);
 }
 
@@ -125,32 +126,32 @@ QList<RegisteredDialog> registeredDialogs()
         };
     };
     return {
-        {"weather", &DialogRegistry::weather, u"Ajouter la météo"_s, u"Modifier la météo"_s,
+        {"weather", KindId::weather, u"Ajouter la météo"_s, u"Modifier la météo"_s,
          WeatherItemDialog::kDefaultDuration,
          PlaylistItem::weather({}, {.id = u"w-1"_s, .durationSec = 25, .city = u"Rennes,FR"_s}),
          [](test::ItemDialogDriver &d) { d.type(u"cityField"_s, u"Rennes"_s); }},
-        {"text", &DialogRegistry::text, u"Ajouter un texte"_s, u"Modifier le texte"_s,
+        {"text", KindId::text, u"Ajouter un texte"_s, u"Modifier le texte"_s,
          TextItemDialog::kDefaultDuration, text},
-        {"QR code", &DialogRegistry::qrCode, u"Ajouter un QR code"_s, u"Modifier le QR code"_s,
+        {"QR code", KindId::qrCode, u"Ajouter un QR code"_s, u"Modifier le QR code"_s,
          QrCodeItemDialog::kDefaultDuration,
          PlaylistItem::qrCode({.id = u"qr-1"_s,
                                .durationSec = 20,
                                .qrLabel = u"Menu"_s,
                                .qrUrl = u"https://exemple.fr/menu"_s}),
          typeAddress},
-        {"key figure", &DialogRegistry::kpi, u"Ajouter un chiffre-clé"_s,
-         u"Modifier le chiffre-clé"_s, SheetItemDialog::keyFigure().defaultDuration,
+        {"key figure", KindId::kpi, u"Ajouter un chiffre-clé"_s, u"Modifier le chiffre-clé"_s,
+         SheetItemDialog::keyFigure().defaultDuration,
          PlaylistItem::kpi({.id = u"kpi-1"_s,
                             .durationSec = 25,
                             .kpiSheetCsvUrl = u"https://exemple.fr/pub?output=csv"_s}),
          typeAddress},
-        {"menu", &DialogRegistry::menu, u"Ajouter un menu du jour"_s, u"Modifier le menu du jour"_s,
+        {"menu", KindId::menu, u"Ajouter un menu du jour"_s, u"Modifier le menu du jour"_s,
          SheetItemDialog::menuOfTheDay().defaultDuration,
          PlaylistItem::menu({.id = u"menu-1"_s,
                              .durationSec = 25,
                              .menuSheetCsvUrl = u"https://exemple.fr/pub?output=csv"_s}),
          typeAddress},
-        {"countdown", &DialogRegistry::countdown, u"Ajouter un compte à rebours"_s,
+        {"countdown", KindId::countdown, u"Ajouter un compte à rebours"_s,
          u"Modifier le compte à rebours"_s, CountdownItemDialog::kDefaultDuration,
          PlaylistItem::countdown({.id = u"count-1"_s,
                                   .durationSec = 30,
@@ -158,38 +159,38 @@ QList<RegisteredDialog> registeredDialogs()
                                   .countdownMode = u"once"_s,
                                   .countdownTarget = u"2027-01-10T08:00"_s}),
          [](test::ItemDialogDriver &d) { d.press(u"modeDaily"_s); }},
-        {"clock", &DialogRegistry::clock, u"Ajouter une horloge"_s, u"Modifier l'horloge"_s,
+        {"clock", KindId::clock, u"Ajouter une horloge"_s, u"Modifier l'horloge"_s,
          ClockItemDialog::kDefaultDuration,
          PlaylistItem::clock({.id = u"clock-1"_s,
                               .durationSec = 14,
                               .format = u"HH:mm:ss"_s,
                               .clockStyle = u"analog"_s})},
-        {"news feed", &DialogRegistry::rss, u"Ajouter des actualités"_s,
-         u"Modifier les actualités"_s, RssItemDialog::kDefaultDuration,
+        {"news feed", KindId::rss, u"Ajouter des actualités"_s, u"Modifier les actualités"_s,
+         RssItemDialog::kDefaultDuration,
          PlaylistItem::rss({.id = u"rss-1"_s,
                             .durationSec = 30,
                             .feedUrl = u"https://exemple.fr/rss"_s,
                             .feedLabel = u"Local"_s}),
          [](test::ItemDialogDriver &d) { d.type(u"feedUrlField"_s, u"https://exemple.fr/rss"_s); }},
-        {"video channel", &DialogRegistry::youtube, u"Ajouter une chaîne YouTube"_s,
+        {"video channel", KindId::youtube, u"Ajouter une chaîne YouTube"_s,
          u"Modifier la chaîne YouTube"_s, YoutubeItemDialog::kDefaultDuration,
          PlaylistItem::youtube({}, {.id = u"yt-1"_s,
                                     .durationSec = 30,
                                     .youtubeChannelId = u"UCabc"_s,
                                     .youtubeVideoCount = 3}),
          [](test::ItemDialogDriver &d) { d.type(u"youtubeChannelIdField"_s, u"UCabc"_s); }},
-        {"web page", &DialogRegistry::html, u"Ajouter une page web"_s, u"Modifier la page web"_s,
+        {"web page", KindId::html, u"Ajouter une page web"_s, u"Modifier la page web"_s,
          HtmlItemDialog::kDefaultDuration,
          PlaylistItem::html({.id = u"web-1"_s, .durationSec = 40, .url = u"https://exemple.fr"_s}),
          typeAddress},
-        {"public calendar", &DialogRegistry::calendar, u"Ajouter un calendrier"_s,
+        {"public calendar", KindId::calendar, u"Ajouter un calendrier"_s,
          u"Modifier le calendrier"_s, CalendarItemDialog::kDefaultDuration,
          PlaylistItem::calendar({}, {.id = u"cal-1"_s,
                                      .durationSec = 30,
                                      .calendarId = u"club@gmail.com"_s,
                                      .maxEvents = 4}),
          [](test::ItemDialogDriver &d) { d.type(u"calendarIdField"_s, u"club@gmail.com"_s); }},
-        {"road traffic", &DialogRegistry::traffic, u"Ajouter un trajet"_s, u"Modifier le trajet"_s,
+        {"road traffic", KindId::traffic, u"Ajouter un trajet"_s, u"Modifier le trajet"_s,
          TrafficItemDialog::kDefaultDuration,
          PlaylistItem::traffic({}, {.id = u"tr-1"_s,
                                     .durationSec = 30,
@@ -199,28 +200,28 @@ QList<RegisteredDialog> registeredDialogs()
              chooseHit(u"placeQuery"_s)(d);
              chooseHit(u"placeQuery"_s)(d);
          }},
-        {"place reviews", &DialogRegistry::googleReviews, u"Ajouter des avis Google"_s,
+        {"place reviews", KindId::googleReviews, u"Ajouter des avis Google"_s,
          u"Modifier les avis Google"_s, GoogleReviewsItemDialog::kDefaultDuration,
          PlaylistItem::googleReviews({}, {.id = u"rv-1"_s, .durationSec = 30, .placeId = u"b-1"_s}),
          chooseHit(u"businessQuery"_s)},
-        {"train departures", &DialogRegistry::sncf, u"Ajouter les départs SNCF"_s,
+        {"train departures", KindId::sncf, u"Ajouter les départs SNCF"_s,
          u"Modifier les départs SNCF"_s, SncfItemDialog::kDefaultDuration,
          PlaylistItem::sncf({}, {.id = u"dep-1"_s, .durationSec = 30, .stopAreaId = u"s-1"_s}),
          chooseHit(u"stationQuery"_s)},
-        {"train arrivals", &DialogRegistry::sncfArrivals, u"Ajouter les arrivées SNCF"_s,
+        {"train arrivals", KindId::sncfArrivals, u"Ajouter les arrivées SNCF"_s,
          u"Modifier les arrivées SNCF"_s, SncfItemDialog::kDefaultDuration,
          PlaylistItem::sncfArrivals({},
                                     {.id = u"arr-1"_s, .durationSec = 30, .stopAreaId = u"s-1"_s}),
          chooseHit(u"stationQuery"_s)},
-        {"stock quote", &DialogRegistry::stock, u"Ajouter un cours de bourse"_s,
+        {"stock quote", KindId::stock, u"Ajouter un cours de bourse"_s,
          u"Modifier le cours de bourse"_s, StockItemDialog::kDefaultDuration,
          PlaylistItem::stock({}, {.id = u"st-1"_s,
                                   .durationSec = 30,
                                   .stockSymbol = u"AIR.PA"_s,
                                   .stockLabel = u"Airbus"_s}),
          chooseHit(u"stockQuery"_s)},
-        {"door sign", &DialogRegistry::doorSign, u"Plaque de porte"_s,
-         u"Modifier la plaque de porte"_s, DoorSignDialog::kDefaultDuration,
+        {"door sign", KindId::doorSign, u"Plaque de porte"_s, u"Modifier la plaque de porte"_s,
+         DoorSignDialog::kDefaultDuration,
          [] {
              PlaylistItem sign = serviceModuleItem({}, Json{{"name", "Accueil"}}, 120, std::nullopt,
                                                    u"door_sign"_s);
@@ -254,7 +255,7 @@ class ItemDialogTest : public ::testing::Test
                                              {{{"symbol", "AIR.PA"},
                                                {"instrument_name", "Airbus SE"},
                                                {"country", "France"}}}}}));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     QString titleOf(test::ItemDialogDriver &driver)
@@ -265,14 +266,14 @@ class ItemDialogTest : public ::testing::Test
 
     test::FakeWebHost host;
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
 };
 
 TEST_F(ItemDialogTest, TitlesSaveLabelsAndDefaultDurations)
 {
     for (const RegisteredDialog &d : registeredDialogs()) {
-        const DialogRegistry::ItemDialog &entry = services->dialogs.*d.entry;
         test::ItemDialogDriver adding;
-        openNew(adding, *services, d);
+        openNew(adding, dialogs, d);
         EXPECT_EQ(titleOf(adding), d.addTitle) << d.name;
         EXPECT_EQ(adding.find<QPushButton>(u"saveButton"_s)->text(), d.addSaveLabel) << d.name;
         EXPECT_EQ(adding.find<QLineEdit>(u"durationField"_s)->text(),
@@ -285,7 +286,7 @@ TEST_F(ItemDialogTest, TitlesSaveLabelsAndDefaultDurations)
         EXPECT_EQ(added->durationSec, d.defaultDuration) << d.name;
 
         test::ItemDialogDriver editing;
-        editing.openEntry(entry, d.editable);
+        editing.openEntry(dialogs, d.kind, d.editable);
         EXPECT_EQ(titleOf(editing), d.editTitle) << d.name;
         EXPECT_EQ(editing.find<QPushButton>(u"saveButton"_s)->text(), u"Enregistrer"_s) << d.name;
         EXPECT_EQ(editing.find<QLineEdit>(u"durationField"_s)->text(),
@@ -313,7 +314,7 @@ TEST_F(ItemDialogTest, DurationTextsOnSave)
         };
         for (const auto &[text, seconds] : cases) {
             test::ItemDialogDriver driver;
-            openNew(driver, *services, d);
+            openNew(driver, dialogs, d);
             driver.type(u"durationField"_s, text);
             // The duration never disables the save button.
             EXPECT_TRUE(driver.find<QPushButton>(u"saveButton"_s)->isEnabled()) << d.name;
@@ -331,7 +332,7 @@ TEST_F(ItemDialogTest, EnterInAFieldKeepsTheDialogAndWhatWasTyped)
 {
     for (const RegisteredDialog &d : registeredDialogs()) {
         test::ItemDialogDriver driver;
-        openNew(driver, *services, d);
+        openNew(driver, dialogs, d);
         driver.type(u"durationField"_s, u"42"_s);
         auto *field = driver.find<QLineEdit>(u"durationField"_s);
         field->setFocus();
@@ -353,7 +354,7 @@ TEST_F(ItemDialogTest, CancelEscapeAndCoverGiveNothing)
     for (const RegisteredDialog &d : registeredDialogs()) {
         for (const auto &leave : ways) {
             test::ItemDialogDriver driver;
-            driver.openEntry(services->dialogs.*d.entry, d.editable);
+            driver.openEntry(dialogs, d.kind, d.editable);
             leave(driver);
             EXPECT_EQ(driver.result(), std::nullopt) << d.name;
         }

@@ -1,7 +1,7 @@
-// Which dialog serves which add choice and which edited item, with which arguments, against a
-// registry whose every entry records how it was opened; and the media import driven as a user
+// Which dialog serves which kind added and which edited item, against a registry whose every
+// entry records how it was opened; and the media import driven as a user
 // would, through the scripted file chooser and the seconds-per-photo dialog.
-#include "models/info_item.h"
+#include "models/item_kind.h"
 #include "services/media_import.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
@@ -28,10 +28,7 @@ namespace vp::test {
 void PrintTo(const DialogCall &call, std::ostream *out)
 {
     *out << call.entry.toStdString();
-    if (call.rawType) *out << " rawType=" << call.rawType->toStdString();
     if (call.gotInitial) *out << " initial=" << call.initialId->toStdString();
-    if (call.round) *out << " round=" << *call.round;
-    if (call.kind) *out << " kind=" << call.kind->toStdString();
 }
 
 } // namespace vp::test
@@ -47,26 +44,10 @@ DialogCall toAdd(const QString &entry)
 {
     return {.entry = entry, .initialId = QString()};
 }
-DialogCall toAddRound(const QString &entry, const QString &rawType)
-{
-    return {.entry = entry, .rawType = rawType, .initialId = QString()};
-}
-DialogCall toAddInfo(const QString &entry, bool round)
-{
-    return {.entry = entry, .initialId = QString(), .round = round};
-}
 // How a dialog is opened to edit the item "item-1".
 DialogCall toEdit(const QString &entry)
 {
     return {.entry = entry, .initialId = u"item-1"_s, .gotInitial = true};
-}
-DialogCall toEditRound(const QString &entry, const QString &rawType)
-{
-    return {.entry = entry, .rawType = rawType, .initialId = u"item-1"_s, .gotInitial = true};
-}
-DialogCall toEditInfo(const QString &entry, std::optional<bool> round)
-{
-    return {.entry = entry, .initialId = u"item-1"_s, .gotInitial = true, .round = round};
 }
 
 bool isFreshUuid(const QString &id)
@@ -84,80 +65,36 @@ class ItemDispatchTest : public ::testing::Test
         window.show();
     }
 
-    QList<PlaylistItem> add(AddItemChoice choice)
+    QList<PlaylistItem> add(KindId kind)
     {
-        return test::awaitTask(ItemDispatch::addChoice(&window, *services, choice));
+        return test::awaitTask(ItemDispatch::addKind(&window, *services, registry, kind));
     }
 
     std::optional<PlaylistItem> edit(const PlaylistItem &item)
     {
-        return test::awaitTask(ItemDispatch::edit(&window, services->dialogs, item));
+        return test::awaitTask(ItemDispatch::edit(&window, registry, item));
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
-    test::RecordingDialogs dialogs{services->dialogs};
+    DialogRegistry registry;
+    test::RecordingDialogs dialogs{registry};
     QWidget window;
 };
 
-TEST_F(ItemDispatchTest, EachAddChoiceOpensItsDialog)
+TEST_F(ItemDispatchTest, EachOfferedKindIsAddedThroughItsOwnDialog)
 {
-    using C = AddItemChoice;
-    const QList<std::pair<AddItemChoice, DialogCall>> cases = {
-        {C::unsplash, {.entry = u"unsplash"_s}},
-        {C::text, toAdd(u"text"_s)},
-        {C::clock, toAdd(u"clock"_s)},
-        {C::html, toAdd(u"html"_s)},
-        {C::weather, toAdd(u"weather"_s)},
-        {C::googleReviews, toAdd(u"googleReviews"_s)},
-        {C::rss, toAdd(u"rss"_s)},
-        {C::sncf, toAdd(u"sncf"_s)},
-        {C::sncfArrivals, toAdd(u"sncfArrivals"_s)},
-        {C::stock, toAdd(u"stock"_s)},
-        {C::calendar, toAdd(u"calendar"_s)},
-        {C::youtube, toAdd(u"youtube"_s)},
-        {C::funeral, toAdd(u"funeral"_s)},
-        {C::countdown, toAdd(u"countdown"_s)},
-        {C::qrCode, toAdd(u"qrCode"_s)},
-        {C::kpi, toAdd(u"kpi"_s)},
-        {C::menu, toAdd(u"menu"_s)},
-        {C::meetingRoom, toAdd(u"meetingRoom"_s)},
-        {C::legalBoard, toAdd(u"legalBoardEditor"_s)},
-        {C::roundClock, toAddRound(u"roundItem"_s, u"round_clock"_s)},
-        {C::roundWeather, toAddRound(u"roundItem"_s, u"round_weather"_s)},
-        {C::roundCountdown, toAddRound(u"roundModule"_s, u"round_countdown"_s)},
-        {C::roundKpi, toAddRound(u"roundModule"_s, u"round_kpi"_s)},
-        {C::roundReviews, toAddRound(u"roundModule"_s, u"round_reviews"_s)},
-        {C::roundQr, toAddRound(u"roundModule"_s, u"round_qr"_s)},
-        {C::roundMessage, toAddRound(u"roundModule"_s, u"round_message"_s)},
-        {C::roundBrand, toAddRound(u"roundModule"_s, u"round_brand"_s)},
-        {C::roundStock, toAddRound(u"roundModule"_s, u"round_stock"_s)},
-        {C::roundFinance, toAddRound(u"roundModule"_s, u"round_finance"_s)},
-        {C::roundHoroscope, toAddRound(u"roundModule"_s, u"round_horoscope"_s)},
-        {C::worldClock, toAddInfo(u"worldClock"_s, false)},
-        {C::dayInfo, toAddInfo(u"dayInfo"_s, false)},
-        {C::birthdays, toAddInfo(u"birthdays"_s, false)},
-        {C::finance, toAdd(u"finance"_s)},
-        {C::roundWorldClock, toAddInfo(u"worldClock"_s, true)},
-        {C::roundDay, toAddInfo(u"dayInfo"_s, true)},
-        {C::roundBirthdays, toAddInfo(u"birthdays"_s, true)},
-        // No kind: the dialog takes the meeting-room one.
-        {C::availability, toAdd(u"availability"_s)},
-        {C::doorSign, toAdd(u"doorSign"_s)},
-        {C::queue, toAdd(u"queue"_s)},
-        {C::queueKiosk, toAdd(u"queueKiosk"_s)},
-        {C::canva, toAdd(u"canva"_s)},
-        {C::socialFeed, toAdd(u"socialFeed"_s)},
-    };
-    for (const auto &[choice, expected] : cases) {
-        SCOPED_TRACE(addItemChoiceName(choice));
+    for (const ItemKind &kind : ItemKind::all()) {
+        // Photos and videos are imported, a horoscope is made at once (below).
+        if (!kind.isOffered() || kind.id == KindId::media || kind.id == KindId::horoscope) continue;
+        SCOPED_TRACE(kind.name);
         dialogs.calls.clear();
-        const QList<PlaylistItem> added = add(choice);
+        const QList<PlaylistItem> added = add(kind.id);
         ASSERT_EQ(dialogs.calls.size(), 1);
-        EXPECT_EQ(dialogs.calls.at(0), expected);
+        EXPECT_EQ(dialogs.calls.at(0), toAdd(QString::fromLatin1(kind.name)));
         // Whatever id the dialog gave ("dialog-id"), the new item gets one of its own.
         ASSERT_EQ(added.size(), 1);
         EXPECT_TRUE(isFreshUuid(added.at(0).id)) << added.at(0).id.toStdString();
-        EXPECT_EQ(added.at(0).text, u"edited "_s + expected.entry);
+        EXPECT_EQ(added.at(0).text, u"edited "_s + QString::fromLatin1(kind.name));
     }
 }
 
@@ -166,8 +103,8 @@ TEST_F(ItemDispatchTest, AddingGivesAFreshIdEvenToAnItemWithout)
     dialogs.answer = [](const DialogCall &, const DialogRegistry::Initial &) {
         return PlaylistItem{.type = PlaylistItemType::text};
     };
-    const QList<PlaylistItem> first = add(AddItemChoice::text);
-    const QList<PlaylistItem> second = add(AddItemChoice::text);
+    const QList<PlaylistItem> first = add(KindId::text);
+    const QList<PlaylistItem> second = add(KindId::text);
     ASSERT_EQ(first.size(), 1);
     ASSERT_EQ(second.size(), 1);
     EXPECT_TRUE(isFreshUuid(first.at(0).id));
@@ -179,21 +116,21 @@ TEST_F(ItemDispatchTest, CancelledOrMissingDialogAddsNothing)
     dialogs.answer = [](const DialogCall &, const DialogRegistry::Initial &) {
         return std::nullopt;
     };
-    EXPECT_TRUE(add(AddItemChoice::canva).isEmpty());
+    EXPECT_TRUE(add(KindId::canva).isEmpty());
     EXPECT_EQ(dialogs.calls.size(), 1);
 
-    std::unique_ptr<AppServices> bare = test::fakeServices();
-    for (AddItemChoice choice : {AddItemChoice::text, AddItemChoice::roundQr,
-                                 AddItemChoice::worldClock, AddItemChoice::unsplash}) {
-        SCOPED_TRACE(addItemChoiceName(choice));
-        EXPECT_TRUE(test::awaitTask(ItemDispatch::addChoice(&window, *bare, choice)).isEmpty());
+    const DialogRegistry bare{};
+    for (KindId kind : {KindId::text, KindId::roundQr, KindId::worldClock, KindId::unsplash}) {
+        SCOPED_TRACE(ItemKind::of(kind).name);
+        EXPECT_TRUE(
+            test::awaitTask(ItemDispatch::addKind(&window, *services, bare, kind)).isEmpty());
     }
 }
 
 TEST_F(ItemDispatchTest, HoroscopeIsAddedAtOnceAndEditedInItsDialog)
 {
     services->apiKeys.translationApiKey = u"cle-traduction"_s;
-    const QList<PlaylistItem> added = add(AddItemChoice::horoscope);
+    const QList<PlaylistItem> added = add(KindId::horoscope);
     EXPECT_TRUE(dialogs.calls.isEmpty());
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added.at(0).type, PlaylistItemType::horoscope);
@@ -240,27 +177,26 @@ TEST_F(ItemDispatchTest, EachEditedItemOpensItsDialog)
         {kind(T::traffic), toEdit(u"traffic"_s)},
         {kind(T::meetingRoom), toEdit(u"meetingRoom"_s)},
         {kind(T::horoscope), toEdit(u"horoscope"_s)},
-        {module("legal_board"), toEdit(u"legalBoardEditor"_s)},
-        // No kind given: the dialog keeps the one stored in the item.
+        {module("legal_board"), toEdit(u"legalBoard"_s)},
         {module("availability"), toEdit(u"availability"_s)},
         {module("door_sign"), toEdit(u"doorSign"_s)},
         {module("queue_kiosk"), toEdit(u"queueKiosk"_s)},
         {module("canva"), toEdit(u"canva"_s)},
         {module("social_feed"), toEdit(u"socialFeed"_s)},
         {module("queue"), toEdit(u"queue"_s)},
-        {module("world_clock"), toEditInfo(u"worldClock"_s, false)},
-        {module("day_info"), toEditInfo(u"dayInfo"_s, false)},
-        {module("birthdays"), toEditInfo(u"birthdays"_s, false)},
+        {module("world_clock"), toEdit(u"worldClock"_s)},
+        {module("day_info"), toEdit(u"dayInfo"_s)},
+        {module("birthdays"), toEdit(u"birthdays"_s)},
         {module("finance"), toEdit(u"finance"_s)},
-        // The round info modules are info modules first.
-        {module("round_world_clock"), toEditInfo(u"worldClock"_s, true)},
-        {module("round_day"), toEditInfo(u"dayInfo"_s, true)},
-        {module("round_birthdays"), toEditInfo(u"birthdays"_s, true)},
-        {module("round_clock"), toEditRound(u"roundItem"_s, u"round_clock"_s)},
-        {module("round_weather"), toEditRound(u"roundItem"_s, u"round_weather"_s)},
-        {module("round_finance"), toEditRound(u"roundModule"_s, u"round_finance"_s)},
-        {module("round_horoscope"), toEditRound(u"roundModule"_s, u"round_horoscope"_s)},
-        {module("round_qr"), toEditRound(u"roundModule"_s, u"round_qr"_s)},
+        // The round forms of info modules are kinds of their own.
+        {module("round_world_clock"), toEdit(u"roundWorldClock"_s)},
+        {module("round_day"), toEdit(u"roundDay"_s)},
+        {module("round_birthdays"), toEdit(u"roundBirthdays"_s)},
+        {module("round_clock"), toEdit(u"roundClock"_s)},
+        {module("round_weather"), toEdit(u"roundWeather"_s)},
+        {module("round_finance"), toEdit(u"roundFinance"_s)},
+        {module("round_horoscope"), toEdit(u"roundHoroscope"_s)},
+        {module("round_qr"), toEdit(u"roundQr"_s)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected.entry.toStdString() + " " +
@@ -287,27 +223,6 @@ TEST_F(ItemDispatchTest, ItemsWithoutDialogAreNotEdited)
     for (const PlaylistItem &item : items) {
         EXPECT_FALSE(edit(item).has_value());
     }
-    EXPECT_TRUE(dialogs.calls.isEmpty());
-}
-
-TEST_F(ItemDispatchTest, InfoModuleEntryChoosesByFamily)
-{
-    const PlaylistItem initial = test::moduleWith("round_day");
-    const auto open = [&](const QString &rawType, std::optional<PlaylistItem> item) {
-        dialogs.calls.clear();
-        return test::awaitTask(
-            ItemDispatch::showInfoModuleDialog(&window, services->dialogs, rawType, item));
-    };
-    EXPECT_TRUE(open(u"round_day"_s, initial).has_value());
-    ASSERT_EQ(dialogs.calls.size(), 1);
-    EXPECT_EQ(dialogs.calls.at(0), toEditInfo(u"dayInfo"_s, true));
-
-    EXPECT_TRUE(open(u"finance"_s, std::nullopt).has_value());
-    EXPECT_EQ(dialogs.calls.value(0), toAdd(u"finance"_s));
-
-    // "round_finance" is a round module, not a finance board.
-    EXPECT_FALSE(open(u"round_finance"_s, std::nullopt).has_value());
-    EXPECT_FALSE(open(u"text"_s, std::nullopt).has_value());
     EXPECT_TRUE(dialogs.calls.isEmpty());
 }
 
@@ -347,8 +262,7 @@ class MediaImportTest : public ItemDispatchTest
                 field->setText(*typed);
                 test::pressButton(dialog, u"Ajouter"_s);
             });
-        QList<PlaylistItem> items =
-            test::awaitTask(ItemDispatch::addChoice(&window, *services, AddItemChoice::media));
+        QList<PlaylistItem> items = test::awaitTask(ItemDispatch::importMedia(&window, *services));
         delete answer.data();
         return items;
     }
@@ -435,8 +349,7 @@ TEST_F(MediaImportTest, SecondsThatMakeNoSenseGiveFive)
 TEST_F(MediaImportTest, CancelledPickerAddsNothing)
 {
     test::fakeFiles(*services).cancelNext();
-    EXPECT_TRUE(test::awaitTask(ItemDispatch::addChoice(&window, *services, AddItemChoice::media))
-                    .isEmpty());
+    EXPECT_TRUE(test::awaitTask(ItemDispatch::importMedia(&window, *services)).isEmpty());
     const QList<FilePickRequest> &requests = test::fakeFiles(*services).requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.at(0).kind, FilePickRequest::Kind::openMany);

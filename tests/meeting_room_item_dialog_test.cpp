@@ -126,7 +126,7 @@ TEST_F(MeetingRoomDialogTest, TitlesSaveLabelsAndWaysOut)
     };
     for (const auto &mode : modes) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.meetingRoom, mode.initial);
+        driver.openEntry(dialogs, KindId::meetingRoom, mode.initial);
         EXPECT_EQ(driver.find<QLabel>(u"dialogTitle"_s)->text(), withNonBreakingSpaces(mode.title));
         EXPECT_EQ(driver.find<QPushButton>(u"saveButton"_s)->text(), mode.save);
         EXPECT_EQ(driver.dialog()->findChild<QCheckBox *>(u"availabilityHandOverBox"_s) != nullptr,
@@ -135,7 +135,7 @@ TEST_F(MeetingRoomDialogTest, TitlesSaveLabelsAndWaysOut)
         EXPECT_EQ(driver.result(), std::nullopt);
     }
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.meetingRoom, stored);
+    driver.openEntry(dialogs, KindId::meetingRoom, stored);
     driver.clickCover();
     EXPECT_EQ(driver.result(), std::nullopt);
 }
@@ -356,7 +356,7 @@ TEST_F(MeetingRoomDialogTest, HandOverReturnsTheOverviewOrChangesNothing)
 {
     // Cancelled: this dialog stays as it was, its box unticked.
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.meetingRoom, std::nullopt);
+    driver.openEntry(dialogs, KindId::meetingRoom, std::nullopt);
     driver.type(u"labelField"_s, u"Salle A"_s);
     QPointer<QTimer> answer = test::whenModalOpens([](QWidget *overview) {
         EXPECT_EQ(overview->objectName(), u"availabilityDialog"_s);

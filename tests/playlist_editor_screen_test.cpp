@@ -128,7 +128,8 @@ class PlaylistEditorScreenTest : public ::testing::Test
     PlaylistEditorScreen *open(std::optional<SavedPlaylist> programme,
                                std::optional<Device> target = std::nullopt)
     {
-        editor = new PlaylistEditorScreen(*services, std::move(programme), std::move(target));
+        editor =
+            new PlaylistEditorScreen(*services, registry, std::move(programme), std::move(target));
         stack->push(editor);
         return editor;
     }
@@ -190,6 +191,7 @@ class PlaylistEditorScreenTest : public ::testing::Test
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry registry;
     FakePlayer player;
     Device device;
     QMainWindow window;
@@ -457,7 +459,7 @@ TEST_F(PlaylistEditorScreenTest, AnEmptyProgrammeSaysHowToAddItems)
 
 TEST_F(PlaylistEditorScreenTest, AddAndEditGoThroughTheDialogOfEachKind)
 {
-    test::RecordingDialogs dialogs(services->dialogs);
+    test::RecordingDialogs dialogs(registry);
     open(programmeOf({"a"}));
     QPointer<QTimer> answer =
         test::whenDialogNamed(QStringLiteral("addItemSheet"), [](OverlayDialog *sheet) {

@@ -177,7 +177,7 @@ class ProgrammesTabTest : public test::PlayerScreenTest
 
     ProgrammesTab *openTab()
     {
-        auto *tab = new ProgrammesTab(*services);
+        auto *tab = new ProgrammesTab(*services, dialogs);
         tab->setOfferCloseDelay(std::chrono::milliseconds(50));
         pushed = tab;
         stack->push(tab);
@@ -402,9 +402,7 @@ TEST_F(ProgrammesTabTest, ActionsSheetOffersPublishingOnlyOnceItIsThere)
     ProgrammesTab *tab = openTab();
     for (const bool filled : {false, true}) {
         if (filled) {
-            services->dialogs.publishSheet = [](QWidget *, SavedPlaylist) -> QCoro::Task<> {
-                co_return;
-            };
+            dialogs.publishSheet = [](QWidget *, SavedPlaylist) -> QCoro::Task<> { co_return; };
         }
         QStringList titles;
         whenDialogNamed(QStringLiteral("programmeActionsSheet"), [&titles](OverlayDialog *d) {
@@ -433,7 +431,7 @@ TEST_F(ProgrammesTabTest, OffersPublishingOnlyWhenALinkedAccountCanTakeSomething
     programme.items = {mediaItem(PlaylistItemType::video, video)};
     storeProgrammes({programme});
     QList<SavedPlaylist> published;
-    services->dialogs.publishSheet = [&published](QWidget *, SavedPlaylist sent) -> QCoro::Task<> {
+    dialogs.publishSheet = [&published](QWidget *, SavedPlaylist sent) -> QCoro::Task<> {
         published << sent;
         co_return;
     };
@@ -490,7 +488,7 @@ TEST_F(ProgrammesTabTest, ExportThenImportElsewhere)
     std::unique_ptr<AppServices> other = test::fakeServices();
     test::awaitTask(other->store.savePlaylists(
         {programmeOf(QStringLiteral("z"), QStringLiteral("Vitrine"), 0, clockNow.addDays(-1))}));
-    auto *otherTab = new ProgrammesTab(*other);
+    auto *otherTab = new ProgrammesTab(*other, dialogs);
     stack->push(otherTab);
     ASSERT_TRUE(QTest::qWaitFor([otherTab] { return !otherTab->isLoading(); }, 5000));
     test::fakeFiles(*other).answer(target);

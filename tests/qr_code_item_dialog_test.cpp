@@ -21,9 +21,10 @@ using namespace Qt::StringLiterals;
 class QrCodeItemDialogTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { registerItemDialogs(*services); }
+    void SetUp() override { registerItemDialogs(dialogs, *services); }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
 };
 
 TEST_F(QrCodeItemDialogTest, SavesOnlyAddressesBeginningWithAWebScheme)
@@ -42,7 +43,7 @@ TEST_F(QrCodeItemDialogTest, SavesOnlyAddressesBeginningWithAWebScheme)
         {u"https://pas une adresse"_s, true},
     };
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.qrCode, std::nullopt);
+    driver.openEntry(dialogs, KindId::qrCode, std::nullopt);
     auto *save = driver.find<QPushButton>(u"saveButton"_s);
     EXPECT_FALSE(save->isEnabled());
     for (const auto &[typed, enabled] : cases) {
@@ -99,7 +100,7 @@ TEST_F(QrCodeItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
     };
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.qrCode, c.initial);
+        driver.openEntry(dialogs, KindId::qrCode, c.initial);
         c.act(driver);
         driver.press(u"saveButton"_s);
         const std::optional<PlaylistItem> item = driver.result();
@@ -113,7 +114,7 @@ TEST_F(QrCodeItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
 TEST_F(QrCodeItemDialogTest, OpensWithTheDefaultLabelAndAnEmptyAddress)
 {
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.qrCode, std::nullopt);
+    driver.openEntry(dialogs, KindId::qrCode, std::nullopt);
     EXPECT_EQ(driver.find<QLineEdit>(u"labelField"_s)->text(), u"Découvrez notre carte"_s);
     EXPECT_EQ(driver.find<QLineEdit>(u"urlField"_s)->text(), u""_s);
     EXPECT_TRUE(driver.find<QWidget>(u"photoThumbnail"_s));
@@ -126,7 +127,7 @@ TEST_F(QrCodeItemDialogTest, TheFormKeepsItsWidthBesideTheScrollBar)
     for (const int windowHeight : {800, 300}) {
         test::ItemDialogDriver driver;
         driver.window()->resize(900, windowHeight);
-        driver.openEntry(services->dialogs.qrCode, std::nullopt);
+        driver.openEntry(dialogs, KindId::qrCode, std::nullopt);
         test::runQueuedEvents();
         QWidget *body = driver.dialog()->body();
         QWidget *viewport = body->parentWidget();

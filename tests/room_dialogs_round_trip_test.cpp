@@ -46,7 +46,7 @@ class RoomDialogsRoundTripTest : public test::RoomDialogFixture
 TEST_F(RoomDialogsRoundTripTest, GoogleMeetingRoomCarriesTheSettingsAccount)
 {
     const test::RoundTrip sent = test::addThroughEditor(
-        *services, AddItemChoice::meetingRoom, [](test::ItemDialogDriver &d) {
+        *services, dialogs, KindId::meetingRoom, [](test::ItemDialogDriver &d) {
             d.type(u"labelField"_s, u" Salle Panoramique "_s);
             d.type(u"calendarIdField"_s, u" abcd@group.calendar.google.com "_s);
             d.press(u"saveButton"_s);
@@ -72,7 +72,7 @@ TEST_F(RoomDialogsRoundTripTest, OverviewSendsItsOccupantLogo)
                          u".png"_s;
 
     const test::RoundTrip sent = test::addThroughEditor(
-        *services, AddItemChoice::availability, [](test::ItemDialogDriver &d) {
+        *services, dialogs, KindId::availability, [](test::ItemDialogDriver &d) {
             addGoogleRoom(d, u"Salle A"_s, u"agenda-a"_s);
             d.press(u"roomMenu_0"_s);
             childOf(waitForDialog(u"roomActionsSheet"_s), u"action_logo"_s)->click();
@@ -103,7 +103,7 @@ TEST_F(RoomDialogsRoundTripTest, HandOverAddsTheOverviewInPlaceOfTheMeetingRoom)
     test::awaitTask(services->store.saveDevices(
         {Device{.id = u"d1"_s, .name = u""_s, .ip = u"10.0.0.7"_s, .port = 8090}}));
     const test::RoundTrip sent = test::addThroughEditor(
-        *services, AddItemChoice::meetingRoom, [](test::ItemDialogDriver &d) {
+        *services, dialogs, KindId::meetingRoom, [](test::ItemDialogDriver &d) {
             d.find<QCheckBox>(u"availabilityHandOverBox"_s)->click();
             OverlayDialog *overview = waitForDialog(u"availabilityDialog"_s);
             ASSERT_TRUE(overview);

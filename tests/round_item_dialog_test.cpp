@@ -266,14 +266,14 @@ class RoundItemDialogTest : public ::testing::Test
     {
         services->apiKeys = test::lookupKeys(host.hostSetting());
         services->lookupOptions = test::lookupOptions(std::chrono::milliseconds(400));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     void open(const QString &rawType, std::optional<PlaylistItem> initial = std::nullopt)
     {
         drivers.emplace_back(std::make_unique<test::ItemDialogDriver>());
         driver().open([this, rawType, initial](QWidget *window) {
-            return services->dialogs.roundItem(window, rawType, initial);
+            return dialogs.open(window, ItemKind::ofRawType(rawType)->id, initial);
         });
     }
 
@@ -289,6 +289,7 @@ class RoundItemDialogTest : public ::testing::Test
 
     FakeWebHost host;
     std::unique_ptr<AppServices> services;
+    DialogRegistry dialogs;
     std::vector<std::unique_ptr<test::ItemDialogDriver>> drivers;
 };
 

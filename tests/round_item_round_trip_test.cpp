@@ -17,12 +17,12 @@ TEST(RoundItemRoundTrip, AddedFromTheRoundCatalogueAndSent)
 {
     struct Row
     {
-        AddItemChoice choice;
+        KindId choice;
         test::DialogSteps steps;
         Json expected;
     };
     const Row rows[] = {
-        {AddItemChoice::roundClock,
+        {KindId::roundClock,
          [](test::ItemDialogDriver &d) {
              d.type(u"labelField"_s, u"Chez Paul"_s);
              d.press(u"saveButton"_s);
@@ -30,7 +30,7 @@ TEST(RoundItemRoundTrip, AddedFromTheRoundCatalogueAndSent)
          Json::parse(R"({"type":"round_clock","round":{"style":"analog",
              "numerals":"all","bg":"#0E2740","ink":"#FFFFFF","accent":"#F4B331","showDate":true,
              "showSeconds":true,"showLogo":false,"label":"Chez Paul"},"durationSec":15})")},
-        {AddItemChoice::roundWeather,
+        {KindId::roundWeather,
          [](test::ItemDialogDriver &d) {
              d.type(u"cityField"_s, u"Brest"_s);
              d.type(u"durationField"_s, u"20"_s);
@@ -42,10 +42,11 @@ TEST(RoundItemRoundTrip, AddedFromTheRoundCatalogueAndSent)
     test::FakeWebHost host;
     std::unique_ptr<AppServices> services = test::fakeServices();
     services->apiKeys = test::lookupKeys(host.hostSetting());
-    registerItemDialogs(*services);
+    DialogRegistry dialogs;
+    registerItemDialogs(dialogs, *services);
     for (const Row &row : rows) {
         const test::RoundTrip sent =
-            test::addThroughEditor(*services, row.choice, row.steps, {.round = true});
+            test::addThroughEditor(*services, dialogs, row.choice, row.steps, {.round = true});
         ASSERT_TRUE(sent.sent);
         EXPECT_TRUE(test::sameItemJson(sent.itemJson, row.expected));
         EXPECT_TRUE(sent.files.isEmpty());

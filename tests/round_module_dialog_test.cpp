@@ -62,7 +62,7 @@ class RoundModuleDialogTest : public ::testing::Test
         drivers.emplace_back(std::make_unique<test::ItemDialogDriver>());
         const QString type = QString::fromUtf8(rawType);
         driver().open([this, type, initial](QWidget *window) {
-            return services->dialogs.roundModule(window, type, initial);
+            return dialogs.open(window, ItemKind::ofRawType(type)->id, initial);
         });
         return driver();
     }
@@ -108,6 +108,8 @@ class RoundModuleDialogTest : public ::testing::Test
     }
 
     std::unique_ptr<AppServices> services = test::dialogServices();
+
+    DialogRegistry dialogs = test::itemDialogs(*services);
     std::vector<std::unique_ptr<test::ItemDialogDriver>> drivers;
 };
 
@@ -539,7 +541,7 @@ class RoundModuleLookupTest : public test::SearchDialogFixture
     {
         const QString type = QString::fromUtf8(rawType);
         driver.open([this, type, initial](QWidget *window) {
-            return services->dialogs.roundModule(window, type, initial);
+            return dialogs.open(window, ItemKind::ofRawType(type)->id, initial);
         });
     }
 

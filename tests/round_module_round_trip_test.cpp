@@ -77,33 +77,33 @@ TEST_F(RoundModuleRoundTripTest, EachModuleReachesThePlayerAsSaved)
 
     struct Case
     {
-        AddItemChoice choice;
+        KindId choice;
         test::DialogSteps steps;
         std::string json;
     };
     const Case cases[] = {
-        {AddItemChoice::roundCountdown, then([](test::ItemDialogDriver &d) {
+        {KindId::roundCountdown, then([](test::ItemDialogDriver &d) {
              d.type(u"titleField"_s, u" Happy Hour "_s);
              d.press(u"mode_daily"_s);
          }),
          R"({"type":"round_countdown","round":{"title":"Happy Hour","start":")" + start +
              R"(","mode":"daily","target":"18:00","bg":"#5A1A2B","ink":"#FFFFFF",
              "accent":"#F6C453"},"durationSec":15})"},
-        {AddItemChoice::roundKpi, then([](test::ItemDialogDriver &d) {
+        {KindId::roundKpi, then([](test::ItemDialogDriver &d) {
              d.type(u"urlField"_s, u" https://docs.example/sheet.csv "_s);
              d.type(u"goalField"_s, u"1 700"_s);
          }),
          R"({"type":"round_kpi","round":{"url":"https://docs.example/sheet.csv",
              "goal":"1 700","bg":"#0C261C","ink":"#FFFFFF","accent":"#2FD08A"},
              "durationSec":15})"},
-        {AddItemChoice::roundReviews, then(chooseFirstHit),
+        {KindId::roundReviews, then(chooseFirstHit),
          R"({"type":"round_reviews","round":{"placeId":"p-port","name":"Port de Saint-Malo",
              "theme":"light","apiKey":"google-DUMMY-key-0005"},"durationSec":15})"},
-        {AddItemChoice::roundQr,
+        {KindId::roundQr,
          then([](test::ItemDialogDriver &d) { d.type(u"urlField"_s, u"https://menu.example/"_s); }),
          R"({"type":"round_qr","round":{"url":"https://menu.example/","top":"Scannez-moi",
              "bg":"#F0A71F","ink":"#13324A"},"durationSec":15})"},
-        {AddItemChoice::roundMessage, then([](test::ItemDialogDriver &d) {
+        {KindId::roundMessage, then([](test::ItemDialogDriver &d) {
              d.type(u"bigField"_s, u"-20 %"_s);
              d.type(u"ringField"_s, u"Black Friday"_s);
              d.type(u"durationField"_s, u"25"_s);
@@ -111,34 +111,34 @@ TEST_F(RoundModuleRoundTripTest, EachModuleReachesThePlayerAsSaved)
          R"({"type":"round_message","round":{"big":"-20 %","ring":"Black Friday",
              "bg":"#050505","ink":"#FFFFFF","accent":"#F6C453","rotate":true},
              "durationSec":25})"},
-        {AddItemChoice::roundBrand, then([](test::ItemDialogDriver &d) {
+        {KindId::roundBrand, then([](test::ItemDialogDriver &d) {
              d.type(u"labelField"_s, u"Chez Paul"_s);
              pickLogo(d);
          }),
          R"({"type":"round_brand","round":{"label":"Chez Paul","bg":"#143252","ink":"#FFFFFF",
              "rotate":true,"showLogo":false,"logo":")" +
              logoName + R"("},"durationSec":15})"},
-        {AddItemChoice::roundStock, then(chooseFirstHit),
+        {KindId::roundStock, then(chooseFirstHit),
          R"({"type":"round_stock","round":{"symbol":"AIR.PA","label":"Airbus SE",
              "ink":"#FFFFFF","apiKey":"td-DUMMY-key-0002"},"durationSec":15})"},
-        {AddItemChoice::roundFinance, then([](test::ItemDialogDriver &d) {
+        {KindId::roundFinance, then([](test::ItemDialogDriver &d) {
              d.press(u"currency_GBP"_s);
              d.press(u"crypto_BTC"_s);
          }),
          R"({"type":"round_finance","round":{"currencies":["USD","CHF"],"crypto":["BTC"],
              "ink":"#FFFFFF"},"durationSec":20})"},
-        {AddItemChoice::roundHoroscope, then({}),
+        {KindId::roundHoroscope, then({}),
          R"({"type":"round_horoscope","round":{"theme":"dark",
              "apiKey":"translation-DUMMY-key-0007"},"durationSec":36})"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(addItemChoiceName(c.choice));
+        SCOPED_TRACE(ItemKind::of(c.choice).name);
         const test::RoundTrip sent =
-            test::addThroughEditor(*services, c.choice, c.steps, {.round = true});
+            test::addThroughEditor(*services, dialogs, c.choice, c.steps, {.round = true});
         EXPECT_TRUE(sent.sent);
         if (!sent.sent) continue;
         EXPECT_TRUE(test::sameItemJson(sent.itemJson, Json::parse(c.json)));
-        if (c.choice == AddItemChoice::roundBrand) {
+        if (c.choice == KindId::roundBrand) {
             EXPECT_EQ(sent.files, QList{test::UploadedFile::of(QString::fromStdString(logoName),
                                                                "brand logo bytes")});
         } else {

@@ -27,6 +27,7 @@ class RssItemDialogTest : public ::testing::Test
 {
   protected:
     std::unique_ptr<AppServices> services = test::dialogServices();
+    DialogRegistry dialogs = test::itemDialogs(*services);
 };
 
 TEST_F(RssItemDialogTest, ChoiceOnOpeningAndWhatIsSaved)
@@ -84,7 +85,7 @@ TEST_F(RssItemDialogTest, ChoiceOnOpeningAndWhatIsSaved)
     };
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.rss, c.initial);
+        driver.openEntry(dialogs, KindId::rss, c.initial);
         EXPECT_TRUE(driver.find<QRadioButton>(c.chosen)->isChecked()) << c.name;
         EXPECT_EQ(driver.find<QLineEdit>(u"feedUrlField"_s)->text(), c.shownUrl) << c.name;
         EXPECT_EQ(driver.find<QLineEdit>(u"feedLabelField"_s)->text(), c.shownLabel) << c.name;
@@ -106,7 +107,7 @@ TEST_F(RssItemDialogTest, ChoiceOnOpeningAndWhatIsSaved)
 TEST_F(RssItemDialogTest, PresetsListedInOrderThenTheCustomLink)
 {
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.rss, std::nullopt);
+    driver.openEntry(dialogs, KindId::rss, std::nullopt);
     const QList<QRadioButton *> rows = driver.dialog()->findChildren<QRadioButton *>();
     ASSERT_EQ(rows.size(), rssPresets().size() + 1);
     for (int i = 0; i < rssPresets().size(); ++i)
@@ -119,7 +120,7 @@ TEST_F(RssItemDialogTest, PresetsListedInOrderThenTheCustomLink)
 TEST_F(RssItemDialogTest, PresetHidesTheCustomFieldsWithoutClearingThem)
 {
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.rss, std::nullopt);
+    driver.openEntry(dialogs, KindId::rss, std::nullopt);
     auto *fields = driver.find<QWidget>(u"customFeedFields"_s);
     EXPECT_TRUE(fields->isVisible());
     driver.type(u"feedUrlField"_s, u"https://exemple.fr/rss"_s);

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 struct Twin
 {
     const char *name;
-    DialogRegistry::ItemDialog DialogRegistry::*entry;
+    KindId itemKind;
     const SheetKind &kind;
     PlaylistItem stored;
     // The player form of a new item saved with the address "https://exemple.fr/pub" and
@@ -52,13 +52,13 @@ QList<Twin> twins()
                                             .menuLabel = u"Patience"_s,
                                             .localFilePath = u"/media/kpi_bg_5.png"_s});
     return {
-        {"key figure", &DialogRegistry::kpi, SheetItemDialog::keyFigure(), kpi,
+        {"key figure", KindId::kpi, SheetItemDialog::keyFigure(), kpi,
          [](const QString &waiting) {
              return uR"({"id":"","type":"kpi","durationSec":10,"kpiSheetCsvUrl":"https://exemple.fr/pub","kpiLabel":"%1","bgColor":"#000000","textColor":"#FFFFFF"})"_s
                  .arg(waiting);
          },
          [](const PlaylistItem &i) { return i.kpiLabel; }},
-        {"menu", &DialogRegistry::menu, SheetItemDialog::menuOfTheDay(), menu,
+        {"menu", KindId::menu, SheetItemDialog::menuOfTheDay(), menu,
          [](const QString &waiting) {
              return uR"({"id":"","type":"menu","durationSec":15,"menuSheetCsvUrl":"https://exemple.fr/pub","menuLabel":"%1","bgColor":"#000000","textColor":"#FFFFFF"})"_s
                  .arg(waiting);
@@ -70,9 +70,10 @@ QList<Twin> twins()
 class SheetItemDialogTest : public ::testing::Test
 {
   protected:
-    void SetUp() override { registerItemDialogs(*services); }
+    void SetUp() override { registerItemDialogs(dialogs, *services); }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
 };
 
 TEST_F(SheetItemDialogTest, SavesOnlyAddressesBeginningWithAWebScheme)
@@ -90,7 +91,7 @@ TEST_F(SheetItemDialogTest, SavesOnlyAddressesBeginningWithAWebScheme)
     };
     for (const Twin &twin : twins()) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.*twin.entry, std::nullopt);
+        driver.openEntry(dialogs, twin.itemKind, std::nullopt);
         auto *save = driver.find<QPushButton>(u"saveButton"_s);
         EXPECT_FALSE(save->isEnabled()) << twin.name;
         for (const auto &[typed, enabled] : cases) {
@@ -113,7 +114,7 @@ TEST_F(SheetItemDialogTest, WaitingTextsAndDefaultsGiveTheItemThePlayerReads)
     for (const Twin &twin : twins()) {
         for (const auto &[typed, kept] : cases) {
             test::ItemDialogDriver driver;
-            driver.openEntry(services->dialogs.*twin.entry, std::nullopt);
+            driver.openEntry(dialogs, twin.itemKind, std::nullopt);
             EXPECT_EQ(driver.find<QLineEdit>(u"labelField"_s)->text(), u""_s);
             driver.type(u"urlField"_s, u" https://exemple.fr/pub\n"_s);
             driver.type(u"labelField"_s, typed);
@@ -133,7 +134,7 @@ TEST_F(SheetItemDialogTest, AnEditedItemKeepsItsIdAddressTextAndPhoto)
 {
     for (const Twin &twin : twins()) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.*twin.entry, twin.stored);
+        driver.openEntry(dialogs, twin.itemKind, twin.stored);
         EXPECT_EQ(driver.find<QPlainTextEdit>(u"urlField"_s)->toPlainText(),
                   u"https://exemple.fr/kpi"_s);
         EXPECT_EQ(driver.find<QLineEdit>(u"labelField"_s)->text(), u"Patience"_s);
@@ -155,7 +156,7 @@ TEST_F(SheetItemDialogTest, ThePreviewNamesTheKindWhateverTheWaitingText)
 {
     for (const Twin &twin : twins()) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.*twin.entry, std::nullopt);
+        driver.openEntry(dialogs, twin.itemKind, std::nullopt);
         auto *preview = driver.find<PreviewTile>(u"previewTile"_s);
         EXPECT_EQ(preview->label(), twin.kind.previewLabel) << twin.name;
         EXPECT_EQ(preview->labelPixelSize(), 20);

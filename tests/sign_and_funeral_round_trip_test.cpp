@@ -26,7 +26,7 @@ class SignAndFuneralRoundTripTest : public test::RoomDialogFixture
 TEST_F(SignAndFuneralRoundTripTest, GoogleDoorSignCarriesTheSettingsAccount)
 {
     const test::RoundTrip sent =
-        test::addThroughEditor(*services, AddItemChoice::doorSign, [](test::ItemDialogDriver &d) {
+        test::addThroughEditor(*services, dialogs, KindId::doorSign, [](test::ItemDialogDriver &d) {
             d.type(u"nameField"_s, u" Camille Martin "_s);
             d.type(u"roleField"_s, u"Responsable commerciale"_s);
             d.press(u"providerGoogle"_s);
@@ -51,7 +51,7 @@ TEST_F(SignAndFuneralRoundTripTest, FuneralRoomTravelsWithItsPhoto)
     test::fakeFiles(*services).answer(photo);
 
     const test::RoundTrip sent =
-        test::addThroughEditor(*services, AddItemChoice::funeral, [](test::ItemDialogDriver &d) {
+        test::addThroughEditor(*services, dialogs, KindId::funeral, [](test::ItemDialogDriver &d) {
             d.press(u"choosePhotoButton"_s);
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return d.find<QPushButton>(u"choosePhotoButton"_s)->text() == u"Changer la photo"_s;

@@ -24,7 +24,7 @@ class SlideDialogsRoundTripTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
         ASSERT_TRUE(source.isValid());
         test::writeFile(photo, photoBytes);
     }
@@ -39,6 +39,7 @@ class SlideDialogsRoundTripTest : public ::testing::Test
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
     QTemporaryDir source;
     const QString photo = source.filePath(u"photo.png"_s);
     const QByteArray photoBytes = "a background photo";
@@ -46,9 +47,9 @@ class SlideDialogsRoundTripTest : public ::testing::Test
 
 TEST_F(SlideDialogsRoundTripTest, ThePlayerGetsEachSlideAndItsPhoto)
 {
-    const auto add = [this](AddItemChoice choice) {
+    const auto add = [this](KindId choice) {
         return [this, choice](test::DialogSteps steps) {
-            return test::addThroughEditor(*services, choice, std::move(steps));
+            return test::addThroughEditor(*services, dialogs, choice, std::move(steps));
         };
     };
     const PlaylistItem menu = PlaylistItem::menu({.id = u"m1"_s,
@@ -58,7 +59,7 @@ TEST_F(SlideDialogsRoundTripTest, ThePlayerGetsEachSlideAndItsPhoto)
                                                   .menuSheetCsvUrl = u"https://exemple.fr/menu"_s,
                                                   .menuLabel = u"Patience"_s});
     const auto editMenu = [this, menu](test::DialogSteps steps) {
-        return test::editThroughEditor(*services, menu, std::move(steps));
+        return test::editThroughEditor(*services, dialogs, menu, std::move(steps));
     };
     const QList<test::UploadedFile> withPhoto = {
         test::UploadedFile::of(u"media_0.png"_s, photoBytes)};
@@ -72,7 +73,7 @@ TEST_F(SlideDialogsRoundTripTest, ThePlayerGetsEachSlideAndItsPhoto)
         QList<test::UploadedFile> files;
     };
     const Case cases[] = {
-        {"QR code with a photo", add(AddItemChoice::qrCode), true,
+        {"QR code with a photo", add(KindId::qrCode), true,
          [](test::ItemDialogDriver &d) {
              d.type(u"urlField"_s, u" https://exemple.fr/carte "_s);
              pickPhoto(d);
@@ -81,7 +82,7 @@ TEST_F(SlideDialogsRoundTripTest, ThePlayerGetsEachSlideAndItsPhoto)
          R"({"type":"qr_code","durationSec":12,"qrLabel":"Découvrez notre carte","qrUrl":"https://exemple.fr/carte","bgColor":"#000000","textColor":"#FFFFFF","fileName":"media_0.png"})",
          withPhoto},
         {"key figure",
-         add(AddItemChoice::kpi),
+         add(KindId::kpi),
          false,
          [](test::ItemDialogDriver &d) {
              d.type(u"urlField"_s, u"https://docs.google.com/spreadsheets/d/e/x/pub?output=csv"_s);
@@ -100,7 +101,7 @@ TEST_F(SlideDialogsRoundTripTest, ThePlayerGetsEachSlideAndItsPhoto)
          R"({"type":"menu","durationSec":20,"menuSheetCsvUrl":"https://exemple.fr/menu","menuLabel":"","bgColor":"#203040","textColor":"#FFFFFF"})",
          {}},
         {"countdown every day",
-         add(AddItemChoice::countdown),
+         add(KindId::countdown),
          false,
          [](test::ItemDialogDriver &d) {
              d.press(u"modeDaily"_s);
@@ -108,7 +109,7 @@ TEST_F(SlideDialogsRoundTripTest, ThePlayerGetsEachSlideAndItsPhoto)
          },
          R"({"type":"countdown","durationSec":10,"countdownLabel":"Happy Hour","countdownMode":"daily","countdownTarget":"17:00","bgColor":"#000000","textColor":"#FFFFFF"})",
          {}},
-        {"analog clock with a photo", add(AddItemChoice::clock), true,
+        {"analog clock with a photo", add(KindId::clock), true,
          [](test::ItemDialogDriver &d) {
              d.press(u"styleAnalog"_s);
              d.type(u"clockLabelField"_s, u"Chez Lou"_s);

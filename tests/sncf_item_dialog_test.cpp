@@ -32,7 +32,7 @@ WebReply stations()
 struct Board
 {
     const char *name;
-    DialogRegistry::ItemDialog DialogRegistry::*entry;
+    KindId kind;
     const char *type;
     QString addTitle;
     QString editTitle;
@@ -40,9 +40,9 @@ struct Board
 };
 
 const Board kBoards[] = {
-    {"departures", &DialogRegistry::sncf, "sncf", u"Ajouter les départs SNCF"_s,
+    {"departures", KindId::sncf, "sncf", u"Ajouter les départs SNCF"_s,
      u"Modifier les départs SNCF"_s, u"Affiche les prochains départs de la gare, mis à jour"_s},
-    {"arrivals", &DialogRegistry::sncfArrivals, "sncf_arrivals", u"Ajouter les arrivées SNCF"_s,
+    {"arrivals", KindId::sncfArrivals, "sncf_arrivals", u"Ajouter les arrivées SNCF"_s,
      u"Modifier les arrivées SNCF"_s,
      u"Affiche les prochaines arrivées de la gare, mises à jour"_s},
 };
@@ -114,7 +114,7 @@ TEST_F(SncfItemDialogTest, EdgeCasesOnBothBoards)
             const std::string name = std::string(board.name) + ", " + c.name;
             std::optional<PlaylistItem> initial;
             if (c.editing) initial = stored(board, c.stopArea, c.label);
-            driver.openEntry(services->dialogs.*board.entry, initial);
+            driver.openEntry(dialogs, board.kind, initial);
             EXPECT_EQ(titleShown(), c.editing ? board.editTitle : board.addTitle) << name;
             EXPECT_EQ(card(), c.cardShown) << name;
             c.act(*this);
@@ -135,7 +135,7 @@ TEST_F(SncfItemDialogTest, EdgeCasesOnBothBoards)
 TEST_F(SncfItemDialogTest, FormAsOpenedOnBothBoards)
 {
     for (const Board &board : kBoards) {
-        driver.openEntry(services->dialogs.*board.entry, std::nullopt);
+        driver.openEntry(dialogs, board.kind, std::nullopt);
         EXPECT_EQ(driver.find<QLineEdit>(u"durationField"_s)->text(), u"15"_s) << board.name;
         EXPECT_TRUE(driver.find<QToolButton>(u"themeDark"_s)->isChecked()) << board.name;
         EXPECT_TRUE(driver.find<QLabel>(u"greyNote"_s)->text().startsWith(board.noteStart))
@@ -149,7 +149,7 @@ TEST_F(SncfItemDialogTest, BothBoardsListTheSameStationsAndKeepHitsOnFailure)
 {
     for (const Board &board : kBoards) {
         host.setReply("GET", kPath, stations());
-        driver.openEntry(services->dialogs.*board.entry, std::nullopt);
+        driver.openEntry(dialogs, board.kind, std::nullopt);
         search(u"stationQuery"_s, u"ren"_s);
         EXPECT_EQ(hits(), (QStringList{u"Rennes"_s, u"Vitré"_s})) << board.name;
         host.setReply("GET", kPath, WebReply::json({{"message", "no"}}, 500));

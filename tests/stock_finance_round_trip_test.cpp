@@ -42,19 +42,19 @@ TEST_F(StockFinanceRoundTripTest, ThePlayerGetsTheItemsAsTheDialogsSavedThem)
     {
         const char *name;
         // A catalogue entry to add, or a stored item to edit.
-        std::variant<AddItemChoice, PlaylistItem> start;
+        std::variant<KindId, PlaylistItem> start;
         test::DialogSteps steps;
         const char *json;
     };
     const Case cases[] = {
-        {"stock quote added", AddItemChoice::stock,
+        {"stock quote added", KindId::stock,
          [](test::ItemDialogDriver &d) {
              pickFirstHit(d, u"stockQuery"_s);
              d.press(u"customTextColor"_s);
              d.press(u"saveButton"_s);
          },
          R"({"type":"stock","durationSec":10,"stockSymbol":"AIR.PA","stockLabel":"Airbus SE","apiKey":"td-DUMMY-key-0002","photoApiKey":"photo-DUMMY-key-0006","textColor":"#FFFFFF"})"},
-        {"finance board added", AddItemChoice::finance,
+        {"finance board added", KindId::finance,
          [](test::ItemDialogDriver &d) {
              pickFirstHit(d, u"financeQuery"_s);
              d.press(u"crypto_SOL"_s);
@@ -73,9 +73,10 @@ TEST_F(StockFinanceRoundTripTest, ThePlayerGetsTheItemsAsTheDialogsSavedThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const test::RoundTrip sent =
-            std::holds_alternative<AddItemChoice>(c.start)
-                ? test::addThroughEditor(*services, std::get<AddItemChoice>(c.start), c.steps)
-                : test::editThroughEditor(*services, std::get<PlaylistItem>(c.start), c.steps);
+            std::holds_alternative<KindId>(c.start)
+                ? test::addThroughEditor(*services, dialogs, std::get<KindId>(c.start), c.steps)
+                : test::editThroughEditor(*services, dialogs, std::get<PlaylistItem>(c.start),
+                                          c.steps);
         ASSERT_TRUE(sent.sent);
         EXPECT_TRUE(test::sameItemJson(sent.itemJson, Json::parse(c.json)));
         EXPECT_TRUE(sent.files.isEmpty());

@@ -40,7 +40,7 @@ class StockItemDialogTest : public test::SearchDialogFixture
 
     void open(std::optional<PlaylistItem> initial = std::nullopt)
     {
-        driver.openEntry(services->dialogs.stock, std::move(initial));
+        driver.openEntry(dialogs, KindId::stock, std::move(initial));
     }
 
     void answerWith(WebReply reply) { host.setReply("GET", kSearchPath, std::move(reply)); }

@@ -95,10 +95,11 @@ TEST(TextItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
          u"72"_s, u"Monospace (chasse fixe)"_s, u"right"_s},
     };
     std::unique_ptr<AppServices> services = test::fakeServices();
-    registerItemDialogs(*services);
+    DialogRegistry dialogs;
+    registerItemDialogs(dialogs, *services);
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.text, c.initial);
+        driver.openEntry(dialogs, KindId::text, c.initial);
         c.act(driver);
         if (!c.shownSize.isEmpty()) {
             EXPECT_EQ(driver.find<QLabel>(u"fontSizeValue"_s)->text(), c.shownSize) << c.name;
@@ -117,9 +118,10 @@ TEST(TextItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
 TEST(TextItemDialogTest, PreviewFollowsTheForm)
 {
     std::unique_ptr<AppServices> services = test::fakeServices();
-    registerItemDialogs(*services);
+    DialogRegistry dialogs;
+    registerItemDialogs(dialogs, *services);
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.text, std::nullopt);
+    driver.openEntry(dialogs, KindId::text, std::nullopt);
     auto *preview = driver.find<PreviewTile>(u"previewTile"_s);
     EXPECT_EQ(preview->height(), PreviewTile::kHeight);
     EXPECT_EQ(preview->labelPixelSize(), 16);
@@ -149,9 +151,10 @@ TEST(TextItemDialogTest, VeilOnlyOverAPhoto)
     image.fill(Qt::yellow);
     ASSERT_TRUE(image.save(photo));
     std::unique_ptr<AppServices> services = test::fakeServices();
-    registerItemDialogs(*services);
+    DialogRegistry dialogs;
+    registerItemDialogs(dialogs, *services);
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.text,
+    driver.openEntry(dialogs, KindId::text,
                      stored([&](PlaylistItem &i) { i.localFilePath = photo; }));
     auto *preview = driver.find<PreviewTile>(u"previewTile"_s);
     EXPECT_TRUE(preview->hasVeil());

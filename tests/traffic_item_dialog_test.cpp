@@ -124,7 +124,7 @@ TEST_F(TrafficItemDialogTest, EdgeCases)
          std::nullopt, u"Arrivée | Arrivée"_s, u"Lieu de départ"_s, u""_s, ""},
     };
     for (const Case &c : cases) {
-        driver.openEntry(services->dialogs.traffic, c.initial);
+        driver.openEntry(dialogs, KindId::traffic, c.initial);
         c.act(*this);
         EXPECT_EQ(card(u"originCard"_s), c.originCard) << c.name;
         EXPECT_EQ(card(u"destinationCard"_s), c.destinationCard) << c.name;
@@ -147,7 +147,7 @@ TEST_F(TrafficItemDialogTest, EdgeCases)
 
 TEST_F(TrafficItemDialogTest, NewItemDefaults)
 {
-    driver.openEntry(services->dialogs.traffic, std::nullopt);
+    driver.openEntry(dialogs, KindId::traffic, std::nullopt);
     EXPECT_EQ(driver.find<QLineEdit>(u"durationField"_s)->text(), u"12"_s);
     EXPECT_TRUE(driver.find<QToolButton>(u"themeDark"_s)->isChecked());
     EXPECT_EQ(driver.dialog()->findChild<QLabel *>(u"themeHelp"_s), nullptr);
@@ -161,7 +161,7 @@ TEST_F(TrafficItemDialogTest, NewItemDefaults)
 TEST_F(TrafficItemDialogTest, HitTappedAfterChangerDuringASearchBecomesTheOrigin)
 {
     host.setReply("POST", kPath, places({kGare, kMairie}));
-    driver.openEntry(services->dialogs.traffic, std::nullopt);
+    driver.openEntry(dialogs, KindId::traffic, std::nullopt);
     choose(u"rennes"_s, 0);
     // A slow search for the destination, still running when the origin is dropped.
     host.setReply("POST", kPath, places({kPort}, 300));
@@ -185,7 +185,7 @@ TEST_F(TrafficItemDialogTest, HitTappedAfterChangerDuringASearchBecomesTheOrigin
 TEST_F(TrafficItemDialogTest, NoHitAndFailureTextsGoWhenAPlaceIsChosenOrDropped)
 {
     host.setReply("POST", kPath, places({}));
-    driver.openEntry(services->dialogs.traffic, std::nullopt);
+    driver.openEntry(dialogs, KindId::traffic, std::nullopt);
     search(u"placeQuery"_s, u"nulle part"_s);
     EXPECT_EQ(error(), u"Aucun lieu trouvé pour cette recherche."_s);
     host.setReply("POST", kPath, places({kGare}));

@@ -47,7 +47,7 @@ class UnsplashItemDialogTest : public ::testing::Test
         services->apiKeys = test::lookupKeys(host.hostSetting());
         services->lookupOptions = test::lookupOptions(std::chrono::milliseconds(1500));
         test::fakeClock(*services).set(QDateTime::fromMSecsSinceEpoch(1760000000123));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
         // Four photos: "b" has no description, "d" no thumbnail (left out by the client), and
         // the thumbnail of "c" cannot be fetched.
         Json results = Json::array();
@@ -75,7 +75,9 @@ class UnsplashItemDialogTest : public ::testing::Test
     void open()
     {
         drivers.emplace_back(std::make_unique<test::ItemDialogDriver>());
-        driver().open([this](QWidget *window) { return services->dialogs.unsplash(window); });
+        driver().open([this](QWidget *window) {
+            return dialogs.open(window, KindId::unsplash, std::nullopt);
+        });
     }
     test::ItemDialogDriver &driver() { return *drivers.back(); }
 
@@ -125,6 +127,7 @@ class UnsplashItemDialogTest : public ::testing::Test
     const QByteArray photoBytes = pngBytes(Qt::green);
     FakeWebHost host;
     std::unique_ptr<AppServices> services;
+    DialogRegistry dialogs;
     std::vector<std::unique_ptr<test::ItemDialogDriver>> drivers;
 };
 
@@ -300,7 +303,7 @@ TEST_F(UnsplashItemDialogTest, AddingClearsAnEarlierSearchFailure)
 TEST_F(UnsplashItemDialogTest, TheEditorSendsTheFreePhotoWithItsFile)
 {
     const test::RoundTrip sent =
-        test::addThroughEditor(*services, AddItemChoice::unsplash, [](test::ItemDialogDriver &d) {
+        test::addThroughEditor(*services, dialogs, KindId::unsplash, [](test::ItemDialogDriver &d) {
             d.type(u"searchField"_s, u"montagne"_s);
             d.press(u"searchButton"_s);
             ASSERT_TRUE(QTest::qWaitFor(

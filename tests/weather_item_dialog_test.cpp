@@ -47,13 +47,13 @@ class WeatherItemDialogTest : public ::testing::Test
         services->apiKeys = test::lookupKeys(host.hostSetting());
         services->apiKeys.photoApiKey = u"photo-DUMMY-key-0006"_s;
         services->lookupOptions = test::lookupOptions(std::chrono::milliseconds(400));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     void open(std::optional<PlaylistItem> initial = std::nullopt)
     {
         drivers.emplace_back(std::make_unique<test::ItemDialogDriver>());
-        driver().openEntry(services->dialogs.weather, std::move(initial));
+        driver().openEntry(dialogs, KindId::weather, std::move(initial));
     }
 
     void answerWith(WebReply reply) { host.setReply("GET", kSearchPath, std::move(reply)); }
@@ -110,6 +110,7 @@ class WeatherItemDialogTest : public ::testing::Test
 
     FakeWebHost host;
     std::unique_ptr<AppServices> services;
+    DialogRegistry dialogs;
     // One per dialog opened, the last one driving.
     std::vector<std::unique_ptr<test::ItemDialogDriver>> drivers;
     test::ItemDialogDriver &driver() { return *drivers.back(); }
@@ -383,7 +384,7 @@ TEST_F(WeatherItemDialogTest, TheEditorSendsTheWeatherItemToThePlayer)
 {
     answerWith(WebReply::json(Json::array({city("Vannes", "Brittany", "FR")})));
     const test::RoundTrip sent =
-        test::addThroughEditor(*services, AddItemChoice::weather, [](test::ItemDialogDriver &d) {
+        test::addThroughEditor(*services, dialogs, KindId::weather, [](test::ItemDialogDriver &d) {
             d.type(u"cityField"_s, u"Vannes"_s);
             d.press(u"searchButton"_s);
             ASSERT_TRUE(QTest::qWaitFor(

@@ -65,12 +65,13 @@ QString withDefaultCities(const char *json)
 class WorldClockDialogTest : public ::testing::Test
 {
   protected:
-    WorldClockDialogTest() { registerItemDialogs(*services); }
+    WorldClockDialogTest() { registerItemDialogs(dialogs, *services); }
 
     void open(ItemDialogDriver &driver, std::optional<PlaylistItem> initial, bool round)
     {
         driver.open([this, initial, round](QWidget *window) {
-            return services->dialogs.worldClock(window, initial, round);
+            return dialogs.open(window, round ? KindId::roundWorldClock : KindId::worldClock,
+                                initial);
         });
     }
 
@@ -82,6 +83,7 @@ class WorldClockDialogTest : public ::testing::Test
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
 };
 
 TEST_F(WorldClockDialogTest, OpensAndSavesAsThePlayerReadsIt)

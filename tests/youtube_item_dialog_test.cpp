@@ -35,6 +35,7 @@ class YoutubeItemDialogTest : public ::testing::Test
 {
   protected:
     std::unique_ptr<AppServices> services = test::dialogServices();
+    DialogRegistry dialogs = test::itemDialogs(*services);
 };
 
 TEST_F(YoutubeItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
@@ -80,7 +81,7 @@ TEST_F(YoutubeItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
     };
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
-        driver.openEntry(services->dialogs.youtube, c.initial);
+        driver.openEntry(dialogs, KindId::youtube, c.initial);
         EXPECT_EQ(driver.find<QComboBox>(u"youtubeVideoCount"_s)->currentText(), c.shownCount)
             << c.name;
         c.act(driver);
@@ -104,7 +105,7 @@ TEST_F(YoutubeItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
 TEST_F(YoutubeItemDialogTest, EntriesAndNoteFollowTheCount)
 {
     test::ItemDialogDriver driver;
-    driver.openEntry(services->dialogs.youtube, std::nullopt);
+    driver.openEntry(dialogs, KindId::youtube, std::nullopt);
     auto *count = driver.find<QComboBox>(u"youtubeVideoCount"_s);
     const QStringList entries{u"1 (la plus récente)"_s, u"2 dernières vidéos"_s,
                               u"3 dernières vidéos"_s, u"4 dernières vidéos"_s,

@@ -1,7 +1,5 @@
 #include "models/add_item_catalogue.h"
 
-#include "models/round_item.h"
-
 #include <QHash>
 #include <QSet>
 
@@ -10,157 +8,57 @@ namespace vp {
 namespace {
 
 using namespace Qt::StringLiterals;
-using C = AddItemChoice;
+using K = KindId;
 
-AddItemEntry entry(C choice, const char *icon, const char *label, const char *subtitle,
-                   bool isNew = false)
+// The add sheet's line of an offered kind.
+AddItemEntry entry(K id)
 {
-    return {choice, QString::fromUtf8(icon), QString::fromUtf8(label), QString::fromUtf8(subtitle),
-            isNew};
+    const ItemKind &kind = ItemKind::of(id);
+    return {id, QString::fromLatin1(kind.entry.icon),
+            QString::fromUtf8(kind.entry.label ? kind.entry.label : kind.title),
+            QString::fromUtf8(kind.entry.subtitle), kind.entry.isNew};
 }
 
-const AddItemEntry &mediaEntry()
+AddItemCategory category(const char *key, const char *icon, const char *title,
+                         std::initializer_list<K> kinds)
 {
-    static const AddItemEntry media = entry(C::media, "photo_library", "Photos et vidéos",
-                                            "Depuis la galerie — plusieurs à la fois");
-    return media;
+    AddItemCategory built{
+        QString::fromLatin1(key), QString::fromLatin1(icon), QString::fromUtf8(title), {}};
+    for (const K kind : kinds)
+        built.entries.append(entry(kind));
+    return built;
 }
 
-const AddItemEntry &unsplashEntry()
-{
-    static const AddItemEntry unsplash = entry(C::unsplash, "image_search", "Photo Unsplash",
-                                               "Rechercher et choisir une photo libre de droit");
-    return unsplash;
-}
-
+// The categories and the order of their kinds; what each line says is the kind's.
 QList<AddItemCategory> buildRectangular()
 {
     return {
-        {u"media"_s,
-         u"perm_media"_s,
-         u"Photos et vidéos"_s,
-         {mediaEntry(),
-          entry(C::canva, "brush", "Design Canva",
-                "Vos créations Canva, mises à jour toutes seules"),
-          unsplashEntry()}},
-        {u"info"_s,
-         u"info"_s,
-         u"Infos pratiques"_s,
-         {entry(C::clock, "schedule", "Horloge",
-                "Heure, date, ou cadran à aiguilles avec chiffres"),
-          entry(C::worldClock, "public", "Horloge mondiale", "L'heure de 1 à 6 villes du monde"),
-          entry(C::weather, "wb_sunny", "Météo", "Mise à jour automatique par l'écran"),
-          entry(C::dayInfo, "today", "Le jour",
-                "Fête du jour, éphéméride, citation, le saviez-vous ?"),
-          entry(C::countdown, "hourglass_bottom", "Compte à rebours",
-                "Vers une date précise, ou chaque jour (Happy Hour...)"),
-          entry(C::birthdays, "cake", "Anniversaires", "Prénom et petit mot le jour J"),
-          entry(C::horoscope, "auto_awesome", "Horoscope",
-                "Les 12 signes, mis à jour chaque jour")}},
-        {u"business"_s,
-         u"business_center"_s,
-         u"Entreprise et divers"_s,
-         {entry(C::meetingRoom, "meeting_room", "Salle de réunion",
-                "Statut en direct + réservation tactile depuis un agenda"),
-          entry(C::doorSign, "door_front", "Plaque de porte",
-                "Nom, fonction et Disponible / Occupée sur tablette"),
-          entry(C::availability, "event_available", "Synthèse de disponibilité",
-                "Salles ou salons libres et occupés, avec une flèche"),
-          entry(C::queue, "people", "File d'attente",
-                "Écran de la salle d’attente : numéro appelé, ding, guichet"),
-          entry(C::queueKiosk, "confirmation_number", "Borne à tickets",
-                "Le client tape son nom, reçoit et imprime son ticket"),
-          entry(C::calendar, "event", "Calendrier Google",
-                "Prochains événements d'un agenda public"),
-          entry(C::kpi, "insights", "Chiffre-clé", "Une statistique maison depuis un Google Sheet"),
-          entry(C::text, "text_fields", "Texte", "Message avec couleurs personnalisées"),
-          entry(C::qrCode, "qr_code", "QR code",
-                "Lien vers un site, un menu, un formulaire d'avis..."),
-          entry(C::html, "language", "Page web (lien HTML)",
-                "Affiche un site à une adresse donnée")}},
-        {u"news"_s,
-         u"newspaper"_s,
-         u"Actualités et finance"_s,
-         {entry(C::rss, "rss_feed", "Actualités (RSS)",
-                "Derniers titres, mis à jour automatiquement"),
-          entry(C::finance, "currency_exchange", "Finance",
-                "Bourse, devises du jour et cryptomonnaies"),
-          entry(C::stock, "show_chart", "Bourse", "Cours en direct (différé) d'un titre")}},
-        {u"social"_s,
-         u"forum"_s,
-         u"Avis et réseaux sociaux"_s,
-         {entry(C::socialFeed, "dynamic_feed", "Mes publications Facebook / Instagram / TikTok",
-                "Vos derniers posts et vidéos à l’écran, mis à jour toutes les heures", true),
-          entry(C::googleReviews, "star", "Avis Google", "Note et avis de votre entreprise"),
-          entry(C::youtube, "smart_display", "Chaîne YouTube",
-                "Dernière vidéo publiée, mise à jour automatique")}},
-        {u"transport"_s,
-         u"train"_s,
-         u"Transports"_s,
-         {entry(C::sncf, "departure_board", "Départs SNCF",
-                "Prochains trains au départ d'une gare"),
-          entry(C::sncfArrivals, "train", "Arrivées SNCF",
-                "Prochains trains à l'arrivée d'une gare")}},
-        {u"shop"_s,
-         u"restaurant"_s,
-         u"Restauration"_s,
-         {entry(C::menu, "restaurant_menu", "Menu du jour",
-                "Depuis un Google Sheet, le bon jour affiché automatiquement")}},
-        {u"public"_s,
-         u"account_balance"_s,
-         u"Collectivités et services"_s,
-         {entry(C::legalBoard, "gavel", "Affichage légal",
-                "Borne de mairie : rubriques et documents officiels, retrait automatique")}},
-        {u"funeral"_s,
-         u"local_florist"_s,
-         u"Funéraire"_s,
-         {entry(C::funeral, "local_florist", "Chambre funéraire",
-                "Hommage : défunt, cérémonie, livre d'or")}},
+        category("media", "perm_media", "Photos et vidéos", {K::media, K::canva, K::unsplash}),
+        category("info", "info", "Infos pratiques",
+                 {K::clock, K::worldClock, K::weather, K::dayInfo, K::countdown, K::birthdays,
+                  K::horoscope}),
+        category("business", "business_center", "Entreprise et divers",
+                 {K::meetingRoom, K::doorSign, K::availability, K::queue, K::queueKiosk,
+                  K::calendar, K::kpi, K::text, K::qrCode, K::html}),
+        category("news", "newspaper", "Actualités et finance", {K::rss, K::finance, K::stock}),
+        category("social", "forum", "Avis et réseaux sociaux",
+                 {K::socialFeed, K::googleReviews, K::youtube}),
+        category("transport", "train", "Transports", {K::sncf, K::sncfArrivals}),
+        category("shop", "restaurant", "Restauration", {K::menu}),
+        category("public", "account_balance", "Collectivités et services", {K::legalBoard}),
+        category("funeral", "local_florist", "Funéraire", {K::funeral}),
     };
-}
-
-// The round modules take their labels from the module titles, so the sheet and the tiles
-// always name a module alike.
-AddItemEntry roundEntry(C choice, const char *rawType, const char *icon, const char *subtitle,
-                        bool isNew = false)
-{
-    return {choice, QString::fromUtf8(icon), roundModuleTitle(QString::fromUtf8(rawType)),
-            QString::fromUtf8(subtitle), isNew};
 }
 
 QList<AddItemCategory> buildRound()
 {
     return {
-        {u"round"_s,
-         u"radio_button_unchecked"_s,
-         u"Écran rond"_s,
-         {roundEntry(C::roundClock, "round_clock", "schedule",
-                     "Cadran à aiguilles ou heure en chiffres, comme une montre"),
-          roundEntry(C::roundWorldClock, "round_world_clock", "public",
-                     "Une ville à la fois, les villes défilent"),
-          roundEntry(C::roundWeather, "round_weather", "wb_sunny",
-                     "Picto, température, mini et maxi, dans le cercle"),
-          roundEntry(C::roundDay, "round_day", "today", "Date, fête du jour et une citation"),
-          roundEntry(C::roundHoroscope, "round_horoscope", "auto_awesome",
-                     "Un signe par page, les 12 signes défilent", true),
-          roundEntry(C::roundBirthdays, "round_birthdays", "cake", "Prénom et petit mot le jour J"),
-          roundEntry(C::roundCountdown, "round_countdown", "hourglass_bottom",
-                     "Les graduations du bord s’éteignent jusqu’à la date"),
-          roundEntry(C::roundKpi, "round_kpi", "speed",
-                     "Votre chiffre (Google Sheet) et une jauge vers l’objectif"),
-          roundEntry(C::roundReviews, "round_reviews", "star",
-                     "Note, nombre d’avis et un avis récent"),
-          roundEntry(C::roundQr, "round_qr", "qr_code",
-                     "QR code au centre, textes le long du bord"),
-          roundEntry(C::roundMessage, "round_message", "chat_bubble",
-                     "Un gros chiffre ou mot, une phrase qui tourne autour"),
-          roundEntry(C::roundBrand, "round_brand", "storefront",
-                     "Votre logo au centre, votre slogan qui tourne"),
-          roundEntry(C::roundStock, "round_stock", "show_chart",
-                     "Cours, variation du jour en couleur"),
-          roundEntry(C::roundFinance, "round_finance", "currency_exchange",
-                     "Une monnaie par page : cours, variation et courbe", true)}},
-        {u"media"_s, u"perm_media"_s, u"Photos et vidéos"_s, {mediaEntry(), unsplashEntry()}},
+        category("round", "radio_button_unchecked", "Écran rond",
+                 {K::roundClock, K::roundWorldClock, K::roundWeather, K::roundDay,
+                  K::roundHoroscope, K::roundBirthdays, K::roundCountdown, K::roundKpi,
+                  K::roundReviews, K::roundQr, K::roundMessage, K::roundBrand, K::roundStock,
+                  K::roundFinance}),
+        category("media", "perm_media", "Photos et vidéos", {K::media, K::unsplash}),
     };
 }
 
@@ -189,11 +87,11 @@ QColor AddItemCatalogue::categoryColor(const QString &key)
     return QColor::fromRgba(colors.value(key, kFallbackColor));
 }
 
-QColor AddItemCatalogue::colorOf(const QList<AddItemCategory> &catalogue, AddItemChoice choice)
+QColor AddItemCatalogue::colorOf(const QList<AddItemCategory> &catalogue, KindId kind)
 {
     for (const AddItemCategory &category : catalogue) {
         for (const AddItemEntry &item : category.entries) {
-            if (item.choice == choice) return categoryColor(category.key);
+            if (item.kind == kind) return categoryColor(category.key);
         }
     }
     return QColor::fromRgba(kFallbackColor);
@@ -217,14 +115,14 @@ QList<AddItemEntry> AddItemCatalogue::matches(const QList<AddItemCategory> &cata
     const QString needle = fold(query.trimmed());
     QList<AddItemEntry> found;
     if (needle.isEmpty()) return found;
-    QSet<AddItemChoice> seen;
+    QSet<KindId> seen;
     for (const AddItemCategory &category : catalogue) {
         const bool titleMatches = fold(category.title).contains(needle);
         for (const AddItemEntry &item : category.entries) {
-            if (seen.contains(item.choice)) continue;
+            if (seen.contains(item.kind)) continue;
             if (titleMatches || fold(item.label).contains(needle) ||
                 fold(item.subtitle).contains(needle)) {
-                seen.insert(item.choice);
+                seen.insert(item.kind);
                 found.append(item);
             }
         }

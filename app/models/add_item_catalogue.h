@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/add_item_choice.h"
+#include "models/item_kind.h"
 
 #include <QColor>
 #include <QList>
@@ -10,10 +10,10 @@
 
 namespace vp {
 
-// One line of the add sheet.
+// One line of the add sheet, as the kind's row of the table of kinds gives it.
 struct AddItemEntry
 {
-    AddItemChoice choice = AddItemChoice::media;
+    KindId kind = KindId::media;
     // A Material Icons name.
     QString icon{};
     QString label{};
@@ -48,16 +48,16 @@ class AddItemCatalogue
 
     // The colour of a category key; a key without one takes the fallback.
     static QColor categoryColor(const QString &key);
-    // The colour of the first category of `catalogue` that lists `choice`; the fallback when
+    // The colour of the first category of `catalogue` that lists `kind`; the fallback when
     // none does.
-    static QColor colorOf(const QList<AddItemCategory> &catalogue, AddItemChoice choice);
+    static QColor colorOf(const QList<AddItemCategory> &catalogue, KindId kind);
     static constexpr QRgb kFallbackColor = 0xFF2C5D8A;
 
     // Lower case without the accents of French ("œ" counts as "o"), so "meteo" finds "Météo".
     static QString fold(const QString &text);
 
     // The entries whose label, subtitle or category title holds the folded, trimmed `query`,
-    // each choice once at its first match, in catalogue order. A blank query matches nothing:
+    // each kind once at its first match, in catalogue order. A blank query matches nothing:
     // the sheet shows its categories instead.
     static QList<AddItemEntry> matches(const QList<AddItemCategory> &catalogue,
                                        const QString &query);

@@ -2,6 +2,7 @@
 
 #include "models/header_flags.h"
 #include "models/info_item.h"
+#include "models/item_kind.h"
 
 namespace vp {
 
@@ -28,7 +29,7 @@ DayInfoForm DayInfoForm::read(const std::optional<PlaylistItem> &initial, bool r
 
 QString DayInfoForm::rawType() const
 {
-    return round ? QStringLiteral("round_day") : QStringLiteral("day_info");
+    return rawTypeOf(round ? KindId::roundDay : KindId::dayInfo);
 }
 
 bool DayInfoForm::canSave() const

@@ -3,6 +3,7 @@
 #include "models/finance_currencies.h"
 #include "models/header_flags.h"
 #include "models/info_item.h"
+#include "models/item_kind.h"
 #include "utils/color_hex.h"
 #include "utils/json_fields.h"
 
@@ -12,7 +13,7 @@ namespace vp {
 
 namespace {
 
-const QString kRawType = QStringLiteral("finance");
+const QString kRawType = rawTypeOf(KindId::finance);
 const QString kNightBlue = QStringLiteral("#0A1A2E");
 
 // The text under `key`; empty when there is none or the value is of another type.

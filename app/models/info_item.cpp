@@ -1,60 +1,44 @@
 #include "models/info_item.h"
 
 #include "config/api_keys.h"
+#include "models/item_kind.h"
 #include "models/round_item.h"
 
 namespace vp {
 
 namespace {
 
-struct InfoModule
+const ItemKind *infoKind(const QString &rawType)
 {
-    const char *baseType;
-    const char *roundForm; // nullptr: no round form
-    const char *settingsKey;
-    const char *title;
-};
+    const ItemKind *kind = ItemKind::ofRawType(rawType);
+    return kind && kind->family == ItemFamily::info ? kind : nullptr;
+}
 
-// "round_finance" is the currency-rate round module, not a round form of "finance".
-constexpr InfoModule kInfoModules[] = {
-    {"world_clock", "round_world_clock", "world", "Horloge mondiale"},
-    {"day_info", "round_day", "day", "Le jour"},
-    {"birthdays", "round_birthdays", "birthdays", "Anniversaires"},
-    {"finance", nullptr, "finance", "Finance"},
-};
-
-const InfoModule *flatModule(const QString &rawType)
+const ItemKind *flatModule(const QString &rawType)
 {
-    for (const InfoModule &module : kInfoModules) {
-        if (rawType == QLatin1String(module.baseType)) return &module;
-    }
-    return nullptr;
+    const ItemKind *kind = infoKind(rawType);
+    return kind && !kind->round ? kind : nullptr;
 }
 
 // Round raw types keep their settings under "round", like every round module.
 std::string settingsKey(const QString &rawType)
 {
-    if (isRoundRawType(rawType)) return "round";
-    if (const InfoModule *module = flatModule(rawType)) return module->settingsKey;
-    return "round";
+    if (const ItemKind *kind = infoKind(rawType)) return kind->settingsKey;
+    return kRoundSettingsKey;
 }
 
 } // namespace
 
 std::optional<QString> infoBaseType(const QString &rawType)
 {
-    for (const InfoModule &module : kInfoModules) {
-        if (rawType == QLatin1String(module.baseType) ||
-            (module.roundForm && rawType == QLatin1String(module.roundForm))) {
-            return QString::fromLatin1(module.baseType);
-        }
-    }
-    return std::nullopt;
+    const ItemKind *kind = infoKind(rawType);
+    if (!kind) return std::nullopt;
+    return kind->flatForm ? kind->flatForm()->wireType() : kind->wireType();
 }
 
 QString infoModuleTitle(const QString &rawType)
 {
-    if (const InfoModule *module = flatModule(rawType)) return QString::fromUtf8(module->title);
+    if (const ItemKind *kind = flatModule(rawType)) return kind->titleText();
     return roundModuleTitle(rawType);
 }
 
@@ -79,7 +63,8 @@ PlaylistItem infoModuleItem(const ApiKeys &keys, const Json &settings, int durat
 {
     const std::string key = settingsKey(rawType);
     Json copy = settings.is_object() ? settings : Json::object();
-    if (rawType == QLatin1String("finance")) copy["apiKey"] = json::text(keys.twelveDataApiKey);
+    const ItemKind *kind = flatModule(rawType);
+    if (kind && kind->serviceKey) copy["apiKey"] = json::text(keys.*(kind->serviceKey));
 
     if (!existing) {
         if (isRoundRawType(rawType)) return roundItem(keys, copy, durationSec, QString(), rawType);

@@ -19,7 +19,8 @@ struct InfoItem
     static Json moduleConfig(const PlaylistItem &item);
 };
 
-// "world_clock" for "world_clock" and "round_world_clock", and so on; nullopt for anything else.
+// The raw type of the flat info module that `rawType` is or is a round form of; nullopt for
+// anything else.
 std::optional<QString> infoBaseType(const QString &rawType);
 QString infoModuleTitle(const QString &rawType);
 

@@ -1,6 +1,7 @@
 #include "models/item_titles.h"
 
 #include "models/info_item.h"
+#include "models/item_kind.h"
 #include "models/legal_board_config.h"
 #include "models/legal_board_item.h"
 #include "models/round_item.h"
@@ -106,9 +107,12 @@ QString withDetail(const QString &title, const std::optional<QString> &detail)
     return detail ? title + QStringLiteral(" — ") + *detail : title;
 }
 
-bool isKind(const PlaylistItem &item, const char *rawType)
+// The flat kind of an info module, round or not; only called on info modules.
+KindId infoBase(const PlaylistItem &item)
 {
-    return item.rawType == QLatin1String(rawType);
+    const ItemKind *kind = ItemKind::of(item);
+    if (kind && kind->flatForm) return kind->flatForm()->id;
+    return kind ? kind->id : KindId::finance;
 }
 
 // A board that cannot be read is still named as a board, with nothing in it.
@@ -137,16 +141,17 @@ QString legalBoardSubtitle(const PlaylistItem &item)
 }
 
 // The first non-blank text among the round settings' keys that name a round module.
-std::optional<QString> roundDetail(const QString &rawType, const Json &settings)
+std::optional<QString> roundDetail(const PlaylistItem &item, const Json &settings)
 {
-    static const std::pair<const char *, QList<const char *>> keys[] = {
-        {"round_countdown", {"title"}},       {"round_kpi", {"title"}},
-        {"round_reviews", {"name"}},          {"round_qr", {"top"}},
-        {"round_message", {"big"}},           {"round_brand", {"ring", "label"}},
-        {"round_stock", {"label", "symbol"}},
+    using K = KindId;
+    static const std::pair<K, QList<const char *>> keys[] = {
+        {K::roundCountdown, {"title"}},       {K::roundKpi, {"title"}},
+        {K::roundReviews, {"name"}},          {K::roundQr, {"top"}},
+        {K::roundMessage, {"big"}},           {K::roundBrand, {"ring", "label"}},
+        {K::roundStock, {"label", "symbol"}},
     };
-    for (const auto &[type, candidates] : keys) {
-        if (rawType != QLatin1String(type)) continue;
+    for (const auto &[kind, candidates] : keys) {
+        if (!isKind(item, kind)) continue;
         for (const char *key : candidates) {
             if (auto text = nonBlankAt(settings, key)) return text;
         }
@@ -171,7 +176,7 @@ QString unknownTitle(const PlaylistItem &item)
                               : QStringLiteral("Météo du jour (ronde) — ") + city;
     }
     if (RoundItem::isRoundModule(item))
-        return withDetail(roundModuleTitle(*item.rawType), roundDetail(*item.rawType, round));
+        return withDetail(roundModuleTitle(*item.rawType), roundDetail(item, round));
     return QStringLiteral("Élément (%1)")
         .arg(orFallback(item.rawType, QStringLiteral("type inconnu")));
 }
@@ -203,21 +208,22 @@ QString roundSubtitle(const PlaylistItem &item)
 {
     const QString prefix = QStringLiteral("Pour écran rond · ");
     const Json round = RoundItem::roundConfig(item);
-    if (isKind(item, "round_countdown")) {
+    if (isKind(item, KindId::roundCountdown)) {
         if (isTextEqual(round, "mode", "daily"))
             return prefix + QStringLiteral("chaque jour à ") + orEmpty(textAt(round, "target"));
         return prefix + QStringLiteral("jusqu’au ") + roundDate(round);
     }
-    if (isKind(item, "round_kpi") || isKind(item, "round_reviews") || isKind(item, "round_stock"))
+    if (isKind(item, KindId::roundKpi) || isKind(item, KindId::roundReviews) ||
+        isKind(item, KindId::roundStock))
         return prefix + QStringLiteral("mis à jour automatiquement par l'écran");
-    if (isKind(item, "round_finance")) {
+    if (isKind(item, KindId::roundFinance)) {
         const int count = countAt(round, "currencies") + countAt(round, "crypto");
         return prefix + counted(count, QStringLiteral("monnaie")) +
                QStringLiteral(", une par page");
     }
-    if (isKind(item, "round_horoscope"))
+    if (isKind(item, KindId::roundHoroscope))
         return prefix + QStringLiteral("un signe par page, mis à jour chaque jour");
-    if (isKind(item, "round_qr")) return prefix + orEmpty(textAt(round, "url"));
+    if (isKind(item, KindId::roundQr)) return prefix + orEmpty(textAt(round, "url"));
     return QStringLiteral("Pour écran rond");
 }
 
@@ -370,7 +376,7 @@ QString subtitleOf(const PlaylistItem &item, const QDate &today)
 QString serviceTitle(const PlaylistItem &item)
 {
     const Json settings = ServiceItem::serviceConfig(item);
-    if (isKind(item, "availability")) {
+    if (isKind(item, KindId::availability)) {
         const QString name = nonBlankAt(settings, "title")
                                  .value_or(isTextEqual(settings, "kind", "funeral")
                                                ? QStringLiteral("Nos salons")
@@ -379,15 +385,15 @@ QString serviceTitle(const PlaylistItem &item)
             .arg(name)
             .arg(countAt(settings, "rooms"));
     }
-    if (isKind(item, "door_sign"))
+    if (isKind(item, KindId::doorSign))
         return withDetail(QStringLiteral("Plaque de porte"), nonBlankAt(settings, "name"));
-    if (isKind(item, "canva")) {
+    if (isKind(item, KindId::canva)) {
         const auto title = nonBlankAt(settings, "title");
         return title ? QStringLiteral("Canva · ") + *title : QStringLiteral("Design Canva");
     }
-    if (isKind(item, "social_feed"))
+    if (isKind(item, KindId::socialFeed))
         return withDetail(QStringLiteral("Mes publications"), nonBlankAt(settings, "pageName"));
-    if (isKind(item, "queue_kiosk")) {
+    if (isKind(item, KindId::queueKiosk)) {
         const auto server = settings.find("server");
         const auto name = server != settings.end() ? textAt(*server, "name") : std::nullopt;
         if (name && !name->isEmpty())
@@ -404,13 +410,13 @@ QString serviceSubtitle(const PlaylistItem &item)
 {
     const Json settings = ServiceItem::serviceConfig(item);
     const QString separator = QStringLiteral(" · ");
-    if (isKind(item, "availability")) {
+    if (isKind(item, KindId::availability)) {
         return isTextEqual(settings, "kind", "funeral")
                    ? QStringLiteral(
                          "Salons funéraires · lus sur les écrans des salons, chaque minute")
                    : QStringLiteral("Salles de réunion · agendas lus par l'écran, chaque minute");
     }
-    if (isKind(item, "social_feed")) {
+    if (isKind(item, KindId::socialFeed)) {
         const int count = intAt(settings, "count").value_or(3);
         const int perPost = intAt(settings, "perPost").value_or(10);
         const auto source = nonBlankAt(settings, "source");
@@ -432,7 +438,7 @@ QString serviceSubtitle(const PlaylistItem &item)
             .arg(perPost)
             .arg(videoLabel);
     }
-    if (isKind(item, "canva")) {
+    if (isKind(item, KindId::canva)) {
         QString content;
         if (nonBlankAt(settings, "kind") == QLatin1String("video")) {
             content = QStringLiteral("vidéo");
@@ -450,13 +456,13 @@ QString serviceSubtitle(const PlaylistItem &item)
                     ? QStringLiteral("sans mise à jour automatique")
                     : QStringLiteral("mise à jour toutes les heures"));
     }
-    if (isKind(item, "queue_kiosk")) {
+    if (isKind(item, KindId::queueKiosk)) {
         QStringList parts;
         if (boolAt(settings, "askName") != false) parts << QStringLiteral("prénom et nom demandés");
         if (boolAt(settings, "print") != false) parts << QStringLiteral("impression du ticket");
         return parts.join(separator);
     }
-    if (isKind(item, "door_sign")) {
+    if (isKind(item, KindId::doorSign)) {
         QStringList parts{
             nonBlankAt(settings, "role").value_or(QStringLiteral("Tablette tactile"))};
         if (nonBlankAt(settings, "calendarId")) {
@@ -477,14 +483,14 @@ QString infoFamilyTitle(const PlaylistItem &item)
     const QString rawType = item.rawType.value_or(QString());
     const QString title = infoModuleTitle(rawType);
     const Json settings = InfoItem::moduleConfig(item);
-    const QString base = infoBaseType(rawType).value_or(QString());
+    const KindId base = infoBase(item);
     std::optional<QString> detail;
-    if (base == QLatin1String("world_clock")) {
+    if (base == KindId::worldClock) {
         const QStringList names = textsOfEntries(settings, "cities", "name");
         if (!names.isEmpty()) detail = names.join(QStringLiteral(", "));
-    } else if (base == QLatin1String("birthdays")) {
+    } else if (base == KindId::birthdays) {
         detail = counted(countAt(settings, "people"), QStringLiteral("personne"));
-    } else if (base == QLatin1String("finance")) {
+    } else if (base == KindId::finance) {
         detail = nonBlankAt(settings, "title");
     }
     return withDetail(title, detail);
@@ -495,16 +501,16 @@ QString infoFamilySubtitle(const PlaylistItem &item, const QDate &today)
     const bool round = RoundItem::isRoundModule(item);
     const QString prefix = round ? QStringLiteral("Pour écran rond · ") : QString();
     const Json settings = InfoItem::moduleConfig(item);
-    const QString base = infoBaseType(item.rawType.value_or(QString())).value_or(QString());
+    const KindId base = infoBase(item);
     const QString separator = QStringLiteral(" · ");
 
-    if (base == QLatin1String("world_clock")) {
+    if (base == KindId::worldClock) {
         return prefix +
                (isTextEqual(settings, "style", "digital") ? QStringLiteral("heure en chiffres")
                                                           : QStringLiteral("aiguilles")) +
                QStringLiteral(" · heure de chaque ville calculée par l'écran");
     }
-    if (base == QLatin1String("day_info")) {
+    if (base == KindId::dayInfo) {
         // Parts are on unless switched off explicitly.
         QStringList parts;
         if (boolAt(settings, "fete") != false) parts << QStringLiteral("fête du jour");
@@ -514,14 +520,14 @@ QString infoFamilySubtitle(const PlaylistItem &item, const QDate &today)
         if (boolAt(settings, "fact") != false) parts << QStringLiteral("le saviez-vous ?");
         return prefix + parts.join(separator);
     }
-    if (base == QLatin1String("birthdays")) {
+    if (base == KindId::birthdays) {
         const Json *people = listAt(settings, "people");
         const auto next = people ? nextBirthday(*people, today) : std::nullopt;
         if (!next) return prefix + QStringLiteral("affiché le jour J seulement");
         return prefix + QStringLiteral("prochain : %1, %2 · sauté les autres jours")
                             .arg(next->name, frenchShortDayMonth(next->day, next->month));
     }
-    if (base == QLatin1String("finance")) {
+    if (base == KindId::finance) {
         QStringList parts;
         const std::pair<const char *, const char *> lists[] = {
             {"stocks", "titre"}, {"currencies", "devise"}, {"crypto", "crypto"}};

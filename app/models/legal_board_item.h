@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/item_kind.h"
 #include "models/playlist_item.h"
 
 namespace vp {
@@ -7,11 +8,7 @@ namespace vp {
 // Recognises the programme item that carries a legal-notice board.
 struct LegalBoardItem
 {
-    static bool isLegalBoard(const PlaylistItem &item)
-    {
-        return item.type == PlaylistItemType::unknown &&
-               item.rawType == QLatin1String("legal_board");
-    }
+    static bool isLegalBoard(const PlaylistItem &item) { return isKind(item, KindId::legalBoard); }
 };
 
 } // namespace vp

@@ -84,13 +84,8 @@ void ModuleSettings::setColor(Json &settings, std::string_view key, const QColor
 
 ModuleDuration ModuleSettings::durationFor(const QString &rawType)
 {
-    if (rawType == QLatin1String("round_horoscope")) return {36, 15};
-    if (rawType == QLatin1String("round_finance")) return {20, 15};
-    if (rawType == QLatin1String("day_info") || rawType == QLatin1String("round_day") ||
-        rawType == QLatin1String("finance")) {
-        return {20, 20};
-    }
-    return {15, 15};
+    const ItemKind *kind = ItemKind::ofRawType(rawType);
+    return kind ? kind->duration : ModuleDuration{};
 }
 
 int ModuleSettings::durationSec(const QString &text, const QString &rawType)
@@ -106,7 +101,7 @@ PlaylistItem ModuleSettings::saveRound(const ApiKeys &keys, const Json &settings
         roundItem(keys, settings, durationSec, initial ? initial->id : QString(), rawType);
     if (initial) {
         Json extra = initial->extra.is_object() ? initial->extra : Json::object();
-        extra["round"] = built.extra["round"];
+        extra[kRoundSettingsKey] = built.extra[kRoundSettingsKey];
         built = initial->copyWith({.durationSec = durationSec, .extra = std::move(extra)});
     }
     applyFiles(built, files, fileMap);

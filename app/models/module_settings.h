@@ -17,6 +17,7 @@
 //
 // Nothing here reports a value of the wrong type: a dialog opens on its defaults instead.
 
+#include "models/item_kind.h"
 #include "models/playlist_item.h"
 
 #include <QColor>
@@ -29,16 +30,6 @@
 namespace vp {
 
 struct ApiKeys;
-
-// The duration field of a module dialog: what a new module shows, and what a save falls back to
-// when the typed text is not a whole number of at least kLowestDuration.
-struct ModuleDuration
-{
-    int initial = 15;
-    int fallback = 15;
-
-    bool operator==(const ModuleDuration &) const = default;
-};
 
 class ModuleSettings
 {

@@ -1,6 +1,7 @@
 #include "models/round_item.h"
 
 #include "config/api_keys.h"
+#include "models/item_kind.h"
 
 #include <QStringList>
 
@@ -8,32 +9,10 @@ namespace vp {
 
 namespace {
 
-struct RoundModule
+// Every round-screen module: the round forms of info modules are round modules too.
+bool isRoundKind(const ItemKind &kind)
 {
-    const char *rawType;
-    const char *title;
-};
-
-constexpr RoundModule kRoundModules[] = {
-    {"round_clock", "Horloge ronde"},
-    {"round_weather", "Météo du jour (ronde)"},
-    {"round_countdown", "Compte à rebours rond"},
-    {"round_kpi", "Chiffre-clé en jauge"},
-    {"round_reviews", "Avis Google en étoiles"},
-    {"round_qr", "QR code rond"},
-    {"round_message", "Message court"},
-    {"round_brand", "Écran de marque"},
-    {"round_stock", "Cadran Bourse"},
-    {"round_world_clock", "Horloge mondiale ronde"},
-    {"round_day", "Le jour (rond)"},
-    {"round_birthdays", "Anniversaires (rond)"},
-    {"round_finance", "Cours des monnaies (rond)"},
-    {"round_horoscope", "Horoscope (rond)"},
-};
-
-bool hasRawType(const PlaylistItem &item, const char *rawType)
-{
-    return item.type == PlaylistItemType::unknown && item.rawType == QLatin1String(rawType);
+    return kind.isModule() && kind.round;
 }
 
 } // namespace
@@ -42,8 +21,9 @@ const QStringList &RoundItem::rawTypes()
 {
     static const QStringList types = [] {
         QStringList list;
-        for (const RoundModule &module : kRoundModules)
-            list.append(QLatin1String(module.rawType));
+        for (const ItemKind &kind : ItemKind::all()) {
+            if (isRoundKind(kind)) list.append(kind.wireType());
+        }
         return list;
     }();
     return types;
@@ -61,12 +41,12 @@ bool RoundItem::isRoundModule(const PlaylistItem &item)
 
 bool RoundItem::isRoundWeather(const PlaylistItem &item)
 {
-    return hasRawType(item, "round_weather");
+    return isKind(item, KindId::roundWeather);
 }
 
 bool RoundItem::isRoundClock(const PlaylistItem &item)
 {
-    return hasRawType(item, "round_clock");
+    return isKind(item, KindId::roundClock);
 }
 
 Json extraObject(const PlaylistItem &item, const std::string &key)
@@ -78,14 +58,13 @@ Json extraObject(const PlaylistItem &item, const std::string &key)
 
 Json RoundItem::roundConfig(const PlaylistItem &item)
 {
-    return extraObject(item, "round");
+    return extraObject(item, kRoundSettingsKey);
 }
 
 QString roundModuleTitle(const QString &rawType)
 {
-    for (const RoundModule &module : kRoundModules) {
-        if (rawType == QLatin1String(module.rawType)) return QString::fromUtf8(module.title);
-    }
+    const ItemKind *kind = ItemKind::ofRawType(rawType);
+    if (kind && isRoundKind(*kind)) return kind->titleText();
     return QStringLiteral("Élément rond");
 }
 
@@ -99,17 +78,10 @@ PlaylistItem roundItem(const ApiKeys &keys, const Json &settings, int durationSe
                        const QString &id, const QString &rawType)
 {
     Json copy = settings.is_object() ? settings : Json::object();
-    const std::pair<const char *, const QString *> serviceKeys[] = {
-        {"round_weather", &keys.openWeatherMapApiKey},
-        {"round_reviews", &keys.googleApiKey},
-        {"round_stock", &keys.twelveDataApiKey},
-        {"round_horoscope", &keys.translationApiKey},
-    };
-    for (const auto &[type, key] : serviceKeys) {
-        if (rawType == QLatin1String(type)) copy["apiKey"] = json::text(*key);
-    }
+    const ItemKind *kind = ItemKind::ofRawType(rawType);
+    if (kind && kind->serviceKey) copy["apiKey"] = json::text(keys.*(kind->serviceKey));
     Json extra = Json::object();
-    extra["round"] = std::move(copy);
+    extra[kRoundSettingsKey] = std::move(copy);
     return moduleItem(id, rawType, durationSec, std::move(extra));
 }
 

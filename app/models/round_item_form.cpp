@@ -1,6 +1,7 @@
 #include "models/round_item_form.h"
 
 #include "models/dial_numerals.h"
+#include "models/item_kind.h"
 
 namespace vp {
 
@@ -21,7 +22,7 @@ QColor RoundItemForm::defaultBackground(bool isClock)
 RoundItemForm RoundItemForm::read(const QString &rawType, const ModuleSettings &settings)
 {
     RoundItemForm form;
-    form.isClock = rawType != QLatin1String("round_weather");
+    form.isClock = rawType != rawTypeOf(KindId::roundWeather);
     form.style = settings.oneOf("style", {QStringLiteral("digital")}, QStringLiteral("analog"));
     form.numerals = normalizeDialNumerals(json::find(settings.opened(), "numerals"));
     form.bg = settings.color("bg", defaultBackground(form.isClock));

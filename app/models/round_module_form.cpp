@@ -1,6 +1,7 @@
 #include "models/round_module_form.h"
 
 #include "models/finance_currencies.h"
+#include "models/item_kind.h"
 #include "models/round_item.h"
 #include "models/service_item.h"
 
@@ -12,15 +13,15 @@ namespace {
 
 using Kind = RoundModuleRow::Kind;
 
-const QString kCountdown = QStringLiteral("round_countdown");
-const QString kKpi = QStringLiteral("round_kpi");
-const QString kReviews = QStringLiteral("round_reviews");
-const QString kQr = QStringLiteral("round_qr");
-const QString kMessage = QStringLiteral("round_message");
-const QString kBrand = QStringLiteral("round_brand");
-const QString kStock = QStringLiteral("round_stock");
-const QString kFinance = QStringLiteral("round_finance");
-const QString kHoroscope = QStringLiteral("round_horoscope");
+const QString kCountdown = rawTypeOf(KindId::roundCountdown);
+const QString kKpi = rawTypeOf(KindId::roundKpi);
+const QString kReviews = rawTypeOf(KindId::roundReviews);
+const QString kQr = rawTypeOf(KindId::roundQr);
+const QString kMessage = rawTypeOf(KindId::roundMessage);
+const QString kBrand = rawTypeOf(KindId::roundBrand);
+const QString kStock = rawTypeOf(KindId::roundStock);
+const QString kFinance = rawTypeOf(KindId::roundFinance);
+const QString kHoroscope = rawTypeOf(KindId::roundHoroscope);
 
 const QString kOnce = QStringLiteral("once");
 const QString kDaily = QStringLiteral("daily");

@@ -84,10 +84,9 @@ struct CountdownPickerStart
     bool operator==(const CountdownPickerStart &) const = default;
 };
 
-// The form of the nine round modules edited by one dialog ("round_countdown", "round_kpi",
-// "round_reviews", "round_qr", "round_message", "round_brand", "round_stock", "round_finance",
-// "round_horoscope"): what it shows when it opens from a stored item, its rows, when it may be
-// saved and the item its save builds.
+// The form of the nine round modules edited by one dialog (countdown, key figure, reviews, QR
+// code, message, brand, stock, currency rates and horoscope): what it shows when it opens from a
+// stored item, its rows, when it may be saved and the item its save builds.
 struct RoundModuleForm
 {
     // Tells whether a local file is there; the logo counts only while its copy exists.

@@ -1,6 +1,7 @@
 #include "models/round_module_preview.h"
 
 #include "models/finance_currencies.h"
+#include "models/item_kind.h"
 #include "models/round_module_form.h"
 
 using namespace Qt::StringLiterals;
@@ -57,10 +58,11 @@ RoundModulePreview::describe(const RoundModuleForm &form,
 {
     RoundModulePreview preview;
     preview.background = form.bg;
-    const QString &type = form.rawType;
+    const ItemKind *kind = ItemKind::ofRawType(form.rawType);
+    const KindId type = kind ? kind->id : KindId::roundCountdown;
     const QColor &ink = form.ink;
 
-    if (type == u"round_countdown"_s) {
+    if (type == KindId::roundCountdown) {
         preview.edge = form.accent;
         preview.edgeWidth = 4;
         preview.lines = {
@@ -69,7 +71,7 @@ RoundModulePreview::describe(const RoundModuleForm &form,
             line(u"12"_s, ink, 40, kExtraBold),
             line(u"jours"_s, form.accent, 10, kBold),
         };
-    } else if (type == u"round_kpi"_s) {
+    } else if (type == KindId::roundKpi) {
         preview.edge = form.accent;
         preview.edgeWidth = 6;
         preview.lines = {
@@ -79,7 +81,7 @@ RoundModulePreview::describe(const RoundModuleForm &form,
         };
         const QString goal = form.text(u"goal"_s).trimmed();
         if (!goal.isEmpty()) preview.lines.append(line(u"objectif : "_s + goal, ink, 8, kMedium));
-    } else if (type == u"round_reviews"_s) {
+    } else if (type == KindId::roundReviews) {
         const bool dark = form.theme == u"dark"_s;
         preview.background = dark ? QColor(0x0B, 0x1C, 0x30) : QColor(0xF4, 0xF7, 0xFA);
         const QColor text = dark ? QColor(Qt::white) : QColor(0x13, 0x32, 0x4A);
@@ -88,11 +90,11 @@ RoundModulePreview::describe(const RoundModuleForm &form,
             line(u"4,8"_s, text, 36, kExtraBold),
             line(u"avis Google"_s, text, 9, kSemiBold, Fit::wrap, 0.7),
         };
-    } else if (type == u"round_qr"_s) {
+    } else if (type == KindId::roundQr) {
         preview.lines = {line(orSample(form.text(u"top"_s), u"Scannez-moi"_s).toUpper(), ink, 8,
                               kExtraBold, Fit::oneLine)};
         preview.qrCode = true;
-    } else if (type == u"round_message"_s) {
+    } else if (type == KindId::roundMessage) {
         preview.edge = form.accent;
         preview.edgeWidth = 2;
         preview.lines = {
@@ -101,7 +103,7 @@ RoundModulePreview::describe(const RoundModuleForm &form,
         if (!subtitle.isEmpty()) {
             preview.lines.append(line(subtitle, ink, 9, kSemiBold, Fit::oneLine));
         }
-    } else if (type == u"round_brand"_s) {
+    } else if (type == KindId::roundBrand) {
         BrandDisc disc;
         disc.fill = ink;
         disc.fill.setAlphaF(0.12f);
@@ -117,8 +119,8 @@ RoundModulePreview::describe(const RoundModuleForm &form,
             disc.label = label;
         }
         preview.brand = disc;
-    } else if (type == u"round_stock"_s || type == u"round_finance"_s) {
-        const bool stock = type == u"round_stock"_s;
+    } else if (type == KindId::roundStock || type == KindId::roundFinance) {
+        const bool stock = type == KindId::roundStock;
         if (form.autoBg) preview.background = kNightBlue;
         const QString title = stock ? (form.chosen ? form.chosen->title.toUpper() : u"CAC 40"_s)
                                     : currencyName(form.shownCode()).toUpper();
@@ -127,7 +129,7 @@ RoundModulePreview::describe(const RoundModuleForm &form,
             line(stock ? u"7 512,40"_s : u"1,0850"_s, ink, 24, kExtraBold),
             line(stock ? u"▲ +0,82 %"_s : u"▲ +0,12 %"_s, kRise, 12, kExtraBold),
         };
-    } else if (type == u"round_horoscope"_s) {
+    } else if (type == KindId::roundHoroscope) {
         const bool light = form.theme == u"light"_s;
         preview.background = light ? QColor(Qt::white) : QColor(0x00, 0x0C, 0x1A);
         const QColor sign = light ? QColor(0x9A, 0x6B, 0x1F) : QColor(0xD8, 0xAE, 0x73);

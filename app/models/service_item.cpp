@@ -1,22 +1,18 @@
 #include "models/service_item.h"
 
 #include "config/api_keys.h"
+#include "models/item_kind.h"
 #include "models/round_item.h"
 
 namespace vp {
 
 namespace {
 
-struct ServiceModule
+const ItemKind *serviceKind(QStringView rawType)
 {
-    const char *rawType;
-    const char *settingsKey;
-};
-
-constexpr ServiceModule kServiceModules[] = {
-    {"availability", "availability"}, {"door_sign", "door"}, {"queue", "queue"},
-    {"queue_kiosk", "kiosk"},         {"canva", "canva"},    {"social_feed", "social"},
-};
+    const ItemKind *kind = ItemKind::ofRawType(rawType);
+    return kind && kind->family == ItemFamily::service ? kind : nullptr;
+}
 
 bool isNonEmptyText(const Json &object, const char *key)
 {
@@ -34,19 +30,14 @@ bool hasValue(const Json &object, const char *key)
 
 QString serviceConfigKey(const QString &rawType)
 {
-    for (const ServiceModule &module : kServiceModules) {
-        if (rawType == QLatin1String(module.rawType)) return QLatin1String(module.settingsKey);
-    }
-    return QStringLiteral("queue");
+    const ItemKind *kind = serviceKind(rawType);
+    return QLatin1String((kind ? *kind : ItemKind::of(KindId::queue)).settingsKey);
 }
 
 bool ServiceItem::isServiceModule(const PlaylistItem &item)
 {
-    if (item.type != PlaylistItemType::unknown || !item.rawType) return false;
-    for (const ServiceModule &module : kServiceModules) {
-        if (*item.rawType == QLatin1String(module.rawType)) return true;
-    }
-    return false;
+    const ItemKind *kind = ItemKind::of(item);
+    return kind && kind->family == ItemFamily::service;
 }
 
 Json ServiceItem::serviceConfig(const PlaylistItem &item)
@@ -87,7 +78,9 @@ PlaylistItem serviceModuleItem(const ApiKeys &keys, const Json &settings, int du
                                const std::optional<Json> &files)
 {
     Json copy = settings.is_object() ? settings : Json::object();
-    if (rawType == QLatin1String("availability")) {
+    const ItemKind *kind = serviceKind(rawType);
+    const KindId id = kind ? kind->id : KindId::queue;
+    if (id == KindId::availability) {
         const auto rooms = copy.find("rooms");
         if (rooms != copy.end() && rooms->is_array()) {
             Json rebuilt = Json::array();
@@ -102,7 +95,7 @@ PlaylistItem serviceModuleItem(const ApiKeys &keys, const Json &settings, int du
             }
             copy["rooms"] = std::move(rebuilt);
         }
-    } else if (rawType == QLatin1String("door_sign")) {
+    } else if (id == KindId::doorSign) {
         applyCalendarCredentials(keys, copy);
     }
 

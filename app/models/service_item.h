@@ -21,8 +21,8 @@ struct ServiceItem
     static Json serviceConfig(const PlaylistItem &item);
 };
 
-// "availability" → "availability", "door_sign" → "door", "queue" → "queue",
-// "queue_kiosk" → "kiosk", "canva" → "canva", "social_feed" → "social"; "queue" otherwise.
+// The key of `extra` under which a service module of `rawType` keeps its settings (its kind's
+// settings key); the queue's for any other raw type.
 QString serviceConfigKey(const QString &rawType);
 
 // A new service module, or `existing` updated. `files` (name on the player → local path)

@@ -3,6 +3,7 @@
 #include "models/dial_numerals.h"
 #include "models/header_flags.h"
 #include "models/info_item.h"
+#include "models/item_kind.h"
 #include "utils/whole_number.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ WorldClockForm WorldClockForm::read(const std::optional<PlaylistItem> &initial, 
 
 QString WorldClockForm::rawType() const
 {
-    return round ? QStringLiteral("round_world_clock") : QStringLiteral("world_clock");
+    return rawTypeOf(round ? KindId::roundWorldClock : KindId::worldClock);
 }
 
 bool WorldClockForm::add(const WorldCityChoice &choice)

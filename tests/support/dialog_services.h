@@ -1,14 +1,16 @@
 #pragma once
 
-// Services for a test of item dialogs: the fakes, service keys with recognisable dummy values
-// (so a test sees which key an item carries) and every item dialog registered.
+// Services for a test of item dialogs: the fakes and service keys with recognisable dummy values
+// (so a test sees which key an item carries); and every item dialog registered over them.
 //
 //     std::unique_ptr<AppServices> services = test::dialogServices();
-//     driver.openEntry(services->dialogs.rss, std::nullopt);
+//     DialogRegistry dialogs = test::itemDialogs(*services);
+//     driver.openEntry(dialogs, KindId::rss, std::nullopt);
 
 #include "app_services.h"
 #include "support/fake_services.h"
 #include "support/playlist_item_fixtures.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/item_dialogs.h"
 
 #include <memory>
@@ -19,8 +21,14 @@ inline std::unique_ptr<AppServices> dialogServices()
 {
     std::unique_ptr<AppServices> services = fakeServices();
     services->apiKeys = dummyApiKeys();
-    registerItemDialogs(*services);
     return services;
+}
+
+inline DialogRegistry itemDialogs(AppServices &services)
+{
+    DialogRegistry dialogs;
+    registerItemDialogs(dialogs, services);
+    return dialogs;
 }
 
 } // namespace vp::test

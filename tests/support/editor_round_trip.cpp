@@ -32,7 +32,7 @@ constexpr int kWaitMs = 10000;
 // The add sheet's line for one kind, with the label the sheet shows for it.
 struct CatalogueLine
 {
-    AddItemChoice choice;
+    KindId kind;
     QString label;
 };
 
@@ -41,7 +41,7 @@ std::optional<CatalogueLine> lineOf(bool round,
 {
     for (const AddItemCategory &category : AddItemCatalogue::of(round)) {
         for (const AddItemEntry &entry : category.entries) {
-            if (wanted(entry)) return CatalogueLine{entry.choice, entry.label};
+            if (wanted(entry)) return CatalogueLine{entry.kind, entry.label};
         }
     }
     return std::nullopt;
@@ -51,7 +51,9 @@ std::optional<CatalogueLine> lineOf(bool round,
 class EditorBench
 {
   public:
-    EditorBench(AppServices &services, QList<PlaylistItem> items, bool round) : m_services(services)
+    EditorBench(AppServices &services, DialogRegistry &dialogs, QList<PlaylistItem> items,
+                bool round)
+        : m_services(services)
     {
         m_window.resize(900, 800);
         m_stack = new ScreenStack;
@@ -72,7 +74,7 @@ class EditorBench
         programme.items = std::move(items);
         programme.roundScreen = round;
         m_localId = programme.localId;
-        m_editor = new PlaylistEditorScreen(services, programme, device);
+        m_editor = new PlaylistEditorScreen(services, dialogs, programme, device);
         m_stack->push(m_editor);
     }
 
@@ -187,16 +189,17 @@ class EditorBench
     QString m_localId;
 };
 
-RoundTrip addLine(AppServices &services, const std::optional<CatalogueLine> &line,
-                  const DialogSteps &steps, const RoundTripOptions &options)
+RoundTrip addLine(AppServices &services, DialogRegistry &dialogs,
+                  const std::optional<CatalogueLine> &line, const DialogSteps &steps,
+                  const RoundTripOptions &options)
 {
     if (!line) {
         ADD_FAILURE() << "the add sheet has no such entry";
         return {};
     }
-    EditorBench bench(services, {}, options.round);
+    EditorBench bench(services, dialogs, {}, options.round);
     const QString entryName =
-        QStringLiteral("addItemEntry_") + QString::fromLatin1(addItemChoiceName(line->choice));
+        QStringLiteral("addItemEntry_") + QString::fromLatin1(ItemKind::of(line->kind).name);
     const QString label = line->label;
     QPointer<QTimer> answer =
         whenDialogNamed(QStringLiteral("addItemSheet"), [label, entryName](OverlayDialog *sheet) {
@@ -217,7 +220,7 @@ RoundTrip addLine(AppServices &services, const std::optional<CatalogueLine> &lin
         ADD_FAILURE() << "the add sheet did not open";
         return {};
     }
-    // Without steps the choice adds its item at once, with no dialog (a horoscope).
+    // Without steps the kind adds its item at once, with no dialog (a horoscope).
     if (!steps) {
         (void)QTest::qWaitFor([&] { return !bench.editor()->items().isEmpty(); }, kWaitMs);
     } else if (!bench.drive(steps)) {
@@ -244,28 +247,30 @@ void PrintTo(const UploadedFile &file, std::ostream *out)
          << file.sha256Hex.left(12).toStdString() << "…)";
 }
 
-RoundTrip addThroughEditor(AppServices &services, const QString &entryLabel,
-                           const DialogSteps &steps, RoundTripOptions options)
+RoundTrip addThroughEditor(AppServices &services, DialogRegistry &dialogs,
+                           const QString &entryLabel, const DialogSteps &steps,
+                           RoundTripOptions options)
 {
     return addLine(
-        services,
+        services, dialogs,
         lineOf(options.round, [&](const AddItemEntry &entry) { return entry.label == entryLabel; }),
         steps, options);
 }
 
-RoundTrip addThroughEditor(AppServices &services, AddItemChoice choice, const DialogSteps &steps,
-                           RoundTripOptions options)
+RoundTrip addThroughEditor(AppServices &services, DialogRegistry &dialogs, KindId kind,
+                           const DialogSteps &steps, RoundTripOptions options)
 {
     return addLine(
-        services,
-        lineOf(options.round, [&](const AddItemEntry &entry) { return entry.choice == choice; }),
-        steps, options);
+        services, dialogs,
+        lineOf(options.round, [&](const AddItemEntry &entry) { return entry.kind == kind; }), steps,
+        options);
 }
 
-RoundTrip editThroughEditor(AppServices &services, const PlaylistItem &stored,
-                            const DialogSteps &steps, RoundTripOptions options)
+RoundTrip editThroughEditor(AppServices &services, DialogRegistry &dialogs,
+                            const PlaylistItem &stored, const DialogSteps &steps,
+                            RoundTripOptions options)
 {
-    EditorBench bench(services, {stored}, options.round);
+    EditorBench bench(services, dialogs, {stored}, options.round);
     PlaylistItemTile *tile = nullptr;
     for (PlaylistItemTile *candidate : bench.editor()->findChildren<PlaylistItemTile *>()) {
         if (candidate->item().id == stored.id) tile = candidate;

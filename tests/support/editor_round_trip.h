@@ -5,11 +5,11 @@
 // fake player on loopback. What comes back is what the player received.
 //
 //     std::unique_ptr<AppServices> services = test::fakeServices();
-//     registerItemDialogs(*services);               // or fake some entries first
+//     DialogRegistry dialogs = test::itemDialogs(*services); // or fake some entries first
 //     test::fakeFiles(*services).answer(photoPath); // anything the dialog will ask for
 //
 //     const test::RoundTrip sent = test::addThroughEditor(
-//         *services, u"Texte"_s,                     // the entry's label, or AddItemChoice::text
+//         *services, dialogs, u"Texte"_s,            // the entry's label, or KindId::text
 //         [](test::ItemDialogDriver &d) {
 //             d.type(u"textField"_s, u"Soldes"_s);
 //             d.press(u"saveButton"_s);              // the steps end by closing the dialog
@@ -20,7 +20,8 @@
 //                               test::UploadedFile::of(u"media_0.jpg"_s, "picture bytes")}));
 //
 //     // A stored item opened with its tile's edit button:
-//     const test::RoundTrip edited = test::editThroughEditor(*services, storedItem, steps);
+//     const test::RoundTrip edited = test::editThroughEditor(*services, dialogs, storedItem,
+//     steps);
 //
 // A catalogue entry that adds its item at once, with no dialog, takes empty steps ({}).
 //
@@ -36,7 +37,7 @@
 // Each call makes its own editor, window and player; the services' store keeps the programme
 // ("Essai") that each call saves, under a new id every time.
 
-#include "models/add_item_choice.h"
+#include "models/item_kind.h"
 #include "models/playlist_item.h"
 #include "support/item_dialog_driver.h"
 #include "utils/json_fields.h"
@@ -51,7 +52,8 @@
 
 namespace vp {
 struct AppServices;
-}
+class DialogRegistry;
+} // namespace vp
 
 namespace vp::test {
 
@@ -95,14 +97,16 @@ using DialogSteps = std::function<void(ItemDialogDriver &)>;
 
 // A new programme, the add sheet's entry with that label (as the sheet shows it) or of that
 // kind, `steps` on the dialog it opens, then save and send.
-RoundTrip addThroughEditor(AppServices &services, const QString &entryLabel,
-                           const DialogSteps &steps, RoundTripOptions options = {});
-RoundTrip addThroughEditor(AppServices &services, AddItemChoice choice, const DialogSteps &steps,
+RoundTrip addThroughEditor(AppServices &services, DialogRegistry &dialogs,
+                           const QString &entryLabel, const DialogSteps &steps,
                            RoundTripOptions options = {});
+RoundTrip addThroughEditor(AppServices &services, DialogRegistry &dialogs, KindId kind,
+                           const DialogSteps &steps, RoundTripOptions options = {});
 
 // A programme holding `stored` alone, its edit button, `steps` on the dialog, then save and send.
-RoundTrip editThroughEditor(AppServices &services, const PlaylistItem &stored,
-                            const DialogSteps &steps, RoundTripOptions options = {});
+RoundTrip editThroughEditor(AppServices &services, DialogRegistry &dialogs,
+                            const PlaylistItem &stored, const DialogSteps &steps,
+                            RoundTripOptions options = {});
 
 // Presses the photo row's choose button (the file chooser answers as the test scripted it) and
 // waits until the row says its picture is set, `setText` being the row's words for that.

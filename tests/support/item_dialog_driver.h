@@ -3,13 +3,13 @@
 // Drives one item dialog as a user would, for every dialog test:
 //
 //     test::ItemDialogDriver driver(*services);
-//     driver.openEntry(services->dialogs.text, std::nullopt);
+//     driver.openEntry(dialogs, KindId::text, std::nullopt);
 //     driver.type(u"durationField"_s, u"20"_s);
 //     driver.press(u"saveButton"_s);
 //     const std::optional<PlaylistItem> item = driver.result();
 
 #include "models/playlist_item.h"
-#include "services/dialog_registry.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/item_dialog.h"
 
 #include <qcoro/qcorotask.h>
@@ -50,9 +50,12 @@ class ItemDialogDriver
         takeDialogInFront();
     }
 
-    void openEntry(const DialogRegistry::ItemDialog &entry, std::optional<PlaylistItem> initial)
+    // Opens the registered dialog of `kind`.
+    void openEntry(const DialogRegistry &dialogs, KindId kind, std::optional<PlaylistItem> initial)
     {
-        open([&entry, initial](QWidget *window) { return entry(window, initial); });
+        open([&dialogs, kind, initial](QWidget *window) {
+            return dialogs.open(window, kind, initial);
+        });
     }
 
     // Takes the item dialog in front that the code under test opened itself (the programme

@@ -4,7 +4,7 @@
 // services, a fake player on loopback and the player record that points at it.
 //
 //     class MyScreenTest : public test::PlayerScreenTest {};
-//     screen = new MyScreen(*services, device); stack->push(screen);
+//     screen = new MyScreen(*services, dialogs, device); stack->push(screen);
 
 #include "app_services.h"
 #include "models/device.h"
@@ -13,6 +13,7 @@
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
 
@@ -84,6 +85,8 @@ class PlayerScreenTest : public ::testing::Test
     ScreenStack *stack = nullptr;
     FakePlayer player;
     std::unique_ptr<AppServices> services = fakeServices();
+    // The dialogs the screens open; empty unless a test fills some.
+    DialogRegistry dialogs;
     Device device;
     // The screen under test, deleted at the end if still there.
     QPointer<QWidget> pushed;

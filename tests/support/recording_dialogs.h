@@ -1,13 +1,14 @@
 #pragma once
 
 // Every entry of a DialogRegistry filled with a fake that records how it was opened and answers
-// at once. Screen tests fill the registry of their fakeServices() with it:
+// at once. Screen tests fill the registry they give the screen with it:
 //
-//     test::RecordingDialogs dialogs(services->dialogs);
+//     DialogRegistry registry;
+//     test::RecordingDialogs dialogs(registry);
 //     ...
-//     EXPECT_EQ(dialogs.calls.at(0).entry, "roundModule");
+//     EXPECT_EQ(dialogs.calls.at(0).entry, "roundQr");
 
-#include "services/dialog_registry.h"
+#include "ui/editor/dialog_registry.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -19,17 +20,14 @@
 
 namespace vp::test {
 
-// One opening of a registry entry, with the arguments it got (absent: the entry takes none).
+// One opening of a registry entry, with the arguments it got.
 struct DialogCall
 {
+    // The name of the kind whose dialog was opened, or of the other entry.
     QString entry;
-    std::optional<QString> rawType{};
-    // The id of the item given to edit; empty when the entry took an item slot but got none.
+    // The id of the item given to edit; empty when an item dialog got none to edit.
     std::optional<QString> initialId{};
     bool gotInitial = false;
-    std::optional<bool> round{};
-    // The availability dialog's kind argument, when it has one.
-    std::optional<QString> kind{};
     // The queue console's offer to switch players.
     std::optional<bool> canSwitch{};
     bool operator==(const DialogCall &) const = default;
@@ -58,55 +56,24 @@ class RecordingDialogs
 
     explicit RecordingDialogs(DialogRegistry &registry)
     {
-        DialogRegistry &r = registry;
-        r.text = itemDialog(QStringLiteral("text"));
-        r.clock = itemDialog(QStringLiteral("clock"));
-        r.html = itemDialog(QStringLiteral("html"));
-        r.weather = itemDialog(QStringLiteral("weather"));
-        r.googleReviews = itemDialog(QStringLiteral("googleReviews"));
-        r.rss = itemDialog(QStringLiteral("rss"));
-        r.sncf = itemDialog(QStringLiteral("sncf"));
-        r.sncfArrivals = itemDialog(QStringLiteral("sncfArrivals"));
-        r.stock = itemDialog(QStringLiteral("stock"));
-        r.calendar = itemDialog(QStringLiteral("calendar"));
-        r.youtube = itemDialog(QStringLiteral("youtube"));
-        r.funeral = itemDialog(QStringLiteral("funeral"));
-        r.countdown = itemDialog(QStringLiteral("countdown"));
-        r.qrCode = itemDialog(QStringLiteral("qrCode"));
-        r.kpi = itemDialog(QStringLiteral("kpi"));
-        r.menu = itemDialog(QStringLiteral("menu"));
-        r.traffic = itemDialog(QStringLiteral("traffic"));
-        r.meetingRoom = itemDialog(QStringLiteral("meetingRoom"));
-        r.horoscope = [this](QWidget *, PlaylistItem initial) {
-            return record({.entry = QStringLiteral("horoscope")}, initial);
-        };
-        r.unsplash = [this](QWidget *) {
-            return record({.entry = QStringLiteral("unsplash")}, std::nullopt, false);
-        };
-        r.availability = [this](QWidget *, Initial initial, std::optional<QString> kind) {
-            return record({.entry = QStringLiteral("availability"), .kind = kind}, initial);
-        };
-        r.doorSign = itemDialog(QStringLiteral("doorSign"));
-        r.roundItem = roundDialog(QStringLiteral("roundItem"));
-        r.roundModule = roundDialog(QStringLiteral("roundModule"));
-        r.worldClock = infoDialog(QStringLiteral("worldClock"));
-        r.dayInfo = infoDialog(QStringLiteral("dayInfo"));
-        r.birthdays = infoDialog(QStringLiteral("birthdays"));
-        r.finance = itemDialog(QStringLiteral("finance"));
-        r.legalBoardEditor = itemDialog(QStringLiteral("legalBoardEditor"));
-        r.queue = itemDialog(QStringLiteral("queue"));
-        r.queueKiosk = itemDialog(QStringLiteral("queueKiosk"));
-        r.queueConsole = [this](QWidget *, Device, bool canSwitch) {
+        for (const ItemKind &kind : ItemKind::all()) {
+            registry.item(kind.id) = [this](QWidget *, const ItemKind &of, Initial initial) {
+                DialogCall call{.entry = QString::fromLatin1(of.name)};
+                call.gotInitial = initial.has_value();
+                call.initialId = initial ? initial->id : QString();
+                calls.append(call);
+                return ready(answer(call, initial));
+            };
+        }
+        registry.queueConsole = [this](QWidget *, Device, bool canSwitch) {
             calls.append({.entry = QStringLiteral("queueConsole"), .canSwitch = canSwitch});
             return ready<std::optional<bool>>(std::nullopt);
         };
-        r.canva = itemDialog(QStringLiteral("canva"));
-        r.socialFeed = itemDialog(QStringLiteral("socialFeed"));
-        r.publishSheet = [this](QWidget *, SavedPlaylist) {
+        registry.publishSheet = [this](QWidget *, SavedPlaylist) {
             calls.append({.entry = QStringLiteral("publishSheet")});
             return done();
         };
-        r.socialAccounts = [this](QWidget *) {
+        registry.socialAccounts = [this](QWidget *) {
             calls.append({.entry = QStringLiteral("socialAccounts")});
             return done();
         };
@@ -115,36 +82,6 @@ class RecordingDialogs
   private:
     template <typename T> static QCoro::Task<T> ready(T value) { co_return value; }
     static QCoro::Task<> done() { co_return; }
-
-    QCoro::Task<ItemResult> record(DialogCall call, const Initial &initial, bool takesItem = true)
-    {
-        if (takesItem) {
-            call.gotInitial = initial.has_value();
-            call.initialId = initial ? initial->id : QString();
-        }
-        calls.append(call);
-        return ready(answer(call, initial));
-    }
-
-    DialogRegistry::ItemDialog::Function itemDialog(QString name)
-    {
-        return
-            [this, name](QWidget *, Initial initial) { return record({.entry = name}, initial); };
-    }
-
-    std::function<QCoro::Task<ItemResult>(QWidget *, QString, Initial)> roundDialog(QString name)
-    {
-        return [this, name](QWidget *, QString rawType, Initial initial) {
-            return record({.entry = name, .rawType = rawType}, initial);
-        };
-    }
-
-    std::function<QCoro::Task<ItemResult>(QWidget *, Initial, bool)> infoDialog(QString name)
-    {
-        return [this, name](QWidget *, Initial initial, bool round) {
-            return record({.entry = name, .round = round}, initial);
-        };
-    }
 };
 
 } // namespace vp::test

@@ -68,7 +68,7 @@ class RoomDialogFixture : public ::testing::Test
         services->apiKeys.calendarServiceAccountEmail = QStringLiteral("robot@service.example");
         services->apiKeys.calendarServiceAccountKey = QStringLiteral("DUMMY-PRIVATE-KEY");
         service.reply("/ms365/status", WebReply::json({{"state", "waiting"}}));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     ItemDialogContext context()
@@ -95,6 +95,7 @@ class RoomDialogFixture : public ::testing::Test
 
     FakeMakerService service;
     std::unique_ptr<AppServices> services = fakeServices();
+    DialogRegistry dialogs;
 };
 
 } // namespace vp::test

@@ -6,7 +6,7 @@
 //
 //     class StationDialogTest : public test::SearchDialogFixture {};
 //     host.setReply("GET", "/v1/coverage/sncf/places", WebReply::json(...));
-//     driver.openEntry(services->dialogs.sncf, std::nullopt);
+//     driver.openEntry(dialogs, KindId::sncf, std::nullopt);
 //     search(u"stationQuery"_s, u"Rennes"_s);
 //     EXPECT_EQ(hits(), (QStringList{u"Rennes"_s}));
 
@@ -39,7 +39,7 @@ class SearchDialogFixture : public ::testing::Test
     {
         services->apiKeys = lookupKeys(host.hostSetting());
         services->lookupOptions = lookupOptions(std::chrono::milliseconds(2000));
-        registerItemDialogs(*services);
+        registerItemDialogs(dialogs, *services);
     }
 
     // The place search answers one place: "Port de Saint-Malo", "Quai Saint-Louis", id "p-port".
@@ -114,6 +114,7 @@ class SearchDialogFixture : public ::testing::Test
 
     FakeWebHost host;
     std::unique_ptr<AppServices> services;
+    DialogRegistry dialogs;
     ItemDialogDriver driver;
 };
 

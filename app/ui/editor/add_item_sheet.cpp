@@ -189,13 +189,13 @@ QWidget *AddItemSheet::makeEntry(const AddItemEntry &entry, bool indented, QWidg
     const ColorScheme &scheme = appColorScheme();
     auto *line = new TapLine(parent);
     line->setObjectName(QStringLiteral("addItemEntry_") +
-                        QString::fromLatin1(addItemChoiceName(entry.choice)));
+                        QString::fromLatin1(ItemKind::of(entry.kind).name));
     line->setAccessibleName(entry.label);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(indented ? 32 : 8, 6, 8, 6);
     row->setSpacing(12);
     auto *badge = passive(new IconBadge(
-        entry.icon, AddItemCatalogue::colorOf(m_catalogue, entry.choice), 34, nullptr, line));
+        entry.icon, AddItemCatalogue::colorOf(m_catalogue, entry.kind), 34, nullptr, line));
     badge->setObjectName(QStringLiteral("addItemEntryBadge"));
     row->addWidget(badge, 0, Qt::AlignTop);
 
@@ -225,7 +225,7 @@ QWidget *AddItemSheet::makeEntry(const AddItemEntry &entry, bool indented, QWidg
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
 
-    const AddItemChoice choice = entry.choice;
+    const KindId choice = entry.kind;
     connect(line, &QAbstractButton::clicked, this, [this, choice] { choose(choice); });
     return line;
 }
@@ -241,14 +241,14 @@ void AddItemSheet::toggleCategory(const QString &key)
     rebuild();
 }
 
-void AddItemSheet::choose(AddItemChoice choice)
+void AddItemSheet::choose(KindId choice)
 {
     m_choice = choice;
     accept();
 }
 
-QCoro::Task<std::optional<AddItemChoice>> showAddItemSheet(QWidget *context, bool round,
-                                                           OpenCategoryMemory &memory)
+QCoro::Task<std::optional<KindId>> showAddItemSheet(QWidget *context, bool round,
+                                                    OpenCategoryMemory &memory)
 {
     auto *sheet = new AddItemSheet(context, round, memory);
     co_return co_await awaitChoice(sheet, [](AddItemSheet &s) { return s.choice().value(); });

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "models/add_item_catalogue.h"
-#include "models/add_item_choice.h"
-#include "models/open_category_memory.h"
+#include "ui/editor/open_category_memory.h"
 #include "ui/kit/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>
@@ -27,13 +26,13 @@ class AddItemSheet : public BottomSheet
   public:
     AddItemSheet(QWidget *context, bool round, OpenCategoryMemory &memory);
 
-    std::optional<AddItemChoice> choice() const { return m_choice; }
+    std::optional<KindId> choice() const { return m_choice; }
     const std::optional<QString> &openCategory() const { return m_open; }
 
   private:
     void rebuild();
     void toggleCategory(const QString &key);
-    void choose(AddItemChoice choice);
+    void choose(KindId choice);
     QWidget *makeHeader(const AddItemCategory &category, QWidget *parent);
     QWidget *makeEntry(const AddItemEntry &entry, bool indented, QWidget *parent);
 
@@ -41,7 +40,7 @@ class AddItemSheet : public BottomSheet
     const bool m_round;
     OpenCategoryMemory &m_memory;
     std::optional<QString> m_open;
-    std::optional<AddItemChoice> m_choice;
+    std::optional<KindId> m_choice;
     QLineEdit *m_search = nullptr;
     QAction *m_clear = nullptr;
     QWidget *m_list = nullptr;
@@ -49,7 +48,7 @@ class AddItemSheet : public BottomSheet
 
 // Opens the add sheet over `context`, with the round catalogue when `round`. Completes with the
 // chosen kind, or nothing when the sheet is closed otherwise.
-QCoro::Task<std::optional<AddItemChoice>> showAddItemSheet(QWidget *context, bool round,
-                                                           OpenCategoryMemory &memory);
+QCoro::Task<std::optional<KindId>> showAddItemSheet(QWidget *context, bool round,
+                                                    OpenCategoryMemory &memory);
 
 } // namespace vp

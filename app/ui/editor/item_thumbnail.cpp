@@ -1,8 +1,7 @@
 #include "ui/editor/item_thumbnail.h"
 
 #include "models/clock_text.h"
-#include "models/info_item.h"
-#include "models/legal_board_item.h"
+#include "models/item_kind.h"
 #include "models/round_item.h"
 #include "models/service_item.h"
 #include "platform/clock.h"
@@ -71,79 +70,32 @@ QColor settingsBackground(const Json &settings, QRgb fallback)
     return colorFromHex(json::toQString(it->get<std::string>()), argb(fallback));
 }
 
-ThumbnailDrawing serviceDrawing(const PlaylistItem &item)
+// The square the kind's row describes. A round form of an info module looks like its flat
+// form, in a circle; its settings are its own.
+ThumbnailDrawing ruleDrawing(const ItemKind &kind, const PlaylistItem &item, Clip clip)
 {
-    const QString rawType = item.rawType.value_or(QString());
-    if (rawType == QLatin1String("availability")) {
+    const ThumbnailRule &rule = kind.flatForm ? kind.flatForm()->thumbnail : kind.thumbnail;
+    std::optional<QColor> background;
+    std::optional<QColor> foreground;
+    if (rule.background) {
+        background = rule.backgroundFromSettings && kind.settingsKey
+                         ? settingsBackground(extraObject(item, kind.settingsKey), rule.background)
+                         : argb(rule.background);
+    }
+    if (rule.foreground) foreground = argb(rule.foreground);
+    return placeholder(rule.icon, background, foreground, clip);
+}
+
+ThumbnailDrawing moduleDrawing(const ItemKind &kind, const PlaylistItem &item)
+{
+    if (kind.id == KindId::availability) {
+        // The funeral homes' overview wears their night colours.
         const Json settings = ServiceItem::serviceConfig(item);
-        const auto kind = settings.find("kind");
-        if (kind != settings.end() && kind->is_string() && kind->get<std::string>() == "funeral")
-            return pair("fact_check", 0xFF14243A, 0xFFE0B04A);
-        return pair("fact_check", 0xFFE3EAF0, 0xFF2C5D8A);
+        const auto rooms = settings.find("kind");
+        if (rooms != settings.end() && rooms->is_string() && rooms->get<std::string>() == "funeral")
+            return pair(kind.thumbnail.icon, 0xFF14243A, 0xFFE0B04A);
     }
-    if (rawType == QLatin1String("door_sign")) return pair("badge", 0xFF1F9D55, 0xFFFFFFFF);
-    if (rawType == QLatin1String("queue_kiosk")) return pair("touch_app", 0xFF2B5C8A, 0xFFFFFFFF);
-    if (rawType == QLatin1String("canva")) return pair("palette", 0xFF7D2AE8, 0xFFFFFFFF);
-    if (rawType == QLatin1String("social_feed"))
-        return pair("dynamic_feed", 0xFF1877F2, 0xFFFFFFFF);
-    return pair("confirmation_number", 0xFF2B5C8A, 0xFFF4C14E);
-}
-
-ThumbnailDrawing infoDrawing(const PlaylistItem &item)
-{
-    const Clip clip = RoundItem::isRoundModule(item) ? Clip::circle : Clip::none;
-    const Json settings = InfoItem::moduleConfig(item);
-    const QString base = infoBaseType(item.rawType.value_or(QString())).value_or(QString());
-    const QColor white = Qt::white;
-    if (base == QLatin1String("world_clock"))
-        return placeholder("public", settingsBackground(settings, 0xFF13324A), white, clip);
-    if (base == QLatin1String("day_info")) return pair("today", 0xFFF6E7CF, 0xFFB0472A, clip);
-    if (base == QLatin1String("birthdays"))
-        return placeholder("cake", settingsBackground(settings, 0xFFEFE7FF), argb(0xFFC2457A),
-                           clip);
-    return placeholder("account_balance_wallet", settingsBackground(settings, 0xFF0A1A2E),
-                       argb(0xFF2FD08A), clip);
-}
-
-ThumbnailDrawing roundDrawing(const PlaylistItem &item)
-{
-    struct RoundLook
-    {
-        const char *rawType;
-        const char *icon;
-        QRgb background;
-    };
-    static constexpr RoundLook looks[] = {
-        {"round_countdown", "hourglass_bottom", 0xFF5A1A2B},
-        {"round_kpi", "speed", 0xFF0C261C},
-        {"round_reviews", "star_outline", 0xFF13324A},
-        {"round_qr", "qr_code_2", 0xFFF0A71F},
-        {"round_message", "campaign", 0xFF050505},
-        {"round_brand", "storefront", 0xFF143252},
-        {"round_finance", "currency_exchange", 0xFF0A1A2E},
-        {"round_horoscope", "auto_awesome", 0xFF000C1A},
-    };
-    RoundLook look{"round_stock", "show_chart", 0xFF0A1A2E};
-    for (const RoundLook &candidate : looks) {
-        if (item.rawType == QLatin1String(candidate.rawType)) look = candidate;
-    }
-    return placeholder(look.icon, settingsBackground(RoundItem::roundConfig(item), look.background),
-                       QColor(Qt::white), Clip::circle);
-}
-
-ThumbnailDrawing unknownDrawing(const PlaylistItem &item)
-{
-    if (LegalBoardItem::isLegalBoard(item)) return pair("account_balance", 0xFFE3EAF0, 0xFF2C5D8A);
-    if (ServiceItem::isServiceModule(item)) return serviceDrawing(item);
-    if (InfoItem::isInfoFamilyModule(item)) return infoDrawing(item);
-    if (RoundItem::isRoundClock(item)) {
-        return placeholder("watch_later",
-                           settingsBackground(RoundItem::roundConfig(item), 0xFF0E2740),
-                           QColor(Qt::white), Clip::circle);
-    }
-    if (RoundItem::isRoundWeather(item)) return pair("sunny", 0xFF1B4F86, 0xFFFFC93C, Clip::circle);
-    if (RoundItem::isRoundModule(item)) return roundDrawing(item);
-    return placeholder("help");
+    return ruleDrawing(kind, item, kind.round ? Clip::circle : Clip::none);
 }
 
 // Colours mixed channel by channel, alpha kept from `from`.
@@ -273,18 +225,19 @@ void ItemThumbnail::paintEvent(QPaintEvent *)
 
 ThumbnailDrawing ItemThumbnail::drawingFor(const PlaylistItem &item, bool round)
 {
+    const ItemKind *kind = ItemKind::of(item);
+    if (!kind) return placeholder("help");
+    const char *icon = kind->thumbnail.icon;
     const QColor white = Qt::white;
     const QColor black = Qt::black;
     switch (item.type) {
     case PlaylistItemType::image: {
-        ThumbnailDrawing drawing = placeholder("image_not_supported");
+        ThumbnailDrawing drawing = placeholder(icon);
         drawing.style = Style::picture;
         drawing.picturePath = item.localFilePath;
         drawing.clip = round ? Clip::circle : Clip::smallCorners;
         return drawing;
     }
-    case PlaylistItemType::video:
-        return pair("movie_creation", 0xFFEDE7F6, 0xFF5E35B1);
     case PlaylistItemType::text:
         return layered(Style::textSample, "", item, colorFromHex(item.bgColor, argb(0xDD000000)),
                        colorFromHex(item.textColor, white));
@@ -297,52 +250,29 @@ ThumbnailDrawing ItemThumbnail::drawingFor(const PlaylistItem &item, bool round)
         drawing.clip = Clip::smallCorners;
         return drawing;
     }
-    case PlaylistItemType::html:
-        return pair(item.htmlInteractive == true ? "touch_app" : "public", 0xFFE0F7FA, 0xFF00838F);
-    case PlaylistItemType::weather:
-        return pair("sunny", 0xFFFFF3E0, 0xFFFB8C00);
-    case PlaylistItemType::googleReviews:
-        return pair("rate_review", 0xFFE8F0FE, 0xFF4285F4);
-    case PlaylistItemType::rss:
-        return pair("rss_feed", 0xFFFFEDE0, 0xFFFF6D00);
-    case PlaylistItemType::sncf:
-        return pair("train", 0xFFE3F2FD, 0xFF1E88E5);
-    case PlaylistItemType::sncfArrivals:
-        return pair("train", 0xFFE0F2F1, 0xFF00897B);
-    case PlaylistItemType::stock:
-        return pair("show_chart", 0xFFE8F5E9, 0xFF43A047);
-    case PlaylistItemType::calendar:
-        return pair("calendar_month", 0xFFF3E5F5, 0xFF8E24AA);
-    case PlaylistItemType::youtube:
-        return pair("smart_display", 0xFFFDE9E7, 0xFFE53935);
+    case PlaylistItemType::html: {
+        ThumbnailDrawing drawing = ruleDrawing(*kind, item, Clip::none);
+        if (item.htmlInteractive == true) drawing.icon = QStringLiteral("touch_app");
+        return drawing;
+    }
     case PlaylistItemType::funeral: {
-        ThumbnailDrawing drawing =
-            pair("local_florist", 0xFFEFEBE9, 0xFF6D4C41, Clip::smallCorners);
+        ThumbnailDrawing drawing = ruleDrawing(*kind, item, Clip::smallCorners);
         drawing.style = Style::picture;
         drawing.picturePath = item.localFilePath;
         return drawing;
     }
     case PlaylistItemType::countdown:
-        return layered(Style::iconSquare, "hourglass_bottom", item,
-                       colorFromHex(item.bgColor, black), colorFromHex(item.textColor, white));
     case PlaylistItemType::qrCode:
-        return layered(Style::iconSquare, "qr_code_2", item, colorFromHex(item.bgColor, black),
+        return layered(Style::iconSquare, icon, item, colorFromHex(item.bgColor, black),
                        colorFromHex(item.textColor, white));
-    case PlaylistItemType::kpi:
-        return pair("leaderboard", 0xFFE0F2F1, 0xFF00897B);
-    case PlaylistItemType::menu:
-        return pair("restaurant_menu", 0xFFFBE9E7, 0xFFE64A19);
-    case PlaylistItemType::traffic:
-        return pair("directions_car", 0xFFECEFF1, 0xFF546E7A);
-    case PlaylistItemType::horoscope:
-        return pair("auto_awesome", 0xFFEDE7F6, 0xFF7E57C2);
     case PlaylistItemType::meetingRoom:
-        return layered(Style::iconSquare, "meeting_room", item,
-                       colorFromHex(item.bgColor, argb(0xFF0B1D3A)), white);
+        return layered(Style::iconSquare, icon, item, colorFromHex(item.bgColor, argb(0xFF0B1D3A)),
+                       white);
     case PlaylistItemType::unknown:
-        break;
+        return moduleDrawing(*kind, item);
+    default:
+        return ruleDrawing(*kind, item, Clip::none);
     }
-    return unknownDrawing(item);
 }
 
 void ItemThumbnail::paint(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,

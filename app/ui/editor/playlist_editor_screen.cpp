@@ -1,5 +1,6 @@
 #include "ui/editor/playlist_editor_screen.h"
 
+#include "ui/editor/dialog_registry.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 
@@ -369,10 +370,10 @@ class PlaylistEditorScreen::Row : public QWidget
     QToolButton *m_down = nullptr;
 };
 
-PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services,
+PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services, DialogRegistry &dialogs,
                                            std::optional<SavedPlaylist> playlist,
                                            std::optional<Device> device, QWidget *parent)
-    : QWidget(parent), m_services(services), m_api(services.makeDeviceApi()),
+    : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi()),
       m_playlist(std::move(playlist)), m_device(std::move(device))
 {
     setObjectName(QStringLiteral("playlistEditorScreen"));
@@ -886,7 +887,8 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
 {
     if (isBusy()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
-    const QList<PlaylistItem> added = co_await ItemDispatch::add(this, m_services, m_round);
+    const QList<PlaylistItem> added =
+        co_await ItemDispatch::add(this, m_services, m_dialogs, m_round);
     if (!stillShown(self) || added.isEmpty()) co_return;
     // Imported videos play in full until the user cuts them.
     for (const PlaylistItem &item : added) {
@@ -901,7 +903,7 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
     QPointer<PlaylistEditorScreen> self(this);
     const QString id = m_items.at(index).id;
     const std::optional<PlaylistItem> edited =
-        co_await ItemDispatch::edit(this, m_services.dialogs, m_items.at(index));
+        co_await ItemDispatch::edit(this, m_dialogs, m_items.at(index));
     // The dialog covered the list, so the item is still where it was; checked all the same.
     if (!stillShown(self) || !edited || index >= m_items.size() || m_items.at(index).id != id)
         co_return;

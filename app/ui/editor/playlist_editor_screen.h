@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace vp {
 
 struct AppServices;
+class DialogRegistry;
 class DeviceApi;
 class PlaylistItemTile;
 class Spinner;
@@ -45,8 +46,9 @@ class PlaylistEditorScreen : public QWidget
     // `playlist`: the stored programme to edit, none for a new one. `device`: the player the
     // programme is for, none when opened from the programme list; a send then goes to it without
     // asking. `services` must outlive the screen.
-    PlaylistEditorScreen(AppServices &services, std::optional<SavedPlaylist> playlist,
-                         std::optional<Device> device, QWidget *parent = nullptr);
+    PlaylistEditorScreen(AppServices &services, DialogRegistry &dialogs,
+                         std::optional<SavedPlaylist> playlist, std::optional<Device> device,
+                         QWidget *parent = nullptr);
     ~PlaylistEditorScreen() override;
 
     const QString &localId() const { return m_localId; }
@@ -115,6 +117,7 @@ class PlaylistEditorScreen : public QWidget
     void leave();
 
     AppServices &m_services;
+    DialogRegistry &m_dialogs;
     std::unique_ptr<DeviceApi> m_api;
     const std::optional<SavedPlaylist> m_playlist;
     const std::optional<Device> m_device;

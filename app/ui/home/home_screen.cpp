@@ -18,7 +18,8 @@ constexpr char32_t kPlayBoxOutline = 0xF40B;
 
 } // namespace
 
-HomeScreen::HomeScreen(AppServices &services, QWidget *parent) : QWidget(parent)
+HomeScreen::HomeScreen(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("homeScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -28,9 +29,9 @@ HomeScreen::HomeScreen(AppServices &services, QWidget *parent) : QWidget(parent)
     m_tabs = new QStackedWidget(this);
     m_tabs->setObjectName(QStringLiteral("homeTabs"));
     // Both tabs are built now, so their start-up work (the players check) runs at once.
-    m_devices = new DevicesTab(services, m_tabs);
+    m_devices = new DevicesTab(services, dialogs, m_tabs);
     m_tabs->addWidget(m_devices);
-    m_tabs->addWidget(new vp::ProgrammesTab(services, m_tabs));
+    m_tabs->addWidget(new vp::ProgrammesTab(services, dialogs, m_tabs));
     layout->addWidget(m_tabs, 1);
 
     m_navigation = new BottomNavigationBar(this);

@@ -7,6 +7,7 @@ class QStackedWidget;
 namespace vp {
 
 struct AppServices;
+class DialogRegistry;
 class BottomNavigationBar;
 class DevicesTab;
 
@@ -21,7 +22,7 @@ class HomeScreen : public QWidget
     enum Tab { ScreensTab = 0, ProgrammesTab = 1 };
 
     // `services` must outlive the screen.
-    explicit HomeScreen(AppServices &services, QWidget *parent = nullptr);
+    HomeScreen(AppServices &services, DialogRegistry &dialogs, QWidget *parent = nullptr);
 
     int currentIndex() const;
     void setCurrentIndex(int index);

@@ -1,6 +1,7 @@
 #include "ui/home/vitrel_pannex_app.h"
 
 #include "app_services.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/home/home_screen.h"
 #include "ui/item_dialogs/item_dialogs.h"
 #include "ui/kit/alert_dialog.h"
@@ -26,20 +27,21 @@ const char kLocaleInstalled[] = "vpFrenchLocaleInstalled";
 } // namespace
 
 VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget *parent)
-    : QMainWindow(parent), m_services(std::move(services))
+    : QMainWindow(parent), m_services(std::move(services)),
+      m_dialogs(std::make_unique<DialogRegistry>())
 {
     setObjectName(QStringLiteral("vitrelPannexApp"));
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
     resize(kInitialSize);
-    registerItemDialogs(*m_services);
+    registerItemDialogs(*m_dialogs, *m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);
-    m_home = new HomeScreen(*m_services, m_screens);
+    m_home = new HomeScreen(*m_services, *m_dialogs, m_screens);
     m_screens->push(m_home);
 }
 
-// The screens use the services: they go first.
+// The screens use the services and the dialogs: they go first.
 VitrelPannexApp::~VitrelPannexApp()
 {
     delete m_screens;

@@ -11,6 +11,7 @@
 namespace vp {
 
 struct AppServices;
+class DialogRegistry;
 class HomeScreen;
 class ScreenStack;
 
@@ -43,12 +44,15 @@ class VitrelPannexApp : public QMainWindow
     HomeScreen *home() const { return m_home; }
     const ApiKeys &apiKeys() const;
     AppServices &services() const { return *m_services; }
+    // The dialogs the screens open, beside the services.
+    DialogRegistry &dialogs() const { return *m_dialogs; }
 
   protected:
     bool event(QEvent *event) override;
 
   private:
     std::unique_ptr<AppServices> m_services;
+    std::unique_ptr<DialogRegistry> m_dialogs;
     ScreenStack *m_screens = nullptr;
     HomeScreen *m_home = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/item_dialogs.h"
 
 #include "app_services.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/info/birthdays_dialog.h"
 #include "ui/item_dialogs/info/clock_item_dialog.h"
 #include "ui/item_dialogs/info/countdown_item_dialog.h"
@@ -36,50 +37,105 @@ namespace vp {
 namespace {
 
 using Initial = DialogRegistry::Initial;
+using K = KindId;
 
-// A registry entry that calls `show` with the program's dialog context after the widget it is
-// opened over, then the caller's own arguments.
-template <typename... Args, typename Show> auto opening(AppServices *owner, Show show)
+// The dialog of the kinds `kinds`, called with the program's dialog context after the widget it
+// is opened over; `show` takes the kind and the item to edit and adapts them to the dialog.
+template <typename Show>
+void serve(DialogRegistry &dialogs, AppServices *owner, std::initializer_list<K> kinds, Show show)
 {
-    return [owner, show](QWidget *context, Args... args) {
-        return show(context, ItemDialogContext::from(*owner), std::move(args)...);
-    };
+    for (const K kind : kinds) {
+        dialogs.item(kind) = [owner, show](QWidget *context, const ItemKind &of, Initial initial) {
+            return show(context, ItemDialogContext::from(*owner), of, std::move(initial));
+        };
+    }
+}
+
+// A dialog that takes the item to edit, and nothing of the kind.
+template <typename Dialog> void serve(DialogRegistry &dialogs, AppServices *owner, K kind)
+{
+    serve(dialogs, owner, {kind},
+          [](QWidget *context, ItemDialogContext dialog, const ItemKind &, Initial initial) {
+              return Dialog::show(context, std::move(dialog), std::move(initial));
+          });
+}
+
+QCoro::Task<DialogRegistry::ItemResult> noItem()
+{
+    co_return std::nullopt;
 }
 
 } // namespace
 
-void registerItemDialogs(AppServices &services)
+void registerItemDialogs(DialogRegistry &dialogs, AppServices &services)
 {
     AppServices *owner = &services;
-    services.dialogs.worldClock = opening<Initial, bool>(owner, &WorldClockDialog::show);
-    services.dialogs.dayInfo = opening<Initial, bool>(owner, &DayInfoDialog::show);
-    services.dialogs.birthdays = opening<Initial, bool>(owner, &BirthdaysDialog::show);
-    services.dialogs.finance = opening<Initial>(owner, &FinanceDialog::show);
-    services.dialogs.meetingRoom = opening<Initial>(owner, &MeetingRoomItemDialog::show);
-    services.dialogs.availability =
-        opening<Initial, std::optional<QString>>(owner, &AvailabilityDialog::show);
-    services.dialogs.doorSign = opening<Initial>(owner, &DoorSignDialog::show);
-    services.dialogs.funeral = opening<Initial>(owner, &FuneralItemDialog::show);
-    services.dialogs.text = opening<Initial>(owner, &TextItemDialog::show);
-    services.dialogs.weather = opening<Initial>(owner, &WeatherItemDialog::show);
-    services.dialogs.stock = opening<Initial>(owner, &StockItemDialog::show);
-    services.dialogs.qrCode = opening<Initial>(owner, &QrCodeItemDialog::show);
-    services.dialogs.kpi = opening<Initial>(owner, &KpiItemDialog::show);
-    services.dialogs.menu = opening<Initial>(owner, &MenuItemDialog::show);
-    services.dialogs.countdown = opening<Initial>(owner, &CountdownItemDialog::show);
-    services.dialogs.clock = opening<Initial>(owner, &ClockItemDialog::show);
-    services.dialogs.rss = opening<Initial>(owner, &RssItemDialog::show);
-    services.dialogs.youtube = opening<Initial>(owner, &YoutubeItemDialog::show);
-    services.dialogs.html = opening<Initial>(owner, &HtmlItemDialog::show);
-    services.dialogs.calendar = opening<Initial>(owner, &CalendarItemDialog::show);
-    services.dialogs.horoscope = opening<PlaylistItem>(owner, &HoroscopeItemDialog::show);
-    services.dialogs.traffic = opening<Initial>(owner, &TrafficItemDialog::show);
-    services.dialogs.googleReviews = opening<Initial>(owner, &GoogleReviewsItemDialog::show);
-    services.dialogs.sncf = opening<Initial>(owner, &SncfItemDialog::show);
-    services.dialogs.sncfArrivals = opening<Initial>(owner, &SncfArrivalsItemDialog::show);
-    services.dialogs.unsplash = opening<>(owner, &UnsplashItemDialog::show);
-    services.dialogs.roundItem = opening<QString, Initial>(owner, &RoundItemDialog::show);
-    services.dialogs.roundModule = opening<QString, Initial>(owner, &RoundModuleDialog::show);
+    using Context = ItemDialogContext;
+    serve<TextItemDialog>(dialogs, owner, K::text);
+    serve<ClockItemDialog>(dialogs, owner, K::clock);
+    serve<HtmlItemDialog>(dialogs, owner, K::html);
+    serve<WeatherItemDialog>(dialogs, owner, K::weather);
+    serve<GoogleReviewsItemDialog>(dialogs, owner, K::googleReviews);
+    serve<RssItemDialog>(dialogs, owner, K::rss);
+    serve<SncfItemDialog>(dialogs, owner, K::sncf);
+    serve<SncfArrivalsItemDialog>(dialogs, owner, K::sncfArrivals);
+    serve<StockItemDialog>(dialogs, owner, K::stock);
+    serve<CalendarItemDialog>(dialogs, owner, K::calendar);
+    serve<YoutubeItemDialog>(dialogs, owner, K::youtube);
+    serve<FuneralItemDialog>(dialogs, owner, K::funeral);
+    serve<CountdownItemDialog>(dialogs, owner, K::countdown);
+    serve<QrCodeItemDialog>(dialogs, owner, K::qrCode);
+    serve<KpiItemDialog>(dialogs, owner, K::kpi);
+    serve<MenuItemDialog>(dialogs, owner, K::menu);
+    serve<TrafficItemDialog>(dialogs, owner, K::traffic);
+    serve<MeetingRoomItemDialog>(dialogs, owner, K::meetingRoom);
+    serve<DoorSignDialog>(dialogs, owner, K::doorSign);
+    serve<FinanceDialog>(dialogs, owner, K::finance);
+    // Edit only: a horoscope is added without a dialog.
+    serve(dialogs, owner, {K::horoscope},
+          [](QWidget *context, Context dialog, const ItemKind &, Initial initial) {
+              if (!initial) return noItem();
+              return HoroscopeItemDialog::show(context, std::move(dialog), std::move(*initial));
+          });
+    // Add only: a free photo downloaded into the media folder.
+    serve(dialogs, owner, {K::unsplash},
+          [](QWidget *context, Context dialog, const ItemKind &, Initial) {
+              return UnsplashItemDialog::show(context, std::move(dialog));
+          });
+    // No kind of rooms: a new overview is of meeting rooms, an edited one keeps its own.
+    serve(dialogs, owner, {K::availability},
+          [](QWidget *context, Context dialog, const ItemKind &, Initial initial) {
+              return AvailabilityDialog::show(context, std::move(dialog), std::move(initial),
+                                              std::nullopt);
+          });
+    serve(dialogs, owner, {K::roundClock, K::roundWeather},
+          [](QWidget *context, Context dialog, const ItemKind &kind, Initial initial) {
+              return RoundItemDialog::show(context, std::move(dialog), kind.wireType(),
+                                           std::move(initial));
+          });
+    serve(dialogs, owner,
+          {K::roundCountdown, K::roundKpi, K::roundReviews, K::roundQr, K::roundMessage,
+           K::roundBrand, K::roundStock, K::roundFinance, K::roundHoroscope},
+          [](QWidget *context, Context dialog, const ItemKind &kind, Initial initial) {
+              return RoundModuleDialog::show(context, std::move(dialog), kind.wireType(),
+                                             std::move(initial));
+          });
+    // The info modules, flat or round.
+    serve(dialogs, owner, {K::worldClock, K::roundWorldClock},
+          [](QWidget *context, Context dialog, const ItemKind &kind, Initial initial) {
+              return WorldClockDialog::show(context, std::move(dialog), std::move(initial),
+                                            kind.round);
+          });
+    serve(dialogs, owner, {K::dayInfo, K::roundDay},
+          [](QWidget *context, Context dialog, const ItemKind &kind, Initial initial) {
+              return DayInfoDialog::show(context, std::move(dialog), std::move(initial),
+                                         kind.round);
+          });
+    serve(dialogs, owner, {K::birthdays, K::roundBirthdays},
+          [](QWidget *context, Context dialog, const ItemKind &kind, Initial initial) {
+              return BirthdaysDialog::show(context, std::move(dialog), std::move(initial),
+                                           kind.round);
+          });
 }
 
 } // namespace vp

@@ -3,9 +3,10 @@
 namespace vp {
 
 struct AppServices;
+class DialogRegistry;
 
-// Fills the services' dialog registry with the item dialogs built so far; each opens over the
-// widget it is called from with the context of these services.
-void registerItemDialogs(AppServices &services);
+// Fills `dialogs` with the item dialogs, each under the kinds it makes; each opens over the widget
+// it is called from with the context of `services`.
+void registerItemDialogs(DialogRegistry &dialogs, AppServices &services);
 
 } // namespace vp

@@ -7,6 +7,7 @@
 #include "services/local_store.h"
 #include "services/manifest_builder.h"
 #include "services/send_manifest.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
@@ -157,8 +158,9 @@ QCoro::Task<> settle(std::chrono::milliseconds delay)
 
 } // namespace
 
-DeviceDetailScreen::DeviceDetailScreen(AppServices &services, Device device, QWidget *parent)
-    : QWidget(parent), m_services(services), m_device(std::move(device)),
+DeviceDetailScreen::DeviceDetailScreen(AppServices &services, DialogRegistry &dialogs,
+                                       Device device, QWidget *parent)
+    : QWidget(parent), m_services(services), m_dialogs(dialogs), m_device(std::move(device)),
       m_api(services.makeDeviceApi())
 {
     setObjectName(QStringLiteral("deviceDetailScreen"));
@@ -313,8 +315,8 @@ QWidget *DeviceDetailScreen::buildButtons(QWidget *parent)
     };
     add(QStringLiteral("detailNewProgramme"), QStringLiteral("Nouveau programme"),
         QStringLiteral("add"), true, [this] {
-            pushAndRefreshOnClose(new PlaylistEditorScreen(m_services, std::nullopt, m_device),
-                                  true);
+            pushAndRefreshOnClose(
+                new PlaylistEditorScreen(m_services, m_dialogs, std::nullopt, m_device), true);
         });
     add(QStringLiteral("detailResend"), QStringLiteral("Renvoyer le dernier programme"),
         QStringLiteral("replay"), false, [this] { resendLast(); });
@@ -325,10 +327,10 @@ QWidget *DeviceDetailScreen::buildButtons(QWidget *parent)
         QStringLiteral("grid_view"), false,
         [this] { pushAndRefreshOnClose(new ZoneEditorScreen(m_services, m_device), true); });
     // The console belongs to another part of the program: no button until it is there.
-    if (m_services.dialogs.queueConsole.isFilled()) {
+    if (m_dialogs.queueConsole.isFilled()) {
         add(QStringLiteral("detailQueue"), QStringLiteral("Guichet de file d'attente"),
             QStringLiteral("confirmation_number"), false,
-            [this] { m_services.dialogs.queueConsole(this, m_device, false); });
+            [this] { m_dialogs.queueConsole(this, m_device, false); });
     }
     add(QStringLiteral("detailDoor"), QStringLiteral("Plaque de porte : changer mon état"),
         QStringLiteral("badge"), false,

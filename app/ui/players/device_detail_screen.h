@@ -22,6 +22,7 @@ class QScrollArea;
 namespace vp {
 
 struct AppServices;
+class DialogRegistry;
 class AppBar;
 class DeviceApi;
 
@@ -40,7 +41,8 @@ class DeviceDetailScreen : public QWidget
   public:
     // `services` must outlive the screen; the screen talks to the player through a client of its
     // own.
-    DeviceDetailScreen(AppServices &services, Device device, QWidget *parent = nullptr);
+    DeviceDetailScreen(AppServices &services, DialogRegistry &dialogs, Device device,
+                       QWidget *parent = nullptr);
     ~DeviceDetailScreen() override;
 
     const Device &device() const { return m_device; }
@@ -81,6 +83,7 @@ class DeviceDetailScreen : public QWidget
     void updateRefreshIndicator();
 
     AppServices &m_services;
+    DialogRegistry &m_dialogs;
     Device m_device;
     std::unique_ptr<DeviceApi> m_api;
     std::optional<DeviceInfo> m_info;

@@ -1,5 +1,6 @@
 #include "ui/players/devices_tab.h"
 
+#include "ui/editor/dialog_registry.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 
@@ -104,8 +105,8 @@ QCoro::Task<> chooseWaitingRoomThenOpen(QPointer<DevicesTab> tab, QList<Device> 
 
 } // namespace
 
-DevicesTab::DevicesTab(AppServices &services, QWidget *parent)
-    : QWidget(parent), m_services(services), m_api(services.makeDeviceApi())
+DevicesTab::DevicesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
+    : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
     setObjectName(QStringLiteral("devicesTab"));
     const ColorScheme &scheme = appColorScheme();
@@ -199,7 +200,7 @@ DevicesTab::DevicesTab(AppServices &services, QWidget *parent)
     connect(this, &DevicesTab::deviceDetailRequested, this,
             [this](const Device &device) { openDeviceDetail(device); });
     // The console belongs to another part of the program: the shortcut leads there once it is.
-    if (m_services.dialogs.queueConsole.isFilled()) {
+    if (m_dialogs.queueConsole.isFilled()) {
         connect(this, &DevicesTab::queueConsoleRequested, this,
                 [this](const Device &device) { openQueueConsole(device); });
     }
@@ -212,7 +213,7 @@ void DevicesTab::openDeviceDetail(const Device &device)
 {
     ScreenStack *stack = ScreenStack::of(this);
     if (!stack) return;
-    auto *screen = new DeviceDetailScreen(m_services, device);
+    auto *screen = new DeviceDetailScreen(m_services, m_dialogs, device);
     QPointer<DeviceDetailScreen> guard(screen);
     auto watch = std::make_shared<QMetaObject::Connection>();
     *watch =
@@ -227,8 +228,7 @@ void DevicesTab::openDeviceDetail(const Device &device)
 QCoro::Task<> DevicesTab::openQueueConsole(Device device)
 {
     QPointer<DevicesTab> self(this);
-    const std::optional<bool> switchPlayer =
-        co_await m_services.dialogs.queueConsole(this, device, true);
+    const std::optional<bool> switchPlayer = co_await m_dialogs.queueConsole(this, device, true);
     if (stillShown(self) && switchPlayer.value_or(false)) openCounter(true);
 }
 

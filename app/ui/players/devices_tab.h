@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace vp {
 
 struct AppServices;
+class DialogRegistry;
 class DeviceApi;
 class DeviceTile;
 
@@ -36,7 +37,7 @@ class DevicesTab : public QWidget
 
   public:
     // `services` must outlive the tab.
-    explicit DevicesTab(AppServices &services, QWidget *parent = nullptr);
+    DevicesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent = nullptr);
     ~DevicesTab() override;
 
     bool isLoading() const { return m_loading; }
@@ -82,6 +83,7 @@ class DevicesTab : public QWidget
     void placeAddButton();
 
     AppServices &m_services;
+    DialogRegistry &m_dialogs;
     std::unique_ptr<DeviceApi> m_api;
 
     QList<Device> m_devices;

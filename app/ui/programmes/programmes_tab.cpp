@@ -1,5 +1,6 @@
 #include "ui/programmes/programmes_tab.h"
 
+#include "ui/editor/dialog_registry.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 
@@ -104,8 +105,8 @@ QCoro::Task<QString> chooseAction(QWidget *context, bool social)
 
 } // namespace
 
-ProgrammesTab::ProgrammesTab(AppServices &services, QWidget *parent)
-    : QWidget(parent), m_services(services), m_api(services.makeDeviceApi())
+ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
+    : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
     setObjectName(QStringLiteral("programmesTab"));
     const ColorScheme &scheme = appColorScheme();
@@ -140,9 +141,9 @@ ProgrammesTab::ProgrammesTab(AppServices &services, QWidget *parent)
     m_socialButton->setToolTip(QStringLiteral("Réseaux sociaux"));
     m_socialButton->setAccessibleName(QStringLiteral("Réseaux sociaux"));
     // The accounts screen comes with the publishing part; until then the button is not offered.
-    m_socialButton->setVisible(services.dialogs.socialAccounts.isFilled());
+    m_socialButton->setVisible(dialogs.socialAccounts.isFilled());
     connect(m_socialButton, &QToolButton::clicked, this,
-            [this] { m_services.dialogs.socialAccounts(this); });
+            [this] { m_dialogs.socialAccounts(this); });
     barLayout->addWidget(m_socialButton);
     layout->addWidget(bar);
 
@@ -244,7 +245,7 @@ void ProgrammesTab::createNew()
 {
     ScreenStack *stack = ScreenStack::of(this);
     if (!stack) return;
-    auto *editor = new PlaylistEditorScreen(m_services, std::nullopt, std::nullopt);
+    auto *editor = new PlaylistEditorScreen(m_services, m_dialogs, std::nullopt, std::nullopt);
     connect(stack, &ScreenStack::screenClosed, this, [this, editor](QWidget *closed) {
         if (closed == editor) load();
     });
@@ -255,7 +256,7 @@ void ProgrammesTab::openEditor(const SavedPlaylist &playlist)
 {
     ScreenStack *stack = ScreenStack::of(this);
     if (!stack) return;
-    auto *editor = new PlaylistEditorScreen(m_services, playlist, std::nullopt);
+    auto *editor = new PlaylistEditorScreen(m_services, m_dialogs, playlist, std::nullopt);
     connect(stack, &ScreenStack::screenClosed, this, [this, editor](QWidget *closed) {
         if (closed == editor) load();
     });
@@ -265,7 +266,7 @@ void ProgrammesTab::openEditor(const SavedPlaylist &playlist)
 QCoro::Task<> ProgrammesTab::openActions(SavedPlaylist playlist)
 {
     QPointer<ProgrammesTab> self(this);
-    const QString action = co_await chooseAction(this, m_services.dialogs.publishSheet.isFilled());
+    const QString action = co_await chooseAction(this, m_dialogs.publishSheet.isFilled());
     if (!stillShown(self)) co_return;
     if (action == QStringLiteral("edit")) {
         openEditor(playlist);
@@ -276,7 +277,7 @@ QCoro::Task<> ProgrammesTab::openActions(SavedPlaylist playlist)
     } else if (action == QStringLiteral("send")) {
         co_await sendToDevice(playlist);
     } else if (action == QStringLiteral("social")) {
-        co_await m_services.dialogs.publishSheet(this, playlist);
+        co_await m_dialogs.publishSheet(this, playlist);
     } else if (action == QStringLiteral("export")) {
         co_await exportProgramme(playlist);
     } else if (action == QStringLiteral("delete")) {
@@ -419,7 +420,7 @@ QCoro::Task<> ProgrammesTab::sendTo(SavedPlaylist playlist, Device device)
     }
     QPointer<SnackBar> bar = showSnackBarWithAction(
         this, text, QStringLiteral("Publier aussi sur les réseaux sociaux"), [self, sent] {
-            if (self) self->m_services.dialogs.publishSheet(self, sent);
+            if (self) self->m_dialogs.publishSheet(self, sent);
         });
     QTimer::singleShot(m_offerCloseDelay, this, [bar] {
         if (bar) bar->dismiss();
@@ -429,7 +430,7 @@ QCoro::Task<> ProgrammesTab::sendTo(SavedPlaylist playlist, Device device)
 QCoro::Task<bool> ProgrammesTab::offerAfterSend(SavedPlaylist sent)
 {
     // Nothing to open from the snack bar until the publishing sheet is there.
-    if (!m_services.dialogs.publishSheet.isFilled()) co_return false;
+    if (!m_dialogs.publishSheet.isFilled()) co_return false;
     std::optional<MetaConnection> meta;
     std::optional<TikTokConnection> tiktok;
     try {

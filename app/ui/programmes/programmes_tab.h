@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace vp {
 
 struct AppServices;
+class DialogRegistry;
 class DeviceApi;
 class SnackBar;
 
@@ -33,7 +34,7 @@ class ProgrammesTab : public QWidget
 
   public:
     // `services` must outlive the tab.
-    explicit ProgrammesTab(AppServices &services, QWidget *parent = nullptr);
+    ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent = nullptr);
     ~ProgrammesTab() override;
 
     bool isLoading() const { return m_loading; }
@@ -68,6 +69,7 @@ class ProgrammesTab : public QWidget
     void showError(const QString &title, const std::exception &error);
 
     AppServices &m_services;
+    DialogRegistry &m_dialogs;
     std::unique_ptr<DeviceApi> m_api;
     QList<SavedPlaylist> m_programmes;
     bool m_loading = true;

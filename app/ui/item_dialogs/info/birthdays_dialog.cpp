@@ -3,6 +3,7 @@
 #include "models/birthday_entry.h"
 #include "models/birthday_import.h"
 #include "models/info_item.h"
+#include "models/item_kind.h"
 #include "models/module_settings.h"
 #include "platform/file_picker.h"
 #include "services/birthday_list_reader.h"
@@ -475,8 +476,7 @@ class BirthdaysState : public QObject
         settings["nameStyle"] = json::toStd(m_nameStyle);
         settings["yearStyle"] = json::toStd(m_yearStyle);
         ModuleSettings::setColor(settings, "bg", m_bg);
-        const QString rawType =
-            m_round ? QStringLiteral("round_birthdays") : QStringLiteral("birthdays");
+        const QString rawType = rawTypeOf(m_round ? KindId::roundBirthdays : KindId::birthdays);
         return ModuleSettings::saveInfo(m_context.keys, settings, m_frame->durationSec(), m_initial,
                                         rawType, ModuleSettings::Files::replace, files);
     }
@@ -510,7 +510,7 @@ QCoro::Task<std::optional<PlaylistItem>> BirthdaysDialog::show(QWidget *parent,
     ModuleDialogConfig config;
     config.objectName = QStringLiteral("birthdaysDialog");
     config.title = round ? QStringLiteral("Anniversaires (rond)") : QStringLiteral("Anniversaires");
-    config.rawType = round ? QStringLiteral("round_birthdays") : QStringLiteral("birthdays");
+    config.rawType = rawTypeOf(round ? KindId::roundBirthdays : KindId::birthdays);
     config.contentWidth = kWidth;
     auto *frame = new ModuleDialog(parent, config, initial);
     new BirthdaysState(frame, context, std::move(initial), round);

@@ -3,6 +3,7 @@
 #include "models/day_info_form.h"
 #include "models/day_info_preview.h"
 #include "models/info_item.h"
+#include "models/item_kind.h"
 #include "platform/clock.h"
 #include "ui/item_dialogs/header_options.h"
 #include "ui/item_dialogs/info/day_info_preview_view.h"
@@ -177,7 +178,7 @@ QCoro::Task<std::optional<PlaylistItem>> DayInfoDialog::show(QWidget *parent,
     ModuleDialogConfig config;
     config.objectName = QStringLiteral("dayInfoDialog");
     config.title = round ? QStringLiteral("Le jour (rond)") : QStringLiteral("Le jour");
-    config.rawType = round ? QStringLiteral("round_day") : QStringLiteral("day_info");
+    config.rawType = rawTypeOf(round ? KindId::roundDay : KindId::dayInfo);
     config.contentWidth = kContentWidth;
     auto *frame = new ModuleDialog(parent, config, initial);
     new DayInfoState(frame, context, std::move(initial), round);

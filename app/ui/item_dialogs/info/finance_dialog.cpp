@@ -3,6 +3,7 @@
 #include "models/finance_currencies.h"
 #include "models/finance_form.h"
 #include "models/info_item.h"
+#include "models/item_kind.h"
 #include "services/stock_search_api.h"
 #include "ui/item_dialogs/currency_chips.h"
 #include "ui/item_dialogs/header_options.h"
@@ -369,7 +370,7 @@ FinanceDialog::show(QWidget *parent, ItemDialogContext context, std::optional<Pl
     ModuleDialogConfig config;
     config.objectName = QStringLiteral("financeDialog");
     config.title = QStringLiteral("Finance");
-    config.rawType = QStringLiteral("finance");
+    config.rawType = rawTypeOf(KindId::finance);
     config.contentWidth = kContentWidth;
     auto *frame = new ModuleDialog(parent, config, initial);
     new FinanceState(frame, context, std::move(initial));

@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/info/world_clock_dialog.h"
 
 #include "models/info_item.h"
+#include "models/item_kind.h"
 #include "models/world_city.h"
 #include "models/world_clock_form.h"
 #include "ui/editor/item_thumbnail.h"
@@ -395,7 +396,7 @@ QCoro::Task<std::optional<PlaylistItem>> WorldClockDialog::show(QWidget *parent,
     config.objectName = QStringLiteral("worldClockDialog");
     config.title =
         round ? QStringLiteral("Horloge mondiale ronde") : QStringLiteral("Horloge mondiale");
-    config.rawType = round ? QStringLiteral("round_world_clock") : QStringLiteral("world_clock");
+    config.rawType = rawTypeOf(round ? KindId::roundWorldClock : KindId::worldClock);
     config.contentWidth = kContentWidth;
     auto *frame = new ModuleDialog(parent, config, initial);
     new WorldClockState(frame, context, std::move(initial), round);

@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/rooms/availability_dialog.h"
 
 #include "models/availability_rooms.h"
+#include "models/item_kind.h"
 #include "models/module_settings.h"
 #include "models/service_item.h"
 #include "services/local_store.h"
@@ -700,7 +701,7 @@ class AvailabilityState : public QObject
         settings["rooms"] = std::move(rooms);
         ModuleSettings::setOrRemoveText(settings, "title", m_title->text());
         return serviceModuleItem(m_context.keys, settings, m_duration->seconds(), m_initial,
-                                 QStringLiteral("availability"), files);
+                                 rawTypeOf(KindId::availability), files);
     }
 
     ItemDialog *m_dialog;

@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/rooms/door_sign_dialog.h"
 
 #include "config/api_keys.h"
+#include "models/item_kind.h"
 #include "models/module_settings.h"
 #include "models/service_item.h"
 #include "ui/item_dialogs/item_dialog.h"
@@ -382,7 +383,7 @@ class DoorSignState : public QObject
                                                             : std::nullopt);
         }
         return serviceModuleItem(m_keys, settings, m_duration->seconds(), m_initial,
-                                 QStringLiteral("door_sign"));
+                                 rawTypeOf(KindId::doorSign));
     }
 
     ItemDialog *m_dialog;

@@ -1,5 +1,6 @@
 #include "ui/item_dialogs/round/round_module_dialog.h"
 
+#include "models/item_kind.h"
 #include "models/module_settings.h"
 #include "models/round_item.h"
 #include "models/round_module_form.h"
@@ -172,7 +173,7 @@ class RoundModuleState : public QObject
             return {row, choice, {}};
         }
         case Kind::search: {
-            const auto target = m_form.rawType == QLatin1String("round_reviews")
+            const auto target = m_form.rawType == rawTypeOf(KindId::roundReviews)
                                     ? RoundModuleSearch::Target::places
                                     : RoundModuleSearch::Target::symbols;
             auto *search = new RoundModuleSearch(target, m_context, row.label, row.hint, body());

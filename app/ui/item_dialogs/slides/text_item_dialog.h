@@ -14,8 +14,6 @@ class QWidget;
 
 namespace vp {
 
-struct DialogRegistry;
-
 // Adds or edits a text slide: the text, its colours, size, font and alignment, a background
 // photo and the duration, with a preview that follows every change.
 class TextItemDialog

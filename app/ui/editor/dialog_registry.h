@@ -1,13 +1,16 @@
 #pragma once
 
 #include "models/device.h"
+#include "models/item_kind.h"
 #include "models/playlist_item.h"
 #include "models/saved_playlist.h"
+#include "ui/editor/open_category_memory.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -60,71 +63,43 @@ template <typename Result, typename... Args> class DialogEntry<Result(Args...)>
 // widget it is called from, and is awaited. The item dialogs complete with the new or edited item
 // (an edit keeps the edited item's id; a new item's id does not matter, the caller gives it one)
 // or nothing when the user cancels; they store nothing themselves.
-struct DialogRegistry
+//
+// The program's window holds one beside its services; tests fill one with fakes the same way.
+class DialogRegistry
 {
+  public:
     using ItemResult = std::optional<PlaylistItem>;
     // The item to edit; none to make a new one.
     using Initial = std::optional<PlaylistItem>;
-    // A dialog of one item kind, opened to add (no initial) or to edit.
-    using ItemDialog = DialogEntry<ItemResult(QWidget *context, Initial initial)>;
+    // The dialog of one item kind, opened to add (no initial) or to edit; `kind` tells a dialog
+    // that serves several kinds which one it makes.
+    using ItemDialog =
+        DialogEntry<ItemResult(QWidget *context, const ItemKind &kind, Initial initial)>;
 
-    ItemDialog text;
-    ItemDialog clock;
-    ItemDialog html;
-    ItemDialog weather;
-    ItemDialog googleReviews;
-    ItemDialog rss;
-    ItemDialog sncf;
-    ItemDialog sncfArrivals;
-    ItemDialog stock;
-    ItemDialog calendar;
-    ItemDialog youtube;
-    // May complete with a room-availability module when adding.
-    ItemDialog funeral;
-    ItemDialog countdown;
-    ItemDialog qrCode;
-    ItemDialog kpi;
-    ItemDialog menu;
-    // Edit only: road-traffic items are no longer offered for adding.
-    ItemDialog traffic;
-    // May complete with a room-availability module when adding.
-    ItemDialog meetingRoom;
-    // Edit only: a horoscope is added without a dialog.
-    DialogEntry<ItemResult(QWidget *context, PlaylistItem initial)> horoscope;
-    // Add only: a free photo downloaded into the media folder.
-    DialogEntry<ItemResult(QWidget *context)> unsplash;
-    // `kind` "meeting" or "funeral"; without it the kind stored in `initial`, else "meeting".
-    DialogEntry<ItemResult(QWidget *context, Initial initial, std::optional<QString> kind)>
-        availability;
-    ItemDialog doorSign;
+    // Opens the dialog of `kind` over `context`; nothing at once when there is none.
+    QCoro::Task<ItemResult> open(QWidget *context, KindId kind, Initial initial) const
+    {
+        return item(kind)(context, ItemKind::of(kind), std::move(initial));
+    }
 
-    // Round-screen modules: "round_clock" or "round_weather" for the first, the other round
-    // modules for the second.
-    DialogEntry<ItemResult(QWidget *context, QString rawType, Initial initial)> roundItem;
-    DialogEntry<ItemResult(QWidget *context, QString rawType, Initial initial)> roundModule;
-    // Info modules, flat or round.
-    DialogEntry<ItemResult(QWidget *context, Initial initial, bool round)> worldClock;
-    DialogEntry<ItemResult(QWidget *context, Initial initial, bool round)> dayInfo;
-    DialogEntry<ItemResult(QWidget *context, Initial initial, bool round)> birthdays;
-    ItemDialog finance;
+    // The dialog of a kind; to fill, or to open.
+    ItemDialog &item(KindId kind) { return m_items.at(static_cast<std::size_t>(kind)); }
+    const ItemDialog &item(KindId kind) const { return m_items.at(static_cast<std::size_t>(kind)); }
 
-    // The full-page legal board editor; completes with the saved board when it closes.
-    ItemDialog legalBoardEditor;
-
-    // The queue display and ticket kiosk items.
-    ItemDialog queue;
-    ItemDialog queueKiosk;
     // The queue console of one player, pushed as a page. With `canSwitch`, it offers to choose
     // another player and then completes with true; closed otherwise, with nothing.
     DialogEntry<std::optional<bool>(QWidget *context, Device device, bool canSwitch)> queueConsole;
-
-    ItemDialog canva;
-    ItemDialog socialFeed;
     // Publishing one photo or video of a programme to the linked accounts; completes when the
     // sheet closes.
     DialogEntry<void(QWidget *context, SavedPlaylist programme)> publishSheet;
     // The page where the user links and unlinks the social accounts.
     DialogEntry<void(QWidget *context)> socialAccounts;
+
+    // The add sheet's last open category, for the program's run.
+    OpenCategoryMemory addSheetCategory;
+
+  private:
+    std::array<ItemDialog, kKindCount> m_items;
 };
 
 } // namespace vp
