@@ -11,8 +11,8 @@ class QWidget;
 
 namespace vp {
 
-// The birthday board, flat ("birthdays") or round ("round_birthdays"): the people with their
-// optional photos, added one by one or imported from a spreadsheet, how names and years show,
+// The birthday board, flat (KindId::birthdays) or round (KindId::roundBirthdays): the people with
+// their optional photos, added one by one or imported from a spreadsheet, how names and years show,
 // the message, the weekend rule and the background. The photos travel with the item under
 // "_legalFiles".
 class BirthdaysDialog

@@ -13,8 +13,8 @@ namespace vp {
 
 // Adds or edits the door sign: a tablet beside an office door showing a person's name, function
 // and office and the state the person chooses on it, which may follow a Google or Microsoft 365
-// calendar and, with Microsoft 365, the person's Teams presence. The settings live in the map
-// under "door" of a "door_sign" service module; keys this dialog does not know survive a save.
+// calendar and, with Microsoft 365, the person's Teams presence. The settings live in the door sign
+// module's settings map (KindId::doorSign); keys this dialog does not know survive a save.
 class DoorSignDialog
 {
   public:

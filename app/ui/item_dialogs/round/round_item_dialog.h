@@ -20,9 +20,9 @@ class QWidget;
 
 namespace vp {
 
-// Adds or edits the round clock ("round_clock") or the round weather of the day
-// ("round_weather"): the clock's style, numerals, colours, date and seconds and its centre text,
-// or the weather's city, checked against the weather service on demand, and its background; a
+// Adds or edits the round clock (KindId::roundClock) or the round weather of the day
+// (KindId::roundWeather): the clock's style, numerals, colours, date and seconds and its centre
+// text, or the weather's city, checked against the weather service on demand, and its background; a
 // preview on a disc above and the display duration below.
 class RoundItemDialog
 {
