@@ -70,8 +70,10 @@ QCoro::Task<std::optional<PlaylistItem>>
 ItemDispatch::edit(QWidget *context, const DialogRegistry &dialogs, PlaylistItem item)
 {
     QPointer<QWidget> alive(context);
+    // Photos and videos are changed in the editor itself, whatever the registry holds.
     const ItemKind *kind = ItemKind::of(item);
-    QCoro::Task<ItemResult> dialog = kind ? dialogs.open(context, kind->id, item) : nothing();
+    const bool hasDialog = kind && kind->family != ItemFamily::media;
+    QCoro::Task<ItemResult> dialog = hasDialog ? dialogs.open(context, kind->id, item) : nothing();
     ItemResult result = co_await dialog;
     if (!stillShown(alive)) co_return std::nullopt;
     co_return result;
