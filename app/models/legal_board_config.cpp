@@ -1,5 +1,6 @@
 #include "models/legal_board_config.h"
 
+#include "models/item_kind.h"
 #include "models/legal_picto.h"
 #include "models/service_item.h"
 #include "utils/uuid.h"
@@ -131,7 +132,7 @@ PlaylistItem LegalBoardConfig::toItem(const QString &id, const QString &weatherA
     PlaylistItem item;
     item.id = id;
     item.type = PlaylistItemType::unknown;
-    item.rawType = QStringLiteral("legal_board");
+    item.rawType = rawTypeOf(KindId::legalBoard);
     // A board may carry thousands of files: ordered_json's own operator[] would cost the square.
     Json files = Json::object();
     json::ObjectWriter writer(files);
