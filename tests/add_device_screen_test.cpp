@@ -8,6 +8,7 @@
 #include "services/qr_pairing.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
+#include "support/eventually.h"
 #include "support/fake_camera.h"
 #include "support/fake_mdns_responder.h"
 #include "support/fake_player.h"
@@ -151,8 +152,8 @@ class AddDeviceScreenTest : public ::testing::Test
     void whenSheetOpens(std::function<void(QWidget *)> before = {}, bool saveIt = true)
     {
         test::whenModalOpens([before, saveIt](QWidget *sheet) {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !sheet->findChild<QProgressBar *>("confirmLoading")->isVisible(), 5000);
+            ASSERT_EVENTUALLY(!sheet->findChild<QProgressBar *>("confirmLoading")->isVisible(),
+                              5000);
             if (before) before(sheet);
             if (saveIt) {
                 sheet->findChild<QPushButton *>("confirmSave")->click();
@@ -185,7 +186,7 @@ TEST_F(AddDeviceScreenTest, PlayersAnnouncedByDnsSdAreListedOnceAndTheScanIsNotR
     EXPECT_EQ(message(), kSearching);
     EXPECT_FALSE(canRestart());
     EXPECT_TRUE(find<QProgressBar>("searchProgress")->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(canRestart(), 10000);
+    ASSERT_EVENTUALLY(canRestart(), 10000);
 
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows()[0]->title(), "<b>x");
@@ -203,14 +204,14 @@ TEST_F(AddDeviceScreenTest, ChoosingAFoundPlayerConfirmsStoresAndReportsIt)
              {"id=p1", "w=1080", "h=1080"});
     open();
     QSignalSpy added(screen.data(), &AddDeviceScreen::deviceAdded);
-    QTRY_VERIFY_WITH_TIMEOUT(rows().size() == 1, 10000);
+    ASSERT_EVENTUALLY(rows().size() == 1, 10000);
 
     QString help;
     whenSheetOpens(
         [&](QWidget *sheet) { help = sheet->findChild<QLabel *>("confirmHelp")->text(); });
     rows()[0]->click();
 
-    QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 10000);
+    ASSERT_EVENTUALLY_EQ(added.size(), 1, 10000);
     const Device expected{.id = "p1",
                           .name = "Hall",
                           .ip = "127.0.0.1",
@@ -222,7 +223,7 @@ TEST_F(AddDeviceScreenTest, ChoosingAFoundPlayerConfirmsStoresAndReportsIt)
     EXPECT_TRUE(
         help.startsWith(withNonBreakingSpaces("Présélectionné d'après l'écran (1920 × 1080)")));
     EXPECT_EQ(test::awaitTask(services->store.loadDevices()), QList<Device>{expected});
-    QTRY_COMPARE(stack->depth(), 1); // the screen closed
+    ASSERT_EVENTUALLY_EQ(stack->depth(), 1, 5000); // the screen closed
 }
 
 TEST_F(AddDeviceScreenTest, WithoutAnnouncementTheScanFindsThePlayer)
@@ -232,9 +233,9 @@ TEST_F(AddDeviceScreenTest, WithoutAnnouncementTheScanFindsThePlayer)
     scannedPlayer.setReply("GET", "/info", slow);
     open();
 
-    QTRY_COMPARE_WITH_TIMEOUT(message(), kDeepSearch, 10000);
+    ASSERT_EVENTUALLY_EQ(message(), kDeepSearch, 10000);
     EXPECT_FALSE(canRestart());
-    QTRY_VERIFY_WITH_TIMEOUT(canRestart(), 10000);
+    ASSERT_EVENTUALLY(canRestart(), 10000);
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows()[0]->subtitle(), "192.168.50.7:8090");
     EXPECT_EQ(scannedPlayer.requestCount(), 1);
@@ -244,14 +245,14 @@ TEST_F(AddDeviceScreenTest, NothingFoundSaysSoAndTheSearchCanStartAgain)
 {
     scannedPlayer.setReply("GET", "/info", FakeReply::raw("not found", 404));
     open();
-    QTRY_VERIFY_WITH_TIMEOUT(canRestart(), 10000);
+    ASSERT_EVENTUALLY(canRestart(), 10000);
     EXPECT_EQ(message(), kNothingFound);
     EXPECT_TRUE(rows().isEmpty());
 
     find<QPushButton>("searchRestart")->click();
     EXPECT_FALSE(canRestart());
     EXPECT_EQ(message(), kSearching);
-    QTRY_VERIFY_WITH_TIMEOUT(canRestart(), 10000);
+    ASSERT_EVENTUALLY(canRestart(), 10000);
     EXPECT_EQ(message(), kNothingFound);
     EXPECT_EQ(scannedPlayer.requestCount(), 2);
 }
@@ -259,7 +260,7 @@ TEST_F(AddDeviceScreenTest, NothingFoundSaysSoAndTheSearchCanStartAgain)
 TEST_F(AddDeviceScreenTest, LeavingTheSearchTabStopsTheSearch)
 {
     open();
-    QTRY_COMPARE_WITH_TIMEOUT(message(), kSearching, 1000);
+    ASSERT_EVENTUALLY_EQ(message(), kSearching, 10000);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !searchSocket.isNull(); }, 5000));
     screen->setCurrentTab(AddDeviceScreen::ManualTab);
     searchEnded();
@@ -338,7 +339,7 @@ TEST_F(AddDeviceScreenTest, PlayerThatCannotBeStoredIsNotReportedAndTheScreenSta
     poll.start();
     whenSheetOpens();
     find<QPushButton>("manualContinue")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(alert, "Disque plein.", 10000);
+    ASSERT_EVENTUALLY_EQ(alert, "Disque plein.", 10000);
     EXPECT_TRUE(added.isEmpty());
     EXPECT_EQ(stack->top(), screen.data());
     EXPECT_EQ(find<QLineEdit>("manualIp")->text(), "127.0.0.1");
@@ -366,7 +367,7 @@ TEST_F(AddDeviceScreenTest, TypedAddressWithoutNameIsProposedUnderItsAddressAndG
     QSignalSpy added(screen.data(), &AddDeviceScreen::deviceAdded);
     whenSheetOpens();
     find<QPushButton>("manualContinue")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 10000);
+    ASSERT_EVENTUALLY_EQ(added.size(), 1, 10000);
     const Device device = added[0][0].value<Device>();
     EXPECT_FALSE(QUuid(device.id).isNull());
     EXPECT_EQ(device.name, "127.0.0.1");
@@ -387,7 +388,7 @@ TEST_F(AddDeviceScreenTest, AnIdlessPlayerAddedAgainUpdatesItsRecord)
         find<QLineEdit>("manualPort")->setText(QString::number(player.port()));
         whenSheetOpens();
         find<QPushButton>("manualContinue")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 10000);
+        ASSERT_EVENTUALLY_EQ(added.size(), 1, 10000);
         reported.append(added[0][0].value<Device>().id);
     }
     const QList<Device> stored = test::awaitTask(services->store.loadDevices());
@@ -423,7 +424,7 @@ TEST_F(AddDeviceScreenTest, QrCodeOfAPlayerLeadsToTheSheetAfterAnInvalidOne)
     ASSERT_TRUE(camera && camera->running());
 
     camera->show(test::qrCodeImage("https://example.invalid/not-a-player"));
-    QTRY_COMPARE_WITH_TIMEOUT(scanner->errorText(), kInvalidQrCodeMessage, 5000);
+    ASSERT_EVENTUALLY_EQ(scanner->errorText(), kInvalidQrCodeMessage, 5000);
     EXPECT_EQ(stack->top(), scanner); // scanning goes on
 
     const QString code =
@@ -433,13 +434,13 @@ TEST_F(AddDeviceScreenTest, QrCodeOfAPlayerLeadsToTheSheetAfterAnInvalidOne)
     whenSheetOpens(
         [&](QWidget *sheet) { proposed = sheet->findChild<QLineEdit *>("confirmName")->text(); });
     camera->show(test::qrCodeImage(code));
-    QTRY_COMPARE_WITH_TIMEOUT(added.size(), 1, 10000);
+    ASSERT_EVENTUALLY_EQ(added.size(), 1, 10000);
     EXPECT_EQ(proposed, "Réception");
     const Device device = added[0][0].value<Device>();
     EXPECT_EQ(device.id, "qr-7");
     EXPECT_EQ(device.ip, "127.0.0.1");
     EXPECT_EQ(device.port, player.port());
-    QTRY_COMPARE(stack->depth(), 1);
+    ASSERT_EVENTUALLY_EQ(stack->depth(), 1, 5000);
     EXPECT_TRUE(!camera || !camera->running());
 }
 

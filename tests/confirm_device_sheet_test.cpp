@@ -2,6 +2,7 @@
 // retries, the proposed screen type, and the Device it makes.
 #include "services/device_api.h"
 #include "support/await_task.h"
+#include "support/eventually.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
@@ -222,7 +223,7 @@ TEST_F(ConfirmDeviceSheetTest, AnnouncedTypeShowsWhileLoadingThenTheAnswerWins)
     EXPECT_EQ(detected(), ScreenType::round);
     EXPECT_TRUE(find<QPushButton>(u"confirmSave"_s)->isEnabled());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
     EXPECT_EQ(selected(), ScreenType::portrait);
     EXPECT_EQ(detected(), ScreenType::portrait);
     EXPECT_FALSE(unreachable());
@@ -247,7 +248,7 @@ TEST_F(ConfirmDeviceSheetTest, TypePickedByTheUserStaysWhenTheAnswerComes)
 
     tap(ScreenType::landscape);
     EXPECT_EQ(selected(), ScreenType::landscape);
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
     EXPECT_EQ(selected(), ScreenType::landscape);
     EXPECT_EQ(detected(), ScreenType::doubleFace);
     EXPECT_EQ(help(), withNonBreakingSpaces(QStringLiteral(
@@ -263,7 +264,7 @@ TEST_F(ConfirmDeviceSheetTest, PlayerAnsweringAtTheThirdAttemptIsReady)
     });
     open(toPlayer());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
     EXPECT_EQ(infoRequests(), 3);
     EXPECT_FALSE(unreachable());
     EXPECT_EQ(selected(), ScreenType::landscape); // 1920 x 1080, "landscape"
@@ -275,7 +276,7 @@ TEST_F(ConfirmDeviceSheetTest, PlayerTypedByHandThatNeverAnswersIsSavedWithANewI
     player.setReply("POST", u"/command"_s, FakeReply::raw("oops", 500));
     open(toPlayer(std::nullopt));
 
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
     EXPECT_EQ(infoRequests(), ConfirmDeviceSheet::kAttempts);
     EXPECT_TRUE(unreachable());
     EXPECT_EQ(help(), QStringLiteral("Choisissez la forme de l'écran."));
@@ -312,7 +313,7 @@ TEST_F(ConfirmDeviceSheetTest, FitsSmallWindowsAndWidensForSixColumns)
     for (const Case &c : cases) {
         window.resize(c.window);
         open(toPlayer());
-        QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+        ASSERT_EVENTUALLY(!loading(), 5000);
         ASSERT_TRUE(unreachable());
         // The panel follows its grown content on the next turns of the event loop: wait for the
         // tiles to settle in their rows before reading the scroll bar, which reads "no scrolling"
@@ -323,10 +324,10 @@ TEST_F(ConfirmDeviceSheetTest, FitsSmallWindowsAndWidensForSixColumns)
                 rows.insert(find<QAbstractButton>(u"screenTypeTile_"_s + wireName(t))->y());
             return int(rows.size());
         };
-        QTRY_COMPARE_WITH_TIMEOUT(sheet->panel()->geometry().width(), c.window.width(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(tileRows(), c.rows, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(sheet->scrollArea()->verticalScrollBar()->maximum() > 0,
-                                  c.scrolls, 5000);
+        ASSERT_EVENTUALLY_EQ(sheet->panel()->geometry().width(), c.window.width(), 5000);
+        ASSERT_EVENTUALLY_EQ(tileRows(), c.rows, 5000);
+        ASSERT_EVENTUALLY_EQ(sheet->scrollArea()->verticalScrollBar()->maximum() > 0, c.scrolls,
+                             5000);
 
         const QRect panel = sheet->panel()->geometry();
         EXPECT_LE(panel.bottom(), c.window.height());
@@ -341,12 +342,12 @@ TEST_F(ConfirmDeviceSheetTest, RetryAfterSilenceAsksAgain)
 {
     player.setReply("GET", u"/info"_s, FakeReply::raw("oops", 503));
     open(toPlayer());
-    QTRY_VERIFY_WITH_TIMEOUT(unreachable(), 5000);
+    ASSERT_EVENTUALLY(unreachable(), 5000);
 
     player.clearReply("GET", u"/info"_s);
     find<QPushButton>(u"confirmRetry"_s)->click();
     EXPECT_FALSE(unreachable());
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
     EXPECT_FALSE(unreachable());
     EXPECT_EQ(infoRequests(), ConfirmDeviceSheet::kAttempts + 1);
     EXPECT_TRUE(help().startsWith(
@@ -357,7 +358,7 @@ TEST_F(ConfirmDeviceSheetTest, SavingSendsTheChosenTypeAndMakesTheDevice)
 {
     player.setInfo({{"id", "p1"}, {"width", 1280}, {"height", 1280}});
     open(toPlayer());
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
     EXPECT_EQ(selected(), ScreenType::round);
     find<QLineEdit>(u"confirmName"_s)->setText(u"  Accueil  "_s);
 
@@ -378,7 +379,7 @@ TEST_F(ConfirmDeviceSheetTest, PlayerThatAnsweredButRefusesTheTypeKeepsItPending
 {
     player.setReply("POST", u"/command"_s, FakeReply::raw("busy", 500));
     open(toPlayer(QString())); // an empty id is no id
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
 
     const std::optional<Device> device = save();
     ASSERT_TRUE(device);
@@ -389,7 +390,7 @@ TEST_F(ConfirmDeviceSheetTest, PlayerThatAnsweredButRefusesTheTypeKeepsItPending
 TEST_F(ConfirmDeviceSheetTest, OrientationQuestionIsAskedForATypeThatNeedsTheOtherOne)
 {
     open(toPlayer()); // the player shows 1920 x 1080
-    QTRY_VERIFY_WITH_TIMEOUT(!loading(), 5000);
+    ASSERT_EVENTUALLY(!loading(), 5000);
     tap(ScreenType::bannerVertical);
 
     // The question opens over the sheet while the save awaits it: it is answered from a timer.
@@ -436,8 +437,8 @@ TEST_F(ConfirmDeviceSheetTest, DismissedWhileAskingGivesNothingAndTheLateAnswerC
 TEST_F(ConfirmDeviceSheetTest, ShowConfirmDeviceSheetReturnsTheDevice)
 {
     test::whenModalOpens([](QWidget *modal) {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !modal->findChild<QProgressBar *>(u"confirmLoading"_s)->isVisible(), 5000);
+        ASSERT_EVENTUALLY(!modal->findChild<QProgressBar *>(u"confirmLoading"_s)->isVisible(),
+                          5000);
         modal->findChild<QPushButton *>(u"confirmSave"_s)->click();
     });
     const std::optional<Device> device =

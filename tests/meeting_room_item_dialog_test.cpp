@@ -5,6 +5,7 @@
 #include "models/ms365_account_pair.h"
 #include "services/ms365_api.h"
 #include "support/await_task.h"
+#include "support/eventually.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_maker_service.h"
@@ -203,7 +204,7 @@ TEST_F(MeetingRoomDialogTest, EditedRoomsAndTheirCredentials)
         test::settlePicker(driver.dialog(), service);
         // A valid form may need the organisation panel's answers first, which a loaded machine
         // can take longer than a moment to give.
-        if (c.valid) QTRY_VERIFY_WITH_TIMEOUT(saveEnabled(driver), 5000);
+        if (c.valid) ASSERT_EVENTUALLY(saveEnabled(driver), 5000);
         ASSERT_EQ(saveEnabled(driver), c.valid) << c.name;
         if (!c.valid) {
             driver.press(u"cancelButton"_s);

@@ -1,6 +1,7 @@
 // Pairing QR codes: reading their payload, and finding them in camera pictures.
 #include "services/qr_frame_decoder.h"
 #include "services/qr_pairing.h"
+#include "support/eventually.h"
 #include "support/fake_camera.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST(QrDecodingTest, DecoderSaysNothingOfAPictureWithoutCode)
     blank.fill(Qt::white);
 
     EXPECT_TRUE(decoder.offer(blank));
-    QTRY_VERIFY(!decoder.busy());
+    ASSERT_EVENTUALLY(!decoder.busy(), 5000);
     EXPECT_TRUE(decoded.isEmpty());
     EXPECT_TRUE(decoder.offer(test::qrCodeImage(QStringLiteral("x"))));
     EXPECT_TRUE(decoded.wait(5000));
