@@ -204,7 +204,9 @@ TEST_F(MeetingRoomDialogTest, EditedRoomsAndTheirCredentials)
         test::settlePicker(driver.dialog(), service);
         // A valid form may need the organisation panel's answers first, which a loaded machine
         // can take longer than a moment to give.
-        if (c.valid) ASSERT_EVENTUALLY(saveEnabled(driver), 5000);
+        if (c.valid) {
+            ASSERT_EVENTUALLY(saveEnabled(driver), 5000);
+        }
         ASSERT_EQ(saveEnabled(driver), c.valid) << c.name;
         if (!c.valid) {
             driver.press(u"cancelButton"_s);
