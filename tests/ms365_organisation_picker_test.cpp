@@ -80,6 +80,10 @@ class Ms365PickerTest : public ::testing::Test
     {
         host.reset();
         EXPECT_TRUE(service.host().waitUntilIdle());
+        // The service has answered; the client still has to read the answer and let its
+        // connection go, or its network thread is still in a TLS exchange when the process exits.
+        // Nothing tells when that is done yet, hence the pause.
+        QTest::qWait(300);
     }
 
     void keep(const Ms365Connection &organisation)
