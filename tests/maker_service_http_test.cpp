@@ -274,7 +274,9 @@ TEST_F(Upload, anUnreadableFileSendsNothing)
 // is. The player fake reads at a set pace over plain http on loopback.
 TEST_F(Upload, theSendLimitIsALimitOnSilence)
 {
-    QByteArray big(16 * 1024 * 1024, 'v');
+    // The player reads a second's worth at a steady pace, four times the limit in all, while the
+    // gaps between its reads stay far below the limit, whatever the socket buffers hold.
+    QByteArray big(64 * 1024 * 1024, 'v');
     const QString bigPath = folder.filePath(u"long.mp4"_s);
     QFile file(bigPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -283,7 +285,7 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
 
     vp::test::FakePlayer slow;
     vp::test::FakeReply paced = vp::test::FakeReply::json({{"job", "j1"}});
-    paced.readBytesPerSecond = 16 * 1024 * 1024; // a second for the whole file
+    paced.readBytesPerSecond = 64 * 1024 * 1024;
     slow.setReply("POST", u"/wp-json/vitrel/v1/tiktok/upload"_s, paced);
     vp::test::FakePlayer stuck;
     vp::test::FakeReply silent = vp::test::FakeReply::json({{"job", "j1"}});
