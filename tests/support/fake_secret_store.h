@@ -2,11 +2,14 @@
 
 #include "platform/secret_store.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <memory>
 
 namespace vp::test {
 
@@ -15,6 +18,11 @@ namespace vp::test {
 // locked keyring or a computer without a secret service would. Set `holdChanges` to keep writes
 // and removals waiting, as a keyring that asks the user first does, until it is cleared;
 // `heldChanges` counts those waiting.
+//
+// The real store lives as long as the program; this one ends with its case. A case that ends
+// while a call still waits for its answer has left work behind that would go on in a later case
+// of the same process, among fakes that are gone: the store fails that case, and the waiting
+// call then ends with a failure without touching the store.
 class FakeSecretStore final : public SecretStore
 {
   public:
@@ -23,6 +31,19 @@ class FakeSecretStore final : public SecretStore
     int writeCount = 0;
     bool holdChanges = false;
     int heldChanges = 0;
+
+    FakeSecretStore() = default;
+    FakeSecretStore(const FakeSecretStore &) = delete;
+    FakeSecretStore &operator=(const FakeSecretStore &) = delete;
+    ~FakeSecretStore() override
+    {
+        *m_alive = false;
+        EXPECT_EQ(waiting(), 0) << "calls to the secret store still wait for their answer: the "
+                                   "case must wait for the work it started before it ends";
+    }
+
+    // Calls made and not answered yet, held changes included.
+    int waiting() const { return m_answering + heldChanges; }
 
     QCoro::Task<std::optional<QString>> read(QString name) override
     {
@@ -46,22 +67,36 @@ class FakeSecretStore final : public SecretStore
     }
 
   private:
+    // After each wait the store may be gone with its case: only `alive`, a copy the call holds,
+    // may be read then.
     QCoro::Task<> answerLater()
     {
+        const std::shared_ptr<const bool> alive = m_alive;
+        ++m_answering;
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        if (!*alive) throw SecretStoreError(goneMessage());
+        --m_answering;
         if (failure) throw SecretStoreError(*failure);
     }
 
     QCoro::Task<> changeLater()
     {
+        const std::shared_ptr<const bool> alive = m_alive;
         if (holdChanges) {
             ++heldChanges;
-            while (holdChanges)
+            while (holdChanges) {
                 co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+                if (!*alive) throw SecretStoreError(goneMessage());
+            }
             --heldChanges;
         }
         co_await answerLater();
     }
+
+    static QString goneMessage() { return QStringLiteral("Le trousseau n’est plus disponible."); }
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_answering = 0;
 };
 
 } // namespace vp::test

@@ -71,6 +71,14 @@ class RoomDialogFixture : public ::testing::Test
         registerItemDialogs(dialogs, *services);
     }
 
+    // A Microsoft 365 panel opened last may still be reading the linked organisations when the
+    // case is over: their answers are waited for here, not left to a later case.
+    void TearDown() override
+    {
+        FakeSecretStore &secrets = fakeSecrets(*services);
+        EXPECT_TRUE(QTest::qWaitFor([&secrets] { return secrets.waiting() == 0; }, 5000));
+    }
+
     ItemDialogContext context()
     {
         ItemDialogContext context = ItemDialogContext::from(*services);
