@@ -5,6 +5,7 @@
 #include "services/device_api.h"
 #include "services/manifest_builder.h"
 #include "support/await_task.h"
+#include "support/case_scope.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
 #include "support/item_builders.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/case_scope.h"
 #include "support/run_queued_events.h"
 #include "ui/kit/overlay_dialog.h"
 
@@ -27,10 +28,11 @@ inline QWidget *openDialog()
 // Runs `answer` on the dialog that the code under test is about to open, from the event loop
 // while the code awaits it. Gives up after `timeoutMs` so a dialog that never opens fails the
 // test instead of hanging it. Deleting the returned timer withdraws the answer (a test whose
-// dialog may not open must do so before the objects `answer` uses are gone).
+// dialog may not open must do so before the objects `answer` uses are gone); it is withdrawn
+// at the end of the case at the latest.
 inline QPointer<QTimer> whenModalOpens(std::function<void(QWidget *)> answer, int timeoutMs = 5000)
 {
-    auto *poll = new QTimer(qApp);
+    auto *poll = new QTimer(caseScope());
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     poll->setInterval(5);

@@ -5,6 +5,7 @@
 //     whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *d) { ... });
 //     const Alert alert = readAlert(OverlayDialog::topmost());
 
+#include "support/case_scope.h"
 #include "ui/kit/overlay_dialog.h"
 
 #include <QApplication>
@@ -21,11 +22,12 @@
 namespace vp::test {
 
 // Runs `answer` on the next dialog in front whose object name is `name`, letting the others (a
-// progress dialog) be. Deleting the returned timer withdraws the answer.
+// progress dialog) be. Deleting the returned timer withdraws the answer; the end of the case
+// withdraws it at the latest.
 inline QPointer<QTimer> whenDialogNamed(const QString &name,
                                         std::function<void(OverlayDialog *)> answer)
 {
-    auto *poll = new QTimer(qApp);
+    auto *poll = new QTimer(caseScope());
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, name, answer] {
         OverlayDialog *dialog = OverlayDialog::topmost();

@@ -1,6 +1,7 @@
 // Every test runs inside one offscreen QApplication set up the way the program sets up its own
 // (French, Qt's texts included, and the program's style and palette), with QStandardPaths
 // pointing at test folders so no real user data is touched.
+#include "support/case_scope.h"
 #include "support/scoped_time_zone.h"
 #include "ui/home/vitrel_pannex_app.h"
 
@@ -8,6 +9,16 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+
+namespace {
+
+// Cases share a process: whatever a case left waiting for a dialog goes with it.
+class EndOfCase : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo &) override { vp::test::endCaseScope(); }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -23,5 +34,6 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Vitrel"));
     vp::VitrelPannexApp::applyApplicationSettings();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndOfCase);
     return RUN_ALL_TESTS();
 }
