@@ -193,11 +193,13 @@ TEST_F(ScanTest, ScansEachNetworkInBatchesAndGivesPlayersInTargetOrder)
     server.replies["192.168.1.8"] =
         ScanResponder::okReply(R"({"id":"p7","name":"Hall"})"); // a second address
     server.replies["10.0.0.9"] = ScanResponder::okReply(R"({"id":"p9"})");
+    // Every address gets an answer: the probe limit only has to outlast a loaded machine.
     const auto found = QCoro::waitFor(drain(scanner({{
                                                         {"Ethernet", {}, {"192.168.1.10"}},
                                                         {"vEthernet (WSL)", {}, {"172.20.0.1"}},
                                                         {"Wi-Fi", {}, {"10.0.0.5"}},
-                                                    }})
+                                                    }},
+                                                    20s)
                                                 .scan()));
 
     ASSERT_EQ(found.size(), 3);

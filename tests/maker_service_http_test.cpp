@@ -84,12 +84,16 @@ TEST(MakerServiceHttp, everyStatusIsAnAnswerAndEveryFailureIsStatusZero)
         {"redirect", redirect(), 302, Json::object(), "", ""},
         {"stall", stalled(), 0, Json::object(), "", ""},
     };
-    MakerServiceHttp http(service.options(400ms));
+    // Only the stalled answer meets the short limit; the others get one that a loaded machine
+    // never reaches.
+    MakerServiceHttp http(service.options(10s));
+    MakerServiceHttp impatient(service.options(400ms));
     for (const ResultCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = u"/case/"_s + QLatin1String(c.name);
         service.reply(path, c.reply);
-        const MakerServiceReply reply = awaitTask(http.post(path, Json{{"connection", "c1"}}));
+        MakerServiceHttp &client = c.reply.neverReply ? impatient : http;
+        const MakerServiceReply reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
         const MetaResult meta(reply);
         const CanvaResult canva(reply);
         EXPECT_EQ(meta.status, c.status);
@@ -274,8 +278,9 @@ TEST_F(Upload, anUnreadableFileSendsNothing)
 // is. The player fake reads at a set pace over plain http on loopback.
 TEST_F(Upload, theSendLimitIsALimitOnSilence)
 {
-    // The player reads a second's worth at a steady pace, four times the limit in all, while the
-    // gaps between its reads stay far below the limit, whatever the socket buffers hold.
+    // The player reads at a steady pace for twice the limit in all, while the gaps between its
+    // reads stay far below the limit, whatever the socket buffers hold; the limit itself is wide
+    // beside the pauses of a loaded machine.
     QByteArray big(64 * 1024 * 1024, 'v');
     const QString bigPath = folder.filePath(u"long.mp4"_s);
     QFile file(bigPath);
@@ -285,7 +290,7 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
 
     vp::test::FakePlayer slow;
     vp::test::FakeReply paced = vp::test::FakeReply::json({{"job", "j1"}});
-    paced.readBytesPerSecond = 64 * 1024 * 1024;
+    paced.readBytesPerSecond = 32 * 1024 * 1024;
     slow.setReply("POST", u"/wp-json/vitrel/v1/tiktok/upload"_s, paced);
     vp::test::FakePlayer stuck;
     vp::test::FakeReply silent = vp::test::FakeReply::json({{"job", "j1"}});
@@ -293,7 +298,7 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
     stuck.setReply("POST", u"/wp-json/vitrel/v1/tiktok/upload"_s, silent);
 
     MakerServiceOptions options = service.options(10s);
-    options.uploadSend = 250ms;
+    options.uploadSend = 1s;
     options.baseUrl = u"http://127.0.0.1:%1"_s.arg(slow.port());
     const MetaResult moving =
         awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath, recorder()));

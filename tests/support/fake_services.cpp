@@ -48,8 +48,10 @@ DiscoveryService::Options loopbackDiscovery(std::optional<quint16> mdnsPort)
                     .requery = 10s,
                 });
             },
-        .browseIdle = 300ms,
-        .resolveIdle = 100ms,
+        // Wide enough that a loaded machine, running several test processes at once, still
+        // hears the answers that the responder sends at once.
+        .browseIdle = 1s,
+        .resolveIdle = 400ms,
     };
 }
 

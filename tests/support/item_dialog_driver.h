@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vp::test {
@@ -39,6 +40,13 @@ class ItemDialogDriver
         m_window.show();
     }
 
+    // A dialog still open when its case ends closes with the window, after the driver's fields
+    // are gone: what it completes with is dropped.
+    ~ItemDialogDriver() { *m_alive = false; }
+
+    ItemDialogDriver(const ItemDialogDriver &) = delete;
+    ItemDialogDriver &operator=(const ItemDialogDriver &) = delete;
+
     QWidget *window() { return &m_window; }
 
     // Opens the dialog that `opener` shows over the window and returns once it is in front.
@@ -46,7 +54,7 @@ class ItemDialogDriver
     {
         m_done = false;
         m_result.reset();
-        m_runner.emplace(run(opener(&m_window)));
+        m_runner.emplace(run(opener(&m_window), m_alive));
         takeDialogInFront();
     }
 
@@ -115,9 +123,11 @@ class ItemDialogDriver
         ASSERT_TRUE(m_dialog) << "no item dialog opened";
     }
 
-    QCoro::Task<> run(QCoro::Task<std::optional<PlaylistItem>> task)
+    QCoro::Task<> run(QCoro::Task<std::optional<PlaylistItem>> task, std::shared_ptr<bool> alive)
     {
-        m_result = co_await task;
+        std::optional<PlaylistItem> result = co_await task;
+        if (!*alive) co_return;
+        m_result = std::move(result);
         m_done = true;
     }
 
@@ -126,6 +136,7 @@ class ItemDialogDriver
     std::optional<QCoro::Task<>> m_runner;
     std::optional<PlaylistItem> m_result;
     bool m_done = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace vp::test
