@@ -71,7 +71,7 @@ int main()
     const QDateTime now(QDate(2026, 4, 1), QTime(12, 0));
 
     const double fromItem =
-        bestOf([&] { sink += vp::LegalBoardConfig::fromItem(item).documents.size(); });
+        bestOf([&] { sink += vp::LegalBoardConfig::fromItem(item, now).documents.size(); });
     const double toWire =
         bestOf([&] { sink += board.toWire(QStringLiteral("KEY")).dump().size(); });
     const double toItem = bestOf(

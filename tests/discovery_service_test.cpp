@@ -1,12 +1,12 @@
 #include "platform/mdns_socket.h"
 #include "services/discovery_service.h"
+#include "support/eventually.h"
 #include "support/fake_mdns_responder.h"
 #include "support/fake_network_interfaces.h"
 #include "support/run_queued_events.h"
 #include "support/stream_drain.h"
 #include "support/unusable_mdns_socket.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
@@ -218,14 +218,18 @@ TEST_F(DiscoveryServiceTest, ListenerGoneEndsTheStreamAtOnce)
 {
     auto *listener = new QObject;
     QTimer::singleShot(100, [listener] { delete listener; });
-    QElapsedTimer elapsed;
-    elapsed.start();
 
-    // Nothing answers, and the browse alone would wait a minute.
-    const auto found = QCoro::waitFor(drain(service(60s).discover(listener)));
+    // Nothing answers, and the browse alone would wait an hour: only the listener's end can end
+    // the stream within the wait below. The search and its result live as long as the reading.
+    auto browse = std::make_shared<DiscoveryService>(service(3600s));
+    auto found = std::make_shared<std::optional<QList<DiscoveredDevice>>>();
+    [](std::shared_ptr<DiscoveryService> browse, QObject *listener,
+       std::shared_ptr<std::optional<QList<DiscoveredDevice>>> found) -> QCoro::Task<> {
+        *found = co_await drain(browse->discover(listener));
+    }(browse, listener, found);
 
-    EXPECT_TRUE(found.isEmpty());
-    EXPECT_LT(elapsed.elapsed(), 30000);
+    ASSERT_EVENTUALLY(found->has_value(), 30000);
+    EXPECT_TRUE((*found)->isEmpty());
 }
 
 // A computer on a wired and a wireless network: each network's players answer only the questions

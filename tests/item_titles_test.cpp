@@ -456,7 +456,7 @@ TEST(LegalBoard, ReadsRubricsDocumentsAndFiles)
     item.extra["_legalFiles"] =
         Json::parse(R"({"Arrete.PDF": "/d/a.pdf", "n": 5, "affiche.jpg": "/d/b.jpg"})");
 
-    const LegalBoardConfig board = LegalBoardConfig::fromItem(item);
+    const LegalBoardConfig board = LegalBoardConfig::fromItem(item, QDateTime{});
     EXPECT_EQ(board.communeName, u"Brens"_s);
     EXPECT_TRUE(board.rubrics.isEmpty());
     ASSERT_EQ(board.documents.size(), 2);
@@ -474,7 +474,7 @@ TEST(LegalBoard, ReadsRubricsDocumentsAndFiles)
     const Json rubrics = Json::parse(R"([{}, {"id": "r9", "name": "Urbanisme", "picto": "maison",
         "iconBg": "white", "color": "#2F9E62", "defaultDuration": "10d", "parentId": "r1"}])");
     item.extra["legal"]["rubrics"] = rubrics;
-    const LegalBoardConfig withRubrics = LegalBoardConfig::fromItem(item);
+    const LegalBoardConfig withRubrics = LegalBoardConfig::fromItem(item, QDateTime{});
     ASSERT_EQ(withRubrics.rubrics.size(), 2);
     const LegalRubric &plain = withRubrics.rubrics[0];
     EXPECT_FALSE(plain.id.isEmpty());
@@ -494,14 +494,14 @@ TEST(LegalBoard, SettingsThatAreNotAMapGiveAnEmptyBoardWithItsFiles)
 {
     PlaylistItem item = moduleWith("legal_board", "legal", R"(["x"])");
     item.extra["_legalFiles"] = Json::parse(R"({"logo.png": "/d/logo.png"})");
-    const LegalBoardConfig board = LegalBoardConfig::fromItem(item);
+    const LegalBoardConfig board = LegalBoardConfig::fromItem(item, QDateTime{});
     EXPECT_TRUE(board.communeName.isEmpty());
     EXPECT_TRUE(board.rubrics.isEmpty());
     EXPECT_TRUE(board.documents.isEmpty());
     ASSERT_EQ(board.files.size(), 1);
     EXPECT_EQ(board.files[0].second, u"/d/logo.png"_s);
 
-    EXPECT_TRUE(LegalBoardConfig::fromItem(moduleWith("legal_board")).files.isEmpty());
+    EXPECT_TRUE(LegalBoardConfig::fromItem(moduleWith("legal_board"), QDateTime{}).files.isEmpty());
 }
 
 TEST(LegalBoard, MistypedSettingsAreAnError)
@@ -509,8 +509,9 @@ TEST(LegalBoard, MistypedSettingsAreAnError)
     for (const char *legal :
          {R"({"communeName": 4})", R"({"rubrics": [{"name": true}]})",
           R"({"documents": [{"fileName": "a", "rubricId": "r", "title": 1}]})"}) {
-        EXPECT_THROW(LegalBoardConfig::fromItem(moduleWith("legal_board", "legal", legal)),
-                     JsonTypeError)
+        EXPECT_THROW(
+            LegalBoardConfig::fromItem(moduleWith("legal_board", "legal", legal), QDateTime{}),
+            JsonTypeError)
             << legal;
     }
 }

@@ -17,6 +17,9 @@ using namespace Qt::StringLiterals;
 namespace vp {
 namespace {
 
+// The reading time given to boards whose documents all carry their publication time.
+const QDateTime kNow(QDate(2026, 5, 2), QTime(14, 30));
+
 using test::moduleWith;
 using Files = QList<std::pair<QString, QString>>;
 
@@ -219,7 +222,7 @@ TEST(LegalBoardWire, ItemCarriesTheBoardAndOnlyTheFilesInUseInImportOrder)
     const Json players = item.toJson(ApiKeys{});
     EXPECT_EQ(players.at("legal"), item.extra.at("legal"));
     EXPECT_FALSE(players.contains(kLegalFilesKey));
-    EXPECT_EQ(LegalBoardConfig::fromItem(item).files, used);
+    EXPECT_EQ(LegalBoardConfig::fromItem(item, kNow).files, used);
 }
 
 TEST(LegalBoardRead, EdgeCasesOfStoredBoards)
@@ -328,7 +331,7 @@ TEST(LegalBoardRead, EdgeCasesOfStoredBoards)
         SCOPED_TRACE(c.name);
         PlaylistItem item = moduleWith("legal_board");
         item.extra = Json::parse(c.extra);
-        c.check(LegalBoardConfig::fromItem(item));
+        c.check(LegalBoardConfig::fromItem(item, kNow));
     }
 }
 
@@ -339,7 +342,7 @@ TEST(LegalBoardRead, MistypedValuesAreAnErrorAndNeverReadAsDefaults)
           R"({"weather": {"city": 7}})",
           R"({"documents": [{"fileName": "a", "rubricId": "r", "publishedAt": 5}]})",
           R"({"documents": [{"fileName": "a", "rubricId": "r", "sizeBytes": "12"}]})"}) {
-        EXPECT_THROW(LegalBoardConfig::fromItem(moduleWith("legal_board", "legal", legal)),
+        EXPECT_THROW(LegalBoardConfig::fromItem(moduleWith("legal_board", "legal", legal), kNow),
                      JsonTypeError)
             << legal;
     }
@@ -347,17 +350,17 @@ TEST(LegalBoardRead, MistypedValuesAreAnErrorAndNeverReadAsDefaults)
 
 TEST(LegalBoardRead, PublicationTimesAndTheirZones)
 {
-    const auto published = [](const char *text) {
+    const QDateTime now(QDate(2026, 5, 2), QTime(14, 30));
+    const auto published = [&now](const char *text) {
         Json entry = {{"fileName", "a.pdf"}, {"rubricId", "r"}, {"publishedAt", text}};
-        return LegalDocument::fromJson(entry)->publishedAt;
+        return LegalDocument::fromJson(entry, now)->publishedAt;
     };
     EXPECT_EQ(published("2026-03-09T08:05"), QDateTime(QDate(2026, 3, 9), QTime(8, 5)));
     // Paris is one hour ahead of UTC in March.
     EXPECT_EQ(published("2026-03-09T08:05:00Z").toLocalTime().time(), QTime(9, 5));
-    const QDateTime before = QDateTime::currentDateTime();
-    const QDateTime unreadable = published("le 9 mars");
-    EXPECT_GE(unreadable, before);
-    EXPECT_LE(unreadable, QDateTime::currentDateTime());
+    EXPECT_EQ(published("le 9 mars"), now);
+    Json missing = {{"fileName", "a.pdf"}, {"rubricId", "r"}};
+    EXPECT_EQ(LegalDocument::fromJson(missing, now)->publishedAt, now);
 }
 
 TEST(LegalBoardRead, WrittenBoardsReadBackTheSame)
@@ -378,7 +381,7 @@ TEST(LegalBoardRead, WrittenBoardsReadBackTheSame)
     board.files = {{u"a.pdf"_s, u"/d/a.pdf"_s}, {u"b.pdf"_s, u"/d/b.pdf"_s}};
 
     const PlaylistItem once = board.toItem(u"i"_s, u"KEY"_s);
-    const PlaylistItem twice = LegalBoardConfig::fromItem(once).toItem(u"i"_s, u"KEY"_s);
+    const PlaylistItem twice = LegalBoardConfig::fromItem(once, kNow).toItem(u"i"_s, u"KEY"_s);
     EXPECT_EQ(twice.extra.dump(), once.extra.dump());
 }
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace vp;
 
@@ -109,8 +109,13 @@ TEST(DisposeLater, ReleasesAfterItsDelayNotBefore)
     using namespace std::chrono_literals;
     QPointer<QLineEdit> edit = new QLineEdit;
     QSignalSpy released(edit.data(), &QObject::destroyed);
-    QElapsedTimer since;
-    since.start();
+    // Timers fire in the order of their deadlines: one due before the delay still sees the
+    // object, however late the machine runs them.
+    QTimer before;
+    before.setSingleShot(true);
+    bool aliveBefore = false;
+    QObject::connect(&before, &QTimer::timeout, [&] { aliveBefore = !edit.isNull(); });
+    before.start(100ms);
     disposeLater(edit, 150ms);
     // Everything already queued runs, deferred deletions included: the object stays.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -118,5 +123,5 @@ TEST(DisposeLater, ReleasesAfterItsDelayNotBefore)
     EXPECT_FALSE(edit.isNull());
     ASSERT_TRUE(released.wait(5000));
     EXPECT_TRUE(edit.isNull());
-    EXPECT_GE(since.elapsed(), 150);
+    EXPECT_TRUE(aliveBefore);
 }

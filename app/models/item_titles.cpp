@@ -115,11 +115,12 @@ KindId infoBase(const PlaylistItem &item)
     return kind ? kind->id : KindId::finance;
 }
 
-// A board that cannot be read is still named as a board, with nothing in it.
+// A board that cannot be read is still named as a board, with nothing in it. Titles never read
+// a document's publication time, so none is given for the documents stored without one.
 LegalBoardConfig readableBoard(const PlaylistItem &item)
 {
     try {
-        return LegalBoardConfig::fromItem(item);
+        return LegalBoardConfig::fromItem(item, QDateTime{});
     } catch (const JsonTypeError &) {
         return {};
     }

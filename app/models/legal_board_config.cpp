@@ -86,7 +86,7 @@ LegalBoardConfig LegalBoardConfig::withDefaults()
     return board;
 }
 
-LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item)
+LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDateTime &now)
 {
     LegalBoardConfig board;
     if (!item.extra.is_object()) return board;
@@ -102,7 +102,9 @@ LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item)
     board.rubrics = listAt<LegalRubric>(legal, "rubrics", [](const Json &entry) {
         return entry.is_object() ? std::optional(LegalRubric::fromJson(entry)) : std::nullopt;
     });
-    board.documents = listAt<LegalDocument>(legal, "documents", &LegalDocument::fromJson);
+    board.documents = listAt<LegalDocument>(legal, "documents", [&now](const Json &entry) {
+        return LegalDocument::fromJson(entry, now);
+    });
 
     board.communeName = json::string(legal, "communeName");
     board.subtitle = json::string(legal, "subtitle", board.subtitle);

@@ -58,8 +58,9 @@ struct LegalBoardConfig
 
     // A new board with the six usual rubrics of a town hall.
     static LegalBoardConfig withDefaults();
-    // The board stored in `item`; see the reading rule above.
-    static LegalBoardConfig fromItem(const PlaylistItem &item);
+    // The board stored in `item`; see the reading rule above. A document stored without its
+    // publication time is published at `now`.
+    static LegalBoardConfig fromItem(const PlaylistItem &item, const QDateTime &now);
 
     // The programme item of the board, with the players' form under "legal" and the files in use
     // under "_legalFiles"; nothing else of the item is set. `weatherApiKey` goes to the players

@@ -18,7 +18,7 @@ std::optional<QDateTime> optDateTime(const Json &object, std::string_view key)
 
 } // namespace
 
-std::optional<LegalDocument> LegalDocument::fromJson(const Json &value)
+std::optional<LegalDocument> LegalDocument::fromJson(const Json &value, const QDateTime &now)
 {
     if (!value.is_object()) return std::nullopt;
     const Json *fileName = json::find(value, "fileName");
@@ -30,13 +30,13 @@ std::optional<LegalDocument> LegalDocument::fromJson(const Json &value)
     const std::optional<QString> id = json::optString(value, "id");
     const std::optional<QDateTime> published = optDateTime(value, "publishedAt");
     const std::optional<QDateTime> last = optDateTime(value, "lastDay");
-    // Built whole, and with the fallbacks out of value_or, so that the clock and the random
-    // source are used only for the documents that lack their values.
+    // Built whole, and with the fallbacks out of value_or, so that the random source is used
+    // only for the documents that lack an id.
     LegalDocument document{
         .id = id ? *id : newUuid(),
         .rubricId = json::toQString(rubricId->get<std::string>()),
         .title = json::optString(value, "title").value_or(QStringLiteral("Document")),
-        .publishedAt = published ? *published : QDateTime::currentDateTime(),
+        .publishedAt = published ? *published : now,
         .lastDay = last ? std::optional(last->date()) : std::nullopt,
         .fileName = name,
         .kind =

@@ -23,8 +23,8 @@ struct LegalDocument
     QString id{};
     QString rubricId{};
     QString title = QStringLiteral("Document");
-    // Local time; the players' form keeps it to the minute.
-    QDateTime publishedAt = QDateTime::currentDateTime();
+    // Local time; the players' form keeps it to the minute. Whoever makes a document sets it.
+    QDateTime publishedAt{};
     // The last whole day of display; none for a document without an end.
     std::optional<QDate> lastDay{};
     QString fileName{}; // name on the player, a key of the board's files
@@ -33,10 +33,10 @@ struct LegalDocument
 
     // Nothing when the entry cannot be used: it is not an object, or "fileName" or "rubricId" is
     // not a text. Other missing keys take their defaults (the kind follows the file name, the
-    // publication is now). Dates are ISO 8601 texts, converted to local time when they carry a
+    // publication is `now`). Dates are ISO 8601 texts, converted to local time when they carry a
     // zone; a text that is no such date counts as missing. Any other key holding another JSON type
     // throws JsonTypeError.
-    static std::optional<LegalDocument> fromJson(const Json &value);
+    static std::optional<LegalDocument> fromJson(const Json &value, const QDateTime &now);
     Json toJson() const;
 
     // The whole last day is a display day: the document goes at the first instant of the day
