@@ -44,7 +44,12 @@ TEST(ApiKeysFile, ReadsValuesAndKeepsDefaultsForMissingOnes)
     const QString path = dir.filePath(QStringLiteral("api_keys.json"));
     writeFile(path, R"({"googleApiKey": "dummy-google", "sncfHost": "127.0.0.1:8080",
                         "unknownKey": 3, "photoApiKey": null})");
+    // Left readable by everyone: the keys are taken back to their owner as the file is read.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const ApiKeysLoad load = ApiKeysFile::loadOrCreate(path);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(load.error.isEmpty());
     EXPECT_EQ(load.keys.googleApiKey, QStringLiteral("dummy-google"));
     EXPECT_EQ(load.keys.sncfHost, QStringLiteral("127.0.0.1:8080"));

@@ -480,6 +480,10 @@ TEST_F(BirthdaysDialogTest, ImportAsksBeforeMergingAndExportWritesWhatImportRead
     QFile modelFile(model + u".csv"_s);
     ASSERT_TRUE(modelFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(modelFile.readAll(), TableFile::writeCsv(birthdayExportRows({})));
+    // People's names and birthdays: for the owner only.
+    EXPECT_EQ(QFile::permissions(model + u".csv"_s) &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const FilePickRequest &request = test::fakeFiles(*services).requests().constLast();
     EXPECT_EQ(request.kind, FilePickRequest::Kind::save);
     EXPECT_EQ(request.title, u"Enregistrer la liste des anniversaires"_s);

@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -341,6 +342,30 @@ TEST_F(ItemDialogTest, EnterInAFieldKeepsTheDialogAndWhatWasTyped)
         const std::optional<PlaylistItem> item = driver.result();
         ASSERT_TRUE(item) << d.name;
         EXPECT_EQ(item->durationSec, 42) << d.name;
+    }
+}
+
+// Tab moves on from every field, the multi-line ones included: it never types a tab there.
+TEST_F(ItemDialogTest, TabLeavesEveryMultiLineField)
+{
+    QList<KindId> kinds = {KindId::birthdays, KindId::roundBirthdays};
+    for (const RegisteredDialog &d : registeredDialogs())
+        kinds.append(d.kind);
+    for (const KindId kind : kinds) {
+        test::ItemDialogDriver driver;
+        driver.openEntry(dialogs, kind, std::nullopt);
+        for (QPlainTextEdit *area : driver.dialog()->findChildren<QPlainTextEdit *>()) {
+            if (!area->isVisibleTo(driver.dialog()) || area->isReadOnly()) continue;
+            SCOPED_TRACE(area->objectName().toStdString());
+            const QString before = area->toPlainText();
+            area->setFocus();
+            ASSERT_EQ(driver.dialog()->focusWidget(), area);
+            QTest::keyClick(area, Qt::Key_Tab);
+            EXPECT_EQ(area->toPlainText(), before);
+            EXPECT_NE(driver.dialog()->focusWidget(), area);
+        }
+        driver.press(u"cancelButton"_s);
+        EXPECT_EQ(driver.result(), std::nullopt);
     }
 }
 

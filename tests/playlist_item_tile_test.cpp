@@ -4,6 +4,7 @@
 #include "support/item_builders.h"
 #include "support/qstring_printers.h"
 #include "ui/editor/playlist_item_tile.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/duration_field.h"
 #include "ui/kit/elided_label.h"
 #include "utils/french_spaces.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolButton>
 
@@ -145,6 +148,38 @@ TEST_F(TileTest, DurationFieldReportsWholeNumbersOrNothing)
                                                              {u"99999999999"_s, std::nullopt},
                                                              {u"٣"_s, std::nullopt}})
         EXPECT_EQ(DurationField::parse(text), value) << text.toStdString();
+}
+
+// The field is made before the theme gives it its padding and border: four digits still show
+// whole, in the field alone and in a tile.
+TEST_F(TileTest, DurationFieldShowsFourDigitsInTheTheme)
+{
+    struct Field : DurationField
+    {
+        using DurationField::DurationField;
+        // Room the line edit leaves for its text, as it lays the text out.
+        int textRoom()
+        {
+            QStyleOptionFrame option;
+            initStyleOption(&option);
+            const QRect inner = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+            return inner.marginsRemoved(textMargins()).width() - 2 * 2;
+        }
+    };
+    QWidget themed;
+    themed.setStyleSheet(appStyleSheet());
+    auto *field = new Field(3600, &themed);
+    themed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&themed));
+    EXPECT_GE(field->textRoom(), field->fontMetrics().horizontalAdvance(u"3600"_s));
+
+    PlaylistItemTile tile(itemOfKind(PlaylistItemType::text, [](auto &i) { i.durationSec = 3600; }),
+                          false, false, m_clock);
+    tile.setStyleSheet(appStyleSheet());
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    auto *shownField = child<DurationField>(tile, "durationField");
+    EXPECT_EQ(shownField->width(), field->width());
 }
 
 TEST_F(TileTest, NewDurationWaitsUntilTheUserLeavesTheField)

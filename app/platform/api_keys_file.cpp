@@ -1,5 +1,7 @@
 #include "platform/api_keys_file.h"
 
+#include "platform/owner_only_file.h"
+
 #include "utils/user_error.h"
 
 #include <QDir>
@@ -41,6 +43,8 @@ ApiKeysLoad ApiKeysFile::loadOrCreate(const QString &path)
         return result;
     }
 
+    // The file holds keys: whoever else could read it loses that right.
+    keepToOwner(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
         result.error = unreadable(path, QStringLiteral("lecture impossible"));
         return result;

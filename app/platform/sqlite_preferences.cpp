@@ -1,6 +1,7 @@
 #include "platform/sqlite_preferences.h"
 
 #include "platform/file_failure.h"
+#include "platform/owner_only_file.h"
 #include "utils/json_fields.h"
 
 #include <sqlite3.h>
@@ -193,17 +194,8 @@ void SqlitePreferences::open(int busyTimeoutMs)
 // Only group and others lose their rights: a file its owner made read-only stays so.
 void SqlitePreferences::keepToOwner() const
 {
-    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    for (const QString &suffix : {QString(), journalSuffixes[0], journalSuffixes[1]}) {
-        const QString file = m_path + suffix;
-        if (!QFileInfo::exists(file)) continue;
-        const auto current = QFile::permissions(file);
-        const auto wanted = current & owner;
-        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                            QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if (current & others) QFile::setPermissions(file, wanted);
-    }
+    for (const QString &suffix : {QString(), journalSuffixes[0], journalSuffixes[1]})
+        vp::keepToOwner(m_path + suffix);
 }
 
 SqlitePreferences::~SqlitePreferences()

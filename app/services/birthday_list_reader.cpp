@@ -149,7 +149,9 @@ BirthdayListReader::fetchLink(QUrl url, int currentYear, LookupOptions options, 
 void saveBirthdayList(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Names and birthdays: for the owner's eyes only, as the program's other files of people.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw BirthdayListError(
             QStringLiteral("Enregistrement impossible : le fichier ne peut pas être créé à cet "
                            "endroit."));

@@ -2,6 +2,10 @@
 
 #include "utils/whole_number.h"
 
+#include <QEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 namespace vp {
 
 DurationField::DurationField(int value, QWidget *parent) : QLineEdit(QString::number(value), parent)
@@ -9,9 +13,28 @@ DurationField::DurationField(int value, QWidget *parent) : QLineEdit(QString::nu
     setObjectName(QStringLiteral("durationField"));
     setInputMethodHints(Qt::ImhDigitsOnly);
     setAlignment(Qt::AlignRight);
-    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    fitWidth();
     connect(this, &QLineEdit::textEdited, this,
             [this](const QString &text) { emit valueEdited(parse(text)); });
+}
+
+void DurationField::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitWidth();
+}
+
+void DurationField::fitWidth()
+{
+    // The line edit keeps a margin of 2 pixels on each side of its text.
+    constexpr int kInnerMargins = 2 * 2;
+    const QMargins margins = textMargins();
+    const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + kInnerMargins +
+                         margins.left() + margins.right(),
+                     fontMetrics().height());
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    setFixedWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width());
 }
 
 void DurationField::setValue(int value)

@@ -24,6 +24,14 @@ class DurationField : public QLineEdit
 
   signals:
     void valueEdited(std::optional<int> value);
+
+  protected:
+    void changeEvent(QEvent *event) override;
+
+  private:
+    // Wide enough for five digits in the font, padding and border that the field is drawn with,
+    // which the theme sets after the field is made.
+    void fitWidth();
 };
 
 } // namespace vp

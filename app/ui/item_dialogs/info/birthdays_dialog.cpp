@@ -180,6 +180,7 @@ class BirthdaysState : public QObject
         fields->addWidget(new QLabel(QStringLiteral("Petit mot"), body));
         m_message = new QPlainTextEdit(m_cfg.text("message", defaultMessage()), body);
         m_message->setObjectName(QStringLiteral("messageField"));
+        m_message->setTabChangesFocus(true);
         m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 2 + 16);
         connect(m_message, &QPlainTextEdit::textChanged, this, [this] { limitMessage(); });
         limitMessage();

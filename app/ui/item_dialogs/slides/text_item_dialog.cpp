@@ -99,6 +99,7 @@ class TextItemState : public QObject
         m_text = new QPlainTextEdit(text, body);
         m_text->setObjectName(QStringLiteral("textField"));
         m_text->setInputMethodHints(Qt::ImhMultiLine);
+        m_text->setTabChangesFocus(true);
         const QFontMetrics metrics(m_text->font());
         m_text->setFixedHeight(metrics.lineSpacing() * 3 + 16);
         connect(m_text, &QPlainTextEdit::textChanged, this, [this] { rebuild(); });
