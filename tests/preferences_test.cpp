@@ -253,6 +253,31 @@ TEST_F(SqlitePreferencesTest, SettingAsideRenamesTheDatabaseAndItsJournals)
 }
 
 #ifdef Q_OS_UNIX
+// A read-only run leaves journal files with the database's rights of then (SQLite copies them);
+// once the owner makes the database writable again, the next start gives the journals the
+// owner's write right back, so the saves do not all fail on them.
+TEST_F(SqlitePreferencesTest, JournalsLeftByAReadOnlyRunAreWritableAgain)
+{
+    {
+        SqlitePreferences preferences(path());
+        preferences.setString(QStringLiteral("k"), QStringLiteral("v"));
+    }
+    for (const char *suffix : {"-wal", "-shm"}) {
+        QFile journal(path() + QLatin1String(suffix));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        journal.close();
+        ASSERT_TRUE(journal.setPermissions(QFileDevice::ReadOwner));
+    }
+    SqlitePreferences preferences(path());
+    EXPECT_FALSE(preferences.isReadOnly());
+    for (const char *suffix : {"-wal", "-shm"}) {
+        EXPECT_TRUE(QFile::permissions(path() + QLatin1String(suffix)) & QFileDevice::WriteOwner)
+            << suffix;
+    }
+    preferences.setString(QStringLiteral("k"), QStringLiteral("w"));
+    EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("w"));
+}
+
 // Permissions do not bind root: these cases are only meaningful for an ordinary user.
 TEST_F(SqlitePreferencesTest, AReadOnlyStoreOpensForReadingAndSaysSoOnWrite)
 {

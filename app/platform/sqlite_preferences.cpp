@@ -134,6 +134,7 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs) : m
     }
     const bool exists = info.exists();
     m_readOnly = !QFileInfo(folder).isWritable() || (exists && !info.isWritable());
+    if (!m_readOnly && exists) m_readOnly = !journalsWritable();
     if (!exists) {
         if (m_readOnly) throw readOnlyError(path);
         // Made here, owner-only, before SQLite sees it: SQLite gives its journal files the
@@ -196,6 +197,23 @@ void SqlitePreferences::keepToOwner() const
 {
     for (const QString &suffix : {QString(), journalSuffixes[0], journalSuffixes[1]})
         vp::keepToOwner(m_path + suffix);
+}
+
+// A read-only run leaves journal files made with the rights the database had then (SQLite copies
+// them), and they stay when the owner makes the database writable again: the owner gets the right
+// to write them back, else every write would fail on them. They are not removed instead: another
+// running copy of the program may be using them. False when a journal file stays closed to its
+// owner (it belongs to someone else): the store is then read-only and says so.
+bool SqlitePreferences::journalsWritable() const
+{
+    for (const QString &suffix : journalSuffixes) {
+        const QString file = m_path + suffix;
+        if (!QFileInfo::exists(file)) continue;
+        const auto rights = QFile::permissions(file);
+        if (rights & QFileDevice::WriteOwner) continue;
+        if (!QFile::setPermissions(file, rights | QFileDevice::WriteOwner)) return false;
+    }
+    return true;
 }
 
 SqlitePreferences::~SqlitePreferences()

@@ -74,6 +74,7 @@ class SqlitePreferences final : public Preferences
     [[noreturn]] void fail(int code) const;
     void open(int busyTimeoutMs);
     void keepToOwner() const;
+    bool journalsWritable() const;
 
     QString m_path;
     bool m_readOnly = false;
