@@ -144,6 +144,61 @@ TEST(BirthdayImportTest, FindsPeopleByHeaderOrByGuessing)
     }
 }
 
+// A people list is short: a table whose cells read for a person are far longer, or with more rows
+// than a board holds, is refused before anything is parsed (a workbook can repeat one huge shared
+// string in every cell at no cost to its size).
+TEST(BirthdayImportTest, RefusesTablesThatAreNoPeopleList)
+{
+    const QString longCell(kMaxBirthdayCellChars + 1, QLatin1Char('x'));
+    const QString huge(4 << 20, QLatin1Char('7'));
+    const QStringList header = {"Prénom", "Date", "Note"};
+    struct Case
+    {
+        const char *name;
+        Table rows;
+        const char *refusal; // empty: read
+        QStringList people;
+    };
+    const Case cases[] = {
+        {"a long name",
+         {header, {"Léa", "07/11"}, {longCell, "08/11"}},
+         "la ligne 3 a une case de plus de 300 caractères",
+         {}},
+        {"a huge date in every cell, guessed",
+         Table(100, QStringList(3, huge)),
+         "la ligne 1 a une case de plus de 300 caractères",
+         {}},
+        {"a long cell in a column the import does not read",
+         {header, {"Léa", "07/11", longCell}},
+         "",
+         {"Léa ||7/11"}},
+        {"a long cell above the header is no header",
+         {{longCell}, header, {"Léa", "07/11"}},
+         "",
+         {"Léa ||7/11"}},
+        {"the longest cell allowed",
+         {header, {QString(kMaxBirthdayCellChars, 'a'), "07/11"}},
+         "",
+         {QString(kMaxBirthdayCellChars, 'a') + " ||7/11"}},
+        {"as many rows as a board holds", Table(kMaxBirthdayRows, {"Léa", "07/11"}), "",
+         QStringList(kMaxBirthdayRows, "Léa ||7/11")},
+        {"one row more",
+         Table(kMaxBirthdayRows + 1, {"Léa", "07/11"}),
+         "plus de 10\u202f000 lignes",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const QList<BirthdayEntry> people = parseBirthdayRows(c.rows, kYear);
+            EXPECT_STREQ(c.refusal, "");
+            EXPECT_EQ(described(people), lines(c.people));
+        } catch (const BirthdayListTooBig &error) {
+            EXPECT_EQ(error.message().toStdString(), c.refusal);
+        }
+    }
+}
+
 TEST(BirthdayImportTest, ReadsPastedLines)
 {
     EXPECT_TRUE(parseBirthdayList(u"", kYear).isEmpty());

@@ -364,6 +364,10 @@ TEST_F(BirthdaysDialogTest, ImportDialogReadsFilesLinesAndLinks)
                                  .contentType = "text/html",
                                  .headers = {{"Location", "/list.csv"}}});
     host.setReply("GET", "/stall", test::WebReply{.neverReply = true});
+    // A name longer than any: the list is refused whichever way it comes.
+    const QByteArray longName = "Prénom;Date\n" + QByteArray(400, 'x') + ";07/11\n";
+    const QString longNameReason = u"la ligne 2 a une case de plus de 300 caractères"_s;
+    host.setReply("GET", "/long.csv", test::WebReply::raw(longName, 200, "text/csv"));
     host.setReply("GET", "/huge",
                   test::WebReply::raw(QByteArray(BirthdayListReader::kMaxLinkBytes + 1, 'a'), 200,
                                       "text/csv"));
@@ -403,6 +407,15 @@ TEST_F(BirthdaysDialogTest, ImportDialogReadsFilesLinesAndLinks)
          {},
          unread.arg(u"Fichier Excel illisible"_s)},
         {"file without people", write(u"vide.csv"_s, "a;b\n"), {}, noLine},
+        {"file with a long name", write(u"long.csv"_s, longName), {}, unread.arg(longNameReason)},
+        {"pasted long name",
+         {},
+         QString::fromUtf8(longName),
+         u"Liste illisible : "_s + longNameReason + u"."_s},
+        {"linked long name",
+         {},
+         host.url(u"/long.csv"_s),
+         u"Lien illisible : "_s + longNameReason + u"."_s},
         {"pasted lines", {}, u"Léa ; Compta ; 7 novembre\nMarc ; Accueil ; 01/02"_s, u"Léa,Marc"_s},
         {"empty text", {}, u"  "_s, noLine},
         {"link with BOM", {}, host.url(u"/list.csv"_s), u"Léa Martin"_s},

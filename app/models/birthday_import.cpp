@@ -3,8 +3,10 @@
 #include "utils/fold_for_search.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace vp {
@@ -84,6 +86,19 @@ struct Columns
     qsizetype team = -1;
 };
 
+// A header label or a person's field is short; a cell far longer is none of them.
+bool isShort(const QString &cell)
+{
+    return cell.size() <= kMaxBirthdayCellChars;
+}
+
+[[noreturn]] void refuseLongCell(qsizetype row)
+{
+    throw BirthdayListTooBig(QStringLiteral("la ligne %1 a une case de plus de %2 caractères")
+                                 .arg(row + 1)
+                                 .arg(kMaxBirthdayCellChars));
+}
+
 Columns columnsOf(const QStringList &header)
 {
     Columns columns;
@@ -91,6 +106,7 @@ Columns columnsOf(const QStringList &header)
         if (column < 0) column = index;
     };
     for (qsizetype i = 0; i < header.size(); ++i) {
+        if (!isShort(header[i])) continue;
         const QString cell = foldForSearch(header[i]);
         if (cell.startsWith(QLatin1String("prenom"))) {
             keep(columns.first, i);
@@ -113,6 +129,7 @@ Columns columnsOf(const QStringList &header)
 bool isHeader(const QStringList &row)
 {
     for (const QString &cell : row) {
+        if (!isShort(cell)) continue;
         const QString folded = foldForSearch(cell);
         if (folded.startsWith(QLatin1String("prenom")) || folded.startsWith(QLatin1String("date")))
             return true;
@@ -199,6 +216,10 @@ std::optional<ParsedBirthDate> parseBirthDate(QStringView input, int currentYear
 
 QList<BirthdayEntry> parseBirthdayRows(const TableFile::Table &rows, int currentYear)
 {
+    if (rows.size() > kMaxBirthdayRows) {
+        throw BirthdayListTooBig(QStringLiteral("plus de %1 lignes")
+                                     .arg(QLocale(QLocale::French).toString(kMaxBirthdayRows)));
+    }
     qsizetype start = 0;
     std::optional<Columns> columns;
     const qsizetype searched = std::min<qsizetype>(5, rows.size());
@@ -210,6 +231,19 @@ QList<BirthdayEntry> parseBirthdayRows(const TableFile::Table &rows, int current
         }
     }
     const bool byColumns = columns && columns->first >= 0 && columns->date >= 0;
+
+    // Every cell read for a person is short, or the table is refused before anything is parsed.
+    for (qsizetype i = start; i < rows.size(); ++i) {
+        const QStringList &row = rows[i];
+        if (byColumns) {
+            for (const qsizetype column :
+                 {columns->first, columns->last, columns->date, columns->team}) {
+                if (column >= 0 && column < row.size() && !isShort(row[column])) refuseLongCell(i);
+            }
+        } else if (!std::all_of(row.begin(), row.end(), isShort)) {
+            refuseLongCell(i);
+        }
+    }
 
     QList<BirthdayEntry> people;
     for (qsizetype i = start; i < rows.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "models/birthday_entry.h"
 #include "utils/table_file.h"
+#include "utils/user_error.h"
 
 #include <QList>
 #include <QString>
@@ -29,9 +30,23 @@ struct ParsedBirthDate
 // arrives dated this year and is no birth year).
 std::optional<ParsedBirthDate> parseBirthDate(QStringView text, int currentYear);
 
+// A table that is no people list: more rows than a board ever holds, or a cell read for a person
+// far longer than a name, a date or a service. Its text is the French reason alone, without a
+// capital or a final stop, for the reader to put in its sentence.
+class BirthdayListTooBig : public UserError
+{
+  public:
+    using UserError::UserError;
+};
+
+inline constexpr qsizetype kMaxBirthdayRows = 10'000;
+inline constexpr qsizetype kMaxBirthdayCellChars = 300;
+
 // The people of a table: columns found from a French header among the first five rows
 // ("Prénom", "Nom", "Date…", "Service"…), or else each row guessed from its cells. Rows without a
 // first name or a readable date are skipped. People come out in row order, without photos.
+// Throws BirthdayListTooBig beyond kMaxBirthdayRows rows, or for a cell read for a person of more
+// than kMaxBirthdayCellChars characters: such a table is refused before any cell is parsed.
 QList<BirthdayEntry> parseBirthdayRows(const TableFile::Table &rows, int currentYear);
 
 // The people of a pasted text or a downloaded CSV.

@@ -46,14 +46,26 @@ FileOutcome readOnWorker(const QString &path, int currentYear)
         return parseBirthdayRows(table, currentYear);
     } catch (const TableFileError &error) {
         return error.message();
+    } catch (const BirthdayListTooBig &error) {
+        return error.message();
     } catch (const std::exception &) {
         return QStringLiteral("contenu illisible");
     }
 }
 
-QList<BirthdayEntry> parseBody(const QByteArray &body, int currentYear)
+// The people of a text, or the reason it is no people list.
+FileOutcome parseText(const QString &text, int currentYear)
 {
-    return parseBirthdayList(TableFile::decodeText(body), currentYear);
+    try {
+        return parseBirthdayList(text, currentYear);
+    } catch (const BirthdayListTooBig &error) {
+        return error.message();
+    }
+}
+
+FileOutcome parseBody(const QByteArray &body, int currentYear)
+{
+    return parseText(TableFile::decodeText(body), currentYear);
 }
 
 bool isRedirect(const LookupAnswer &answer)
@@ -103,6 +115,18 @@ QCoro::Task<QList<BirthdayEntry>> BirthdayListReader::readFile(QString path, int
     co_return std::get<QList<BirthdayEntry>>(std::move(outcome));
 }
 
+QCoro::Task<QList<BirthdayEntry>> BirthdayListReader::readText(QString text, int currentYear)
+{
+    const auto refused = [](const QString &reason) {
+        return BirthdayListError(QStringLiteral("Liste illisible : ") + reason + QLatin1Char('.'));
+    };
+    if (text.size() > kMaxTextChars) throw refused(QStringLiteral("texte trop long"));
+    QFuture<FileOutcome> parsing = QtConcurrent::run(parseText, std::move(text), currentYear);
+    FileOutcome outcome = co_await std::move(parsing);
+    if (auto *reason = std::get_if<QString>(&outcome)) throw refused(*reason);
+    co_return std::get<QList<BirthdayEntry>>(std::move(outcome));
+}
+
 bool BirthdayListReader::isLink(const QString &trimmed)
 {
     static const QRegularExpression link(QStringLiteral("^https?://\\S+$"));
@@ -129,9 +153,13 @@ BirthdayListReader::fetchLink(QUrl url, int currentYear, LookupOptions options, 
         QCoro::Task<LookupAnswer> sending = http.send(std::move(request));
         const LookupAnswer answer = co_await std::move(sending);
         if (answer.ok()) {
-            QFuture<QList<BirthdayEntry>> parsing =
-                QtConcurrent::run(parseBody, answer.body, currentYear);
-            co_return co_await std::move(parsing);
+            QFuture<FileOutcome> parsing = QtConcurrent::run(parseBody, answer.body, currentYear);
+            FileOutcome outcome = co_await std::move(parsing);
+            if (auto *reason = std::get_if<QString>(&outcome)) {
+                throw BirthdayListError(QStringLiteral("Lien illisible : ") + *reason +
+                                        QLatin1Char('.'));
+            }
+            co_return std::get<QList<BirthdayEntry>>(std::move(outcome));
         }
         if (!isRedirect(answer) || redirects >= kMaxRedirects || answer.location.isEmpty()) {
             throw BirthdayListError(linkErrorText());

@@ -30,6 +30,7 @@ class BirthdayListReader
     // A people list is a few kilobytes; anything far bigger is not one.
     static constexpr qint64 kMaxFileBytes = qint64(16) << 20;
     static constexpr qint64 kMaxLinkBytes = qint64(4) << 20;
+    static constexpr qsizetype kMaxTextChars = qsizetype(4) << 20;
     static constexpr std::chrono::milliseconds kLinkLimit = std::chrono::seconds(12);
     static constexpr int kMaxRedirects = 5;
 
@@ -38,6 +39,10 @@ class BirthdayListReader
     // (refused before it is read), a file that cannot be opened or a workbook that cannot be
     // read. An empty list is not an error here.
     static QCoro::Task<QList<BirthdayEntry>> readFile(QString path, int currentYear);
+
+    // Parses a pasted list on a worker thread. Throws BirthdayListError ("Liste illisible : …")
+    // for a text over kMaxTextChars or a table that is no people list (see parseBirthdayRows).
+    static QCoro::Task<QList<BirthdayEntry>> readText(QString text, int currentYear);
 
     // Whether the trimmed text is one http or https link and nothing else.
     static bool isLink(const QString &trimmed);

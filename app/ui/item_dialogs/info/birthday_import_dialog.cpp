@@ -149,18 +149,17 @@ class ImportState : public QObject
     {
         if (m_busy) co_return;
         const QString text = m_text->toPlainText().trimmed();
-        if (!BirthdayListReader::isLink(text)) {
-            done(parseBirthdayList(text, m_currentYear));
-            co_return;
-        }
         QPointer<ImportState> self(this);
         setBusy(true);
         setError({});
         QList<BirthdayEntry> people;
         try {
-            QCoro::Task<QList<BirthdayEntry>> fetching = BirthdayListReader::fetchLink(
-                QUrl(text, QUrl::StrictMode), m_currentYear, m_context.lookup, m_linkLimit);
-            people = co_await std::move(fetching);
+            QCoro::Task<QList<BirthdayEntry>> reading =
+                BirthdayListReader::isLink(text)
+                    ? BirthdayListReader::fetchLink(QUrl(text, QUrl::StrictMode), m_currentYear,
+                                                    m_context.lookup, m_linkLimit)
+                    : BirthdayListReader::readText(text, m_currentYear);
+            people = co_await std::move(reading);
         } catch (const BirthdayListError &error) {
             if (stillShown(self)) fail(error.message());
             co_return;
