@@ -1,0 +1,93 @@
+#pragma once
+
+#include "utils/json_fields.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string_view>
+
+namespace vp {
+
+// The visitor queue as a waiting-room player reports it ("/queue"), read the lenient way the desk
+// console needs: every part may be missing, a part of the wrong kind counts as missing, and a
+// part read as text turns any other value into its text. The player owns the queue; this only
+// answers what the console shows and sends.
+class QueueState
+{
+  public:
+    // One call of the history: the queue letter and the number called.
+    struct Call
+    {
+        QString queue;
+        int number = 0;
+
+        bool operator==(const Call &) const = default;
+    };
+
+    // A row of "Derniers appels".
+    struct PastCall
+    {
+        QString queue;
+        int number = 0;
+        QString desk;
+    };
+
+    static constexpr int kRecentCalls = 8;
+    static constexpr int kHighestNumber = 999;
+
+    // Anything but an object reads as a queue with nothing in it.
+    explicit QueueState(Json reply = Json::object());
+
+    const Json &reply() const { return m_reply; }
+
+    // The value as text: "" when missing or null, a text as it is, anything else as JSON.
+    static QString asText(const Json *value);
+    static QString textOf(const Json &object, std::string_view key);
+
+    // The entries of config[key] ("queues" or "desks") that are objects.
+    QList<Json> list(std::string_view key) const;
+    // The queue letters, trimmed and upper-cased, empty ones kept; [""] when there is no queue.
+    QStringList letters() const;
+    // The desk names, trimmed, empty ones dropped.
+    QStringList deskNames() const;
+    int waiting(const QString &letter) const;
+    int last(const QString &letter) const;
+
+    // The tickets of `queue` (with `status` when given), oldest first by "createdMs"; tickets
+    // taken at the same time keep the player's order.
+    QList<Json> tickets(const QString &queue, const std::optional<QString> &status = {}) const;
+    // The last ticket, in the player's order and across every queue, of that queue and number.
+    std::optional<Json> ticketOf(const QString &queue, double number) const;
+    // The visitor's name on that ticket, when there is one.
+    std::optional<QString> nameOf(const QString &queue, double number) const;
+
+    // The newest call made from `desk` (from any desk when none is chosen).
+    std::optional<Call> currentCall(const std::optional<QString> &desk) const;
+    // The ticket of that call, when the player still lists it.
+    std::optional<Json> currentTicket(const std::optional<QString> &desk) const;
+
+    // Tickets from the kiosk when the queue has any ticket at all; numbers from a ticket roll
+    // otherwise.
+    bool ticketMode(const QString &queue) const;
+    // The number the next call of a ticket roll gives: after 999 comes 001.
+    QString nextCounterNumber(const QString &queue) const;
+    // The rows of "Derniers appels": of the newest calls, those that carry a number.
+    QList<PastCall> recentCalls() const;
+
+    // "A 007", or "042" without a letter.
+    static QString format(const QString &letter, qint64 number);
+    // Name, service, arrival time and wait of a ticket, joined by " · "; none when it has none.
+    static std::optional<QString> ticketDetails(const Json &ticket, const QDateTime &now);
+
+  private:
+    const Json *part(std::string_view key) const;
+    int count(std::string_view key, const QString &letter) const;
+
+    Json m_reply;
+};
+
+} // namespace vp

@@ -1,0 +1,221 @@
+// The queue as the desk console reads a player's reply: hand-written replies, odd parts included.
+#include "models/queue_state.h"
+#include "support/qstring_printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+namespace vp {
+namespace {
+
+Json queues(Json entries)
+{
+    return Json{{"config", Json{{"queues", std::move(entries)}}}};
+}
+
+TEST(QueueStateTest, ReadsQueuesAndDesksLeniently)
+{
+    struct Case
+    {
+        const char *what;
+        Json reply;
+        QStringList letters;
+        QStringList desks;
+    };
+    const QList<Case> cases = {
+        {"not an object", Json::array({1, 2}), {QString()}, {}},
+        {"no config", Json::object(), {QString()}, {}},
+        {"config of the wrong kind", Json{{"config", "x"}}, {QString()}, {}},
+        {"no queues, desks only",
+         Json{{"config", Json{{"desks", Json::array({Json{{"name", " Guichet 1 "}}})}}}},
+         {QString()},
+         {QStringLiteral("Guichet 1")}},
+        {"letters trimmed and upper-cased, empty and odd ones kept, non-objects skipped",
+         queues(Json::array({Json{{"letter", " a "}, {"name", "Accueil"}}, Json("B"),
+                             Json{{"name", "x"}}, Json{{"letter", 7}}})),
+         {QStringLiteral("A"), QString(), QStringLiteral("7")},
+         {}},
+        {"desk names trimmed, blank and missing dropped, numbers as text",
+         Json{{"config",
+               Json{{"desks", Json::array({Json{{"name", "  "}}, Json::object(), Json{{"name", 3}},
+                                           Json("Guichet"), Json{{"name", "Bureau 2"}}})}}}},
+         {QString()},
+         {QStringLiteral("3"), QStringLiteral("Bureau 2")}},
+        {"lists of the wrong kind",
+         Json{{"config", Json{{"queues", "A"}, {"desks", 2}}}},
+         {QString()},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QueueState state(c.reply);
+        EXPECT_EQ(state.letters(), c.letters);
+        EXPECT_EQ(state.deskNames(), c.desks);
+    }
+}
+
+TEST(QueueStateTest, NextCounterNumberWrapsAfter999)
+{
+    struct Case
+    {
+        const char *what;
+        Json last;
+        QString letter;
+        QString next;
+    };
+    const QList<Case> cases = {
+        {"last 0", Json{{"A", 0}}, QStringLiteral("A"), QStringLiteral("A 001")},
+        {"last 998", Json{{"A", 998}}, QStringLiteral("A"), QStringLiteral("A 999")},
+        {"last 999", Json{{"A", 999}}, QStringLiteral("A"), QStringLiteral("A 001")},
+        {"last 1000", Json{{"A", 1000}}, QStringLiteral("A"), QStringLiteral("A 002")},
+        {"real number", Json{{"A", 41.9}}, QStringLiteral("A"), QStringLiteral("A 042")},
+        {"missing for the queue", Json{{"B", 12}}, QStringLiteral("A"), QStringLiteral("A 001")},
+        {"not a number", Json{{"A", "12"}}, QStringLiteral("A"), QStringLiteral("A 001")},
+        {"negative", Json{{"A", -1}}, QStringLiteral("A"), QStringLiteral("A 999")},
+        {"no letter", Json{{"", 41}}, QString(), QStringLiteral("042")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QueueState state(Json{{"last", c.last}});
+        EXPECT_EQ(state.nextCounterNumber(c.letter), c.next);
+        EXPECT_FALSE(state.ticketMode(c.letter));
+    }
+    EXPECT_EQ(QueueState(Json{{"last", "x"}}).nextCounterNumber(QStringLiteral("A")),
+              QStringLiteral("A 001"));
+    EXPECT_EQ(QueueState(Json{{"waiting", Json{{"A", 2.7}, {"B", "3"}}}}).waiting("A"), 2);
+    EXPECT_EQ(QueueState(Json{{"waiting", Json{{"A", 2.7}, {"B", "3"}}}}).waiting("B"), 0);
+}
+
+TEST(QueueStateTest, TicketsOfTheQueueOldestFirst)
+{
+    const QueueState state(
+        Json{{"tickets",
+              Json::array({
+                  Json{{"queue", "A"}, {"number", 3}, {"status", "waiting"}, {"createdMs", 300}},
+                  Json{{"queue", "B"}, {"number", 1}, {"status", "waiting"}, {"createdMs", 50}},
+                  Json{{"queue", "A"}, {"number", 1}, {"status", "called"}, {"createdMs", 100}},
+                  Json("A"),
+                  Json{{"queue", "A"}, {"number", 4}, {"status", "waiting"}},
+                  Json{{"queue", "A"}, {"number", 5}, {"status", "waiting"}, {"createdMs", "9"}},
+                  Json{{"queue", "A"}, {"number", 2}, {"status", "waiting"}, {"createdMs", 200}},
+              })}});
+    const auto numbers = [](const QList<Json> &tickets) {
+        QList<int> out;
+        for (const Json &t : tickets)
+            out.append(t["number"].get<int>());
+        return out;
+    };
+    // Missing and non-numeric times count as 0 and keep the reply's order.
+    EXPECT_EQ(numbers(state.tickets("A")), (QList<int>{4, 5, 1, 2, 3}));
+    EXPECT_EQ(numbers(state.tickets("A", QStringLiteral("waiting"))), (QList<int>{4, 5, 2, 3}));
+    EXPECT_EQ(numbers(state.tickets("C")), QList<int>{});
+    EXPECT_TRUE(state.ticketMode("A"));
+    EXPECT_FALSE(state.ticketMode("C"));
+    EXPECT_TRUE(QueueState(Json{{"tickets", Json{{"queue", "A"}}}}).tickets("A").isEmpty());
+}
+
+TEST(QueueStateTest, CurrentCallAndItsTicket)
+{
+    const Json history = Json::array({
+        Json("A 003"),
+        Json{{"queue", "A"}, {"number", "4"}, {"desk", "Guichet 1"}},
+        Json{{"queue", "B"}, {"number", 7.0}, {"desk", "Guichet 2"}},
+        Json{{"queue", "A"}, {"number", 2}, {"desk", "Guichet 1"}},
+    });
+    const Json tickets = Json::array({
+        Json{{"queue", "B"}, {"number", 7}, {"status", "waiting"}, {"name", "Ancien"}},
+        Json{{"queue", "A"}, {"number", 2}, {"status", "called"}, {"name", "Léa"}},
+        Json{{"queue", "B"}, {"number", 7}, {"status", "called"}, {"name", ""}},
+    });
+    const QueueState state(Json{{"history", history}, {"tickets", tickets}});
+
+    struct Case
+    {
+        const char *what;
+        std::optional<QString> desk;
+        std::optional<QueueState::Call> call;
+        QString status; // of the call's ticket, "" when there is none
+    };
+    const QList<Case> cases = {
+        {"no desk: newest numeric call of any desk", std::nullopt,
+         QueueState::Call{QStringLiteral("B"), 7}, QStringLiteral("called")},
+        {"the desk's own", QStringLiteral("Guichet 1"), QueueState::Call{QStringLiteral("A"), 2},
+         QStringLiteral("called")},
+        {"a desk that never called", QStringLiteral("Guichet 3"), std::nullopt, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(state.currentCall(c.desk), c.call);
+        const std::optional<Json> ticket = state.currentTicket(c.desk);
+        EXPECT_EQ(ticket ? QueueState::textOf(*ticket, "status") : QString(), c.status);
+    }
+    // The last match in the reply's order, across queues.
+    EXPECT_EQ(state.nameOf("B", 7), std::nullopt);
+    EXPECT_EQ(state.nameOf("A", 2), QStringLiteral("Léa"));
+    EXPECT_EQ(state.nameOf("A", 9), std::nullopt);
+    EXPECT_FALSE(QueueState(Json{{"history", history}}).currentTicket(std::nullopt));
+}
+
+TEST(QueueStateTest, RecentCallsAreTheNumberedOnesOfTheNewestEight)
+{
+    Json history = Json::array();
+    for (int n = 1; n <= 10; ++n) {
+        if (n == 2)
+            history.push_back(Json{{"queue", "A"}, {"desk", "G"}});
+        else if (n == 5)
+            history.push_back(Json("B 005"));
+        else
+            history.push_back(Json{{"queue", "A"}, {"number", n}, {"desk", "G"}});
+    }
+    const QList<QueueState::PastCall> rows = QueueState(Json{{"history", history}}).recentCalls();
+    QList<int> numbers;
+    for (const QueueState::PastCall &row : rows)
+        numbers.append(row.number);
+    EXPECT_EQ(numbers, (QList<int>{1, 3, 4, 6, 7, 8}));
+    EXPECT_TRUE(QueueState().recentCalls().isEmpty());
+}
+
+TEST(QueueStateTest, FormatsNumbersWithTheirLetter)
+{
+    EXPECT_EQ(QueueState::format(QStringLiteral("A"), 7), QStringLiteral("A 007"));
+    EXPECT_EQ(QueueState::format(QString(), 42), QStringLiteral("042"));
+    EXPECT_EQ(QueueState::format(QStringLiteral("C"), 999), QStringLiteral("C 999"));
+}
+
+TEST(QueueStateTest, TicketDetails)
+{
+    const QDateTime arrival(QDate(2025, 3, 12), QTime(9, 5, 30));
+    const qint64 ms = arrival.toMSecsSinceEpoch();
+    struct Case
+    {
+        const char *what;
+        Json ticket;
+        QDateTime now;
+        std::optional<QString> details;
+    };
+    const QList<Case> cases = {
+        {"name, service, 67 minutes",
+         Json{{"name", " Léa "}, {"service", "Cartes grises"}, {"createdMs", ms}},
+         arrival.addSecs(67 * 60 + 20),
+         QStringLiteral("Léa · Cartes grises · arrivée à 09:05 · attend depuis 1 h 07")},
+        {"12 minutes", Json{{"createdMs", ms}}, arrival.addSecs(12 * 60 + 59),
+         QStringLiteral("arrivée à 09:05 · attend depuis 12 min")},
+        {"59 seconds", Json{{"createdMs", ms}}, arrival.addSecs(59),
+         QStringLiteral("arrivée à 09:05 · à l’instant")},
+        {"from the future", Json{{"createdMs", ms}}, arrival.addSecs(-600),
+         QStringLiteral("arrivée à 09:05 · à l’instant")},
+        {"exactly an hour", Json{{"createdMs", double(ms)}}, arrival.addSecs(3600),
+         QStringLiteral("arrivée à 09:05 · attend depuis 1 h 00")},
+        {"blank name, time not a number", Json{{"name", "  "}, {"service", 12}, {"createdMs", "x"}},
+         arrival, QStringLiteral("12")},
+        {"nothing to say", Json{{"label", "A1"}, {"number", "x"}}, arrival, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(QueueState::ticketDetails(c.ticket, c.now), c.details);
+    }
+}
+
+} // namespace
+} // namespace vp
