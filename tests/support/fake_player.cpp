@@ -561,7 +561,15 @@ FakeReply FakePlayer::answerQueue(const FakeRequest &request)
             m_history.insert(m_history.begin(),
                              Json{{"queue", letter}, {"number", n}, {"desk", desk}});
         };
-        if (action == "next") {
+        const bool hasTickets =
+            std::any_of(m_tickets.begin(), m_tickets.end(),
+                        [&](const Json &ticket) { return ticket["queue"] == queue; });
+        if (action == "next" && !hasTickets) {
+            // A ticket roll: the desk calls the number after the last one called, 999 then 1.
+            int &last = m_lastNumber[queue];
+            last = last % 999 + 1;
+            called(queue, last);
+        } else if (action == "next") {
             Json *next = nullptr;
             for (Json &ticket : m_tickets) {
                 if (ticket["queue"] == queue && ticket["status"] == "waiting") {

@@ -10,6 +10,7 @@
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/still_shown.h"
 #include "ui/players/devices_tab.h"
+#include "ui/queue/queue_agent_screen.h"
 #include "utils/french_locale.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
     resize(kInitialSize);
     registerItemDialogs(*m_dialogs, *m_services);
+    QueueAgentScreen::serve(*m_dialogs, *m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);

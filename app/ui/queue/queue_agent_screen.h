@@ -1,0 +1,111 @@
+#pragma once
+
+#include "models/device.h"
+#include "models/queue_state.h"
+#include "utils/json_fields.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace vp {
+
+struct AppServices;
+class AppBar;
+class DeviceApi;
+class DialogRegistry;
+class LoadingBody;
+
+// The console of one desk of a waiting room: calls the next visitor, calls one again or by
+// number, marks the one called as received or absent, and resets a queue. The player keeps the
+// queue and answers each request with its whole state, which the console shows; the queues and
+// desks come from that state, never from the programmes stored here. The queue and desk the
+// agent picks are remembered per player.
+//
+// One request of the agent at a time: another press while it runs is dropped. Every request is
+// numbered, and a reply older than the one shown is dropped, so an old state never comes back.
+// The periodic refresh waits while the agent's request (or the first load) runs: that request's
+// reply brings the state, and a refresh served before it but answered after it would otherwise
+// show the state from before the action, inviting a second call.
+class QueueAgentScreen : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    static constexpr std::chrono::milliseconds kRefreshInterval{10000};
+
+    // `services` must outlive the screen; it talks to the player through a client of its own.
+    QueueAgentScreen(AppServices &services, Device device, bool canSwitch,
+                     std::chrono::milliseconds refreshInterval = kRefreshInterval,
+                     QWidget *parent = nullptr);
+    ~QueueAgentScreen() override;
+
+    // Pushes a console over the screens of `context` and completes once it is closed: with true
+    // when the agent asked for another player ("Autre écran"), nothing otherwise.
+    static QCoro::Task<std::optional<bool>>
+    open(QWidget *context, AppServices &services, Device device, bool canSwitch,
+         std::chrono::milliseconds refreshInterval = kRefreshInterval);
+    // Makes `dialogs` open the console.
+    static void serve(DialogRegistry &dialogs, AppServices &services,
+                      std::chrono::milliseconds refreshInterval = kRefreshInterval);
+
+    // Where the queue and desk chosen on `deviceId` are remembered.
+    static QString preferencesKey(const QString &deviceId);
+
+    const std::optional<QueueState> &state() const { return m_state; }
+    const QString &errorText() const { return m_error; }
+    bool isBusy() const { return m_busy; }
+    const QString &queue() const { return m_queue; }
+    const std::optional<QString> &desk() const { return m_desk; }
+    QString title() const;
+
+    // A read (no body) or an action of the agent. A quiet one is the refresh: it never marks the
+    // console busy and, once a state is shown, never shows its failure.
+    QCoro::Task<> send(std::optional<Json> body, bool quiet = false);
+    // The agent's choices; each is remembered for this player.
+    void chooseDesk(const QString &desk);
+    void chooseQueue(const QString &letter);
+
+  signals:
+    // The agent pressed "Autre écran"; the console is closing.
+    void switchRequested();
+
+  private:
+    struct Outcome;
+
+    void restore();
+    void remember();
+    void refresh();
+    void rebuild();
+    void buildState(QWidget *content);
+    QString desksText() const;
+    QCoro::Task<> callNumber();
+    QCoro::Task<> reset();
+    void finish();
+
+    AppServices &m_services;
+    Device m_device;
+    bool m_canSwitch;
+    std::unique_ptr<DeviceApi> m_api;
+    std::optional<QueueState> m_state;
+    QString m_error;
+    bool m_busy = false;
+    QString m_queue;
+    std::optional<QString> m_desk;
+    quint64 m_requestSeq = 0;
+    quint64 m_appliedSeq = 0;
+    std::shared_ptr<Outcome> m_outcome;
+
+    AppBar *m_bar = nullptr;
+    LoadingBody *m_body = nullptr;
+    QTimer *m_timer = nullptr;
+};
+
+} // namespace vp
