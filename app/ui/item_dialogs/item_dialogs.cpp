@@ -31,6 +31,7 @@
 #include "ui/item_dialogs/slides/text_item_dialog.h"
 #include "ui/item_dialogs/slides/unsplash_item_dialog.h"
 #include "ui/item_dialogs/slides/youtube_item_dialog.h"
+#include "ui/queue/queue_dialog.h"
 
 namespace vp {
 
@@ -91,6 +92,7 @@ void registerItemDialogs(DialogRegistry &dialogs, AppServices &services)
     serve<MeetingRoomItemDialog>(dialogs, owner, K::meetingRoom);
     serve<DoorSignDialog>(dialogs, owner, K::doorSign);
     serve<FinanceDialog>(dialogs, owner, K::finance);
+    serve<QueueDialog>(dialogs, owner, K::queue);
     // Edit only: a horoscope is added without a dialog.
     serve(dialogs, owner, {K::horoscope},
           [](QWidget *context, Context dialog, const ItemKind &, Initial initial) {

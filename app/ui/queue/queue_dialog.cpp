@@ -1,0 +1,480 @@
+#include "ui/queue/queue_dialog.h"
+
+#include "models/item_kind.h"
+#include "models/module_settings.h"
+#include "models/queue_state.h"
+#include "models/service_item.h"
+#include "ui/item_dialogs/item_dialog.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/arrow_badge.h"
+#include "ui/kit/arrow_picker_dialog.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/dialog_notes.h"
+#include "ui/kit/duration_row.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/light_dark_picker.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/release_layout_widgets.h"
+#include "ui/kit/secondary_label.h"
+#include "ui/kit/still_shown.h"
+#include "ui/kit/switch_row.h"
+#include "ui/kit/text_prompt.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace vp {
+
+namespace {
+
+constexpr std::array<int, 6> kCallSeconds = {10, 15, 20, 30, 45, 60};
+constexpr int kDefaultCallSeconds = 15;
+constexpr int kArrowBadgeSize = 32;
+const QString kLetters = QStringLiteral("ABCDEFGH");
+
+// The entries of a stored list that are objects; none when it is missing or not a list.
+QList<Json> objectsOf(const Json &settings, const char *key)
+{
+    QList<Json> entries;
+    const auto found = settings.find(key);
+    if (found == settings.end() || !found->is_array()) return entries;
+    for (const Json &entry : *found) {
+        if (entry.is_object()) entries.append(entry);
+    }
+    return entries;
+}
+
+Json arrayOf(const QList<Json> &entries)
+{
+    Json array = Json::array();
+    for (const Json &entry : entries)
+        array.push_back(entry);
+    return array;
+}
+
+std::optional<QString> arrowOf(const Json &desk)
+{
+    const auto found = desk.find("arrow");
+    if (found == desk.end() || !found->is_string()) return std::nullopt;
+    return QString::fromStdString(found->get<std::string>());
+}
+
+int readCallSeconds(const Json &settings)
+{
+    const auto found = settings.find("callSeconds");
+    if (found == settings.end() || !found->is_number()) return kDefaultCallSeconds;
+    const int seconds = json::numberToInteger<int>(*found);
+    return std::find(kCallSeconds.begin(), kCallSeconds.end(), seconds) != kCallSeconds.end()
+               ? seconds
+               : kDefaultCallSeconds;
+}
+
+QToolButton *removeButton(const QString &name, bool enabled, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(materialIcon(QStringLiteral("delete_outline"), QColor(0x44, 0x44, 0x44), 20));
+    button->setToolTip(QStringLiteral("Retirer"));
+    button->setAutoRaise(true);
+    button->setEnabled(enabled);
+    return button;
+}
+
+// A row whose text opens its editor when touched.
+QPushButton *rowButton(const QString &name, const QString &title, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    auto *texts = new QHBoxLayout(button);
+    texts->setContentsMargins(4, 4, 4, 4);
+    auto *label = new QLabel(title, button);
+    label->setObjectName(QStringLiteral("rowTitle"));
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(label, 1);
+    button->setMinimumHeight(label->sizeHint().height() + 12);
+    return button;
+}
+
+QLabel *letterBadge(const QString &letter, QWidget *parent)
+{
+    auto *badge = new QLabel(letter, parent);
+    badge->setTextFormat(Qt::PlainText);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(32, 32);
+    const ColorScheme &scheme = appColorScheme();
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 16px;"
+                                        " font-weight: bold; }")
+                             .arg(scheme.primary.name(), scheme.onPrimary.name()));
+    return badge;
+}
+
+// The form of one open dialog; it lives and dies with the dialog.
+class QueueDialogState : public QObject
+{
+  public:
+    QueueDialogState(ItemDialog *dialog, const ItemDialogContext &context,
+                     const std::optional<PlaylistItem> &initial)
+        : QObject(dialog), m_dialog(dialog), m_keys(context.keys), m_initial(initial),
+          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object())
+    {
+        const Json &stored = m_cfg.opened();
+        if (initial) {
+            m_queues = objectsOf(stored, "queues");
+            m_desks = objectsOf(stored, "desks");
+        } else {
+            m_queues = {Json{{"letter", "A"}, {"name", "Accueil"}}};
+            m_desks = {Json{{"name", "Guichet 1"}}, Json{{"name", "Guichet 2"}}};
+        }
+        m_theme = m_cfg.text("theme") == QLatin1String("dark") ? QStringLiteral("dark")
+                                                               : QStringLiteral("light");
+        m_sound = m_cfg.boolean("sound", true);
+        m_band = m_cfg.boolean("band", true);
+        m_callSeconds = readCallSeconds(stored);
+
+        QVBoxLayout *column = dialog->column();
+        QWidget *body = dialog->body();
+        column->addWidget(makeGreyNote(
+            QStringLiteral(
+                "L’écran de la salle d’attente affiche le numéro appelé en très grand (« ding » et "
+                "clignotement), le guichet et sa flèche, les appels précédents et les numéros qui "
+                "attendent ; avec plusieurs guichets, une case par guichet. Tickets pris à la "
+                "borne (élément « Borne à tickets ») ou rouleau de tickets. Les guichets appellent "
+                "depuis l’appli : bouton « Guichet » de l’accueil. Remise à zéro chaque matin."),
+            body));
+
+        auto *titleCaption = new QLabel(QStringLiteral("Titre (facultatif)"), body);
+        column->addWidget(titleCaption);
+        m_title = new QLineEdit(m_cfg.text("title"), body);
+        m_title->setObjectName(QStringLiteral("titleField"));
+        m_title->setPlaceholderText(QStringLiteral("Numéro appelé"));
+        titleCaption->setBuddy(m_title);
+        column->addWidget(m_title);
+
+        m_themePicker = new LightDarkPicker(
+            m_theme,
+            [this](const QString &value) {
+                m_theme = value;
+                m_themePicker->setValue(m_theme);
+            },
+            body);
+        column->addWidget(m_themePicker);
+
+        auto *sound =
+            new SwitchRow(QStringLiteral("« Ding » à chaque appel"),
+                          QStringLiteral("Le numéro appelé clignote aussi."), m_sound, body);
+        sound->setObjectName(QStringLiteral("soundSwitch"));
+        connect(sound, &SwitchRow::toggled, this, [this](bool on) { m_sound = on; });
+        column->addWidget(sound);
+
+        auto *callCaption = new QLabel(QStringLiteral("Durée de l’écran d’appel"), body);
+        column->addWidget(callCaption);
+        auto *callNote = makeGreyNote(QStringLiteral("Avec d’autres éléments dans le programme : "
+                                                     "chaque appel passe devant tout pendant ce "
+                                                     "temps."),
+                                      body);
+        callNote->setMaximumHeight(callNote->fontMetrics().lineSpacing() * 2 + 2);
+        column->addWidget(callNote);
+        auto *callSeconds = new QComboBox(body);
+        callSeconds->setObjectName(QStringLiteral("callSecondsField"));
+        for (const int seconds : kCallSeconds) {
+            QString label = QStringLiteral("%1 secondes").arg(seconds);
+            if (seconds == kDefaultCallSeconds) label += QStringLiteral(" (conseillé)");
+            callSeconds->addItem(label, seconds);
+        }
+        callSeconds->setCurrentIndex(callSeconds->findData(m_callSeconds));
+        callCaption->setBuddy(callSeconds);
+        connect(callSeconds, &QComboBox::currentIndexChanged, this, [this, callSeconds](int index) {
+            m_callSeconds = index < 0 ? kDefaultCallSeconds : callSeconds->itemData(index).toInt();
+        });
+        column->addWidget(callSeconds);
+
+        auto *band = new SwitchRow(QStringLiteral("Bandeau des numéros en bas"),
+                                   QStringLiteral("Pendant les autres éléments : derniers appelés "
+                                                  "et prochains numéros (jamais de nom), à la "
+                                                  "place du bandeau d’actualités."),
+                                   m_band, body);
+        band->setObjectName(QStringLiteral("bandSwitch"));
+        connect(band, &SwitchRow::toggled, this, [this](bool on) { m_band = on; });
+        column->addWidget(band);
+
+        m_queueCount = makeSecondaryLabel(QString(), body, 12);
+        m_queueCount->setObjectName(QStringLiteral("queueCount"));
+        column->addWidget(m_queueCount);
+        m_queueRows = new QVBoxLayout;
+        m_queueRows->setSpacing(2);
+        column->addLayout(m_queueRows);
+        m_addQueue = new QPushButton(QStringLiteral("Ajouter une file"), body);
+        m_addQueue->setObjectName(QStringLiteral("addQueue"));
+        m_addQueue->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 20));
+        connect(m_addQueue, &QPushButton::clicked, this, [this] { editQueue(std::nullopt); });
+        column->addWidget(m_addQueue, 0, Qt::AlignLeft);
+
+        m_deskCount = makeSecondaryLabel(QString(), body, 12);
+        m_deskCount->setObjectName(QStringLiteral("deskCount"));
+        column->addWidget(m_deskCount);
+        m_deskRows = new QVBoxLayout;
+        m_deskRows->setSpacing(2);
+        column->addLayout(m_deskRows);
+        m_addDesk = new QPushButton(QStringLiteral("Ajouter un guichet"), body);
+        m_addDesk->setObjectName(QStringLiteral("addDesk"));
+        m_addDesk->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 20));
+        connect(m_addDesk, &QPushButton::clicked, this, [this] { editDesk(std::nullopt); });
+        column->addWidget(m_addDesk, 0, Qt::AlignLeft);
+
+        m_duration = new DurationRow(
+            initial && initial->durationSec ? *initial->durationSec : QueueDialog::kDefaultDuration,
+            QueueDialog::kDefaultDuration, QueueDialog::kLowestDuration, body);
+        m_duration->setLabel(QStringLiteral("Durée d'affichage (secondes)"));
+        column->addWidget(m_duration);
+        column->addWidget(makeGreyNote(
+            QStringLiteral("Seul élément du programme : l’écran reste sur la file."), body));
+
+        dialog->setValidity([this] { return !m_queues.isEmpty() && !m_desks.isEmpty(); });
+        dialog->setBuild([this] { return build(); });
+        showQueues();
+        showDesks();
+    }
+
+  private:
+    void showQueues()
+    {
+        QWidget *body = m_dialog->body();
+        m_queueCount->setText(QStringLiteral("Files (%1)").arg(m_queues.size()));
+        releaseLayoutWidgets(m_queueRows);
+        for (int index = 0; index < m_queues.size(); ++index) {
+            const Json &queue = m_queues.at(index);
+            const QString suffix = QString::number(index);
+            auto *row = new QWidget(body);
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            const QString letter = QueueState::textOf(queue, "letter");
+            line->addWidget(letterBadge(letter, row));
+            const QString name = QueueState::textOf(queue, "name");
+            QPushButton *edit =
+                rowButton(QStringLiteral("queueRow_") + suffix,
+                          name.isEmpty() ? QStringLiteral("File ") + letter : name, row);
+            connect(edit, &QPushButton::clicked, this, [this, index] { editQueue(index); });
+            line->addWidget(edit, 1);
+            QToolButton *remove =
+                removeButton(QStringLiteral("queueRemove_") + suffix, m_queues.size() >= 2, row);
+            connect(remove, &QToolButton::clicked, this, [this, index] {
+                QList<Json> queues = m_queues;
+                queues.removeAt(index);
+                m_queues = queues;
+                showQueues();
+            });
+            line->addWidget(remove);
+            m_queueRows->addWidget(row);
+        }
+        m_addQueue->setEnabled(m_queues.size() < QueueDialog::kMaxQueues);
+        m_dialog->refresh();
+    }
+
+    void showDesks()
+    {
+        QWidget *body = m_dialog->body();
+        m_deskCount->setText(QStringLiteral("Guichets (%1)").arg(m_desks.size()));
+        releaseLayoutWidgets(m_deskRows);
+        for (int index = 0; index < m_desks.size(); ++index) {
+            const Json &desk = m_desks.at(index);
+            const QString suffix = QString::number(index);
+            auto *row = new QWidget(body);
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            QPushButton *edit = rowButton(QStringLiteral("deskRow_") + suffix,
+                                          QueueState::textOf(desk, "name"), row);
+            connect(edit, &QPushButton::clicked, this, [this, index] { editDesk(index); });
+            line->addWidget(edit, 1);
+            auto *arrow = new QToolButton(row);
+            arrow->setObjectName(QStringLiteral("deskArrow_") + suffix);
+            arrow->setToolTip(QStringLiteral("Flèche"));
+            arrow->setAutoRaise(true);
+            arrow->setFixedSize(kArrowBadgeSize + 4, kArrowBadgeSize + 4);
+            auto *badge = new ArrowBadge(arrowOf(desk), arrow);
+            badge->setFixedSize(kArrowBadgeSize, kArrowBadgeSize);
+            badge->move(2, 2);
+            badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+            connect(arrow, &QToolButton::clicked, this, [this, index] { pickArrow(index); });
+            line->addWidget(arrow);
+            QToolButton *remove =
+                removeButton(QStringLiteral("deskRemove_") + suffix, m_desks.size() >= 2, row);
+            connect(remove, &QToolButton::clicked, this, [this, index] {
+                QList<Json> desks = m_desks;
+                desks.removeAt(index);
+                m_desks = desks;
+                showDesks();
+            });
+            line->addWidget(remove);
+            m_deskRows->addWidget(row);
+        }
+        m_addDesk->setEnabled(m_desks.size() < QueueDialog::kMaxDesks);
+        m_dialog->refresh();
+    }
+
+    QCoro::Task<> editQueue(std::optional<int> index)
+    {
+        QStringList used;
+        for (int i = 0; i < m_queues.size(); ++i) {
+            if (i != index) used.append(QueueState::textOf(m_queues.at(i), "letter"));
+        }
+        QStringList free;
+        for (const QChar letter : kLetters) {
+            if (!used.contains(QString(letter))) free.append(QString(letter));
+        }
+        if (free.isEmpty()) co_return;
+        const QString own = index ? QueueState::textOf(m_queues.at(*index), "letter") : QString();
+        auto chosen = std::make_shared<QString>(free.contains(own) ? own : free.first());
+
+        QPointer<QueueDialogState> self(this);
+        QCoro::Task<std::optional<QString>> asking =
+            askText(m_dialog,
+                    TextPrompt{
+                        .objectName = QStringLiteral("queueEditor"),
+                        .title = index ? QStringLiteral("Modifier la file")
+                                       : QStringLiteral("Ajouter une file"),
+                        .label = QStringLiteral("Nom de la file (facultatif)"),
+                        .text = index ? QueueState::textOf(m_queues.at(*index), "name") : QString(),
+                        .hint = QStringLiteral("Ex. Consultations"),
+                        .above =
+                            [free, chosen](QVBoxLayout *column, QWidget *body) {
+                                column->addWidget(
+                                    makeSecondaryLabel(QStringLiteral("Lettre des tickets"), body));
+                                auto *chips = new QWidget(body);
+                                auto *flow = new FlowLayout(chips, 8);
+                                auto all = std::make_shared<QList<ChoiceChip *>>();
+                                for (const QString &letter : free) {
+                                    auto *chip = new ChoiceChip(letter, QString(), chips);
+                                    chip->setObjectName(QStringLiteral("letter_") + letter);
+                                    chip->setSelected(letter == *chosen);
+                                    all->append(chip);
+                                    QObject::connect(
+                                        chip, &ChoiceChip::clicked, chip, [chosen, all, letter] {
+                                            *chosen = letter;
+                                            for (ChoiceChip *other : *all)
+                                                other->setSelected(other->text() == letter);
+                                        });
+                                    flow->addWidget(chip);
+                                }
+                                column->addWidget(chips);
+                            },
+                    });
+        const std::optional<QString> name = co_await std::move(asking);
+        if (!stillShown(self) || !name) co_return;
+        const Json queue{{"letter", json::text(*chosen)}, {"name", json::text(*name)}};
+        QList<Json> queues = m_queues;
+        if (index && *index < queues.size())
+            queues[*index] = queue;
+        else
+            queues.append(queue);
+        m_queues = queues;
+        showQueues();
+    }
+
+    QCoro::Task<> editDesk(std::optional<int> index)
+    {
+        QPointer<QueueDialogState> self(this);
+        QCoro::Task<std::optional<QString>> asking = askText(
+            m_dialog, TextPrompt{
+                          .objectName = QStringLiteral("deskEditor"),
+                          .title = index ? QStringLiteral("Nom du guichet")
+                                         : QStringLiteral("Ajouter un guichet"),
+                          .text = index ? QueueState::textOf(m_desks.at(*index), "name")
+                                        : QStringLiteral("Guichet %1").arg(m_desks.size() + 1),
+                          .hint = QStringLiteral("Ex. Guichet 2, Bureau 3"),
+                          .maxLength = QueueDialog::kDeskNameLength,
+                      });
+        const std::optional<QString> name = co_await std::move(asking);
+        if (!stillShown(self) || !name || name->isEmpty()) co_return;
+        QList<Json> desks = m_desks;
+        if (index && *index < desks.size())
+            desks[*index]["name"] = json::text(*name);
+        else
+            desks.append(Json{{"name", json::text(*name)}});
+        m_desks = desks;
+        showDesks();
+    }
+
+    QCoro::Task<> pickArrow(int index)
+    {
+        QPointer<QueueDialogState> self(this);
+        const Json &desk = m_desks.at(index);
+        QCoro::Task<std::optional<ArrowChoice>> picking =
+            showArrowPicker(m_dialog, arrowOf(desk),
+                            QStringLiteral("Direction de « ") + QueueState::textOf(desk, "name") +
+                                QStringLiteral(" »"));
+        const std::optional<ArrowChoice> choice = co_await std::move(picking);
+        if (!stillShown(self) || !choice || index >= m_desks.size()) co_return;
+        QList<Json> desks = m_desks;
+        // The indication the picker also offers is not part of a desk.
+        if (choice->arrow)
+            desks[index]["arrow"] = json::text(*choice->arrow);
+        else
+            desks[index].erase("arrow");
+        m_desks = desks;
+        showDesks();
+    }
+
+    PlaylistItem build() const
+    {
+        Json settings = m_cfg.copy();
+        settings["queues"] = arrayOf(m_queues);
+        settings["desks"] = arrayOf(m_desks);
+        settings["theme"] = json::text(m_theme);
+        settings["sound"] = m_sound;
+        settings["band"] = m_band;
+        settings["callSeconds"] = m_callSeconds;
+        ModuleSettings::setOrRemoveText(settings, "title", m_title->text());
+        return serviceModuleItem(m_keys, settings, m_duration->seconds(), m_initial,
+                                 rawTypeOf(KindId::queue));
+    }
+
+    ItemDialog *m_dialog;
+    ApiKeys m_keys;
+    std::optional<PlaylistItem> m_initial;
+    ModuleSettings m_cfg;
+    QList<Json> m_queues;
+    QList<Json> m_desks;
+    QString m_theme;
+    bool m_sound = true;
+    bool m_band = true;
+    int m_callSeconds = kDefaultCallSeconds;
+    QLineEdit *m_title = nullptr;
+    LightDarkPicker *m_themePicker = nullptr;
+    QLabel *m_queueCount = nullptr;
+    QVBoxLayout *m_queueRows = nullptr;
+    QPushButton *m_addQueue = nullptr;
+    QLabel *m_deskCount = nullptr;
+    QVBoxLayout *m_deskRows = nullptr;
+    QPushButton *m_addDesk = nullptr;
+    DurationRow *m_duration = nullptr;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<PlaylistItem>>
+QueueDialog::show(QWidget *parent, ItemDialogContext context, std::optional<PlaylistItem> initial)
+{
+    ItemDialogConfig config;
+    config.objectName = QStringLiteral("queueDialog");
+    config.addTitle = QStringLiteral("File d'attente");
+    config.editTitle = QStringLiteral("Modifier la file d'attente");
+    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysSave;
+    config.contentWidth = 460;
+    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
+    new QueueDialogState(dialog, context, initial);
+    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
+    co_return co_await std::move(result);
+}
+
+} // namespace vp
