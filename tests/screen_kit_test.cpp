@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -74,6 +75,36 @@ TEST_F(ScreenKitTest, SnackBarsLastFourSecondsOrEightWithAnAction)
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_EQ(published, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !offer; }));
+}
+
+// Bars along the bottom of the window stay uncovered while they are shown: the message floats
+// above the highest of them.
+TEST_F(ScreenKitTest, SnackBarsFloatAboveTheBottomBars)
+{
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto *sendBar = new QWidget(screen);
+    sendBar->setFixedHeight(64);
+    keepClearOfSnackBars(sendBar);
+    column->addWidget(sendBar);
+    auto *navigation = new QWidget(screen);
+    navigation->setFixedHeight(80);
+    keepClearOfSnackBars(navigation);
+    column->addWidget(navigation);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (const bool sendBarShown : {true, false}) {
+        sendBar->setVisible(sendBarShown);
+        QApplication::processEvents();
+        QPointer<SnackBar> bar = showSnackBar(screen, QStringLiteral("Programme enregistré."));
+        ASSERT_TRUE(bar);
+        const QWidget *highest = sendBarShown ? sendBar : navigation;
+        EXPECT_EQ(bar->geometry().bottom(), highest->mapTo(&window, QPoint(0, 0)).y() - 12 - 1)
+            << sendBarShown;
+        bar->dismiss();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bar; }));
+    }
 }
 
 TEST_F(ScreenKitTest, SnackBarClosesItselfWhenItsTimeIsUp)

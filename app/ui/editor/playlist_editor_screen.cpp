@@ -492,6 +492,8 @@ void PlaylistEditorScreen::buildLayout()
     layout->addWidget(scroll, 1);
 
     auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("sendBar"));
+    keepClearOfSnackBars(bottom);
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(16, 8, 16, 12);
     m_sendButton = new QPushButton(QStringLiteral("Envoyer à l'écran"), bottom);

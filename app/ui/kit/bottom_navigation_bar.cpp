@@ -2,6 +2,7 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -70,6 +71,7 @@ class Destination : public QAbstractButton
 BottomNavigationBar::BottomNavigationBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bottomNavigationBar"));
+    keepClearOfSnackBars(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#bottomNavigationBar { background: %1; }")
                       .arg(appColorScheme().surfaceContainer.name()));

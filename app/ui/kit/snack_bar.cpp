@@ -14,6 +14,7 @@ namespace vp {
 namespace {
 
 constexpr int kMargin = 12;
+constexpr const char *kKeepClearProperty = "vpKeepClearOfSnackBars";
 constexpr int kMaxWidth = 640;
 
 } // namespace
@@ -133,7 +134,12 @@ void SnackBar::place()
     const int width = qMin(window->width() - 2 * kMargin, kMaxWidth);
     const int height =
         layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - height - kMargin, width, height);
+    int bottom = window->height();
+    for (QWidget *bar : window->findChildren<QWidget *>()) {
+        if (bar->property(kKeepClearProperty).toBool() && bar->isVisible())
+            bottom = qMin(bottom, bar->mapTo(window, QPoint(0, 0)).y());
+    }
+    setGeometry((window->width() - width) / 2, bottom - height - kMargin, width, height);
     raise();
 }
 
@@ -165,6 +171,11 @@ QPointer<SnackBar> showSnackBarWithAction(QWidget *context, const QString &text,
     bar->setAction(actionLabel, std::move(action));
     bar->enqueue();
     return bar;
+}
+
+void keepClearOfSnackBars(QWidget *bar)
+{
+    bar->setProperty(kKeepClearProperty, true);
 }
 
 } // namespace vp

@@ -71,4 +71,8 @@ showSnackBarWithAction(QWidget *context, const QString &text, const QString &act
                        std::function<void()> action,
                        std::chrono::milliseconds duration = SnackBar::kDurationWithAction);
 
+// Marks a bar along the bottom of the window (the navigation, the editor's send bar) that
+// messages keep clear of: while it is shown, they float above it instead of covering it.
+void keepClearOfSnackBars(QWidget *bar);
+
 } // namespace vp
