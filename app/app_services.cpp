@@ -37,6 +37,25 @@ LocalNetworkScanner::Options requiredParts(LocalNetworkScanner::Options options)
     return options;
 }
 
+LookupClients requiredParts(LookupClients clients)
+{
+    required(clients.weather, "lookups.weather");
+    required(clients.stocks, "lookups.stocks");
+    required(clients.places, "lookups.places");
+    required(clients.stations, "lookups.stations");
+    required(clients.photos, "lookups.photos");
+    return clients;
+}
+
+MakerClients requiredParts(MakerClients clients)
+{
+    required(clients.ms365, "makerClients.ms365");
+    required(clients.meta, "makerClients.meta");
+    required(clients.tiktok, "makerClients.tiktok");
+    required(clients.canva, "makerClients.canva");
+    return clients;
+}
+
 } // namespace
 
 AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesStore,
@@ -50,6 +69,8 @@ AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesS
       discovery(requiredParts(std::move(connections.discovery))),
       scanner(requiredParts(std::move(connections.scanner))),
       makeCamera(required(std::move(connections.makeCamera), "makeCamera")),
+      lookups(requiredParts(std::move(connections.lookups))),
+      makerClients(requiredParts(std::move(connections.makerClients))),
       files(required(std::move(connections.files), "files")),
       secrets(required(std::move(connections.secrets), "secrets")),
       browser(required(std::move(connections.browser), "browser")),
@@ -79,6 +100,8 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
                             return LocalNetworkScanner::Endpoint{host, port};
                         }},
         .makeCamera = [] { return std::make_unique<QtCameraFrames>(); },
+        .lookups = LookupClients::withOptions(),
+        .makerClients = MakerClients::at(keys.makerServiceBaseUrl),
         .files = std::make_unique<QtFilePicker>(),
         .secrets = std::make_unique<KeychainSecretStore>(),
         .browser = std::make_unique<DesktopUrlOpener>(),

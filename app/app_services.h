@@ -12,7 +12,8 @@
 #include "services/discovery_service.h"
 #include "services/local_network_scanner.h"
 #include "services/local_store.h"
-#include "services/lookup_http.h"
+#include "services/lookup_clients.h"
+#include "services/maker_clients.h"
 #include "services/media_store.h"
 #include "services/qr_frame_decoder.h"
 #include "services/store_check.h"
@@ -47,6 +48,12 @@ struct AppServices
         LocalNetworkScanner::Options scanner;
         // The camera of one QR scan.
         std::function<std::unique_ptr<CameraFrames>()> makeCamera;
+        // Each dialog that searches a lookup service owns clients of its own; every maker is
+        // required.
+        LookupClients lookups;
+        // Each screen that talks to the maker's web service owns a client of its own; every
+        // maker is required.
+        MakerClients makerClients;
         // The computer's file chooser.
         std::unique_ptr<FilePicker> files;
         // The protected store of the linked accounts' secrets.
@@ -89,6 +96,10 @@ struct AppServices
     LocalNetworkScanner scanner;
     // The camera of one QR scan.
     std::function<std::unique_ptr<CameraFrames>()> makeCamera;
+    // The clients of the lookup services and of the maker's web service, one per dialog or
+    // screen.
+    LookupClients lookups;
+    MakerClients makerClients;
     // Every choice of a file on this computer goes through it.
     std::unique_ptr<FilePicker> files;
     std::unique_ptr<SecretStore> secrets;
@@ -101,9 +112,6 @@ struct AppServices
     // answer, and how often camera frames are decoded. Tests shorten both.
     std::chrono::milliseconds confirmRetryDelay{1000};
     QrFrameDecoder::Options qrDecoding{};
-    // Limits of the lookup clients the item dialogs make; tests shorten them and trust their
-    // own certificate authority.
-    LookupOptions lookupOptions{};
 };
 
 } // namespace vp

@@ -2,7 +2,9 @@
 // built on the test services leave no file anywhere but in their own temporary folder.
 #include "app_services.h"
 #include "platform/mdns_socket.h"
+#include "services/canva_api.h"
 #include "services/device_api.h"
+#include "services/ms365_api.h"
 #include "support/await_task.h"
 #include "support/fake_camera.h"
 #include "support/fake_clipboard.h"
@@ -55,6 +57,8 @@ struct Parts
                             return LocalNetworkScanner::Endpoint{host, port};
                         }},
         .makeCamera = [] { return std::make_unique<test::FakeCameraFrames>(); },
+        .lookups = test::loopbackLookups(),
+        .makerClients = MakerClients::at(QString()),
         .files = std::make_unique<test::FakeFilePicker>(),
         .secrets = std::make_unique<test::FakeSecretStore>(),
         .browser = std::make_unique<test::FakeUrlOpener>(),
@@ -81,6 +85,15 @@ TEST(AppServicesTest, APartLeftOutIsRefusedNotMadeReal)
         {"interfaces", [](Parts &p) { p.connections.scanner.interfaces.reset(); }},
         {"scan route", [](Parts &p) { p.connections.scanner.route = nullptr; }},
         {"camera", [](Parts &p) { p.connections.makeCamera = nullptr; }},
+        {"weather client", [](Parts &p) { p.connections.lookups.weather = nullptr; }},
+        {"stock client", [](Parts &p) { p.connections.lookups.stocks = nullptr; }},
+        {"places client", [](Parts &p) { p.connections.lookups.places = nullptr; }},
+        {"stations client", [](Parts &p) { p.connections.lookups.stations = nullptr; }},
+        {"photo client", [](Parts &p) { p.connections.lookups.photos = nullptr; }},
+        {"Microsoft 365 client", [](Parts &p) { p.connections.makerClients.ms365 = nullptr; }},
+        {"Meta client", [](Parts &p) { p.connections.makerClients.meta = nullptr; }},
+        {"TikTok client", [](Parts &p) { p.connections.makerClients.tiktok = nullptr; }},
+        {"Canva client", [](Parts &p) { p.connections.makerClients.canva = nullptr; }},
         {"file chooser", [](Parts &p) { p.connections.files.reset(); }},
         {"secret store", [](Parts &p) { p.connections.secrets.reset(); }},
         {"browser", [](Parts &p) { p.connections.browser.reset(); }},
@@ -92,6 +105,32 @@ TEST(AppServicesTest, APartLeftOutIsRefusedNotMadeReal)
         EXPECT_THROW(build(std::move(parts)), std::invalid_argument) << name;
     }
     EXPECT_NO_THROW(build(Parts{}));
+}
+
+// The program's clients of the maker's web service go to its address setting, each with the
+// limits of its own calls rather than the uploading clients' longer ones.
+TEST(AppServicesTest, TheProgramsMakerClientsKeepTheLimitsOfTheirOwnCalls)
+{
+    const QString address = QStringLiteral("https://relais.vitrel.example");
+    const MakerClients clients = MakerClients::at(address);
+    const std::unique_ptr<Ms365Api> ms365 = clients.ms365();
+    EXPECT_EQ(ms365->baseUrl(), address);
+    using std::chrono::seconds;
+    struct Case
+    {
+        const char *client;
+        MakerServiceLimits limits;
+        seconds connect, send, receive;
+    };
+    const Case cases[] = {
+        {"Microsoft 365", ms365->limits(), seconds(15), seconds(15), seconds(30)},
+        {"Canva", clients.canva()->limits(), seconds(10), seconds(10), seconds(30)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.limits.connect, c.connect) << c.client;
+        EXPECT_EQ(c.limits.send, c.send) << c.client;
+        EXPECT_EQ(c.limits.receive, c.receive) << c.client;
+    }
 }
 
 // Every file under the folders where the program keeps or could keep anything, with its size and

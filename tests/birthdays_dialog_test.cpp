@@ -425,7 +425,7 @@ TEST_F(BirthdaysDialogTest, ImportDialogReadsFilesLinesAndLinks)
         {"above the cap", {}, host.url(u"/huge"_s), badLink},
     };
     ItemDialogContext context = ItemDialogContext::from(*services);
-    context.lookup = test::lookupOptions();
+    context.lookups = test::loopbackLookups();
     QWidget window;
     window.resize(900, 800);
     window.show();

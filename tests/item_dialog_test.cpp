@@ -241,7 +241,7 @@ class ItemDialogTest : public ::testing::Test
     {
         // The dialogs that search find one place and one station here.
         services->apiKeys = test::lookupKeys(host.hostSetting());
-        services->lookupOptions = test::lookupOptions();
+        services->lookups = test::loopbackLookups();
         host.setReply(
             "POST", "/v1/places:searchText",
             test::WebReply::json(

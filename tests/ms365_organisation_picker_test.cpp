@@ -128,8 +128,9 @@ class Ms365PickerTest : public ::testing::Test
         options.clock = &clock;
         options.browser = &browser;
         options.clipboard = &clipboard;
-        options.maker = service.options();
-        if (baseUrl) options.maker.baseUrl = *baseUrl;
+        MakerServiceOptions maker = service.options();
+        if (baseUrl) maker.baseUrl = *baseUrl;
+        options.makeClient = MakerClients::withOptions(maker).ms365;
         options.fastPoll = 20ms;
         options.slowPoll = slowPoll;
         host = std::make_unique<QWidget>();
@@ -200,16 +201,6 @@ class Ms365PickerTest : public ::testing::Test
     QStringList unlinked;
     QStringList events;
 };
-
-TEST(Ms365PickerOptions, theProgramsClientGivesUpAfterFifteenSecondsAndThirtyToReceive)
-{
-    const std::unique_ptr<AppServices> services = test::fakeServices();
-    const MakerServiceLimits limits =
-        Ms365OrganisationPicker::Options::from(*services).maker.limits;
-    EXPECT_EQ(limits.connect, std::chrono::seconds(15));
-    EXPECT_EQ(limits.send, std::chrono::seconds(15));
-    EXPECT_EQ(limits.receive, std::chrono::seconds(30));
-}
 
 TEST_F(Ms365PickerTest, newItemTakesTheMatchingOrganisationAndFollowsTheAddress)
 {

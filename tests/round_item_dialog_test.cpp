@@ -265,7 +265,7 @@ class RoundItemDialogTest : public ::testing::Test
     RoundItemDialogTest() : services(test::fakeServices())
     {
         services->apiKeys = test::lookupKeys(host.hostSetting());
-        services->lookupOptions = test::lookupOptions(std::chrono::milliseconds(400));
+        services->lookups = test::loopbackLookups(std::chrono::milliseconds(400));
         registerItemDialogs(dialogs, *services);
     }
 

@@ -53,7 +53,7 @@ class RoundModuleSearchTest : public test::SearchDialogFixture
             config.fixedTitle = u"Recherche"_s;
             auto *dialog = new ItemDialog(window, config, false);
             ItemDialogContext context = ItemDialogContext::from(*services);
-            context.lookup = lookupOptions;
+            context.lookups = lookups;
             m_search = new RoundModuleSearch(target, context, u"Nom de votre établissement"_s,
                                              u"Ex. Boulangerie Dupont Rennes"_s, dialog->body());
             if (stored) m_search->setChosen(stored);
@@ -82,7 +82,7 @@ class RoundModuleSearchTest : public test::SearchDialogFixture
 
     int chosenChanges() const { return int(m_chosenChanges->count()); }
 
-    LookupOptions lookupOptions = test::lookupOptions(std::chrono::milliseconds(2000));
+    LookupClients lookups = test::loopbackLookups(std::chrono::milliseconds(2000));
     QPointer<RoundModuleSearch> m_search;
     std::unique_ptr<QSignalSpy> m_chosenChanges;
 };
@@ -229,7 +229,7 @@ TEST_F(RoundModuleSearchTest, AStoredChoiceOpensAsItsCard)
 // and the late end of the request touches nothing.
 TEST_F(RoundModuleSearchTest, GoingDuringAStalledSearch)
 {
-    lookupOptions = test::lookupOptions(std::chrono::milliseconds(300));
+    lookups = test::loopbackLookups(std::chrono::milliseconds(300));
     host.setReply("POST", kPlacesPath, WebReply{.neverReply = true});
     for (const bool wholeDialog : {false, true}) {
         SCOPED_TRACE(wholeDialog);

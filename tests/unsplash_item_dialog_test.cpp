@@ -45,7 +45,7 @@ class UnsplashItemDialogTest : public ::testing::Test
     UnsplashItemDialogTest() : host(FakeWebHost::Security::tls), services(test::fakeServices())
     {
         services->apiKeys = test::lookupKeys(host.hostSetting());
-        services->lookupOptions = test::lookupOptions(std::chrono::milliseconds(1500));
+        services->lookups = test::loopbackLookups(std::chrono::milliseconds(1500));
         test::fakeClock(*services).set(QDateTime::fromMSecsSinceEpoch(1760000000123));
         registerItemDialogs(dialogs, *services);
         // Four photos: "b" has no description, "d" no thumbnail (left out by the client), and

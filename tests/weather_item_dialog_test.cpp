@@ -46,7 +46,7 @@ class WeatherItemDialogTest : public ::testing::Test
     {
         services->apiKeys = test::lookupKeys(host.hostSetting());
         services->apiKeys.photoApiKey = u"photo-DUMMY-key-0006"_s;
-        services->lookupOptions = test::lookupOptions(std::chrono::milliseconds(400));
+        services->lookups = test::loopbackLookups(std::chrono::milliseconds(400));
         registerItemDialogs(dialogs, *services);
     }
 

@@ -2,6 +2,11 @@
 
 #include "platform/mdns_socket.h"
 #include "services/device_api.h"
+#include "services/google_places_api.h"
+#include "services/sncf_stations_api.h"
+#include "services/stock_search_api.h"
+#include "services/unsplash_client.h"
+#include "services/weather_geocoding_api.h"
 #include "support/closed_port.h"
 #include "support/fake_camera.h"
 #include "support/fake_clipboard.h"
@@ -12,6 +17,7 @@
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
 #include "support/temp_documents_folder.h"
+#include "support/test_certificates.h"
 #include "support/unusable_mdns_socket.h"
 
 #include <QHostAddress>
@@ -31,7 +37,47 @@ template <typename Fake> Fake &inside(auto *part, const char *what)
     return *fake;
 }
 
+// A host setting of the lookup services that names anything but this computer becomes a port of
+// it where nobody listens: a dialog test that forgot to point a service at its own host fails at
+// once instead of reaching the real one.
+ApiKeys onLoopback(ApiKeys keys)
+{
+    const auto keep = [](QString &hostSetting) {
+        const std::optional<QUrl> url = LookupHttp::serviceUrl(hostSetting, QStringLiteral("/"));
+        if (!url) return; // not usable: the client fails without a request
+        const QString host = url->host();
+        if (host == QLatin1String("localhost") || QHostAddress(host).isLoopback()) return;
+        hostSetting = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    };
+    keep(keys.openWeatherMapHost);
+    keep(keys.twelveDataHost);
+    keep(keys.sncfHost);
+    keep(keys.unsplashHost);
+    keep(keys.googlePlacesHost);
+    return keys;
+}
+
+template <typename Client> LookupClients::Make<Client> onLoopback(LookupClients::Make<Client> make)
+{
+    return [make = std::move(make)](const ApiKeys &keys) { return make(onLoopback(keys)); };
+}
+
 } // namespace
+
+LookupClients loopbackLookups(std::chrono::milliseconds limit)
+{
+    LookupOptions options = LookupOptions::uniform(limit);
+    options.tls = TestCertificates::instance().clientConfiguration();
+    LookupClients clients = LookupClients::withOptions(options);
+    return {
+        .weather = onLoopback(std::move(clients.weather)),
+        .stocks = onLoopback(std::move(clients.stocks)),
+        .places = onLoopback(std::move(clients.places)),
+        .stations = onLoopback(std::move(clients.stations)),
+        .photos = onLoopback(std::move(clients.photos)),
+        .options = clients.options,
+    };
+}
 
 DiscoveryService::Options loopbackDiscovery(std::optional<quint16> mdnsPort)
 {
@@ -71,6 +117,9 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
                     .route = std::move(route),
                     .probeTimeout = 400ms},
         .makeCamera = [] { return std::make_unique<FakeCameraFrames>(); },
+        .lookups = loopbackLookups(),
+        // An address that names no host: every call ends at once without an answer.
+        .makerClients = MakerClients::at(QString()),
         .files = std::make_unique<FakeFilePicker>(),
         .secrets = std::make_unique<FakeSecretStore>(),
         .browser = std::make_unique<FakeUrlOpener>(),

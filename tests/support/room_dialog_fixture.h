@@ -82,7 +82,7 @@ class RoomDialogFixture : public ::testing::Test
     ItemDialogContext context()
     {
         ItemDialogContext context = ItemDialogContext::from(*services);
-        context.ms365.maker = service.options();
+        context.ms365.makeClient = MakerClients::withOptions(service.options()).ms365;
         return context;
     }
 

@@ -38,7 +38,7 @@ class SearchDialogFixture : public ::testing::Test
     SearchDialogFixture() : services(fakeServices())
     {
         services->apiKeys = lookupKeys(host.hostSetting());
-        services->lookupOptions = lookupOptions(std::chrono::milliseconds(2000));
+        services->lookups = loopbackLookups(std::chrono::milliseconds(2000));
         registerItemDialogs(dialogs, *services);
     }
 

@@ -13,7 +13,7 @@ ItemDialogContext ItemDialogContext::from(AppServices &services)
     context.clock = services.clock.get();
     context.files = services.files.get();
     context.clipboard = services.clipboard.get();
-    context.lookup = services.lookupOptions;
+    context.lookups = services.lookups;
     context.ms365 = Ms365OrganisationPicker::Options::from(services);
     const MediaStore *media = &services.media;
     context.persistPicture = [media](QString sourcePath, QString baseName) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/api_keys.h"
-#include "services/lookup_http.h"
+#include "services/lookup_clients.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 
 #include <qcoro/qcorotask.h>
@@ -36,9 +36,9 @@ struct ItemDialogContext
     FilePicker *files = nullptr;
     Clipboard *clipboard = nullptr;
     PersistPicture persistPicture{};
-    // Limits and TLS settings of the lookup clients a dialog makes for itself
-    // (`WeatherGeocodingApi(context.keys, context.lookup)`); tests shorten them.
-    LookupOptions lookup{};
+    // Where a dialog gets its lookup clients, each its own
+    // (`context.lookups.weather(context.keys)`); tests point them at their own hosts.
+    LookupClients lookups{};
     // What the Microsoft 365 organisation picker of the room dialogs uses; tests point it at
     // their own maker's service.
     Ms365OrganisationPicker::Options ms365{};

@@ -4,7 +4,7 @@
 // trains): the query field with its search button, the red error line, the list of hits, and
 // the chosen card with "Changer" that takes the area's place once a hit is chosen.
 //
-//     auto client = std::make_shared<StockSearchApi>(context.keys, context.lookup);
+//     std::shared_ptr<StockSearchApi> client = context.lookups.stocks(context.keys);
 //     auto *runner = new SearchRunnerOf<StockCandidate>(
 //         [client](QString q) { return client->search(std::move(q)); },
 //         QStringLiteral("Aucun titre trouvé pour cette recherche."), state);

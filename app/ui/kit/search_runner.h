@@ -2,7 +2,7 @@
 
 // The search behind every online search of the dialogs, without its look:
 //
-//     auto client = std::make_shared<WeatherGeocodingApi>(context.keys, context.lookup);
+//     std::shared_ptr<WeatherGeocodingApi> client = context.lookups.weather(context.keys);
 //     auto *runner = new SearchRunnerOf<CityCandidate>(
 //         [client](QString query) { return client->search(std::move(query)); },
 //         QStringLiteral("Aucune ville trouvée pour cette recherche."), owner);

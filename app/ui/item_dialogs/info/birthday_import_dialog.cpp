@@ -157,7 +157,7 @@ class ImportState : public QObject
             QCoro::Task<QList<BirthdayEntry>> reading =
                 BirthdayListReader::isLink(text)
                     ? BirthdayListReader::fetchLink(QUrl(text, QUrl::StrictMode), m_currentYear,
-                                                    m_context.lookup, m_linkLimit)
+                                                    m_context.lookups.options, m_linkLimit)
                     : BirthdayListReader::readText(text, m_currentYear);
             people = co_await std::move(reading);
         } catch (const BirthdayListError &error) {

@@ -126,7 +126,7 @@ class FinanceState : public QObject
         m_stockRows->setSpacing(0);
         fields->addLayout(m_stockRows);
 
-        auto client = std::make_shared<StockSearchApi>(context.keys, context.lookup);
+        std::shared_ptr<StockSearchApi> client = context.lookups.stocks(context.keys);
         m_runner = new SearchRunnerOf<StockCandidate>(
             [client](QString query) { return client->search(std::move(query)); },
             QStringLiteral("Aucun titre trouvé pour cette recherche."), this);

@@ -45,7 +45,7 @@ class GoogleReviewsItemState : public QObject
         QWidget *body = dialog->body();
         QVBoxLayout *column = dialog->column();
 
-        auto client = std::make_shared<GooglePlacesApi>(context.keys, context.lookup);
+        std::shared_ptr<GooglePlacesApi> client = context.lookups.places(context.keys);
         auto *runner = new SearchRunnerOf<PlaceCandidate>(
             [client](QString query) { return client->searchText(std::move(query)); },
             QStringLiteral("Aucune entreprise trouvée pour cette recherche."), this);

@@ -38,7 +38,7 @@ class SncfItemState : public QObject
         QWidget *body = dialog->body();
         QVBoxLayout *column = dialog->column();
 
-        auto client = std::make_shared<SncfStationsApi>(context.keys, context.lookup);
+        std::shared_ptr<SncfStationsApi> client = context.lookups.stations(context.keys);
         auto *runner = new SearchRunnerOf<StationCandidate>(
             [client](QString query) { return client->search(std::move(query)); },
             QStringLiteral("Aucune gare trouvée pour cette recherche."), this);

@@ -72,7 +72,7 @@ class StockItemState : public QObject
         QWidget *body = dialog->body();
         QVBoxLayout *column = dialog->column();
 
-        auto client = std::make_shared<StockSearchApi>(context.keys, context.lookup);
+        std::shared_ptr<StockSearchApi> client = context.lookups.stocks(context.keys);
         auto *runner = new SearchRunnerOf<StockCandidate>(
             [client](QString query) { return client->search(std::move(query)); },
             QStringLiteral("Aucun titre trouvé pour cette recherche."), this);

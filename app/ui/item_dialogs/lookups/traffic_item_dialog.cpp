@@ -56,7 +56,7 @@ class TrafficItemState : public QObject
         m_cards->setContentsMargins(0, 0, 0, 0);
         column->addLayout(m_cards);
 
-        auto client = std::make_shared<GooglePlacesApi>(context.keys, context.lookup);
+        std::shared_ptr<GooglePlacesApi> client = context.lookups.places(context.keys);
         m_runner = new SearchRunnerOf<PlaceCandidate>(
             [client](QString query) { return client->searchText(std::move(query)); },
             QStringLiteral("Aucun lieu trouvé pour cette recherche."), this);

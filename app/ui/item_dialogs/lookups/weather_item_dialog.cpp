@@ -43,7 +43,7 @@ class WeatherItemState : public QObject
         QWidget *body = dialog->body();
         QVBoxLayout *column = dialog->column();
 
-        auto client = std::make_shared<WeatherGeocodingApi>(context.keys, context.lookup);
+        std::shared_ptr<WeatherGeocodingApi> client = context.lookups.weather(context.keys);
         auto *runner = new SearchRunnerOf<CityCandidate>(
             [client](QString query) { return client->search(std::move(query)); },
             QStringLiteral("Aucune ville trouvée pour cette recherche."), this);

@@ -93,14 +93,13 @@ Ms365OrganisationPicker::Options Ms365OrganisationPicker::Options::from(AppServi
     options.clock = services.clock.get();
     options.browser = services.browser.get();
     options.clipboard = services.clipboard.get();
-    options.maker.baseUrl = services.apiKeys.makerServiceBaseUrl;
-    options.maker.limits = Ms365Api::serviceLimits;
+    options.makeClient = services.makerClients.ms365;
     return options;
 }
 
 Ms365OrganisationPicker::Ms365OrganisationPicker(Options options, Inputs inputs, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)), m_inputs(std::move(inputs)),
-      m_api(std::make_shared<Ms365Api>(m_options.maker))
+      m_api(m_options.makeClient())
 {
     setObjectName(QStringLiteral("ms365OrganisationPicker"));
     setAttribute(Qt::WA_StyledBackground);
@@ -328,7 +327,7 @@ QCoro::Task<> Ms365OrganisationPicker::connectNew()
     const std::optional<LinkStart> start = LinkFlow::acceptStart(answer.status, answer.body);
     if (!start) {
         m_busy = false;
-        m_error = Ms365Api::message(answer, m_options.maker.baseUrl);
+        m_error = Ms365Api::message(answer, m_api->baseUrl());
         render();
         co_return;
     }
@@ -504,7 +503,7 @@ QCoro::Task<> Ms365OrganisationPicker::sendCode()
         co_return;
     }
     m_busy = false;
-    m_error = Ms365Api::message(answer, m_options.maker.baseUrl);
+    m_error = Ms365Api::message(answer, m_api->baseUrl());
     render();
 }
 
@@ -712,7 +711,7 @@ QWidget *Ms365OrganisationPicker::renderIdle()
                 QStringLiteral("Une seule fois par organisation : l’administrateur Microsoft 365 "
                                "du client relie Vitrel Pannex (connexion avec son compte "
                                "professionnel, puis « Accepter »). Le site ") +
-                    MakerServiceHttp::hostName(m_options.maker.baseUrl) +
+                    MakerServiceHttp::hostName(m_api->baseUrl()) +
                     QStringLiteral(" garde cette connexion ; aucun mot de passe n’est demandé "
                                    "ici."),
                 body, {}, true));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ms365_connection.h"
-#include "services/maker_service_http.h"
+#include "services/maker_clients.h"
 #include "services/meta_result.h"
 
 #include <qcoro/qcorotask.h>
@@ -51,7 +51,8 @@ class Ms365OrganisationPicker : public QWidget
         const Clock *clock = nullptr;
         UrlOpener *browser = nullptr;
         Clipboard *clipboard = nullptr;
-        MakerServiceOptions maker = {};
+        // The panel's own client of the maker's web service.
+        MakerClients::Make<Ms365Api> makeClient = {};
         std::chrono::milliseconds fastPoll{std::chrono::seconds(4)};
         std::chrono::milliseconds slowPoll{std::chrono::seconds(30)};
         // How long after the start of a link the fast poll lasts.

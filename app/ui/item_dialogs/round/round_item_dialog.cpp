@@ -83,18 +83,16 @@ class RoundItemState : public QObject
     RoundItemState(ModuleDialog *frame, const ItemDialogContext &context, const QString &rawType,
                    const std::optional<PlaylistItem> &initial)
         : QObject(frame->dialog()), m_frame(frame), m_dialog(frame->dialog()), m_keys(context.keys),
-          m_lookup(context.lookup), m_rawType(rawType), m_initial(initial),
+          m_lookups(context.lookups), m_rawType(rawType), m_initial(initial),
           m_cfg(initial ? RoundItem::roundConfig(*initial) : Json::object()),
           m_form(RoundItemForm::read(rawType, m_cfg))
     {
         // A new client for each search: the runner drops it when it goes, which ends the
         // request of a dialog that closes mid-check.
         auto client = std::make_shared<std::unique_ptr<WeatherGeocodingApi>>();
-        const ApiKeys keys = m_keys;
-        const LookupOptions lookup = m_lookup;
         m_runner = new SearchRunnerOf<CityCandidate>(
-            [client, keys, lookup](QString query) {
-                *client = std::make_unique<WeatherGeocodingApi>(keys, lookup);
+            [client, keys = m_keys, make = m_lookups.weather](QString query) {
+                *client = make(keys);
                 return (*client)->search(std::move(query));
             },
             noCityText());
@@ -327,7 +325,7 @@ class RoundItemState : public QObject
         std::optional<QString> summary;
         std::optional<QString> weatherFailure;
         if (chosen) {
-            m_weather = std::make_unique<WeatherGeocodingApi>(m_keys, m_lookup);
+            m_weather = m_lookups.weather(m_keys);
             WeatherGeocodingApi *client = m_weather.get();
             try {
                 QCoro::Task<QString> asking = client->currentSummary(chosen->queryValue());
@@ -373,7 +371,7 @@ class RoundItemState : public QObject
     ModuleDialog *m_frame;
     ItemDialog *m_dialog;
     ApiKeys m_keys;
-    LookupOptions m_lookup;
+    LookupClients m_lookups;
     QString m_rawType;
     std::optional<PlaylistItem> m_initial;
     const ModuleSettings m_cfg;

@@ -53,12 +53,13 @@ QCoro::Task<QList<RoundModuleHit>> hitsOf(QCoro::Task<QList<Candidate>> call,
 // runner going with the widget drops the client, which ends a request still running.
 template <typename Api, typename Candidate>
 SearchRunnerOf<RoundModuleHit>::Search
-searchWith(const ItemDialogContext &context, QCoro::Task<QList<Candidate>> (Api::*call)(QString),
+searchWith(const ItemDialogContext &context, LookupClients::Make<Api> make,
+           QCoro::Task<QList<Candidate>> (Api::*call)(QString),
            RoundModuleHit (*toHit)(const Candidate &))
 {
     auto client = std::make_shared<std::unique_ptr<Api>>();
-    return [client, keys = context.keys, lookup = context.lookup, call, toHit](QString query) {
-        *client = std::make_unique<Api>(keys, lookup);
+    return [client, keys = context.keys, make = std::move(make), call, toHit](QString query) {
+        *client = make(keys);
         return hitsOf<Candidate>(((**client).*call)(std::move(query)), toHit);
     };
 }
@@ -71,8 +72,9 @@ RoundModuleSearch::RoundModuleSearch(Target target, const ItemDialogContext &con
 {
     setObjectName(QStringLiteral("roundModuleSearch"));
     m_runner = new SearchRunnerOf<RoundModuleHit>(
-        target == Target::places ? searchWith(context, &GooglePlacesApi::searchText, placeHit)
-                                 : searchWith(context, &StockSearchApi::search, symbolHit),
+        target == Target::places
+            ? searchWith(context, context.lookups.places, &GooglePlacesApi::searchText, placeHit)
+            : searchWith(context, context.lookups.stocks, &StockSearchApi::search, symbolHit),
         QStringLiteral("Aucun résultat : essayez un autre nom."), this);
     connect(m_runner, &SearchRunner::changed, this, [this] { redraw(); });
 

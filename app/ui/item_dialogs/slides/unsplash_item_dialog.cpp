@@ -39,7 +39,7 @@ class UnsplashItemState : public QObject
   public:
     UnsplashItemState(ItemDialog *dialog, const ItemDialogContext &context)
         : QObject(dialog), m_dialog(dialog), m_media(context.media), m_clock(context.clock),
-          m_client(std::make_shared<UnsplashClient>(context.keys, context.lookup))
+          m_client(context.lookups.photos(context.keys))
     {
         QWidget *body = dialog->body();
         QVBoxLayout *column = dialog->column();
