@@ -1,8 +1,10 @@
 // The links to outside accounts: records in the preferences, their secrets in the protected
 // store only.
 #include "platform/sqlite_preferences.h"
+#include "services/canva_api.h"
 #include "services/connection_store.h"
 #include "services/meta_api.h"
+#include "services/ms365_api.h"
 #include "services/tiktok_api.h"
 #include "support/await_task.h"
 #include "support/fake_secret_store.h"
@@ -14,6 +16,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using vp::test::awaitTask;
@@ -171,6 +175,100 @@ TEST(ConnectionStoreFile, theSecretIsNotInTheDatabase)
         files += bytes.contains("c1") ? 1 : 0;
     }
     EXPECT_GE(files, 1);
+}
+
+// What the program stores today keeps reading, whichever account it links, and a record read and
+// written back is the same bytes.
+TEST_F(ConnectionStoreTest, recordsOfTodaysFormatStillReadAndWriteBackTheSame)
+{
+    // Each case reads its record as JSON with the secrets put back, and writes it back.
+    using Dump = std::function<QCoro::Task<std::string>()>;
+    using WriteBack = std::function<QCoro::Task<>()>;
+    std::optional<MetaConnection> meta;
+    std::optional<TikTokConnection> tiktok;
+    std::optional<CanvaConnection> canva;
+    QList<Ms365Connection> organisations;
+    std::optional<Ms365Pending> pending;
+    struct Case
+    {
+        const char *key;
+        const char *stored;
+        QList<QPair<const char *, const char *>> secrets; // by record
+        Dump readBack;
+        WriteBack writeBack;
+        const char *expected;
+    };
+    const auto dumped = [](const std::optional<Json> &json) {
+        return json ? json->dump() : std::string("none");
+    };
+    const Case cases[] = {
+        {"meta_connection_v1",
+         R"({"id":"c1","page":{"id":"p1","name":"Mairie","instagram":"mairie","hasInstagram":true}})",
+         {{"c1", "s-c1"}},
+         [&]() -> QCoro::Task<std::string> {
+             meta = co_await MetaApi::saved(store);
+             co_return dumped(meta ? std::optional(meta->toJson()) : std::nullopt);
+         },
+         [&] { return MetaApi::save(store, meta); },
+         R"({"id":"c1","secret":"s-c1","page":{"id":"p1","name":"Mairie","instagram":"mairie","hasInstagram":true}})"},
+        {"tiktok_connection_v1",
+         R"({"id":"t1","name":"Mairie","canList":true,"canUpload":false})",
+         {{"t1", "s-t1"}},
+         [&]() -> QCoro::Task<std::string> {
+             tiktok = co_await TikTokApi::saved(store);
+             co_return dumped(tiktok ? std::optional(tiktok->toJson()) : std::nullopt);
+         },
+         [&] { return TikTokApi::save(store, tiktok); },
+         R"({"id":"t1","secret":"s-t1","name":"Mairie","canList":true,"canUpload":false})"},
+        {"canva_connection_v1",
+         R"({"id":"v1","name":"Studio"})",
+         {{"v1", "s-v1"}},
+         [&]() -> QCoro::Task<std::string> {
+             canva = co_await CanvaApi::saved(store);
+             co_return dumped(canva ? std::optional(canva->toJson()) : std::nullopt);
+         },
+         [&] { return CanvaApi::save(store, canva); },
+         R"({"id":"v1","secret":"s-v1","name":"Studio"})"},
+        {"ms365_connections_v1",
+         R"([{"id":"o1","screenKey":"K1","name":"Mairie","domains":["mairie.example"]},{"id":"o2","screenKey":"","name":"","domains":[]}])",
+         {{"o1", "s-o1"}, {"o2", "s-o2"}},
+         [&]() -> QCoro::Task<std::string> {
+             organisations = co_await Ms365Api::saved(store);
+             Json list = Json::array();
+             for (const Ms365Connection &organisation : organisations)
+                 list.push_back(organisation.toJson());
+             co_return list.dump();
+         },
+         [&]() -> QCoro::Task<> {
+             for (const Ms365Connection &organisation : organisations)
+                 co_await Ms365Api::keep(store, organisation);
+         },
+         R"([{"id":"o1","secret":"s-o1","screenKey":"K1","name":"Mairie","domains":["mairie.example"]},{"id":"o2","secret":"s-o2","screenKey":"","name":"","domains":[]}])"},
+        {"ms365_pending_v1",
+         R"({"connection":{"id":"p1","screenKey":"","name":"","domains":[]},"link":"https://login.example/c","started":"2026-03-02T09:15:30.250"})",
+         {{"p1", "s-p1"}},
+         [&]() -> QCoro::Task<std::string> {
+             pending = co_await Ms365Api::pending(store);
+             if (!pending) co_return std::string("none");
+             co_return pending->connection.toJson().dump() + " " + pending->link.toStdString() +
+                 " " + pending->started.toString(Qt::ISODateWithMs).toStdString();
+         },
+         [&] { return Ms365Api::savePending(store, pending); },
+         R"({"id":"p1","secret":"s-p1","screenKey":"","name":"","domains":[]} https://login.example/c 2026-03-02T09:15:30.250)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        const QString stored = QString::fromUtf8(c.stored);
+        preferences.setString(key, stored);
+        for (const auto &[id, secret] : c.secrets) {
+            secrets.entries.insert(ConnectionStore::entryName(key, QString::fromLatin1(id)),
+                                   QString::fromLatin1(secret));
+        }
+        EXPECT_EQ(awaitTask(c.readBack()), c.expected);
+        awaitTask(c.writeBack());
+        EXPECT_EQ(preferences.getString(key), stored);
+    }
 }
 
 } // namespace

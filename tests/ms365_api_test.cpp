@@ -206,14 +206,12 @@ TEST(Ms365Calls, giveUpAfterFifteenSecondsAndThirtyToReceive)
 class Ms365Store : public ::testing::Test
 {
   protected:
-    QList<Ms365Connection> saved() { return awaitTask(Ms365Api::saved(preferences, secrets)); }
-    void keep(const Ms365Connection &connection)
-    {
-        awaitTask(Ms365Api::keep(preferences, secrets, connection));
-    }
+    QList<Ms365Connection> saved() { return awaitTask(Ms365Api::saved(store)); }
+    void keep(const Ms365Connection &connection) { awaitTask(Ms365Api::keep(store, connection)); }
 
     MemoryPreferences preferences;
     FakeSecretStore secrets;
+    ConnectionStore store{preferences, secrets};
 };
 
 TEST_F(Ms365Store, keepReplacesAndMovesToTheEnd)
@@ -227,7 +225,7 @@ TEST_F(Ms365Store, keepReplacesAndMovesToTheEnd)
     EXPECT_FALSE(preferences.getString(u"ms365_connections_v1"_s)->contains(u"secret-"_s));
     EXPECT_EQ(secrets.entries.size(), 3);
 
-    awaitTask(Ms365Api::remove(preferences, secrets, u"o2"_s));
+    awaitTask(Ms365Api::remove(store, u"o2"_s));
     EXPECT_EQ(saved(), (QList{org("o3"), org("o1", {u"mairie.example"_s}, "K1")}));
     EXPECT_EQ(secrets.entries.size(), 2);
 
@@ -245,9 +243,9 @@ TEST_F(Ms365Store, changesMadeSideBySideAreAllKept)
     keep(org("o3"));
     // Three refreshes at once: each store change waits on the protected store before writing.
     auto all = [&]() -> QCoro::Task<> {
-        auto a = Ms365Api::keep(preferences, secrets, org("o1", {}, "K1"));
-        auto b = Ms365Api::remove(preferences, secrets, u"o2"_s);
-        auto c = Ms365Api::keep(preferences, secrets, org("o3", {}, "K3"));
+        auto a = Ms365Api::keep(store, org("o1", {}, "K1"));
+        auto b = Ms365Api::remove(store, u"o2"_s);
+        auto c = Ms365Api::keep(store, org("o3", {}, "K3"));
         co_await a;
         co_await b;
         co_await c;
@@ -277,11 +275,9 @@ TEST_F(Ms365Store, secretsLeftInTheListMoveOutAtTheNextWrite)
     };
     const Case cases[] = {
         {"keep",
-         [&] { return Ms365Api::keep(preferences, secrets, org("o9", {}, "K9")); },
+         [&] { return Ms365Api::keep(store, org("o9", {}, "K9")); },
          {clear("o1"), clear("o2"), org("o9", {}, "K9")}},
-        {"remove",
-         [&] { return Ms365Api::remove(preferences, secrets, u"o9"_s); },
-         {clear("o1"), clear("o2")}},
+        {"remove", [&] { return Ms365Api::remove(store, u"o9"_s); }, {clear("o1"), clear("o2")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +297,7 @@ TEST_F(Ms365Store, secretsLeftInTheListMoveOutAtTheNextWrite)
     secrets.entries.clear();
     preferences.setString(key, QString::fromStdString(old.dump()));
     secrets.failure = u"Trousseau verrouillé"_s;
-    awaitTask(Ms365Api::remove(preferences, secrets, u"o9"_s));
+    awaitTask(Ms365Api::remove(store, u"o9"_s));
     EXPECT_EQ(saved(), (QList{clear("o1"), clear("o2")}));
 }
 
@@ -309,12 +305,12 @@ TEST_F(Ms365Store, pendingRecordReadsOnlyWhenWhole)
 {
     const QDateTime started(QDate(2026, 3, 2), QTime(9, 15, 30, 250));
     awaitTask(Ms365Api::savePending(
-        preferences, secrets, Ms365Pending{org("p1"), u"https://login.example/x"_s, started}));
+        store, Ms365Pending{org("p1"), u"https://login.example/x"_s, started}));
     const QString stored = *preferences.getString(u"ms365_pending_v1"_s);
     EXPECT_TRUE(stored.contains(u"\"started\":\"2026-03-02T09:15:30.250\""_s))
         << stored.toStdString();
     EXPECT_FALSE(stored.contains(u"secret-p1"_s));
-    const std::optional<Ms365Pending> pending = awaitTask(Ms365Api::pending(preferences, secrets));
+    const std::optional<Ms365Pending> pending = awaitTask(Ms365Api::pending(store));
     ASSERT_TRUE(pending);
     EXPECT_EQ(pending->connection, org("p1"));
     EXPECT_EQ(pending->link, u"https://login.example/x"_s);
@@ -327,10 +323,10 @@ TEST_F(Ms365Store, pendingRecordReadsOnlyWhenWhole)
           Json{{"connection", "p1"}, {"link", "l"}, {"started", "2026-03-02T09:15:30.250"}},
           Json::array()}) {
         preferences.setString(u"ms365_pending_v1"_s, QString::fromStdString(bad.dump()));
-        EXPECT_EQ(awaitTask(Ms365Api::pending(preferences, secrets)), std::nullopt) << bad.dump();
+        EXPECT_EQ(awaitTask(Ms365Api::pending(store)), std::nullopt) << bad.dump();
     }
 
-    awaitTask(Ms365Api::savePending(preferences, secrets, std::nullopt));
+    awaitTask(Ms365Api::savePending(store, std::nullopt));
     EXPECT_EQ(preferences.getString(u"ms365_pending_v1"_s), std::nullopt);
 }
 

@@ -12,6 +12,7 @@
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
+#include "support/ms365_organisations.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
@@ -30,6 +31,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using vp::test::awaitTask;
+using vp::test::connected;
 using vp::test::FakeClipboard;
 using vp::test::FakeMakerService;
 using vp::test::FakeSecretStore;
@@ -37,6 +39,7 @@ using vp::test::FakeUrlOpener;
 using vp::test::FakeWebHost;
 using vp::test::FixedClock;
 using vp::test::MemoryPreferences;
+using vp::test::org;
 using vp::test::WebReply;
 using Phase = vp::Ms365OrganisationPicker::Phase;
 
@@ -44,23 +47,6 @@ namespace vp {
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 2), QTime(10, 0));
-
-Ms365Connection org(const char *id, const char *domain, const char *key = "K")
-{
-    return Ms365Connection{QString::fromUtf8(id),
-                           u"secret-"_s + QString::fromUtf8(id),
-                           QString::fromUtf8(key),
-                           u"Org "_s + QString::fromUtf8(id),
-                           {QString::fromUtf8(domain)}};
-}
-
-Json connected(const char *key, const char *domain)
-{
-    return {{"state", "connected"},
-            {"screenKey", key},
-            {"name", "Mairie"},
-            {"domains", Json::array({domain})}};
-}
 
 class Ms365PickerTest : public ::testing::Test
 {
@@ -88,15 +74,14 @@ class Ms365PickerTest : public ::testing::Test
 
     void keep(const Ms365Connection &organisation)
     {
-        awaitTask(Ms365Api::keep(preferences, secrets, organisation));
+        awaitTask(Ms365Api::keep(store, organisation));
     }
     void storePending(const QDateTime &started, QString link = u"https://login.example/c"_s)
     {
         awaitTask(Ms365Api::savePending(
-            preferences, secrets,
-            Ms365Pending{Ms365Connection{u"p1"_s, u"ps"_s}, std::move(link), started}));
+            store, Ms365Pending{Ms365Connection{u"p1"_s, u"ps"_s}, std::move(link), started}));
     }
-    QList<Ms365Connection> saved() { return awaitTask(Ms365Api::saved(preferences, secrets)); }
+    QList<Ms365Connection> saved() { return awaitTask(Ms365Api::saved(store)); }
     // The panel opened on a stored link, at the code step with `code` typed.
     Ms365OrganisationPicker *openAtTheCodeStep(const QString &code)
     {
@@ -123,8 +108,7 @@ class Ms365PickerTest : public ::testing::Test
                                   std::optional<QString> baseUrl = {})
     {
         Ms365OrganisationPicker::Options options;
-        options.preferences = &preferences;
-        options.secrets = &secrets;
+        options.store = &store;
         options.clock = &clock;
         options.browser = &browser;
         options.clipboard = &clipboard;
@@ -192,6 +176,7 @@ class Ms365PickerTest : public ::testing::Test
     FakeMakerService service;
     MemoryPreferences preferences;
     FakeSecretStore secrets;
+    ConnectionStore store{preferences, secrets};
     FixedClock clock{kNow};
     FakeUrlOpener browser;
     FakeClipboard clipboard;
@@ -287,7 +272,7 @@ TEST_F(Ms365PickerTest, linkingOpensTheBrowserAndACodeFinishesIt)
     ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::waiting; }));
     EXPECT_EQ(browser.opened, QList{QUrl(u"https://login.example/c"_s)});
     EXPECT_EQ(picker->pollInterval(), std::optional(std::chrono::milliseconds(20ms)));
-    const std::optional<Ms365Pending> pending = awaitTask(Ms365Api::pending(preferences, secrets));
+    const std::optional<Ms365Pending> pending = awaitTask(Ms365Api::pending(store));
     ASSERT_TRUE(pending);
     EXPECT_EQ(pending->started, kNow);
 

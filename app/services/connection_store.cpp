@@ -35,6 +35,62 @@ Json withSecret(const Json &stored, const QString &secret)
     return record;
 }
 
+// The stored array, or an empty one for anything that is not an array.
+Json storedList(const std::optional<QString> &text)
+{
+    if (!text) return Json::array();
+    std::optional<Json> parsed = json::parse(text->toUtf8());
+    if (!parsed || !parsed->is_array()) return Json::array();
+    return std::move(*parsed);
+}
+
+Json withoutId(const Json &list, const QString &id)
+{
+    Json kept = Json::array();
+    for (const Json &entry : list) {
+        if (lenient::text(entry, "id") != id) kept.push_back(entry);
+    }
+    return kept;
+}
+
+// `list` without the secrets that moved. A record written since with another secret keeps it.
+Json withoutMoved(Json list, const QHash<QString, QString> &moved)
+{
+    for (Json &entry : list) {
+        const std::optional<QString> id = lenient::text(entry, "id");
+        const std::optional<QString> clear = lenient::text(entry, "secret");
+        if (id && clear && moved.contains(*id) && moved.value(*id) == *clear) {
+            entry = ConnectionStore::withoutSecret(entry);
+        }
+    }
+    return list;
+}
+
+QString toText(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+// The record with its secret: one still written in the record is taken as it is.
+QCoro::Task<std::optional<Json>> withStoredSecret(SecretStore &secrets, QString key, Json stored)
+{
+    const std::optional<QString> id = lenient::text(stored, "id");
+    if (!id) co_return std::nullopt;
+    if (lenient::text(stored, "secret")) co_return stored;
+    const QString entry = ConnectionStore::entryName(key, *id);
+    const std::optional<QString> secret = co_await secrets.read(entry);
+    if (!secret) co_return std::nullopt;
+    co_return withSecret(stored, *secret);
+}
+
+// The link of a holder record, when it is an object with a text "id".
+const Json *linkOf(const Json &record, const std::string &member)
+{
+    const Json *link = lenient::value(record, member);
+    if (!link || !link->is_object() || !lenient::text(*link, "id")) return nullptr;
+    return link;
+}
+
 } // namespace
 
 // Operations on one key go one at a time, in the order they were asked for. A waiting operation
@@ -195,6 +251,146 @@ QCoro::Task<> ConnectionStore::write(QString key, std::optional<Json> record)
             co_await m_secrets.remove(previousEntry);
         } catch (const SecretStoreError &) {
             // The new record is stored; the old entry is only left behind.
+        }
+    }
+}
+
+QCoro::Task<QList<Json>> ConnectionStore::readList(QString key)
+{
+    Turn turn{*m_locks, key};
+    co_await turn;
+    const Hold hold(*m_locks, key);
+
+    const Json list = storedList(m_preferences.getString(key));
+    QList<Json> records;
+    for (const Json &stored : list) {
+        std::optional<Json> record = co_await withStoredSecret(m_secrets, key, stored);
+        if (record) records.append(std::move(*record));
+    }
+    co_return records;
+}
+
+QCoro::Task<QHash<QString, QString>> ConnectionStore::protectListSecrets(QString key,
+                                                                         QString skippedId)
+{
+    const Json list = storedList(m_preferences.getString(key));
+    QHash<QString, QString> moved;
+    for (const Json &stored : list) {
+        const std::optional<QString> id = lenient::text(stored, "id");
+        const std::optional<QString> clear = lenient::text(stored, "secret");
+        if (!id || !clear || *id == skippedId) continue;
+        QCoro::Task<bool> moving = protectClearSecret(m_secrets, key, stored);
+        if (co_await std::move(moving)) moved.insert(*id, *clear);
+    }
+    co_return moved;
+}
+
+QCoro::Task<> ConnectionStore::keepInList(QString key, Json record)
+{
+    const std::optional<QString> id = lenient::text(record, "id");
+    const std::optional<QString> secret = lenient::text(record, "secret");
+    if (!id || !secret)
+        throw std::invalid_argument("ConnectionStore: a record needs an id and a secret");
+
+    Turn turn{*m_locks, key};
+    co_await turn;
+    const Hold hold(*m_locks, key);
+
+    // The secret goes first: a record is never in the array without it.
+    const QString entry = entryName(key, *id);
+    co_await m_secrets.write(entry, *secret);
+    QCoro::Task<QHash<QString, QString>> protecting = protectListSecrets(key, *id);
+    const QHash<QString, QString> moved = co_await std::move(protecting);
+    const Json stored = withoutSecret(record);
+    m_preferences.update(key, [&](const std::optional<QString> &current) {
+        Json list = withoutMoved(withoutId(storedList(current), *id), moved);
+        list.push_back(stored);
+        return std::optional(toText(list));
+    });
+}
+
+QCoro::Task<> ConnectionStore::removeFromList(QString key, QString id)
+{
+    Turn turn{*m_locks, key};
+    co_await turn;
+    const Hold hold(*m_locks, key);
+
+    QCoro::Task<QHash<QString, QString>> protecting = protectListSecrets(key, id);
+    const QHash<QString, QString> moved = co_await std::move(protecting);
+    m_preferences.update(key, [&](const std::optional<QString> &current) {
+        return std::optional(toText(withoutMoved(withoutId(storedList(current), id), moved)));
+    });
+    try {
+        const QString entry = entryName(key, id);
+        co_await m_secrets.remove(entry);
+    } catch (const SecretStoreError &) {
+        // The record is gone from the array; only its entry is left behind.
+    }
+}
+
+QCoro::Task<std::optional<Json>>
+ConnectionStore::readHolder(QString key, std::string member,
+                            std::function<bool(const Json &)> whole)
+{
+    Turn turn{*m_locks, key};
+    co_await turn;
+    const Hold hold(*m_locks, key);
+
+    const std::optional<QString> text = m_preferences.getString(key);
+    if (!text) co_return std::nullopt;
+    std::optional<Json> record = json::parse(text->toUtf8());
+    if (!record || !record->is_object()) co_return std::nullopt;
+    const Json *link = linkOf(*record, member);
+    if (!link || !whole(*record)) co_return std::nullopt;
+    const Json stored = *link;
+    std::optional<Json> withItsSecret = co_await withStoredSecret(m_secrets, key, stored);
+    if (!withItsSecret) co_return std::nullopt;
+    (*record)[member] = std::move(*withItsSecret);
+    co_return record;
+}
+
+QCoro::Task<> ConnectionStore::writeHolder(QString key, std::string member,
+                                           std::optional<Json> record)
+{
+    std::optional<QString> id;
+    std::optional<QString> secret;
+    if (record) {
+        const Json *link = lenient::value(*record, member);
+        if (link) {
+            id = lenient::text(*link, "id");
+            secret = lenient::text(*link, "secret");
+        }
+        if (!id || !secret)
+            throw std::invalid_argument("ConnectionStore: a link needs an id and a secret");
+    }
+
+    Turn turn{*m_locks, key};
+    co_await turn;
+    const Hold hold(*m_locks, key);
+
+    std::optional<QString> previousId;
+    if (const std::optional<QString> previous = m_preferences.getString(key)) {
+        if (const std::optional<Json> stored = json::parse(previous->toUtf8())) {
+            if (const Json *link = lenient::value(*stored, member)) {
+                previousId = lenient::text(*link, "id");
+            }
+        }
+    }
+    if (record) {
+        const QString entry = entryName(key, *id);
+        co_await m_secrets.write(entry, *secret);
+        Json stored = *record;
+        stored[member] = withoutSecret(stored[member]);
+        m_preferences.setString(key, toText(stored));
+    } else {
+        m_preferences.remove(key);
+    }
+    if (previousId && previousId != id) {
+        try {
+            const QString entry = entryName(key, *previousId);
+            co_await m_secrets.remove(entry);
+        } catch (const SecretStoreError &) {
+            // The record is replaced; only the old entry is left behind.
         }
     }
 }

@@ -4,10 +4,14 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vp {
 
@@ -52,6 +56,31 @@ class ConnectionStore
         return write(std::move(key), record ? std::optional(record->toJson()) : std::nullopt);
     }
 
+    // Several accounts of one kind, kept as one JSON array of records under `key`. The records in
+    // order, each with its "secret" put back; one that is not an object with a text "id", or
+    // whose secret is found nowhere, is left out. A secret still written in the array (as older
+    // versions kept them) is taken as it is, and moves at the next change of the array.
+    QCoro::Task<QList<Json>> readList(QString key);
+    // Replaces any record with the same "id" by `record` (with text "id" and "secret"), placed at
+    // the end. Like removeFromList, it writes the whole array: secrets still written in it move
+    // to their entries first and leave it (those the protected store does not take stay).
+    QCoro::Task<> keepInList(QString key, Json record);
+    // Removes the record `id`, then its entry (one the protected store keeps is only left
+    // behind).
+    QCoro::Task<> removeFromList(QString key, QString id);
+
+    // A record that holds its link as its object member `member`, beside what else it keeps
+    // (a link waiting for consent, with its address and start). None when the key is missing,
+    // the value or its member is not an object with a text "id", `whole` refuses the value
+    // (asked before the protected store is), or the secret is found nowhere. A secret still
+    // written in the member is taken as it is.
+    QCoro::Task<std::optional<Json>> readHolder(QString key, std::string member,
+                                                std::function<bool(const Json &)> whole);
+    // Stores `record`, whose member holds text "id" and "secret", or, given none, removes the
+    // key. The entry of a link it no longer holds goes after it; one the protected store keeps is
+    // only left behind, since a link given up is worth nothing.
+    QCoro::Task<> writeHolder(QString key, std::string member, std::optional<Json> record);
+
     // The protected entry of the record `id` under `key`.
     static QString entryName(const QString &key, const QString &id);
 
@@ -64,6 +93,11 @@ class ConnectionStore
     static Json withoutSecret(const Json &record);
 
   private:
+    // Moves the secrets still written in the array under `key` to their entries, except that of
+    // `skippedId`, whose entry the caller writes or removes itself. Gives those that moved, by
+    // record.
+    QCoro::Task<QHash<QString, QString>> protectListSecrets(QString key, QString skippedId);
+
     class Locks;
     struct Turn;
     class Hold;

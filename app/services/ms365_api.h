@@ -14,8 +14,7 @@
 
 namespace vp {
 
-class Preferences;
-class SecretStore;
+class ConnectionStore;
 
 // A link to an organisation that was started and waits for the administrator's consent.
 struct Ms365Pending
@@ -25,12 +24,11 @@ struct Ms365Pending
     QDateTime started;
 };
 
-// The client of the maker's web service for Microsoft 365 organisations, and their store. Several
-// organisations can be linked at once: the saved list is one JSON array in the preferences, each
-// organisation's secret in a protected entry of its own (and one for the pending link). Every
-// change of the list is one atomic update of the preferences, so changes made side by side never
-// undo each other. No call throws for an answer of any status or for a transport failure; the
-// store operations fail with the store's UserError.
+// The client of the maker's web service for Microsoft 365 organisations, and their records in the
+// ConnectionStore. Several organisations can be linked at once: the saved list is one array of
+// records, each organisation's secret in a protected entry of its own (and one for the pending
+// link). No call throws for an answer of any status or for a transport failure; the store
+// operations fail with the store's UserError.
 class Ms365Api
 {
   public:
@@ -57,22 +55,18 @@ class Ms365Api
 
     // The saved list in its order; entries that do not read or whose secret is found nowhere are
     // left out.
-    static QCoro::Task<QList<Ms365Connection>> saved(Preferences &preferences,
-                                                     SecretStore &secrets);
+    static QCoro::Task<QList<Ms365Connection>> saved(ConnectionStore &store);
     // Replaces any entry with the same identifier by `connection`, placed at the end. Like
     // remove, it writes the whole list: secrets that older versions left in it move to the
     // protected store first and leave the list (those the protected store does not take stay).
-    static QCoro::Task<> keep(Preferences &preferences, SecretStore &secrets,
-                              Ms365Connection connection);
-    static QCoro::Task<> remove(Preferences &preferences, SecretStore &secrets, QString id);
+    static QCoro::Task<> keep(ConnectionStore &store, Ms365Connection connection);
+    static QCoro::Task<> remove(ConnectionStore &store, QString id);
 
     // None when the record is missing or any part of it does not read ("started" that is not a
     // date and time included).
-    static QCoro::Task<std::optional<Ms365Pending>> pending(Preferences &preferences,
-                                                            SecretStore &secrets);
+    static QCoro::Task<std::optional<Ms365Pending>> pending(ConnectionStore &store);
     // None removes the record.
-    static QCoro::Task<> savePending(Preferences &preferences, SecretStore &secrets,
-                                     std::optional<Ms365Pending> pending);
+    static QCoro::Task<> savePending(ConnectionStore &store, std::optional<Ms365Pending> pending);
 
     static bool isGone(const MetaResult &result);
     static QString message(const MetaResult &result, const QString &baseUrl);

@@ -89,7 +89,7 @@ class RoomDialogFixture : public ::testing::Test
     // A linked organisation, as the picker will find it.
     void keep(const Ms365Connection &organisation)
     {
-        awaitTask(Ms365Api::keep(fakePreferences(*services), fakeSecrets(*services), organisation));
+        awaitTask(Ms365Api::keep(services->connectionStore, organisation));
     }
 
     // Saves and gives the item as the player reads it.

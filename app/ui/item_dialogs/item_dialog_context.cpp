@@ -14,7 +14,7 @@ ItemDialogContext ItemDialogContext::from(AppServices &services)
     context.files = services.files.get();
     context.clipboard = services.clipboard.get();
     context.lookups = services.lookups;
-    context.ms365 = Ms365OrganisationPicker::Options::from(services);
+    context.ms365 = Ms365OrganisationPicker::optionsFrom(services);
     const MediaStore *media = &services.media;
     context.persistPicture = [media](QString sourcePath, QString baseName) {
         return media->persist(std::move(sourcePath), std::move(baseName));
