@@ -53,6 +53,7 @@ struct World
             .browser = &browser,
             .clipboard = &clipboard,
             .makeClient = MakerClients::withOptions(service.options()).ms365,
+            .stillWanted = [this] { return wanted; },
             .fastPoll = 1h,
             .slowPoll = 1h,
         };
@@ -108,6 +109,8 @@ struct World
     test::FakeUrlOpener browser;
     test::FakeClipboard clipboard;
     QStringList reports;
+    // What the owner's stillWanted() answers.
+    bool wanted = true;
     std::unique_ptr<Ms365Linking> linking;
 };
 
@@ -174,7 +177,8 @@ TEST(Ms365Linking, whatTheServiceSaysOfAWaitingLinkDecidesWhatComesNext)
             EXPECT_TRUE(World::waitFor([&] { return world.calls(u"/ms365/disconnect"_s) == 1; }));
         }
         EXPECT_TRUE(world.saved().isEmpty());
-        EXPECT_TRUE(world.reports.isEmpty());
+        // Only the choice made at opening was told: none, for a new item.
+        EXPECT_EQ(world.reports, QStringList{u"none"_s});
     }
 }
 
@@ -188,7 +192,7 @@ TEST(Ms365Linking, aConnectedAnswerWhileWaitingLinksTheOrganisation)
     EXPECT_EQ(linking.chosen(), linked);
     EXPECT_EQ(world.saved(), QList{linked});
     EXPECT_TRUE(world.pendingGone());
-    EXPECT_EQ(world.reports, QStringList{u"p1"_s});
+    EXPECT_EQ(world.reports, (QStringList{u"none"_s, u"p1"_s}));
     EXPECT_EQ(linking.pollInterval(), std::nullopt);
 }
 
@@ -368,6 +372,45 @@ TEST(Ms365Linking, openingRefreshesTheChosenOrganisation)
         EXPECT_EQ(linking.chosen() ? std::optional(linking.chosen()->id) : std::nullopt, c.chosen);
         EXPECT_EQ(linking.error(), c.error);
         EXPECT_EQ(world.saved(), c.saved);
+    }
+}
+
+// An owner closed but not yet deleted (a panel hidden on its way out) takes no more answers:
+// a refresh that ends then neither changes the store nor tells anything.
+TEST(Ms365Linking, anAnswerThatComesOnceTheOwnerLetGoChangesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        WebReply answer;
+    };
+    const Case cases[] = {
+        {"still linked", WebReply::json(connected("K2", "mairie.example"))},
+        {"gone", WebReply::json({{"error", "unknown_connection"}}, 403)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        const Ms365Connection stored = org("o1", "mairie.example");
+        world.keep(stored);
+        world.service.reply("/ms365/status", c.answer);
+        int changes = 0;
+        // The owner lets go while the question is at the service.
+        QObject::connect(&world.service.host(), &test::FakeWebHost::requestReceived, [&] {
+            world.wanted = false;
+            changes = 0;
+        });
+        Ms365Linking &linking = world.open(u"o1"_s, u"salle@mairie.example"_s);
+        QObject::connect(&linking, &Ms365Linking::changed, [&] { ++changes; });
+        ASSERT_TRUE(world.service.host().waitForRequestCount(1));
+        ASSERT_TRUE(world.service.host().waitUntilIdle());
+        EXPECT_EQ(world.service.host().answeredCount(), 1);
+        EXPECT_EQ(changes, 0);
+        // Only the choice made at opening was told.
+        EXPECT_EQ(world.reports, QStringList{u"o1"_s});
+        EXPECT_EQ(linking.error(), std::nullopt);
+        EXPECT_EQ(linking.chosen(), stored);
+        EXPECT_EQ(world.saved(), QList{stored});
     }
 }
 

@@ -57,6 +57,11 @@ Ms365Linking::~Ms365Linking()
     stopPolling();
 }
 
+bool Ms365Linking::goesOn(const QPointer<Ms365Linking> &self)
+{
+    return self && (!self->m_options.stillWanted || self->m_options.stillWanted());
+}
+
 QString Ms365Linking::serviceHost() const
 {
     return MakerServiceHttp::hostName(m_api->baseUrl());
@@ -142,10 +147,10 @@ QCoro::Task<> Ms365Linking::load(std::optional<QString> initialConnectionId)
         organisations = co_await Ms365Api::saved(store);
         pending = co_await Ms365Api::pending(store);
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!goesOn(self)) co_return;
         m_error = failure.message();
     }
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
     m_organisations = organisations;
 
     if (!initialConnectionId) {
@@ -167,7 +172,7 @@ QCoro::Task<> Ms365Linking::load(std::optional<QString> initialConnectionId)
             } catch (const UserError &) {
                 // Read as expired next time too.
             }
-            if (!self) co_return;
+            if (!goesOn(self)) co_return;
         }
         m_phase = Phase::idle;
         emit changed();
@@ -194,13 +199,13 @@ QCoro::Task<> Ms365Linking::refresh(Ms365Connection organisation)
     const std::shared_ptr<Ms365Api> api = m_api;
     ConnectionStore &store = *m_options.store;
     const MetaResult answer = co_await api->status(organisation);
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
 
     try {
         if (Ms365Api::isGone(answer)) {
             co_await Ms365Api::remove(store, organisation.id);
             QList<Ms365Connection> list = co_await Ms365Api::saved(store);
-            if (!self) co_return;
+            if (!goesOn(self)) co_return;
             m_organisations = list;
             if (sameId(organisation, m_chosen)) {
                 m_chosen = bestFor(m_address);
@@ -215,7 +220,7 @@ QCoro::Task<> Ms365Linking::refresh(Ms365Connection organisation)
             lenient::text(answer.body, "state") == QLatin1String("connected")) {
             const Ms365Connection updated = organisation.withStatus(answer.body);
             co_await Ms365Api::keep(store, updated);
-            if (!self) co_return;
+            if (!goesOn(self)) co_return;
             for (Ms365Connection &entry : m_organisations) {
                 if (entry.id == updated.id) entry = updated;
             }
@@ -232,7 +237,7 @@ QCoro::Task<> Ms365Linking::refresh(Ms365Connection organisation)
             if (sameId(updated, m_chosen)) notify();
         }
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!goesOn(self)) co_return;
         m_error = failure.message();
         emit changed();
     }
@@ -247,7 +252,7 @@ QCoro::Task<> Ms365Linking::connectNew()
     m_hint.clear();
     emit changed();
     const MetaResult answer = co_await api->start();
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
 
     const std::optional<LinkStart> start = LinkFlow::acceptStart(answer.status, answer.body);
     if (!start) {
@@ -261,11 +266,11 @@ QCoro::Task<> Ms365Linking::connectNew()
     try {
         co_await Ms365Api::savePending(*m_options.store, record);
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!goesOn(self)) co_return;
         fail(failure.message());
         co_return;
     }
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
     m_pending = pending;
     m_link = link;
     m_started = started;
@@ -353,7 +358,7 @@ QCoro::Task<> Ms365Linking::checkPending()
     const Ms365Connection pending = *m_pending;
     m_pollRunning = true;
     const MetaResult answer = co_await api->status(pending);
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
     m_pollRunning = false;
     if (m_phase != Phase::waiting) co_return;
 
@@ -401,11 +406,11 @@ QCoro::Task<> Ms365Linking::sendCode(QString typed)
     m_error.reset();
     emit changed();
     const MetaResult answer = co_await api->confirm(pending, *digits);
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
 
     if (answer.status == 200) {
         const MetaResult status = co_await api->status(pending);
-        if (!self) co_return;
+        if (!goesOn(self)) co_return;
         if (status.status == 200) {
             const Ms365Connection linked = pending.withStatus(status.body);
             if (!linked.screenKey.isEmpty()) {
@@ -422,7 +427,7 @@ QCoro::Task<> Ms365Linking::sendCode(QString typed)
             QCoro::Task<> dropped = Ms365Api::savePending(store, noPending);
             co_await std::move(dropped);
         } catch (const UserError &failure) {
-            if (!self) co_return;
+            if (!goesOn(self)) co_return;
             m_error = failure.message();
             emit changed();
         }
@@ -449,7 +454,7 @@ QCoro::Task<> Ms365Linking::finish(Ms365Connection organisation)
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
     if (failure) {
         // Still pending: the next opening checks the link again.
         fail(*failure);
@@ -505,7 +510,7 @@ QCoro::Task<> Ms365Linking::unlink(Ms365Connection organisation)
     m_busy = true;
     emit changed();
     const MetaResult answer = co_await api->disconnect(organisation);
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
     if (answer.status == 0) {
         fail(QStringLiteral(
             "Pas de connexion Internet : l’organisation n’a pas pu être déliée. Réessayez."));
@@ -516,15 +521,15 @@ QCoro::Task<> Ms365Linking::unlink(Ms365Connection organisation)
         QCoro::Task<> removed = Ms365Api::remove(store, organisation.id);
         co_await std::move(removed);
         // The organisation is unlinked either way; only a linking still open needs the new list.
-        if (!self) co_return;
+        if (!goesOn(self)) co_return;
         QCoro::Task<QList<Ms365Connection>> reread = Ms365Api::saved(store);
         list = co_await std::move(reread);
     } catch (const UserError &failure) {
-        if (!self) co_return;
+        if (!goesOn(self)) co_return;
         fail(failure.message());
         co_return;
     }
-    if (!self) co_return;
+    if (!goesOn(self)) co_return;
     m_busy = false;
     m_organisations = list;
     m_chosen = bestFor(m_address);

@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,8 +34,8 @@ class UrlOpener;
 // ConnectionStore, so a link started in one dialog is waited for again in the next.
 //
 // Every change of what it holds is told by changed(); the choice, once the owner has had a
-// chance to show it, by chosenChanged(). Nothing it starts touches it once it is gone, but what
-// it has begun to store is stored to the end.
+// chance to show it, by chosenChanged(). Nothing it starts touches it once it is gone or its owner
+// no longer wants it, but what it has begun to store is stored to the end.
 class Ms365Linking : public QObject
 {
     Q_OBJECT
@@ -50,6 +52,10 @@ class Ms365Linking : public QObject
         Clipboard *clipboard = nullptr;
         // Its own client of the maker's web service.
         MakerClients::Make<Ms365Api> makeClient = {};
+        // Whether the owner still wants what an answer brings: once it says no, a call that ends
+        // changes nothing more and tells nothing, as if the linking were gone (a panel closed but
+        // not yet deleted). None: for as long as the linking lives.
+        std::function<bool()> stillWanted = {};
         std::chrono::milliseconds fastPoll{std::chrono::seconds(4)};
         std::chrono::milliseconds slowPoll{std::chrono::seconds(30)};
         // How long after the start of a link the fast poll lasts.
@@ -111,6 +117,8 @@ class Ms365Linking : public QObject
     void unlinked(QString id);
 
   private:
+    // Whether a call of `self` that has just resumed may go on.
+    static bool goesOn(const QPointer<Ms365Linking> &self);
     std::optional<Ms365Connection> bestFor(const QString &address) const;
     std::optional<Ms365Connection> savedWith(const QString &id) const;
     // Ends what was under way with `text` shown.

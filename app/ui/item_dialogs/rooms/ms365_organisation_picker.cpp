@@ -94,6 +94,9 @@ Ms365OrganisationPicker::Ms365OrganisationPicker(Options options, Inputs inputs,
     m_code->setFont(codeFont);
     m_code->hide();
 
+    // A panel closed but not yet deleted takes no more answers: nothing is redrawn or reported
+    // behind the window, as for the program's other screens.
+    options.stillWanted = [this] { return stillShown(this); };
     m_linking =
         new Ms365Linking(std::move(options), m_inputs.initialConnectionId, m_inputs.address, this);
     connect(m_code, &QLineEdit::returnPressed, this,
