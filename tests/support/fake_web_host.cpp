@@ -197,6 +197,10 @@ class FakeWebHost::Connection : public QObject
     {
         if (reply.neverReply) return;
         QTimer::singleShot(reply.delayMs, this, [this, reply] {
+            if (reply.closeBeforeAnswer) {
+                m_socket->disconnectFromHost();
+                return;
+            }
             const QByteArray framing =
                 reply.trickleMs > 0 ? QByteArray("Transfer-Encoding: chunked")
                                     : "Content-Length: " + QByteArray::number(reply.body.size());
@@ -212,13 +216,38 @@ class FakeWebHost::Connection : public QObject
                 auto *trickle = new QTimer(this);
                 connect(trickle, &QTimer::timeout, this, [this] { m_socket->write("1\r\nx\r\n"); });
                 trickle->start(reply.trickleMs);
+            } else if (reply.closeMidAnswer) {
+                m_socket->write(bytes + reply.body.left(reply.body.size() / 2));
+                m_socket->disconnectFromHost();
+                return;
+            } else if (reply.pieceMs > 0) {
+                writeInPieces(bytes + reply.body, reply.pieceMs);
+                return;
             } else {
                 bytes += reply.body;
             }
             m_socket->write(bytes);
-            ++m_host.m_answered;
-            emit m_host.requestAnswered(m_index);
+            answered();
         });
+    }
+
+    // A few bytes now, the rest later.
+    void writeInPieces(QByteArray left, int intervalMs)
+    {
+        m_socket->write(left.left(8));
+        left.remove(0, 8);
+        if (left.isEmpty()) {
+            answered();
+            return;
+        }
+        QTimer::singleShot(intervalMs, this,
+                           [this, left, intervalMs] { writeInPieces(left, intervalMs); });
+    }
+
+    void answered()
+    {
+        ++m_host.m_answered;
+        emit m_host.requestAnswered(m_index);
     }
 
     FakeWebHost &m_host;

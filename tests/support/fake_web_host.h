@@ -60,6 +60,12 @@ struct WebReply
     // Send the status and headers of a chunked body, then one byte every `trickleMs`, for ever:
     // a service that never goes silent long enough for a receive limit alone to end the wait.
     int trickleMs = 0;
+    // Read the request, then close without a byte of answer.
+    bool closeBeforeAnswer = false;
+    // Send the head and half the body, then close.
+    bool closeMidAnswer = false;
+    // Send the whole answer a few bytes at a time, one piece every `pieceMs` (0: all at once).
+    int pieceMs = 0;
 
     static WebReply json(const Json &body, int status = 200);
     static WebReply raw(QByteArray body, int status = 200,

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "services/cancel_token.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vp {
+
+// Limits of one exchange. `connect` bounds the wait for the connection (TLS included); `send` the
+// silence while the request goes out, so an upload that keeps moving is never cut however long
+// it takes; `receive` the silence while waiting for the answer or reading it; `total`, when set,
+// the whole exchange however steadily it moves.
+struct HttpTimeLimits
+{
+    std::chrono::milliseconds connect{std::chrono::seconds(15)};
+    std::chrono::milliseconds send{std::chrono::seconds(15)};
+    std::chrono::milliseconds receive{std::chrono::seconds(30)};
+    std::optional<std::chrono::milliseconds> total{};
+};
+
+// A piece of a request body: bytes, or `fileSize` bytes of the file at `filePath`, read from
+// disk only as the peer takes them.
+struct HttpBodyPart
+{
+    QByteArray bytes = {};
+    QString filePath = {};
+    qint64 fileSize = 0;
+};
+
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    QUrl url = {};
+    // Sent as given, after the ones the transport writes; "Name:" with no value removes one of
+    // those (such as Accept).
+    QList<QPair<QByteArray, QByteArray>> headers = {};
+    // Sent with a Content-Length for any method but GET, whatever its size.
+    std::vector<HttpBodyPart> body = {};
+    HttpTimeLimits limits = {};
+    // Longer answer bodies end the exchange as HttpFailure::tooLarge, their status kept.
+    qint64 maxAnswerBytes = 1024 * 1024;
+    // Plain http to any host (the players of the local network); otherwise https, and http
+    // only to a loopback host.
+    bool plainHttpAnywhere = false;
+    // Body bytes the peer has taken so far, and the body's size. Called on the UI thread as the
+    // body goes out; it must not throw.
+    std::function<void(qint64 sent, qint64 total)> onProgress = {};
+    std::optional<CancelToken> cancel = {};
+};
+
+// Why no whole answer came. Only the kind is kept: the library's own text quotes the address,
+// and keys travel in addresses.
+enum class HttpFailure {
+    none,
+    badAddress,   // not an address this request may go to
+    unreachable,  // nobody listens there, or the network is down
+    hostNotFound, // the name does not resolve
+    timeout,      // one of the request's limits ran out
+    tls,          // no trusted secure connection
+    noAnswer,     // the peer closed before a byte of answer
+    cutShort,     // the peer closed in the middle of the answer
+    tooLarge,     // the answer's body is over the request's limit
+    malformed,    // not an HTTP answer
+    localFile,    // a file of the body could not be read (or shrank)
+    cancelled,    // the caller went, or cancelled
+    network,      // anything else
+};
+
+struct HttpResponse
+{
+    HttpFailure failure = HttpFailure::none;
+    // The status of the final answer, 0 when none came; known also for some failures (an answer
+    // cut short or too large).
+    int status = 0;
+    // The whole body of the answer; empty on any failure.
+    QByteArray body = {};
+    // The Location header of the final answer, as sent (redirects are never followed).
+    QByteArray location = {};
+    // HttpFailure::localFile: the index of the body part that could not be read.
+    int unreadablePart = -1;
+
+    bool answered() const { return failure == HttpFailure::none; }
+};
+
+// The one HTTP client of the program, on libcurl's multi interface driven by the Qt event loop
+// of the thread that owns it. Each request goes on a fresh connection, through no proxy, and is
+// sent once: nothing is retried, whatever the peer does. TLS uses the system's authorities (or
+// the ones given) and no error is ever ignored; no redirect is followed; bodies are streamed from
+// disk as the peer takes them; answers are read up to a size limit.
+//
+// A client owns its transport and drops it with itself: the exchanges still running then end as
+// HttpFailure::cancelled. A caller that drops the awaiting coroutine ends its exchange too.
+class HttpTransport
+{
+  public:
+    // `tls`: its authorities are the ones trusted (tests add theirs); the system's when none.
+    explicit HttpTransport(const std::optional<QSslConfiguration> &tls = std::nullopt);
+    ~HttpTransport();
+    HttpTransport(const HttpTransport &) = delete;
+    HttpTransport &operator=(const HttpTransport &) = delete;
+
+    // Never throws. The exchange starts before the first suspension.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    // True for "localhost" and 127.0.0.0/8 or ::1.
+    static bool isLoopbackHost(const QString &host);
+
+    class Engine;
+    class Exchange;
+
+  private:
+    std::unique_ptr<Engine> m_engine;
+};
+
+} // namespace vp

@@ -1,0 +1,221 @@
+#include "services/http_transport.h"
+#include "support/await_task.h"
+#include "support/closed_port.h"
+#include "support/fake_web_host.h"
+#include "support/test_certificates.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace vp {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using test::awaitTask;
+using test::FakeWebHost;
+using test::WebReply;
+
+constexpr qint64 kCap = 64 * 1024;
+
+HttpTimeLimits limits(std::chrono::milliseconds limit)
+{
+    return {.connect = limit, .send = limit, .receive = limit};
+}
+
+WebReply with(WebReply reply, void (*change)(WebReply &))
+{
+    change(reply);
+    return reply;
+}
+
+// What a peer may do to a request, and what the caller gets: each request reaches the peer
+// exactly once, whatever happens to it, over plain http as over TLS.
+TEST(HttpTransport, EveryWayAnExchangeEndsReachesThePeerOnce)
+{
+    const WebReply json = WebReply::json({{"ok", true}});
+    struct Case
+    {
+        const char *name;
+        WebReply reply;
+        HttpFailure failure;
+        int status;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"answered", json, HttpFailure::none, 200, R"({"ok":true})"},
+        {"error status", WebReply::json({{"error", "x"}}, 404), HttpFailure::none, 404,
+         R"({"error":"x"})"},
+        {"closes before answering",
+         with(json, [](WebReply &r) { r.closeBeforeAnswer = true; }),
+         HttpFailure::noAnswer,
+         0,
+         {}},
+        {"closes mid-answer",
+         with(WebReply::raw(QByteArray(1000, 'x')), [](WebReply &r) { r.closeMidAnswer = true; }),
+         HttpFailure::cutShort,
+         200,
+         {}},
+        {"hangs",
+         with(json, [](WebReply &r) { r.neverReply = true; }),
+         HttpFailure::timeout,
+         0,
+         {}},
+        {"answers too late",
+         with(json, [](WebReply &r) { r.delayMs = 2000; }),
+         HttpFailure::timeout,
+         0,
+         {}},
+        {"answers slowly within the limit", with(json, [](WebReply &r) { r.pieceMs = 20; }),
+         HttpFailure::none, 200, R"({"ok":true})"},
+        {"redirects",
+         with(WebReply::raw("", 302),
+              [](WebReply &r) {
+                  r.headers = {{"Location", "https://127.0.0.1:1/ailleurs"}};
+              }),
+         HttpFailure::none,
+         302,
+         {}},
+        {"huge body", WebReply::raw(QByteArray(kCap + 1, 'x')), HttpFailure::tooLarge, 200, {}},
+        {"huge error body",
+         WebReply::raw(QByteArray(kCap + 1, 'x'), 500),
+         HttpFailure::tooLarge,
+         500,
+         {}},
+    };
+    for (const auto security : {FakeWebHost::Security::plain, FakeWebHost::Security::tls}) {
+        HttpTransport transport(test::TestCertificates::instance().clientConfiguration());
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (security == FakeWebHost::Security::tls ? " (tls)" : " (http)"));
+            FakeWebHost host(security);
+            ASSERT_TRUE(host.isListening());
+            host.setReply("POST", u"/x", c.reply);
+            HttpRequest request{.method = "POST",
+                                .url = QUrl(host.url(u"/x")),
+                                .body = {{.bytes = "{}"}},
+                                .limits = limits(300ms),
+                                .maxAnswerBytes = kCap};
+            const HttpResponse response = awaitTask(transport.send(request));
+            EXPECT_EQ(response.failure, c.failure);
+            EXPECT_EQ(response.status, c.status);
+            EXPECT_EQ(response.body, c.body);
+            if (c.status == 302) {
+                EXPECT_EQ(response.location, "https://127.0.0.1:1/ailleurs");
+            }
+            // A second attempt would have been sent before the answer came back: once the
+            // connections are closed, everything the transport sent is in.
+            ASSERT_TRUE(host.waitUntilIdle());
+            EXPECT_EQ(host.requestCount(), 1);
+        }
+    }
+}
+
+TEST(HttpTransport, RefusesWhatItMayNotReach)
+{
+    HttpTransport transport;
+    const auto failureOf = [&](const QString &url, bool plainHttpAnywhere = false) {
+        HttpRequest request{.url = QUrl(url), .limits = limits(2s)};
+        request.plainHttpAnywhere = plainHttpAnywhere;
+        return awaitTask(transport.send(request)).failure;
+    };
+    // Plain http carries everything in the clear: only to players and to this computer.
+    EXPECT_EQ(failureOf(u"http://example.org/x"_s), HttpFailure::badAddress);
+    EXPECT_EQ(failureOf(u"ftp://127.0.0.1/x"_s), HttpFailure::badAddress);
+    EXPECT_EQ(failureOf(u"https://user@127.0.0.1/x"_s), HttpFailure::badAddress);
+    EXPECT_EQ(failureOf(QStringLiteral("http://127.0.0.1:%1/x").arg(test::closedPort())),
+              HttpFailure::unreachable);
+    EXPECT_EQ(failureOf(QStringLiteral("http://127.0.0.1:%1/x").arg(test::closedPort()), true),
+              HttpFailure::unreachable);
+
+    // The system's authorities only: the test authority is not one of them.
+    FakeWebHost host(FakeWebHost::Security::tls);
+    ASSERT_TRUE(host.isListening());
+    host.setReply("GET", u"/x", WebReply::json({}));
+    EXPECT_EQ(failureOf(host.url(u"/x")), HttpFailure::tls);
+    EXPECT_EQ(host.requestCount(), 0);
+}
+
+// The body goes from disk as the peer takes it; the progress says what it took.
+TEST(HttpTransport, StreamsTheBodyAndReportsItsProgress)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"clip.mp4"_s);
+    QByteArray content(3 * 1024 * 1024 + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7 % 253);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    FakeWebHost host;
+    host.setReply("PUT", u"/up", WebReply::json({}));
+    HttpTransport transport;
+    const QByteArray tail = "\r\n--b--\r\n";
+    const QByteArray head = "--b\r\nContent-Disposition: form-data; name=\"file\"; "
+                            "filename=\"clip.mp4\"\r\n\r\n";
+    QList<QPair<qint64, qint64>> progress;
+    HttpRequest request{
+        .method = "PUT",
+        .url = QUrl(host.url(u"/up")),
+        .headers = {{"Content-Type", "multipart/form-data; boundary=b"}},
+        .body = {{.bytes = head}, {.filePath = path, .fileSize = content.size()}, {.bytes = tail}},
+        .limits = limits(5s),
+        .onProgress = [&](qint64 sent, qint64 total) {
+            progress.append({sent, total});
+        }};
+    const HttpResponse response = awaitTask(transport.send(request));
+    EXPECT_EQ(response.failure, HttpFailure::none);
+    const test::WebRequest received = host.lastRequest();
+    EXPECT_EQ(received.method, "PUT");
+    ASSERT_EQ(received.parts.size(), 1);
+    EXPECT_EQ(received.parts[0].sha256Hex,
+              QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+    EXPECT_TRUE(received.multipartClosed);
+    EXPECT_FALSE(received.hasHeader("expect"));
+    ASSERT_FALSE(progress.isEmpty());
+    const qint64 total = head.size() + content.size() + tail.size();
+    EXPECT_EQ(progress.last(), (QPair<qint64, qint64>{total, total}));
+
+    // A file that is shorter than announced ends the exchange, naming the part.
+    request.body[1].fileSize += 100;
+    const HttpResponse shrunk = awaitTask(transport.send(request));
+    EXPECT_EQ(shrunk.failure, HttpFailure::localFile);
+    EXPECT_EQ(shrunk.unreadablePart, 1);
+}
+
+// The caller may go at any time: it cancels, or drops the client that owns the transport.
+TEST(HttpTransport, EndsWhenTheCallerGoes)
+{
+    FakeWebHost host;
+    host.setReply("GET", u"/stall",
+                  with(WebReply::json({}), [](WebReply &r) { r.neverReply = true; }));
+    const HttpRequest stall{.url = QUrl(host.url(u"/stall")), .limits = limits(10s)};
+
+    CancelToken token;
+    HttpRequest cancellable = stall;
+    cancellable.cancel = token;
+    auto running = std::make_unique<HttpTransport>();
+    QCoro::Task<HttpResponse> cancelled = running->send(cancellable);
+    ASSERT_TRUE(host.waitForRequestCount(1));
+    token.cancel();
+    EXPECT_EQ(awaitTask(std::move(cancelled)).failure, HttpFailure::cancelled);
+    // Cancelled before it starts: not even a connection.
+    EXPECT_EQ(awaitTask(running->send(cancellable)).failure, HttpFailure::cancelled);
+
+    QCoro::Task<HttpResponse> orphan = running->send(stall);
+    ASSERT_TRUE(host.waitForRequestCount(2));
+    running.reset();
+    EXPECT_EQ(awaitTask(std::move(orphan)).failure, HttpFailure::cancelled);
+
+    // Neither went on waiting on the connection.
+    ASSERT_TRUE(host.waitUntilIdle());
+}
+
+} // namespace
+} // namespace vp
