@@ -1,50 +1,14 @@
 #include "services/lookup_http.h"
 
 #include "config/api_keys.h"
-#include "services/reply_release.h"
 
 #include <QDir>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
-
-#include <qcoro/qcorosignal.h>
 
 namespace vp {
 
 namespace {
 
 using std::chrono::milliseconds;
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-LookupFailure failureOf(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return LookupFailure::refused;
-    case QNetworkReply::HostNotFoundError:
-        return LookupFailure::hostNotFound;
-    case QNetworkReply::TimeoutError:
-        return LookupFailure::timeout;
-    case QNetworkReply::SslHandshakeFailedError:
-        return LookupFailure::tls;
-    case QNetworkReply::RemoteHostClosedError:
-        return LookupFailure::closed;
-    case QNetworkReply::OperationCanceledError:
-        return LookupFailure::cancelled;
-    default:
-        return LookupFailure::network;
-    }
-}
 
 QString statusDescription(int status)
 {
@@ -67,158 +31,51 @@ QString statusDescription(int status)
     return QStringLiteral("réponse inattendue du service");
 }
 
-// One exchange through the network library, awaited by the coroutine of LookupHttp::send. It
-// says it is over from the event loop, never from inside a reply's signal, so the coroutine may
-// drop the exchange and its reply at once.
-class Exchange : public QObject
+LookupFailure failureOf(HttpFailure failure)
 {
-    Q_OBJECT
-
-  public:
-    Exchange(QNetworkAccessManager &manager, const LookupRequest &request,
-             const LookupOptions &options)
-        : m_limits(request.limits), m_maxBytes(request.maxBytes)
-    {
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this] { finish(LookupFailure::timeout); });
-        if (request.total) {
-            m_total.setSingleShot(true);
-            connect(&m_total, &QTimer::timeout, this, [this] { finish(LookupFailure::timeout); });
-            m_total.start(*request.total);
-        }
-        connect(&manager, &QObject::destroyed, this, [this] { finish(LookupFailure::cancelled); });
-
-        QNetworkRequest networkRequest(request.url);
-        // Requests carry keys: an answer that sends them elsewhere is a failed answer.
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                    QNetworkRequest::ManualRedirectPolicy);
-        if (options.tls) networkRequest.setSslConfiguration(*options.tls);
-        for (const auto &[name, value] : request.headers) {
-            networkRequest.setRawHeader(name, value);
-        }
-        if (!request.contentType.isEmpty()) {
-            networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
-        }
-        if (request.method == "GET") {
-            m_reply = manager.get(networkRequest);
-        } else {
-            m_reply = manager.sendCustomRequest(networkRequest, request.method, request.body);
-        }
-        connect(m_reply, &QNetworkReply::requestSent, this, [this] { arm(m_limits.receive); });
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { onHead(); });
-        connect(m_reply, &QNetworkReply::readyRead, this, [this] { onReadable(); });
-        connect(m_reply, &QNetworkReply::finished, this, [this] { onFinished(); });
-        arm(m_limits.send.value_or(m_limits.receive));
+    switch (failure) {
+    case HttpFailure::none:
+        return LookupFailure::none;
+    case HttpFailure::badAddress:
+        return LookupFailure::badAddress;
+    case HttpFailure::unreachable:
+        return LookupFailure::refused;
+    case HttpFailure::hostNotFound:
+        return LookupFailure::hostNotFound;
+    case HttpFailure::timeout:
+        return LookupFailure::timeout;
+    case HttpFailure::tls:
+        return LookupFailure::tls;
+    case HttpFailure::noAnswer:
+    case HttpFailure::cutShort:
+        return LookupFailure::closed;
+    case HttpFailure::tooLarge:
+        return LookupFailure::tooLarge;
+    case HttpFailure::cancelled:
+        return LookupFailure::cancelled;
+    case HttpFailure::malformed:
+    case HttpFailure::localFile:
+    case HttpFailure::network:
+        break;
     }
+    return LookupFailure::network;
+}
 
-    ~Exchange() override { release(); }
-
-    bool isOver() const { return m_done; }
-    LookupAnswer takeAnswer() { return std::move(m_answer); }
-
-  signals:
-    // Emitted from the event loop once the answer is in.
-    void over();
-
-  private:
-    void arm(milliseconds limit)
-    {
-        if (!m_done) m_timer.start(limit);
-    }
-
-    void onHead()
-    {
-        arm(m_limits.receive);
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_maxBytes) {
-            m_overflow = true;
-            if (isSuccess()) finish(LookupFailure::tooLarge);
+LookupAnswer answerOf(HttpResponse response)
+{
+    const bool success = response.status >= 200 && response.status < 300;
+    // A failed answer keeps its status even when its body was too large to read.
+    if (response.answered() ||
+        (response.failure == HttpFailure::tooLarge && response.status > 0 && !success)) {
+        if (success) return {LookupFailure::none, std::nullopt, std::move(response.body)};
+        LookupAnswer answer{LookupFailure::status, response.status, std::move(response.body)};
+        if (response.status >= 300 && response.status < 400) {
+            answer.location = std::move(response.location);
         }
+        return answer;
     }
-
-    void onReadable()
-    {
-        arm(m_limits.receive);
-        readAvailable();
-        if (m_overflow && isSuccess()) finish(LookupFailure::tooLarge);
-    }
-
-    // A failed answer may be bigger than the limit: its status is still worth reporting, only
-    // its body is dropped.
-    void readAvailable()
-    {
-        if (m_overflow) {
-            m_reply->skip(m_reply->bytesAvailable());
-            return;
-        }
-        m_answer.body += m_reply->readAll();
-        if (m_answer.body.size() > m_maxBytes) {
-            m_overflow = true;
-            m_answer.body.clear();
-        }
-    }
-
-    std::optional<int> status() const
-    {
-        const QVariant value = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!value.isValid()) return std::nullopt;
-        return value.toInt();
-    }
-
-    bool isSuccess() const
-    {
-        const std::optional<int> code = status();
-        return code && *code >= 200 && *code < 300;
-    }
-
-    void onFinished()
-    {
-        if (m_done) return;
-        readAvailable();
-        const std::optional<int> code = status();
-        if (code && (*code < 200 || *code >= 300)) {
-            m_answer.status = code;
-            if (*code >= 300 && *code < 400) m_answer.location = m_reply->rawHeader("Location");
-            finish(LookupFailure::status);
-            return;
-        }
-        if (m_reply->error() != QNetworkReply::NoError) {
-            finish(failureOf(m_reply->error()));
-            return;
-        }
-        if (!code) {
-            finish(LookupFailure::network);
-            return;
-        }
-        finish(m_overflow ? LookupFailure::tooLarge : LookupFailure::none);
-    }
-
-    void finish(LookupFailure failure)
-    {
-        if (m_done) return;
-        m_done = true;
-        m_answer.failure = failure;
-        if (failure != LookupFailure::none && failure != LookupFailure::status) {
-            m_answer.status.reset();
-            m_answer.body.clear();
-        }
-        m_timer.stop();
-        m_total.stop();
-        release();
-        QMetaObject::invokeMethod(this, &Exchange::over, Qt::QueuedConnection);
-    }
-
-    void release() { releaseReply(m_reply, this); }
-
-    LookupLimits m_limits;
-    qint64 m_maxBytes;
-    QTimer m_timer;
-    QTimer m_total;
-    QPointer<QNetworkReply> m_reply;
-    LookupAnswer m_answer;
-    bool m_overflow = false;
-    bool m_done = false;
-};
+    return {failureOf(response.failure), std::nullopt, {}};
+}
 
 } // namespace
 
@@ -277,10 +134,8 @@ std::optional<Json> LookupAnswer::json()
 }
 
 LookupHttp::LookupHttp(LookupOptions options)
-    : m_options(std::move(options)), m_manager(std::make_unique<QNetworkAccessManager>())
-{
-    m_manager->setAutoDeleteReplies(false);
-}
+    : m_options(std::move(options)), m_transport(std::make_unique<HttpTransport>(m_options.tls))
+{}
 
 LookupHttp::~LookupHttp() = default;
 
@@ -298,7 +153,7 @@ std::optional<QUrl> LookupHttp::serviceUrl(const QString &hostSetting, const QSt
     }
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("https") &&
-        !(scheme == QLatin1String("http") && isLoopbackHost(url.host()))) {
+        !(scheme == QLatin1String("http") && HttpTransport::isLoopbackHost(url.host()))) {
         return std::nullopt;
     }
     url.setPath(path);
@@ -328,11 +183,22 @@ QCoro::Task<LookupAnswer> LookupHttp::send(LookupRequest request)
     if (!request.url.isValid() || request.url.host().isEmpty()) {
         co_return LookupAnswer{LookupFailure::badAddress, std::nullopt, {}};
     }
-    if (request.maxBytes <= 0) request.maxBytes = m_options.maxAnswerBytes;
+    const milliseconds sendLimit = request.limits.send.value_or(request.limits.receive);
+    HttpRequest http{.method = request.method,
+                     .url = request.url,
+                     .headers = request.headers,
+                     .limits = {.connect = sendLimit,
+                                .send = sendLimit,
+                                .receive = request.limits.receive,
+                                .total = request.total},
+                     .maxAnswerBytes =
+                         request.maxBytes > 0 ? request.maxBytes : m_options.maxAnswerBytes};
+    if (!request.contentType.isEmpty()) http.headers.append({"Content-Type", request.contentType});
+    if (request.method != "GET") http.body.push_back({.bytes = request.body});
     // The exchange starts before the first suspension, while the caller still holds this client.
-    auto exchange = std::make_unique<Exchange>(*m_manager, request, m_options);
-    if (!exchange->isOver()) co_await qCoro(exchange.get(), &Exchange::over);
-    co_return exchange->takeAnswer();
+    QCoro::Task<HttpResponse> sending = m_transport->send(std::move(http));
+    HttpResponse response = co_await sending;
+    co_return answerOf(std::move(response));
 }
 
 QString LookupHttp::settingsFileText()
@@ -367,5 +233,3 @@ QString searchFailureText(const LookupAnswer &answer, const QString &serviceName
 }
 
 } // namespace vp
-
-#include "lookup_http.moc"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/http_transport.h"
 #include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
@@ -16,8 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-
-class QNetworkAccessManager;
 
 namespace vp {
 
@@ -42,7 +41,7 @@ struct LookupOptions
     qint64 maxAnswerBytes = 4 * 1024 * 1024;
     // A photo is held in memory until the dialog stores it.
     qint64 maxPhotoBytes = 40 * 1024 * 1024;
-    // TLS settings of every request; the system's authorities when none.
+    // Its authorities are the ones every request trusts; the system's when none.
     std::optional<QSslConfiguration> tls;
 
     // Every limit set to `limit`.
@@ -140,7 +139,7 @@ class LookupHttp
 
   private:
     LookupOptions m_options;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<HttpTransport> m_transport;
 };
 
 // "Recherche impossible (code 401) : accès refusé. Vérifiez la clé <service> dans <file>.":

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/http_transport.h"
 #include "services/maker_service_reply.h"
 #include "utils/user_error.h"
 
@@ -14,8 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace vp {
 
@@ -41,7 +40,7 @@ struct MakerServiceOptions
     std::chrono::milliseconds uploadReceive{std::chrono::seconds(300)};
     // Answers are a few kilobytes; a bigger one keeps its status and loses its body.
     qint64 maxAnswerBytes = 1024 * 1024;
-    // TLS settings of every call; the system's authorities when none (tests add theirs).
+    // Its authorities are the ones every call trusts; the system's when none (tests add theirs).
     std::optional<QSslConfiguration> tls = {};
 };
 
@@ -91,7 +90,7 @@ class MakerServiceHttp
 
   private:
     MakerServiceOptions m_options;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<HttpTransport> m_transport;
 };
 
 } // namespace vp
