@@ -23,15 +23,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -118,23 +112,8 @@ Run runCurl(const QString &baseUrl, const QString &caFile, const QString &video)
         "file=@" + video.toStdString() + ";type=application/octet-stream",
         (baseUrl + QStringLiteral("/wp-json/vitrel/v1/meta/publish")).toStdString(),
     };
-    std::vector<char *> argv;
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    Run run;
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return run;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.seconds = clock.nsecsElapsed() / 1e9;
-    run.peakKiB = usage.ru_maxrss;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
+    const vp::bench::ChildRun child = vp::bench::runMeasured(std::move(args));
+    return {child.seconds, child.peakKiB, child.ok};
 }
 
 } // namespace
@@ -191,8 +170,8 @@ int main(int argc, char **argv)
         "publish of a %.0f MiB video to the loopback maker's service over TLS (best of 3)\n", mib);
     std::printf("  MetaApi: %8.1f MiB/s, peak memory %6.1f MiB above idle\n", mib / ours.seconds,
                 ours.peakKiB / 1024.0);
-    std::printf("  curl   : %8.1f MiB/s, peak memory %6.1f MiB (whole process)\n",
-                mib / curl.seconds, curl.peakKiB / 1024.0);
+    std::printf("  curl   : %8.1f MiB/s, peak memory %6.1f MiB (its own)\n", mib / curl.seconds,
+                curl.peakKiB / 1024.0);
     std::printf("  throughput ratio MetaApi/curl: %.2f\n", curl.seconds / ours.seconds);
     return 0;
 }

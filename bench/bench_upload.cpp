@@ -23,15 +23,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -149,23 +143,8 @@ Run runCurl(const QString &port, const QString &manifest,
                        ";type=video/mp4");
     }
     args.push_back("http://127.0.0.1:" + port.toStdString() + "/playlist");
-    std::vector<char *> argv;
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    Run run;
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return run;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.seconds = clock.nsecsElapsed() / 1e9;
-    run.peakKiB = usage.ru_maxrss;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
+    const vp::bench::ChildRun child = vp::bench::runMeasured(std::move(args));
+    return {child.seconds, child.peakKiB, child.ok};
 }
 
 } // namespace
@@ -234,8 +213,8 @@ int main(int argc, char **argv)
     std::printf("upload of %.0f MiB in %d files to a loopback sink (best of 3)\n", mib, fileCount);
     std::printf("  DeviceApi: %8.1f MiB/s, peak memory %6.1f MiB above idle\n", mib / ours.seconds,
                 ours.peakKiB / 1024.0);
-    std::printf("  curl     : %8.1f MiB/s, peak memory %6.1f MiB (whole process)\n",
-                mib / curl.seconds, curl.peakKiB / 1024.0);
+    std::printf("  curl     : %8.1f MiB/s, peak memory %6.1f MiB (its own)\n", mib / curl.seconds,
+                curl.peakKiB / 1024.0);
     std::printf("  throughput ratio DeviceApi/curl: %.2f (goal >= 0.90); memory goal < 64 MiB\n",
                 curl.seconds / ours.seconds);
     return 0;

@@ -1,9 +1,20 @@
 #pragma once
 
-// Memory of the running benchmark, read from Linux's /proc.
+// Memory of the running benchmark, read from Linux's /proc, and time and memory of a reference
+// program run beside it.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryFile>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace vp::bench {
 
@@ -24,6 +35,44 @@ inline void resetPeakRss()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// How long a reference program took, and its own peak resident size.
+struct ChildRun
+{
+    double seconds = 0;
+    qint64 peakKiB = 0;
+    bool ok = false;
+};
+
+// Runs `args` under /usr/bin/time, which reports the program's own peak. The peak that wait4
+// gives for a child of this process is no good: a child started by posix_spawn (vfork) or fork
+// starts from this process's peak, the benchmark's buffers included.
+inline ChildRun runMeasured(std::vector<std::string> args)
+{
+    ChildRun run;
+    QTemporaryFile report;
+    if (!report.open()) return run;
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o",
+                                      report.fileName().toStdString()};
+    timed.insert(timed.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (auto &arg : timed)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The last line: "Command exited with non-zero status" may come first.
+    const QList<QByteArray> lines = report.readAll().trimmed().split('\n');
+    run.peakKiB = lines.last().trimmed().toLongLong();
+    return run;
 }
 
 } // namespace vp::bench

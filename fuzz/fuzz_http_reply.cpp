@@ -1,8 +1,16 @@
-// Feeds arbitrary bytes to the HTTP reply reader of the player client and of the network scan,
-// as a player would send them. Beyond the sanitizers it checks that the outcome does not depend
-// on how the bytes were cut into pieces by the network, that the size limits hold, and that the
-// end of the connection always settles the reply.
-#include "services/http_reply_reader.h"
+// Sends one request through the program's HTTP transport to a server on 127.0.0.1 that answers
+// with arbitrary bytes, written in pieces, and closes: what a player or a web service could send.
+// Beyond the sanitizers it checks what every client relies on: the exchange ends, a body comes
+// only with a whole answer and within the size limit, a failure carries no body, and the server
+// sees the request exactly once.
+#include "services/http_transport.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,62 +18,100 @@
 
 namespace {
 
-constexpr vp::HttpReplyReader::Limits kLimits{.maxHead = 2048, .maxBody = 8192};
+using namespace std::chrono_literals;
+
+constexpr qint64 kMaxAnswer = 8192;
 
 void require(bool condition)
 {
     if (!condition) std::abort();
 }
 
-struct Outcome
+// Answers each connection, once its request head is in, with `reply` cut into pieces whose sizes
+// follow from `seed`, then closes.
+class ReplyingServer : public QObject
 {
-    vp::HttpReplyReader::State state;
-    vp::HttpReplyReader::Error error;
-    int status;
-    QByteArray body;
-    std::optional<QByteArray> contentType;
+  public:
+    ReplyingServer(QByteArray reply, quint8 seed) : m_reply(std::move(reply)), m_seed(seed)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++connections;
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        require(m_server.listen(QHostAddress::LocalHost, 0));
+    }
 
-    bool operator==(const Outcome &) const = default;
+    quint16 port() const { return m_server.serverPort(); }
+
+    int connections = 0;
+
+  private:
+    void answer(QTcpSocket *socket)
+    {
+        m_head += socket->readAll();
+        if (m_answered || !m_head.contains("\r\n\r\n")) return;
+        m_answered = true;
+        qsizetype at = 0;
+        for (qsizetype piece = 0; at < m_reply.size(); ++piece) {
+            const qsizetype size = 1 + (qsizetype(m_seed) * (piece + 1)) % 97;
+            const qsizetype count = std::min(size, m_reply.size() - at);
+            socket->write(m_reply.constData() + at, count);
+            socket->flush();
+            at += count;
+        }
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_reply;
+    QByteArray m_head;
+    quint8 m_seed;
+    bool m_answered = false;
 };
 
-Outcome outcomeOf(vp::HttpReplyReader &reader)
-{
-    return {reader.state(), reader.error(), reader.status(), reader.body(),
-            reader.header("Content-Type")};
-}
-
-// Reads `bytes` in pieces whose sizes follow from `seed` (0: all at once), then the close.
-std::pair<Outcome, Outcome> read(QByteArrayView bytes, quint8 seed)
-{
-    vp::HttpReplyReader reader(kLimits);
-    qsizetype at = 0;
-    for (qsizetype piece = 0; at < bytes.size(); ++piece) {
-        const qsizetype size = seed == 0 ? bytes.size() : 1 + (qsizetype(seed) * (piece + 1)) % 37;
-        const QByteArrayView part = bytes.sliced(at, std::min(size, bytes.size() - at));
-        at += part.size();
-        reader.feed(part);
-        require(reader.body().size() <= kLimits.maxBody);
-        if (reader.state() == vp::HttpReplyReader::State::failed) require(reader.body().isEmpty());
-    }
-    const Outcome beforeClose = outcomeOf(reader);
-    reader.close();
-    const Outcome closed = outcomeOf(reader);
-    require(closed.state == vp::HttpReplyReader::State::done ||
-            closed.state == vp::HttpReplyReader::State::failed);
-    require(closed.status >= 0 && closed.status <= 999);
-    return {beforeClose, closed};
-}
-
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication application(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0) return 0;
     // The first byte says how the rest is cut into pieces.
-    const quint8 seed = data[0];
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const auto whole = read(bytes, 0);
-    const auto pieces = read(bytes, seed == 0 ? 1 : seed);
-    require(whole == pieces);
+    ReplyingServer server(QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)),
+                          data[0]);
+    vp::HttpTransport transport;
+    vp::HttpRequest request{.url =
+                                QUrl(QStringLiteral("http://127.0.0.1:%1/info").arg(server.port())),
+                            .limits = {.connect = 5s, .send = 5s, .receive = 5s},
+                            .maxAnswerBytes = kMaxAnswer};
+
+    QEventLoop loop;
+    std::optional<vp::HttpResponse> response;
+    auto run = [&]() -> QCoro::Task<> {
+        QCoro::Task<vp::HttpResponse> sending = transport.send(request);
+        response = co_await sending;
+        loop.quit();
+    };
+    auto running = run();
+    if (!response) loop.exec();
+
+    require(response.has_value());
+    require(response->failure != vp::HttpFailure::timeout);
+    require(response->status >= 0 && response->status <= 999);
+    if (response->answered()) {
+        require(response->status > 0);
+        require(response->body.size() <= kMaxAnswer);
+    } else {
+        require(response->body.isEmpty());
+    }
+    require(server.connections == 1);
     return 0;
 }

@@ -1,7 +1,12 @@
+#include "services/device_api.h"
 #include "services/http_transport.h"
+#include "services/meta_api.h"
+#include "services/weather_geocoding_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
+#include "support/fake_maker_service.h"
 #include "support/fake_web_host.h"
+#include "support/lookup_fixture.h"
 #include "support/test_certificates.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +220,81 @@ TEST(HttpTransport, EndsWhenTheCallerGoes)
 
     // Neither went on waiting on the connection.
     ASSERT_TRUE(host.waitUntilIdle());
+}
+
+// The same ways of ending, as each kind of client tells them to the user: the player client, a
+// lookup client and a client of the maker's service. Each request reaches its server once.
+TEST(HttpClients, EachTellsEveryWayAnExchangeEndsInItsOwnWords)
+{
+    const std::string closed = "Erreur réseau : la connexion a été fermée par l'écran.";
+    const std::string timeout = "L'écran ne répond pas (délai dépassé). Vérifiez que le "
+                                "téléphone et l'écran sont sur le même réseau.";
+    const auto search = [](const std::string &detail) {
+        return "Recherche impossible" + detail + ". Vérifiez la clé OpenWeatherMap dans " +
+               test::settingsFile() + ".";
+    };
+    const std::string noConnection = "Pas de connexion Internet (ou site 127.0.0.1 injoignable).";
+    const WebReply json = WebReply::json({{"id", "p1"}});
+    struct Case
+    {
+        const char *name;
+        WebReply reply;
+        std::string player;
+        std::string lookup;
+        std::string maker;
+    };
+    const Case cases[] = {
+        {"closes before answering", with(json, [](WebReply &r) { r.closeBeforeAnswer = true; }),
+         closed, search(" : connexion interrompue par le serveur"), noConnection},
+        {"closes mid-answer",
+         with(WebReply::raw(QByteArray(1000, ' ')), [](WebReply &r) { r.closeMidAnswer = true; }),
+         closed, search(" : connexion interrompue par le serveur"), noConnection},
+        {"hangs", with(json, [](WebReply &r) { r.neverReply = true; }), timeout,
+         search(" : délai dépassé"), noConnection},
+        {"answers too late", with(json, [](WebReply &r) { r.delayMs = 1500; }), timeout,
+         search(" : délai dépassé"), noConnection},
+        {"redirects",
+         with(WebReply::raw("", 302),
+              [](WebReply &r) {
+                  r.headers = {{"Location", "/ailleurs"}};
+              }),
+         "L'écran a répondu avec une erreur (code 302).",
+         search(" (code 302) : redirection non suivie"), "Erreur du site (302)."},
+        {"huge body", WebReply::raw(QByteArray(DeviceApi::maxReplyBytes + 1, ' '), 500),
+         "Erreur réseau : réponse de l'écran trop volumineuse.",
+         search(" (code 500) : erreur du service"), "Erreur du site (500)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWebHost player;
+        player.setReply("GET", u"/info", c.reply);
+        DeviceApi playerApi(DeviceApi::Timeouts::uniform(300ms));
+        try {
+            awaitTask(playerApi.getInfo(QStringLiteral("127.0.0.1"), player.port()));
+            ADD_FAILURE() << "the player client succeeded";
+        } catch (const DeviceApiException &error) {
+            EXPECT_EQ(error.message().toStdString(), c.player);
+        }
+
+        FakeWebHost lookup(FakeWebHost::Security::tls);
+        lookup.setReply("GET", u"/geo/1.0/direct", c.reply);
+        WeatherGeocodingApi lookupApi(test::lookupKeys(lookup.hostSetting()),
+                                      test::lookupOptions(300ms));
+        EXPECT_EQ(test::failureOf<WeatherGeocodingException>(lookupApi.search(u"Rennes"_s)),
+                  c.lookup);
+
+        test::FakeMakerService maker;
+        maker.reply(u"/meta/start", c.reply);
+        MetaApi makerApi(maker.options(300ms));
+        EXPECT_EQ(MetaApi::message(awaitTask(makerApi.start()), maker.baseUrl()).toStdString(),
+                  c.maker);
+
+        // Left time for a second attempt to arrive.
+        player.waitForRequestCount(2, 200);
+        for (const FakeWebHost *host : {&player, &lookup, &maker.host()}) {
+            EXPECT_EQ(host->requestCount(), 1);
+        }
+    }
 }
 
 } // namespace

@@ -1,29 +1,19 @@
 #include "services/device_api.h"
 
-#include "services/http_reply_reader.h"
+#include "services/http_transport.h"
 #include "utils/player_address.h"
 #include "utils/player_file_name.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QNetworkProxy>
 #include <QRandomGenerator>
-#include <QTcpSocket>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <coroutine>
+#include <map>
 #include <utility>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace vp {
 
@@ -52,12 +42,7 @@ const QString kBadAddress =
 const QString kClosed = QStringLiteral("la connexion a été fermée par l'écran.");
 const QString kGarbled = QStringLiteral("réponse HTTP illisible.");
 const QString kTooLarge = QStringLiteral("réponse de l'écran trop volumineuse.");
-
-// Media are read and handed to the socket in pieces of this size, and no more than
-// kWriteAhead bytes wait in the socket's buffer: memory stays flat whatever the file size.
-constexpr qint64 kChunk = 256 * 1024;
-constexpr qint64 kWriteAhead = 1024 * 1024;
-constexpr qsizetype kMaxReplyHead = 64 * 1024;
+const QString kFailed = QStringLiteral("échec de l'échange.");
 
 enum class Failure { none, timeout, badStatus, cancelled, connection, other, localFile };
 
@@ -71,76 +56,18 @@ struct Outcome
     QString detail;
 };
 
-// A piece of a request body: bytes, or `fileSize` bytes of the file at `filePath`.
-struct BodySegment
-{
-    QByteArray bytes = {};
-    QString filePath = {};
-    QString remoteName = {};
-    qint64 fileSize = 0;
-};
-
 struct Call
 {
     QByteArray method = "GET";
     QUrl url = {};
     QByteArray contentType = {};
-    std::vector<BodySegment> body = {};
+    std::vector<HttpBodyPart> body = {};
+    // The name on the player of each file of the body, by its part's index.
+    std::map<size_t, QString> fileNames = {};
     milliseconds connect{};
     DeviceApiLimits limits{};
     DeviceApi::ProgressCallback onProgress = {};
     std::optional<CancelToken> cancel = {};
-};
-
-// A second handle on a connection. When a write fails because the player has closed, Qt drops
-// its own handle at once, and with it whatever the player answered before closing (a refusal
-// sent before it read the upload); this handle can still read that answer. On systems without
-// such handles (Windows discards what was received once the connection is reset) it reads
-// nothing.
-class SpareHandle
-{
-  public:
-    SpareHandle() = default;
-    SpareHandle(const SpareHandle &) = delete;
-    SpareHandle &operator=(const SpareHandle &) = delete;
-    ~SpareHandle() { close(); }
-
-    void keep(qintptr descriptor)
-    {
-        close();
-#ifdef Q_OS_UNIX
-        if (descriptor >= 0) m_fd = ::fcntl(static_cast<int>(descriptor), F_DUPFD_CLOEXEC, 0);
-#else
-        Q_UNUSED(descriptor);
-#endif
-    }
-
-    // Hands `sink` what has arrived and not been read yet, piece by piece, until there is no more
-    // or `sink` returns false.
-    template <typename Sink> void drain(Sink sink)
-    {
-#ifdef Q_OS_UNIX
-        if (m_fd < 0) return;
-        char buffer[16 * 1024];
-        while (true) {
-            const ssize_t count = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (count <= 0 || !sink(QByteArrayView(buffer, count))) return;
-        }
-#else
-        Q_UNUSED(sink);
-#endif
-    }
-
-    void close()
-    {
-#ifdef Q_OS_UNIX
-        if (m_fd >= 0) ::close(m_fd);
-#endif
-        m_fd = -1;
-    }
-
-  private:
-    int m_fd = -1;
 };
 
 QString unreadableFileMessage(const QString &remoteName)
@@ -150,307 +77,78 @@ QString unreadableFileMessage(const QString &remoteName)
                           "le programme.");
 }
 
-// One HTTP/1.1 request on its own connection, written and read here rather than by
-// QNetworkAccessManager: the upload needs to know what the player has really taken (for the
-// progress and for the inactivity limit) and must never hold a file in memory. Each phase has its
-// own limit: connecting, sending (silence between two accepted writes), receiving (silence
-// while waiting for or reading the reply).
-//
-// The coroutine awaits it through Awaiter and is resumed from the event loop, never from inside
-// a socket signal, so it may drop the exchange at once.
-class Exchange : public QObject
+Outcome outcomeOf(const HttpResponse &response, const std::map<size_t, QString> &fileNames)
 {
-  public:
-    Exchange(QObject &client, Call &call)
-        : m_connect(call.connect), m_limits(call.limits), m_onProgress(std::move(call.onProgress)),
-          m_body(std::move(call.body))
-    {
-        m_timer.setSingleShot(true);
-        // A coarse timer may fire a few percent early and cut a player that is within its limit.
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] { finish(Failure::timeout); });
-        // The DeviceApi that started the request is gone: its screen no longer waits.
-        connect(&client, &QObject::destroyed, this, [this] { finish(Failure::cancelled); });
-        if (call.cancel) {
-            m_cancel = call.cancel;
-            if (m_cancel->isCancelled()) {
-                finish(Failure::cancelled);
-                return;
-            }
-            m_cancelId = m_cancel->subscribe([this] { finish(Failure::cancelled); });
-        }
-        start(call);
+    Outcome outcome;
+    switch (response.failure) {
+    case HttpFailure::none:
+        outcome.status = response.status;
+        outcome.body = response.body;
+        outcome.failure =
+            response.status >= 200 && response.status <= 299 ? Failure::none : Failure::badStatus;
+        break;
+    case HttpFailure::timeout:
+        outcome.failure = Failure::timeout;
+        break;
+    case HttpFailure::cancelled:
+        outcome.failure = Failure::cancelled;
+        break;
+    case HttpFailure::unreachable:
+    case HttpFailure::hostNotFound:
+        outcome.failure = Failure::connection;
+        break;
+    case HttpFailure::noAnswer:
+    case HttpFailure::cutShort:
+        outcome = {Failure::other, std::nullopt, {}, kClosed};
+        break;
+    case HttpFailure::malformed:
+        outcome = {Failure::other, std::nullopt, {}, kGarbled};
+        break;
+    case HttpFailure::tooLarge:
+        outcome = {Failure::other, std::nullopt, {}, kTooLarge};
+        break;
+    case HttpFailure::localFile:
+        outcome = {Failure::localFile,
+                   std::nullopt,
+                   {},
+                   unreadableFileMessage(
+                       fileNames.at(static_cast<size_t>(std::max(0, response.unreadablePart))))};
+        break;
+    case HttpFailure::badAddress:
+    case HttpFailure::tls:
+    case HttpFailure::network:
+        outcome = {Failure::other, std::nullopt, {}, kFailed};
+        break;
     }
+    return outcome;
+}
 
-    ~Exchange() override
-    {
-        if (m_cancel) m_cancel->unsubscribe(m_cancelId);
-        release();
-    }
-
-    struct Awaiter
-    {
-        Exchange *exchange;
-        bool await_ready() const noexcept { return exchange->m_done; }
-        void await_suspend(std::coroutine_handle<> waiter) { exchange->m_waiter = waiter; }
-        Outcome await_resume() { return std::move(exchange->m_outcome); }
-    };
-
-  private:
-    enum class Phase { connecting, sending, receiving };
-
-    void start(const Call &call)
-    {
-        for (const BodySegment &segment : m_body) {
-            m_bodyTotal += segment.filePath.isEmpty() ? segment.bytes.size() : segment.fileSize;
-        }
-        QByteArray target = call.url.path(QUrl::FullyEncoded).toUtf8();
-        if (call.url.hasQuery()) target += '?' + call.url.query(QUrl::FullyEncoded).toUtf8();
-        m_head = call.method + ' ' + target +
-                 " HTTP/1.1\r\nHost: " + call.url.host(QUrl::FullyEncoded).toUtf8() + ':' +
-                 QByteArray::number(call.url.port()) +
-                 "\r\nAccept: application/json\r\nConnection: close\r\n";
-        if (call.method != "GET") {
-            if (!call.contentType.isEmpty()) m_head += "Content-Type: " + call.contentType + "\r\n";
-            m_head += "Content-Length: " + QByteArray::number(m_bodyTotal) + "\r\n";
-        }
-        m_head += "\r\n";
-
-        m_socket = new QTcpSocket(this);
-        m_socket->setProxy(QNetworkProxy::NoProxy);
-        connect(m_socket, &QTcpSocket::connected, this, [this] { onConnected(); });
-        connect(m_socket, &QTcpSocket::bytesWritten, this, [this](qint64 n) { onWritten(n); });
-        connect(m_socket, &QTcpSocket::readyRead, this, [this] { onReadable(); });
-        connect(m_socket, &QTcpSocket::errorOccurred, this,
-                [this](QAbstractSocket::SocketError error) { onSocketError(error); });
-        arm(m_connect);
-        m_socket->connectToHost(call.url.host(), static_cast<quint16>(call.url.port()));
-    }
-
-    void arm(milliseconds limit)
-    {
-        if (!m_done) m_timer.start(limit);
-    }
-
-    void onConnected()
-    {
-        m_spare.keep(m_socket->socketDescriptor());
-        m_phase = Phase::sending;
-        arm(m_limits.send);
-        m_socket->write(m_head);
-        pump();
-    }
-
-    // Tops the socket's buffer up from the body.
-    void pump()
-    {
-        while (!m_done && m_segment < m_body.size() && m_socket->bytesToWrite() < kWriteAhead) {
-            const BodySegment &segment = m_body[m_segment];
-            if (segment.filePath.isEmpty()) {
-                m_socket->write(segment.bytes);
-                ++m_segment;
-                continue;
-            }
-            if (!m_file.isOpen()) {
-                m_file.setFileName(segment.filePath);
-                m_fileLeft = segment.fileSize;
-                if (!m_file.open(QIODevice::ReadOnly)) {
-                    finish(Failure::localFile, unreadableFileMessage(segment.remoteName));
-                    return;
-                }
-            }
-            if (m_fileLeft > 0) {
-                if (m_chunk.size() != kChunk) m_chunk.resize(kChunk);
-                const qint64 read = m_file.read(m_chunk.data(), std::min(kChunk, m_fileLeft));
-                if (read <= 0) {
-                    // Shorter than when the form was made, or a read error.
-                    finish(Failure::localFile, unreadableFileMessage(segment.remoteName));
-                    return;
-                }
-                m_socket->write(m_chunk.constData(), read);
-                m_fileLeft -= read;
-            }
-            if (m_fileLeft == 0) {
-                m_file.close();
-                ++m_segment;
-            }
-        }
-    }
-
-    void onWritten(qint64 count)
-    {
-        if (m_done) return;
-        m_written += count;
-        const qint64 bodySent = std::clamp<qint64>(m_written - m_head.size(), 0, m_bodyTotal);
-        if (bodySent > m_reported) {
-            m_reported = bodySent;
-            if (m_onProgress) m_onProgress(bodySent, m_bodyTotal);
-        }
-        if (m_phase != Phase::sending) return;
-        if (m_written >= m_head.size() + m_bodyTotal) {
-            m_phase = Phase::receiving;
-            arm(m_limits.receive);
-            return;
-        }
-        arm(m_limits.send);
-        pump();
-    }
-
-    void onReadable()
-    {
-        if (m_done) return;
-        // A player may answer before it has read the whole body (a refusal); the answer counts.
-        if (m_phase == Phase::receiving) arm(m_limits.receive);
-        m_reply.feed(m_socket->readAll());
-        settle();
-    }
-
-    void onSocketError(QAbstractSocket::SocketError error)
-    {
-        if (m_done) return;
-        if (m_phase != Phase::connecting) {
-            // A player that refuses an upload may answer and close before it has read the body:
-            // our next write then fails, but its answer is what the user must see.
-            readWhatArrived();
-            if (m_reply.state() == HttpReplyReader::State::done ||
-                m_reply.state() == HttpReplyReader::State::failed) {
-                settle();
-                return;
-            }
-        }
-        if (error == QAbstractSocket::RemoteHostClosedError) {
-            // A reply without a length ends here; any other is cut short.
-            m_reply.close();
-            settle();
-            return;
-        }
-        switch (error) {
-        case QAbstractSocket::ConnectionRefusedError:
-        case QAbstractSocket::HostNotFoundError:
-        case QAbstractSocket::NetworkError:
-        case QAbstractSocket::SocketAccessError:
-            if (m_phase == Phase::connecting) {
-                finish(Failure::connection);
-                return;
-            }
-            break;
-        case QAbstractSocket::SocketTimeoutError:
-            finish(Failure::timeout);
-            return;
-        default:
-            break;
-        }
-        finish(Failure::other, QStringLiteral("échec de l'échange (code %1).").arg(int(error)));
-    }
-
-    void readWhatArrived()
-    {
-        if (m_socket && m_socket->isOpen()) m_reply.feed(m_socket->readAll());
-        m_spare.drain([this](QByteArrayView bytes) {
-            return m_reply.feed(bytes) == HttpReplyReader::State::head ||
-                   m_reply.state() == HttpReplyReader::State::body;
-        });
-    }
-
-    // Hands the reply to the waiting coroutine once it is whole, or the reason it cannot be read.
-    void settle()
-    {
-        switch (m_reply.state()) {
-        case HttpReplyReader::State::head:
-        case HttpReplyReader::State::body:
-            return;
-        case HttpReplyReader::State::done:
-            m_outcome.status = m_reply.status();
-            m_outcome.body = m_reply.takeBody();
-            complete();
-            return;
-        case HttpReplyReader::State::failed:
-            break;
-        }
-        switch (m_reply.error()) {
-        case HttpReplyReader::Error::bodyTooLarge:
-            finish(Failure::other, kTooLarge);
-            return;
-        case HttpReplyReader::Error::truncated:
-            finish(Failure::other, kClosed);
-            return;
-        default:
-            finish(Failure::other, kGarbled);
-            return;
-        }
-    }
-
-    void complete()
-    {
-        const int status = m_outcome.status.value_or(0);
-        finish(status >= 200 && status <= 299 ? Failure::none : Failure::badStatus);
-    }
-
-    void finish(Failure failure, QString detail = {})
-    {
-        if (m_done) return;
-        m_done = true;
-        m_outcome.failure = failure;
-        m_outcome.detail = std::move(detail);
-        if (failure != Failure::badStatus && failure != Failure::none) {
-            m_outcome.status.reset();
-            m_outcome.body.clear();
-        }
-        m_timer.stop();
-        release();
-        if (m_waiter) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [waiter = m_waiter] { waiter.resume(); },
-                Qt::QueuedConnection);
-            m_waiter = {};
-        }
-    }
-
-    // Closes the connection; the socket goes with this object or on the event loop.
-    void release()
-    {
-        m_file.close();
-        m_spare.close();
-        if (!m_socket) return;
-        QTcpSocket *socket = m_socket;
-        m_socket = nullptr;
-        disconnect(socket, nullptr, this, nullptr);
-        socket->abort();
-        socket->deleteLater();
-    }
-
-    milliseconds m_connect;
-    DeviceApiLimits m_limits;
-    DeviceApi::ProgressCallback m_onProgress;
-    std::vector<BodySegment> m_body;
-    std::optional<CancelToken> m_cancel;
-    int m_cancelId = 0;
-    QTimer m_timer;
-    QTcpSocket *m_socket = nullptr;
-    SpareHandle m_spare;
-    Phase m_phase = Phase::connecting;
-
-    QByteArray m_head;
-    qint64 m_bodyTotal = 0;
-    size_t m_segment = 0;
-    QFile m_file;
-    qint64 m_fileLeft = 0;
-    QByteArray m_chunk;
-    qint64 m_written = 0;
-    qint64 m_reported = 0;
-
-    HttpReplyReader m_reply{{.maxHead = kMaxReplyHead, .maxBody = DeviceApi::maxReplyBytes}};
-
-    bool m_done = false;
-    Outcome m_outcome;
-    std::coroutine_handle<> m_waiter;
-};
-
-QCoro::Task<Outcome> perform(QObject &client, Call call)
+// One request on its own connection, sent once, through no proxy, following no redirect. Each
+// phase has its own limit: connecting, sending (silence between two pieces taken by the player),
+// receiving (silence while waiting for or reading the reply).
+QCoro::Task<Outcome> perform(HttpTransport &transport, Call call)
 {
-    // The exchange starts before the first suspension, while the caller still holds `client`.
-    auto exchange = std::make_unique<Exchange>(client, call);
-    co_return co_await Exchange::Awaiter{exchange.get()};
+    const QByteArray host =
+        call.url.host(QUrl::FullyEncoded).toUtf8() + ':' + QByteArray::number(call.url.port());
+    HttpRequest request{
+        .method = call.method,
+        .url = call.url,
+        .headers = {{"Host", host}, {"Accept", "application/json"}, {"Connection", "close"}},
+        .limits = {.connect = call.connect,
+                   .send = call.limits.send,
+                   .receive = call.limits.receive},
+        .maxAnswerBytes = DeviceApi::maxReplyBytes,
+        .plainHttpAnywhere = true,
+        .onProgress = std::move(call.onProgress),
+        .cancel = std::move(call.cancel)};
+    if (call.method != "GET" && !call.contentType.isEmpty()) {
+        request.headers.append({"Content-Type", call.contentType});
+    }
+    request.body = std::move(call.body);
+    // The exchange starts before the first suspension, while the caller still holds the client.
+    QCoro::Task<HttpResponse> sending = transport.send(std::move(request));
+    const HttpResponse response = co_await sending;
+    co_return outcomeOf(response, call.fileNames);
 }
 
 // The player's URL for `path`, built from parts so that no address text can change its meaning.
@@ -624,7 +322,7 @@ QString missingFileMessage(const QString &remoteName)
                           "Ré-ouvrez le programme et remplacez ce média.");
 }
 
-QCoro::Task<> postCommand(QObject &http, DeviceApiTimeouts timeouts, QUrl url, Json body)
+QCoro::Task<> postCommand(HttpTransport &http, DeviceApiTimeouts timeouts, QUrl url, Json body)
 {
     Call call{.method = "POST",
               .url = std::move(url),
@@ -636,8 +334,8 @@ QCoro::Task<> postCommand(QObject &http, DeviceApiTimeouts timeouts, QUrl url, J
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
 }
 
-QCoro::Task<std::optional<Json>> infoObject(QObject &http, DeviceApiTimeouts timeouts, QUrl url,
-                                            const char *key)
+QCoro::Task<std::optional<Json>> infoObject(HttpTransport &http, DeviceApiTimeouts timeouts,
+                                            QUrl url, const char *key)
 {
     Call call{.url = std::move(url), .connect = timeouts.connect, .limits = timeouts.info};
     const Outcome outcome = co_await perform(http, std::move(call));
@@ -646,7 +344,7 @@ QCoro::Task<std::optional<Json>> infoObject(QObject &http, DeviceApiTimeouts tim
 }
 
 // `key`: the reply's object to return; nullptr when the reply does not matter.
-QCoro::Task<std::optional<Json>> postLegal(QObject &http, milliseconds connect,
+QCoro::Task<std::optional<Json>> postLegal(HttpTransport &http, milliseconds connect,
                                            DeviceApiLimits limits, QUrl url, Json body,
                                            const char *key)
 {
@@ -687,7 +385,7 @@ DeviceApi::DeviceApi() : DeviceApi(Timeouts{})
 {}
 
 DeviceApi::DeviceApi(Timeouts timeouts)
-    : m_lifetime(std::make_unique<QObject>()), m_timeouts(timeouts)
+    : m_transport(std::make_unique<HttpTransport>()), m_timeouts(timeouts)
 {}
 
 DeviceApi::~DeviceApi() = default;
@@ -717,7 +415,7 @@ QCoro::Task<DeviceInfo> DeviceApi::getInfo(QString ip, int port)
     Call call{.url = playerUrl(ip, port, QStringLiteral("/info")),
               .connect = m_timeouts.connect,
               .limits = m_timeouts.info};
-    const Outcome outcome = co_await perform(*m_lifetime, std::move(call));
+    const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
     const Json reply = asJsonMap(outcome.body);
     try {
@@ -734,7 +432,7 @@ QCoro::Task<> DeviceApi::sendCommand(QString ip, int port, PlayerCommand command
     QUrl url = playerUrl(ip, port, QStringLiteral("/command"));
     Json body = Json::object();
     body["action"] = json::toStd(wireName(command));
-    co_await postCommand(*m_lifetime, m_timeouts, std::move(url), std::move(body));
+    co_await postCommand(*m_transport, m_timeouts, std::move(url), std::move(body));
 }
 
 QCoro::Task<> DeviceApi::setOrientation(QString ip, int port, ScreenOrientationMode mode)
@@ -743,7 +441,7 @@ QCoro::Task<> DeviceApi::setOrientation(QString ip, int port, ScreenOrientationM
     Json body = Json::object();
     body["action"] = "set_orientation";
     body["orientation"] = json::toStd(wireName(mode));
-    co_await postCommand(*m_lifetime, m_timeouts, std::move(url), std::move(body));
+    co_await postCommand(*m_transport, m_timeouts, std::move(url), std::move(body));
 }
 
 QCoro::Task<> DeviceApi::setScreenType(QString ip, int port, ScreenType type)
@@ -752,7 +450,7 @@ QCoro::Task<> DeviceApi::setScreenType(QString ip, int port, ScreenType type)
     Json body = Json::object();
     body["action"] = "set_screen_type";
     body["screenType"] = json::toStd(wireName(type));
-    co_await postCommand(*m_lifetime, m_timeouts, std::move(url), std::move(body));
+    co_await postCommand(*m_transport, m_timeouts, std::move(url), std::move(body));
 }
 
 QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QString> face,
@@ -810,14 +508,13 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
         }
         call.body.push_back({.bytes = partHead(boundary, upload.remoteName, upload.remoteName,
                                                guessContentType(upload.remoteName).toUtf8())});
-        call.body.push_back({.filePath = upload.localPath,
-                             .remoteName = upload.remoteName,
-                             .fileSize = file.size()});
+        call.fileNames[call.body.size()] = upload.remoteName;
+        call.body.push_back({.filePath = upload.localPath, .fileSize = file.size()});
         call.body.push_back({.bytes = "\r\n"});
     }
     call.body.push_back({.bytes = "--" + boundary + "--\r\n"});
 
-    const Outcome outcome = co_await perform(*m_lifetime, std::move(call));
+    const Outcome outcome = co_await perform(*m_transport, std::move(call));
     // Cancelled by the caller, or the DeviceApi dropped by its screen: either way nobody waits
     // for a message.
     if (outcome.failure == Failure::cancelled) throw UploadCancelled();
@@ -834,7 +531,7 @@ QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body
 {
     Call call = readOrPost(playerUrl(ip, port, QStringLiteral("/door")), body, m_timeouts.connect,
                            m_timeouts.doorAndQueue);
-    const Outcome outcome = co_await perform(*m_lifetime, std::move(call));
+    const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure == Failure::badStatus && outcome.status == 404) {
         // Players without the door plate answer "Route inconnue …"; any other message is the
         // door plate explaining itself.
@@ -856,7 +553,7 @@ QCoro::Task<Json> DeviceApi::queue(QString ip, int port, std::optional<Json> bod
 {
     Call call = readOrPost(playerUrl(ip, port, QStringLiteral("/queue")), body, m_timeouts.connect,
                            m_timeouts.doorAndQueue);
-    const Outcome outcome = co_await perform(*m_lifetime, std::move(call));
+    const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure == Failure::badStatus) {
         if (outcome.status == 404) throw DeviceApiException(kNoQueue, 404);
         const ParsedBody parsed = parseBody(outcome.body);
@@ -877,26 +574,26 @@ QCoro::Task<std::optional<Json>> DeviceApi::getLegalAlertState(QString ip, int p
 {
     // objectAt hands back a copy, which the caller may change freely.
     QUrl url = playerUrl(ip, port, QStringLiteral("/info"));
-    co_return co_await infoObject(*m_lifetime, m_timeouts, std::move(url), "legalAlerts");
+    co_return co_await infoObject(*m_transport, m_timeouts, std::move(url), "legalAlerts");
 }
 
 QCoro::Task<std::optional<Json>> DeviceApi::getLegalMailState(QString ip, int port)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/info"));
-    co_return co_await infoObject(*m_lifetime, m_timeouts, std::move(url), "legalMail");
+    co_return co_await infoObject(*m_transport, m_timeouts, std::move(url), "legalMail");
 }
 
 QCoro::Task<std::optional<Json>> DeviceApi::sendLegalAlertSettings(QString ip, int port, Json body)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/alert-settings"));
-    co_return co_await postLegal(*m_lifetime, m_timeouts.connect, m_timeouts.legalSettings,
+    co_return co_await postLegal(*m_transport, m_timeouts.connect, m_timeouts.legalSettings,
                                  std::move(url), std::move(body), "legalAlerts");
 }
 
 QCoro::Task<std::optional<Json>> DeviceApi::sendLegalMailSettings(QString ip, int port, Json body)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/mail-settings"));
-    co_return co_await postLegal(*m_lifetime, m_timeouts.connect, m_timeouts.legalSettings,
+    co_return co_await postLegal(*m_transport, m_timeouts.connect, m_timeouts.legalSettings,
                                  std::move(url), std::move(body), "legalMail");
 }
 
@@ -905,7 +602,7 @@ QCoro::Task<> DeviceApi::sendLegalMailTest(QString ip, int port, QString to)
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/mail-test"));
     Json body = Json::object();
     body["to"] = json::toStd(to);
-    co_await postLegal(*m_lifetime, m_timeouts.connect, m_timeouts.mailTest, std::move(url),
+    co_await postLegal(*m_transport, m_timeouts.connect, m_timeouts.mailTest, std::move(url),
                        std::move(body), nullptr);
 }
 

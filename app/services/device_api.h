@@ -19,9 +19,9 @@
 #include <memory>
 #include <optional>
 
-class QObject;
-
 namespace vp {
+
+class HttpTransport;
 
 // Limits of one kind of request. `receive` is the longest silence allowed while waiting for and
 // reading the reply; `send` the longest time without a byte accepted by the player while the
@@ -111,8 +111,8 @@ class DeviceApi
     static QString guessContentType(const QString &remoteName);
 
   private:
-    // Running requests watch it: when the DeviceApi goes, they end as cancelled.
-    std::unique_ptr<QObject> m_lifetime;
+    // When the DeviceApi goes, the requests still running end as cancelled.
+    std::unique_ptr<HttpTransport> m_transport;
     Timeouts m_timeouts;
 };
 

@@ -1,17 +1,13 @@
 #include "services/local_network_scanner.h"
 
 #include "platform/wakeup.h"
-#include "services/http_reply_reader.h"
+#include "services/http_transport.h"
 #include "utils/json_fields.h"
 #include "utils/player_address.h"
 
-#include <QHostAddress>
-#include <QNetworkProxy>
 #include <QPointer>
 #include <QSet>
 #include <QStringDecoder>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <stdexcept>
 #include <vector>
@@ -19,128 +15,78 @@
 namespace vp {
 namespace {
 
-constexpr HttpReplyReader::Limits replyLimits{.maxHead = 16 * 1024, .maxBody = 256 * 1024};
+// A player's information is a few kilobytes.
+constexpr qint64 maxInfoBytes = 256 * 1024;
 constexpr int maxJsonDepth = 32;
 
-// One GET of /info with a deadline on each step, on a socket of its own. It reports once, and
-// the socket is closed by then.
+// One GET of /info on a connection of its own, with the time limit on each step. It reports
+// once; a probe deleted before cancels its request and reports nothing.
 class InfoProbe : public QObject
 {
   public:
-    InfoProbe(QString host, quint16 port, LocalNetworkScanner::Endpoint connectTo,
-              std::chrono::milliseconds timeout, std::function<void()> done,
-              QObject *parent = nullptr)
-        : QObject(parent), m_host(std::move(host)), m_port(port), m_to(std::move(connectTo)),
-          m_timeout(timeout), m_done(std::move(done))
-    {
-        m_socket.setProxy(QNetworkProxy::NoProxy);
-        m_timer.setSingleShot(true);
-        // A coarse timer may fire a few percent early and cut a player within its limit.
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this, [this] { finish(std::nullopt); });
-        connect(&m_socket, &QTcpSocket::connected, this, &InfoProbe::sendRequest);
-        connect(&m_socket, &QTcpSocket::readyRead, this, &InfoProbe::read);
-        connect(&m_socket, &QTcpSocket::disconnected, this, &InfoProbe::closedByPeer);
-        connect(&m_socket, &QTcpSocket::errorOccurred, this,
-                [this](QAbstractSocket::SocketError e) {
-                    if (e == QAbstractSocket::RemoteHostClosedError)
-                        closedByPeer();
-                    else
-                        finish(std::nullopt);
-                });
-    }
+    InfoProbe(HttpTransport &transport, QString host, quint16 port,
+              LocalNetworkScanner::Endpoint connectTo, std::chrono::milliseconds timeout,
+              std::function<void()> done, QObject *parent = nullptr)
+        : QObject(parent), m_transport(transport), m_host(std::move(host)), m_port(port),
+          m_to(std::move(connectTo)), m_timeout(timeout), m_done(std::move(done))
+    {}
 
-    ~InfoProbe() override
-    {
-        // The socket reports its own abort; nothing of ours may hear it while we go.
-        m_socket.disconnect(this);
-        m_socket.abort();
-    }
+    ~InfoProbe() override { m_cancel.cancel(); }
 
     void start()
     {
-        const QHostAddress address(m_to.host);
-        m_timer.start(m_timeout);
-        if (address.isNull())
-            m_socket.connectToHost(m_to.host, m_to.port);
-        else
-            m_socket.connectToHost(address, m_to.port);
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(m_to.host);
+        url.setPort(m_to.port);
+        url.setPath(QStringLiteral("/info"));
+        HttpRequest request{
+            .url = url,
+            // The address probed, wherever the connection really goes.
+            .headers = {{"Host", m_host.toUtf8() + ':' + QByteArray::number(m_port)},
+                        {"accept", "application/json"},
+                        {"Connection", "close"}},
+            .limits = {.connect = m_timeout, .send = m_timeout, .receive = m_timeout},
+            .maxAnswerBytes = maxInfoBytes,
+            .plainHttpAnywhere = true,
+            .cancel = m_cancel};
+        run(m_transport, std::move(request), QPointer<InfoProbe>(this));
     }
 
-    bool finished() const { return m_phase == Phase::Done; }
+    bool finished() const { return m_finished; }
     const std::optional<DiscoveredDevice> &result() const { return m_result; }
 
   private:
-    enum class Phase { Connecting, Head, Body, Done };
-
-    void sendRequest()
+    static QCoro::Task<> run(HttpTransport &transport, HttpRequest request,
+                             QPointer<InfoProbe> self)
     {
-        if (m_phase != Phase::Connecting) return;
-        const QByteArray hostHeader = m_host.toUtf8() + ':' + QByteArray::number(m_port);
-        m_socket.write("GET /info HTTP/1.1\r\nHost: " + hostHeader +
-                       "\r\naccept: application/json\r\nConnection: close\r\n\r\n");
-        m_phase = Phase::Head;
-        m_timer.start(m_timeout);
-    }
-
-    void read()
-    {
-        if (m_phase == Phase::Done) return;
-        if (m_socket.isOpen()) m_reply.feed(m_socket.readAll());
-        settle();
-    }
-
-    void closedByPeer()
-    {
-        if (m_phase == Phase::Done) return;
-        if (m_socket.isOpen()) m_reply.feed(m_socket.readAll());
-        // Without a length the body runs until the player closes the connection.
-        m_reply.close();
-        settle();
-    }
-
-    // Reports once the reply is read, or as soon as it cannot be a player's information.
-    void settle()
-    {
-        switch (m_reply.state()) {
-        case HttpReplyReader::State::head:
-            return;
-        case HttpReplyReader::State::failed:
-            return finish(std::nullopt);
-        case HttpReplyReader::State::body:
-        case HttpReplyReader::State::done:
-            break;
-        }
+        QCoro::Task<HttpResponse> sending = transport.send(std::move(request));
+        const HttpResponse response = co_await sending;
+        if (!self) co_return;
         // Any other status, redirects included, is not a player's information.
-        if (m_reply.status() != 200) return finish(std::nullopt);
-        if (m_phase == Phase::Head) {
-            m_phase = Phase::Body;
-            m_timer.start(m_timeout);
+        if (!response.answered() || response.status != 200) {
+            self->finish(std::nullopt);
+        } else {
+            self->finish(LocalNetworkScanner::readInfo(response.body, self->m_host, self->m_port));
         }
-        if (m_reply.state() == HttpReplyReader::State::done)
-            finish(LocalNetworkScanner::readInfo(m_reply.body(), m_host, m_port));
     }
 
     void finish(std::optional<DiscoveredDevice> result)
     {
-        if (m_phase == Phase::Done) return;
-        m_phase = Phase::Done;
-        m_timer.stop();
-        m_socket.abort();
-        m_reply = HttpReplyReader(replyLimits);
+        if (m_finished) return;
+        m_finished = true;
         m_result = std::move(result);
         if (m_done) m_done();
     }
 
+    HttpTransport &m_transport;
     QString m_host;
     quint16 m_port;
     LocalNetworkScanner::Endpoint m_to;
     std::chrono::milliseconds m_timeout;
     std::function<void()> m_done;
-    QTcpSocket m_socket;
-    QTimer m_timer;
-    Phase m_phase = Phase::Connecting;
-    HttpReplyReader m_reply{replyLimits};
+    CancelToken m_cancel;
+    bool m_finished = false;
     std::optional<DiscoveredDevice> m_result;
 };
 
@@ -155,7 +101,7 @@ class ScanRun : public QObject
         for (const QString &host : hosts) {
             const auto to = options.route(host, LocalNetworkScanner::playerPort);
             m_probes.push_back(new InfoProbe(
-                host, LocalNetworkScanner::playerPort, to, options.probeTimeout,
+                m_transport, host, LocalNetworkScanner::playerPort, to, options.probeTimeout,
                 [this] {
                     if (--m_pending == 0) wakeup.wake();
                 },
@@ -187,6 +133,7 @@ class ScanRun : public QObject
         m_pending = 0;
     }
 
+    HttpTransport m_transport;
     std::vector<InfoProbe *> m_probes;
     int m_pending = 0;
     bool m_cancelled = false;
@@ -297,7 +244,8 @@ LocalNetworkScanner::probe(QString host, quint16 port, Endpoint connectTo,
 {
     Wakeup wakeup;
     bool done = false;
-    InfoProbe probe(host, port, connectTo, timeout, [&] {
+    HttpTransport transport;
+    InfoProbe probe(transport, host, port, connectTo, timeout, [&] {
         done = true;
         wakeup.wake();
     });
