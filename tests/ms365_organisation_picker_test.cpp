@@ -569,8 +569,11 @@ TEST_F(Ms365PickerTest, panelClosedWhileTheStoreWaitsStillCompletesTheChange)
     changes.clear();
     const int checked = calls(u"/ms365/status"_s);
     picker = open(u"o1"_s, u"salle@mairie.example"_s);
+    // The panel refreshes the chosen organisation and the one kept without its key; their
+    // answers are read before the unlinking starts.
     ASSERT_TRUE(
-        waitFor([&] { return changes.size() == 1 && calls(u"/ms365/status"_s) == checked + 1; }));
+        waitFor([&] { return changes.size() == 1 && calls(u"/ms365/status"_s) > checked; }));
+    ASSERT_TRUE(service.host().waitUntilIdle());
     secrets.holdChanges = true;
     test::whenDialogNamed(u"alertDialog"_s,
                           [](OverlayDialog *dialog) { test::pressButton(dialog, u"Délier"_s); });
