@@ -65,11 +65,9 @@ class Ms365PickerTest : public ::testing::Test
     void TearDown() override
     {
         host.reset();
+        // Once the service has answered, nothing is left running: the clients read their answers
+        // on this thread and end their requests when they go.
         EXPECT_TRUE(service.host().waitUntilIdle());
-        // The service has answered; the client still has to read the answer and let its
-        // connection go, or its network thread is still in a TLS exchange when the process exits.
-        // Nothing tells when that is done yet, hence the pause.
-        QTest::qWait(300);
     }
 
     void keep(const Ms365Connection &organisation)
