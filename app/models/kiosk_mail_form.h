@@ -1,0 +1,71 @@
+#pragma once
+
+#include "utils/json_fields.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vp {
+
+// A provider's usual mailbox settings, offered as one chip.
+struct KioskMailPreset
+{
+    QString label;
+    QString host;
+    int port;
+    QString security;
+    std::optional<QString> note;
+};
+
+// The mailbox through which the legal-notice kiosks send documents to the public, as the user
+// fills it once for all the ticked kiosks. The password lives only here, between its typing and
+// the save: it is never read from a kiosk, never stored and never written to a log.
+struct KioskMailForm
+{
+    static inline const QString kStartTls = QStringLiteral("starttls");
+    static inline const QString kSsl = QStringLiteral("ssl");
+
+    QString host{};
+    QString port = QStringLiteral("587");
+    QString security = kStartTls;
+    QString fromAddress{};
+    QString username{};
+    QString password{};
+    QString fromName{};
+    QString replyTo{};
+
+    // The object posted to each kiosk. The password goes exactly as typed, and only when one was
+    // typed: without it the kiosk keeps the one it has.
+    Json body() const;
+    // The form filled from a kiosk's state. The password is never reported and stays as it is.
+    KioskMailForm prefilled(const Json &state) const;
+
+    bool operator==(const KioskMailForm &) const = default;
+};
+
+// The six providers, in the order of their chips.
+const QList<KioskMailPreset> &kioskMailPresets();
+
+// Whether `address` is an e-mail address for the mail settings.
+bool isKioskMailAddress(const QString &address);
+
+// The port text after choosing `security`: the usual port of the other security follows the
+// choice (587 for STARTTLS, 465 for SSL/TLS); any other port is the user's and stays.
+QString portForSecurity(const QString &security, const QString &port);
+
+// The field rules, checked on save; each gives the message shown under its field.
+std::optional<QString> kioskServerProblem(const QString &host);
+std::optional<QString> kioskPortProblem(const QString &port);
+std::optional<QString> kioskSenderProblem(const QString &sender);
+std::optional<QString> kioskReplyToProblem(const QString &replyTo);
+
+// A kiosk's mail state: settings in place, and a password kept on the kiosk.
+bool kioskMailConfigured(const std::optional<Json> &state);
+bool kioskMailHasPassword(const std::optional<Json> &state);
+
+// The line under a kiosk of the mail screen.
+QString kioskMailStateLine(const Json &state);
+
+} // namespace vp

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "models/device.h"
+#include "utils/json_fields.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QToolButton;
+
+namespace vp {
+
+// Where a kiosk stands after its last information request.
+enum class KioskReach { checking, ok, oldPlayer, offline };
+
+// One known player in the list of a kiosk screen.
+struct KioskRow
+{
+    Device device;
+    KioskReach reach = KioskReach::checking;
+    // The kiosk's object from its last answer; none when it had none.
+    std::optional<Json> state{};
+    bool ticked = false;
+    // What came of the last send to this kiosk.
+    std::optional<QString> message{};
+    bool messageOk = false;
+};
+
+// The known players of a kiosk screen, one row each: name, what the kiosk reports, the outcome
+// of the last send, a tick and a refresh button. The screen says how a kiosk's state is read and
+// told, and which rows a send takes; the rows are the screen's only memory of the kiosks.
+//
+// Every answer is applied only while the list is shown: a screen closed meanwhile is left alone.
+class KioskList : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    // Reads a kiosk's object: none when the player does not report one (too old).
+    using StateReader = std::function<QCoro::Task<std::optional<Json>>(const Device &)>;
+    using StateLine = std::function<QString(const Json &state)>;
+    // Called with every object a kiosk reports on a refresh.
+    using StateSeen = std::function<void(const Json &state)>;
+
+    KioskList(QList<Device> devices, StateReader read, StateLine line, StateSeen seen,
+              QWidget *parent = nullptr);
+
+    const QList<KioskRow> &rows() const { return m_rows; }
+    // The rows a send takes: ticked, reachable and accepted by `rule`, in list order.
+    QList<int> selection(const std::function<bool(const KioskRow &)> &rule = {}) const;
+    // The names of `indexes` as their rows show them.
+    QStringList shownNames(const QList<int> &indexes) const;
+
+    // Every row at once; completes when every answer is in.
+    QCoro::Task<> refreshAll();
+    // One row, beside any other refresh.
+    QCoro::Task<> refresh(int index);
+    // `indexes` one after another, each only while the list is still shown.
+    QCoro::Task<> refreshInTurn(QList<int> indexes);
+
+    // While busy, ticks and refresh buttons are off.
+    void setBusy(bool busy);
+    void setMessage(int index, const QString &message, bool ok);
+    void setState(int index, Json state);
+
+    // The name a row shows: the player's, or a stand-in for a player without one.
+    static QString shownName(const Device &device);
+
+  private:
+    struct RowWidgets
+    {
+        QCheckBox *tick = nullptr;
+        QLabel *line = nullptr;
+        QLabel *message = nullptr;
+        QToolButton *refresh = nullptr;
+    };
+
+    void redraw(int index);
+
+    StateReader m_read;
+    StateLine m_line;
+    StateSeen m_seen;
+    QList<KioskRow> m_rows;
+    QList<RowWidgets> m_widgets;
+    bool m_busy = false;
+};
+
+} // namespace vp
