@@ -155,6 +155,30 @@ QCoro::Task<> KioskList::refreshInTurn(QList<int> indexes)
     }
 }
 
+QCoro::Task<> KioskList::sendInTurn(std::shared_ptr<DeviceApi> api, QList<int> chosen,
+                                    KioskSend send)
+{
+    QList<Device> targets;
+    for (int index : chosen)
+        targets.append(m_rows[index].device);
+    QPointer<KioskList> self(this);
+    for (int i = 0; i < targets.size(); ++i) {
+        const int index = chosen[i];
+        if (send.pending && stillShown(self)) {
+            setMessage(index, *send.pending, m_rows[index].messageOk);
+        }
+        try {
+            QCoro::Task<std::optional<Json>> posting = send.post(*api, targets[i]);
+            std::optional<Json> answer = co_await std::move(posting);
+            if (!stillShown(self)) continue;
+            if (send.takesAnswer && answer) m_rows[index].state = std::move(*answer);
+            setMessage(index, send.success, true);
+        } catch (const UserError &error) {
+            if (stillShown(self)) setMessage(index, send.failurePrefix + error.message(), false);
+        }
+    }
+}
+
 void KioskList::setBusy(bool busy)
 {
     m_busy = busy;
@@ -166,12 +190,6 @@ void KioskList::setMessage(int index, const QString &message, bool ok)
 {
     m_rows[index].message = message;
     m_rows[index].messageOk = ok;
-    redraw(index);
-}
-
-void KioskList::setState(int index, Json state)
-{
-    m_rows[index].state = std::move(state);
     redraw(index);
 }
 

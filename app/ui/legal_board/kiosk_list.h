@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -17,6 +18,8 @@ class QLabel;
 class QToolButton;
 
 namespace vp {
+
+class DeviceApi;
 
 // Where a kiosk stands after its last information request.
 enum class KioskReach { checking, ok, oldPlayer, offline };
@@ -32,6 +35,20 @@ struct KioskRow
     // What came of the last send to this kiosk.
     std::optional<QString> message{};
     bool messageOk = false;
+};
+
+// One send of a kiosk screen, the same for every chosen kiosk.
+struct KioskSend
+{
+    // The request to one kiosk; completes with the object the kiosk answered, if any.
+    std::function<QCoro::Task<std::optional<Json>>(DeviceApi &api, const Device &device)> post;
+    // The row's message after a success; a failure shows the prefix and the error's message.
+    QString success;
+    QString failurePrefix{};
+    // The row takes the kiosk's answer as its state (kept when the answer has none).
+    bool takesAnswer = false;
+    // Shown on each row while its request runs, in the colour of the message before it.
+    std::optional<QString> pending{};
 };
 
 // The known players of a kiosk screen, one row each: name, what the kiosk reports, the outcome
@@ -66,10 +83,14 @@ class KioskList : public QWidget
     // `indexes` one after another, each only while the list is still shown.
     QCoro::Task<> refreshInTurn(QList<int> indexes);
 
+    // Sends to the kiosks of `chosen` one after another, each row told its outcome. Once
+    // started it reaches every one of them, even when the list is closed meanwhile (it then draws
+    // nothing): `api` goes with it.
+    QCoro::Task<> sendInTurn(std::shared_ptr<DeviceApi> api, QList<int> chosen, KioskSend send);
+
     // While busy, ticks and refresh buttons are off.
     void setBusy(bool busy);
     void setMessage(int index, const QString &message, bool ok);
-    void setState(int index, Json state);
 
     // The name a row shows: the player's, or a stand-in for a player without one.
     static QString shownName(const Device &device);

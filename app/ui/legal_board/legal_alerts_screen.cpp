@@ -2,15 +2,12 @@
 
 #include "app_services.h"
 #include "services/device_api.h"
-#include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
-#include "ui/kit/loading_body.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/pushed_screen.h"
-#include "ui/kit/screen_stack.h"
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
@@ -18,7 +15,6 @@
 #include "ui/kit/time_picker_dialog.h"
 #include "ui/legal_board/kiosk_form_field.h"
 #include "ui/legal_board/kiosk_list.h"
-#include "utils/user_error.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,23 +38,25 @@ const QString kDayLetters[] = {QStringLiteral("L"), QStringLiteral("M"), QString
 
 LegalAlertsScreen::LegalAlertsScreen(AppServices &services, QString siteName,
                                      std::chrono::milliseconds refreshDelay, QWidget *parent)
-    : QWidget(parent), m_services(services), m_api(services.makeDeviceApi()),
+    : KioskScreen(services, QStringLiteral("legalAlertsScreen"),
+                  QStringLiteral("Alertes en cas de panne"), parent),
       m_refreshDelay(refreshDelay)
 {
-    setObjectName(QStringLiteral("legalAlertsScreen"));
-    setAutoFillBackground(true);
     m_form.group = std::move(siteName);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *bar = new AppBar(QStringLiteral("Alertes en cas de panne"), this);
-    connect(bar, &AppBar::backRequested, this, [this] {
-        if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
-    });
-    layout->addWidget(bar);
-    m_body = new LoadingBody(QStringLiteral("legalAlertsBody"), this);
-    layout->addWidget(m_body, 1);
-    load();
+    DeviceApi *api = m_api.get();
+    load({.intro = QStringLiteral(
+              "Chaque borne envoie un signe de vie au site Vitrel toutes les 5 minutes. Si elle "
+              "se tait plus longtemps que le délai choisi, pendant les heures de surveillance, "
+              "le site envoie UN e-mail aux adresses ci-dessous, puis un e-mail « rétabli ». Si "
+              "toutes les bornes d'un même site se taisent ensemble : un seul e-mail « coupure "
+              "probable » (Internet ou électricité)."),
+          .read =
+              [api](const Device &device) {
+                  return api->getLegalAlertState(device.ip, device.port);
+              },
+          .line = kioskAlertStateLine,
+          .seen = [this](const Json &state) { prefill(state); },
+          .form = [this](QWidget *content, QVBoxLayout *column) { buildForm(content, column); }});
 }
 
 LegalAlertsScreen::~LegalAlertsScreen() = default;
@@ -68,54 +66,8 @@ QCoro::Task<> LegalAlertsScreen::open(QWidget *context, AppServices &services, Q
     co_await pushUntilClosed(context, new LegalAlertsScreen(services, std::move(siteName)));
 }
 
-QCoro::Task<> LegalAlertsScreen::load()
+void LegalAlertsScreen::buildForm(QWidget *content, QVBoxLayout *column)
 {
-    QPointer<LegalAlertsScreen> self(this);
-    QList<Device> devices;
-    QString failure;
-    try {
-        QCoro::Task<QList<Device>> reading = m_services.store.loadDevices();
-        devices = co_await std::move(reading);
-    } catch (const UserError &error) {
-        failure = error.message();
-    }
-    if (!stillShown(self)) co_return;
-    build(std::move(devices), failure);
-    co_await m_list->refreshAll();
-}
-
-void LegalAlertsScreen::build(QList<Device> devices, const QString &loadError)
-{
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(10);
-
-    column->addWidget(makeKioskNote(
-        QStringLiteral("Chaque borne envoie un signe de vie au site Vitrel toutes les 5 minutes. "
-                       "Si elle se tait plus longtemps que le délai choisi, pendant les heures de "
-                       "surveillance, le site envoie UN e-mail aux adresses ci-dessous, puis un "
-                       "e-mail « rétabli ». Si toutes les bornes d'un même site se taisent "
-                       "ensemble : un seul e-mail « coupure probable » (Internet ou électricité)."),
-        content));
-
-    column->addWidget(makeSectionHeading(QStringLiteral("Bornes"), content));
-    DeviceApi *api = m_api.get();
-    m_list = new KioskList(
-        std::move(devices),
-        [api](const Device &device) { return api->getLegalAlertState(device.ip, device.port); },
-        kioskAlertStateLine, [this](const Json &state) { prefill(state); }, content);
-    column->addWidget(m_list);
-    if (!loadError.isEmpty()) {
-        // The list of players could not be read: say why rather than claim there is none.
-        auto *error = new QLabel(loadError, content);
-        error->setObjectName(QStringLiteral("kioskLoadError"));
-        error->setTextFormat(Qt::PlainText);
-        error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
-        column->addWidget(error);
-    }
-
     column->addWidget(makeSectionHeading(QStringLiteral("Qui prévenir"), content));
     QLabel *addressLabel = makeKioskNote(QStringLiteral("Adresses d'alerte (3 au plus)"), content);
     column->addWidget(addressLabel);
@@ -222,12 +174,9 @@ void LegalAlertsScreen::build(QList<Device> devices, const QString &loadError)
     connect(m_save, &QPushButton::clicked, this, [this] { send(true); });
     column->addWidget(m_save);
 
-    const QColor red = appColorScheme().error;
-    m_off = new QPushButton(QStringLiteral("Couper les alertes des bornes cochées"), content);
-    m_off->setObjectName(QStringLiteral("alertOff"));
-    m_off->setIcon(materialIcon(QStringLiteral("notifications_off"), red, 18));
-    applyTextButtonStyle(m_off);
-    m_off->setStyleSheet(QStringLiteral("color: %1;").arg(red.name()));
+    m_off = makeKioskRedButton(QStringLiteral("alertOff"),
+                               QStringLiteral("Couper les alertes des bornes cochées"),
+                               QStringLiteral("notifications_off"), content);
     connect(m_off, &QPushButton::clicked, this, [this] { send(false); });
     column->addWidget(m_off, 0, Qt::AlignLeft);
 
@@ -235,10 +184,7 @@ void LegalAlertsScreen::build(QList<Device> devices, const QString &loadError)
         QStringLiteral("Aucune donnée du public n'est envoyée au site : seulement le nom de la "
                        "borne, ces réglages et l'état de sa messagerie."),
         content));
-    column->addStretch(1);
-
     showForm(m_form);
-    m_body->setContent(content);
 }
 
 KioskAlertForm LegalAlertsScreen::form() const
@@ -292,15 +238,14 @@ QCoro::Task<> LegalAlertsScreen::pickTime(bool from)
 
 void LegalAlertsScreen::setBusy(bool busy)
 {
-    m_busy = busy;
+    markBusy(busy);
     m_save->setEnabled(!busy);
     m_off->setEnabled(!busy);
-    m_list->setBusy(busy);
 }
 
 QCoro::Task<> LegalAlertsScreen::send(bool enabled)
 {
-    if (m_busy || !m_list) co_return;
+    if (isBusy() || !m_list) co_return;
     const QList<int> chosen = m_list->selection();
     if (chosen.isEmpty()) {
         showSnackBar(this, QStringLiteral("Cochez au moins une borne joignable."));
@@ -313,31 +258,22 @@ QCoro::Task<> LegalAlertsScreen::send(bool enabled)
             co_return;
         }
     }
-    setBusy(true);
-    const Json body = typed.body(enabled);
-    QList<Device> targets;
-    for (int index : chosen)
-        targets.append(m_list->rows()[index].device);
-    // Everything the loop needs is its own: once started, it reaches every chosen kiosk even if
-    // the screen closes, and then draws nothing.
-    const std::shared_ptr<DeviceApi> api = m_api;
     QPointer<LegalAlertsScreen> self(this);
-    for (int i = 0; i < targets.size(); ++i) {
-        QString message = enabled ? QStringLiteral("Alertes enregistrées dans la borne")
-                                  : QStringLiteral("Alertes coupées");
-        bool ok = true;
-        try {
-            QCoro::Task<std::optional<Json>> posting =
-                api->sendLegalAlertSettings(targets[i].ip, targets[i].port, body);
-            co_await std::move(posting);
-        } catch (const UserError &error) {
-            message = error.message();
-            ok = false;
-        }
-        if (stillShown(self)) m_list->setMessage(chosen[i], message, ok);
-    }
+    setBusy(true);
+    // Taken once: what the user changes during the send goes with the next one.
+    const Json body = typed.body(enabled);
+    QCoro::Task<> sending = m_list->sendInTurn(
+        m_api, chosen,
+        {.post =
+             [body](DeviceApi &api, const Device &device) {
+                 return api.sendLegalAlertSettings(device.ip, device.port, body);
+             },
+         .success = enabled ? QStringLiteral("Alertes enregistrées dans la borne")
+                            : QStringLiteral("Alertes coupées")});
+    co_await std::move(sending);
     if (!stillShown(self)) co_return;
     setBusy(false);
+    // The kiosks pass the new setting to the site; what they report then is read a moment later.
     co_await QCoro::sleepFor(m_refreshDelay);
     if (!stillShown(self)) co_return;
     co_await m_list->refreshInTurn(chosen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/kiosk_alert_form.h"
+#include "ui/legal_board/kiosk_screen.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -9,27 +10,22 @@
 #include <QWidget>
 
 #include <chrono>
-#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace vp {
 
 struct AppServices;
 class ChoiceChip;
-class DeviceApi;
-class KioskList;
-class LoadingBody;
 class SwitchRow;
-struct Device;
-struct KioskField;
 
 // The outage alerts of the legal-notice kiosks: lists the known players with the alert setting
 // each reports, and posts one form to the ticked kiosks, one after another. The setting lives on
 // the kiosks; nothing of it is kept here, and leaving the screen drops the form.
-class LegalAlertsScreen : public QWidget
+class LegalAlertsScreen : public KioskScreen
 {
     Q_OBJECT
 
@@ -48,33 +44,23 @@ class LegalAlertsScreen : public QWidget
 
     // The form as the controls hold it.
     KioskAlertForm form() const;
-    bool isLoading() const { return m_list == nullptr; }
-    bool isBusy() const { return m_busy; }
-    KioskList *kiosks() const { return m_list; }
 
     // "Enregistrer dans les bornes cochées" (true) or "Couper les alertes des bornes cochées".
     QCoro::Task<> send(bool enabled);
 
   private:
-    QCoro::Task<> load();
-    void build(QList<Device> devices, const QString &loadError);
+    void buildForm(QWidget *content, QVBoxLayout *column);
     void showForm(const KioskAlertForm &form);
     void showChoices();
     void prefill(const Json &state);
     void setBusy(bool busy);
     QCoro::Task<> pickTime(bool from);
 
-    AppServices &m_services;
-    // Shared with a send under way, which goes on to the last kiosk after the screen closes.
-    std::shared_ptr<DeviceApi> m_api;
     std::chrono::milliseconds m_refreshDelay;
     // The choices made with chips, switches and time buttons; the texts live in their fields.
     KioskAlertForm m_form;
-    bool m_busy = false;
     bool m_prefilled = false;
 
-    LoadingBody *m_body = nullptr;
-    KioskList *m_list = nullptr;
     QPlainTextEdit *m_addresses = nullptr;
     QLineEdit *m_group = nullptr;
     SwitchRow *m_copy = nullptr;

@@ -3,15 +3,12 @@
 #include "app_services.h"
 #include "services/device_api.h"
 #include "ui/kit/alert_dialog.h"
-#include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
-#include "ui/kit/loading_body.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/pushed_screen.h"
-#include "ui/kit/screen_stack.h"
 #include "ui/kit/section_heading.h"
 #include "ui/kit/segmented_choice.h"
 #include "ui/kit/snack_bar.h"
@@ -34,6 +31,14 @@ namespace {
 
 constexpr QRgb kNoteColor = 0xFFBF5B00;
 
+// The test e-mail as a send whose answer brings no state.
+QCoro::Task<std::optional<Json>> sendTest(DeviceApi &api, Device device, QString to)
+{
+    QCoro::Task<> testing = api.sendLegalMailTest(device.ip, device.port, to);
+    co_await std::move(testing);
+    co_return std::nullopt;
+}
+
 QString joinNames(const QStringList &names)
 {
     return names.join(QStringLiteral(", "));
@@ -42,21 +47,21 @@ QString joinNames(const QStringList &names)
 } // namespace
 
 LegalMailSettingsScreen::LegalMailSettingsScreen(AppServices &services, QWidget *parent)
-    : QWidget(parent), m_services(services), m_api(services.makeDeviceApi())
+    : KioskScreen(services, QStringLiteral("legalMailScreen"),
+                  QStringLiteral("Envoi par e-mail des bornes"), parent)
 {
-    setObjectName(QStringLiteral("legalMailScreen"));
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *bar = new AppBar(QStringLiteral("Envoi par e-mail des bornes"), this);
-    connect(bar, &AppBar::backRequested, this, [this] {
-        if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
-    });
-    layout->addWidget(bar);
-    m_body = new LoadingBody(QStringLiteral("legalMailBody"), this);
-    layout->addWidget(m_body, 1);
-    load();
+    DeviceApi *api = m_api.get();
+    load(
+        {.intro = QStringLiteral(
+             "La borne envoie les documents demandés par le public avec la messagerie de la "
+             "mairie. Conseil : une boîte dédiée (par exemple borne@mairie-exemple.fr). Ces "
+             "réglages vont directement aux bornes cochées, qui les gardent chiffrés ; ils ne "
+             "sont gardés ni dans l'appli ni dans le programme."),
+         .read =
+             [api](const Device &device) { return api->getLegalMailState(device.ip, device.port); },
+         .line = kioskMailStateLine,
+         .seen = [this](const Json &state) { prefill(state); },
+         .form = [this](QWidget *content, QVBoxLayout *column) { buildForm(content, column); }});
 }
 
 LegalMailSettingsScreen::~LegalMailSettingsScreen() = default;
@@ -66,54 +71,8 @@ QCoro::Task<> LegalMailSettingsScreen::open(QWidget *context, AppServices &servi
     co_await pushUntilClosed(context, new LegalMailSettingsScreen(services));
 }
 
-QCoro::Task<> LegalMailSettingsScreen::load()
+void LegalMailSettingsScreen::buildForm(QWidget *content, QVBoxLayout *column)
 {
-    QPointer<LegalMailSettingsScreen> self(this);
-    QList<Device> devices;
-    QString failure;
-    try {
-        QCoro::Task<QList<Device>> reading = m_services.store.loadDevices();
-        devices = co_await std::move(reading);
-    } catch (const UserError &error) {
-        failure = error.message();
-    }
-    if (!stillShown(self)) co_return;
-    build(std::move(devices), failure);
-    co_await m_list->refreshAll();
-}
-
-void LegalMailSettingsScreen::build(QList<Device> devices, const QString &loadError)
-{
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(10);
-
-    column->addWidget(makeKioskNote(
-        QStringLiteral("La borne envoie les documents demandés par le public avec la messagerie "
-                       "de la mairie. Conseil : une boîte dédiée (par exemple "
-                       "borne@mairie-exemple.fr). Ces réglages vont directement aux bornes "
-                       "cochées, qui les gardent chiffrés ; ils ne sont gardés ni dans l'appli ni "
-                       "dans le programme."),
-        content));
-
-    column->addWidget(makeSectionHeading(QStringLiteral("Bornes"), content));
-    DeviceApi *api = m_api.get();
-    m_list = new KioskList(
-        std::move(devices),
-        [api](const Device &device) { return api->getLegalMailState(device.ip, device.port); },
-        kioskMailStateLine, [this](const Json &state) { prefill(state); }, content);
-    column->addWidget(m_list);
-    if (!loadError.isEmpty()) {
-        // The list of players could not be read: say why rather than claim there is none.
-        auto *error = new QLabel(loadError, content);
-        error->setObjectName(QStringLiteral("kioskLoadError"));
-        error->setTextFormat(Qt::PlainText);
-        error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
-        column->addWidget(error);
-    }
-
     column->addWidget(makeSectionHeading(QStringLiteral("Messagerie"), content));
     auto *presets = new QWidget(content);
     auto *presetFlow = new FlowLayout(presets, 8);
@@ -135,18 +94,17 @@ void LegalMailSettingsScreen::build(QList<Device> devices, const QString &loadEr
     m_note->hide();
     column->addWidget(m_note);
 
-    m_host = std::make_unique<KioskField>(
-        addKioskField(column, content,
-                      {.objectName = QStringLiteral("mailHost"),
-                       .label = QStringLiteral("Serveur d'envoi (SMTP)"),
-                       .hint = QStringLiteral("smtp.mairie-exemple.fr"),
-                       .address = true}));
+    m_host = addKioskField(column, content,
+                           {.objectName = QStringLiteral("mailHost"),
+                            .label = QStringLiteral("Serveur d'envoi (SMTP)"),
+                            .hint = QStringLiteral("smtp.mairie-exemple.fr"),
+                            .address = true});
     auto *portLine = new QHBoxLayout;
-    m_port = std::make_unique<KioskField>(
+    m_port =
         addKioskField(portLine, content,
-                      {.objectName = QStringLiteral("mailPort"), .label = QStringLiteral("Port")}));
-    m_port->edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_port->edit->setMaximumWidth(110);
+                      {.objectName = QStringLiteral("mailPort"), .label = QStringLiteral("Port")});
+    m_port.edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_port.edit->setMaximumWidth(110);
     m_securityChoice = new SegmentedChoice({{.code = KioskMailForm::kStartTls,
                                              .text = QStringLiteral("STARTTLS"),
                                              .objectName = QStringLiteral("mailSecurityStarttls")},
@@ -161,12 +119,11 @@ void LegalMailSettingsScreen::build(QList<Device> devices, const QString &loadEr
     portLine->addStretch(1);
     column->addLayout(portLine);
 
-    m_sender = std::make_unique<KioskField>(
-        addKioskField(column, content,
-                      {.objectName = QStringLiteral("mailSender"),
-                       .label = QStringLiteral("Adresse d'envoi"),
-                       .hint = QStringLiteral("borne@mairie-exemple.fr"),
-                       .address = true}));
+    m_sender = addKioskField(column, content,
+                             {.objectName = QStringLiteral("mailSender"),
+                              .label = QStringLiteral("Adresse d'envoi"),
+                              .hint = QStringLiteral("borne@mairie-exemple.fr"),
+                              .address = true});
     m_user = addKioskField(column, content,
                            {.objectName = QStringLiteral("mailUser"),
                             .label = QStringLiteral("Identifiant (si différent de l'adresse "
@@ -202,13 +159,13 @@ void LegalMailSettingsScreen::build(QList<Device> devices, const QString &loadEr
                             .hint = QStringLiteral("Mairie d'Exemple"),
                             .maxLength = 80})
                  .edit;
-    m_replyTo = std::make_unique<KioskField>(addKioskField(
+    m_replyTo = addKioskField(
         column, content,
         {.objectName = QStringLiteral("mailReplyTo"),
          .label = QStringLiteral("Réponses à (facultatif)"),
          .help = QStringLiteral("Vide : le message dit « merci de ne pas répondre »."),
          .hint = QStringLiteral("accueil@mairie-exemple.fr"),
-         .address = true}));
+         .address = true});
 
     m_save = new QPushButton(QStringLiteral("Enregistrer dans les bornes cochées"), content);
     m_save->setObjectName(QStringLiteral("mailSave"));
@@ -230,12 +187,9 @@ void LegalMailSettingsScreen::build(QList<Device> devices, const QString &loadEr
     connect(m_test, &QPushButton::clicked, this, [this] { test(); });
     column->addWidget(m_test);
 
-    const QColor red = appColorScheme().error;
-    m_clear = new QPushButton(QStringLiteral("Effacer les réglages des bornes cochées"), content);
-    m_clear->setObjectName(QStringLiteral("mailClear"));
-    m_clear->setIcon(materialIcon(QStringLiteral("delete"), red, 18));
-    applyTextButtonStyle(m_clear);
-    m_clear->setStyleSheet(QStringLiteral("color: %1;").arg(red.name()));
+    m_clear = makeKioskRedButton(QStringLiteral("mailClear"),
+                                 QStringLiteral("Effacer les réglages des bornes cochées"),
+                                 QStringLiteral("delete"), content);
     connect(m_clear, &QPushButton::clicked, this, [this] { clear(); });
     column->addWidget(m_clear, 0, Qt::AlignLeft);
 
@@ -244,45 +198,42 @@ void LegalMailSettingsScreen::build(QList<Device> devices, const QString &loadEr
                        "retour de la connexion, 24 h au plus ; 20 envois par heure au plus. Les "
                        "adresses du public ne sont jamais conservées."),
         content));
-    column->addStretch(1);
-
     showForm(KioskMailForm{});
-    m_body->setContent(content);
 }
 
 KioskMailForm LegalMailSettingsScreen::form() const
 {
     KioskMailForm form;
-    if (!m_host) return form;
-    form.host = m_host->edit->text();
-    form.port = m_port->edit->text();
+    if (!m_host.edit) return form;
+    form.host = m_host.edit->text();
+    form.port = m_port.edit->text();
     form.security = m_security;
-    form.fromAddress = m_sender->edit->text();
+    form.fromAddress = m_sender.edit->text();
     form.username = m_user->text();
     form.password = m_password->text();
     form.fromName = m_name->text();
-    form.replyTo = m_replyTo->edit->text();
+    form.replyTo = m_replyTo.edit->text();
     return form;
 }
 
 void LegalMailSettingsScreen::showForm(const KioskMailForm &form)
 {
-    m_host->edit->setText(form.host);
-    m_port->edit->setText(form.port);
+    m_host.edit->setText(form.host);
+    m_port.edit->setText(form.port);
     m_security = form.security;
     m_securityChoice->setValue(form.security);
-    m_sender->edit->setText(form.fromAddress);
+    m_sender.edit->setText(form.fromAddress);
     m_user->setText(form.username);
     m_password->setText(form.password);
     m_name->setText(form.fromName);
-    m_replyTo->edit->setText(form.replyTo);
+    m_replyTo.edit->setText(form.replyTo);
 }
 
 void LegalMailSettingsScreen::applyPreset(const KioskMailPreset &preset)
 {
-    if (m_busy) return;
-    m_host->edit->setText(preset.host);
-    m_port->edit->setText(QString::number(preset.port));
+    if (isBusy()) return;
+    m_host.edit->setText(preset.host);
+    m_port.edit->setText(QString::number(preset.port));
     m_security = preset.security;
     m_securityChoice->setValue(preset.security);
     showNote(preset.note);
@@ -291,7 +242,7 @@ void LegalMailSettingsScreen::applyPreset(const KioskMailPreset &preset)
 void LegalMailSettingsScreen::chooseSecurity(const QString &security)
 {
     m_security = security;
-    m_port->edit->setText(portForSecurity(security, m_port->edit->text()));
+    m_port.edit->setText(portForSecurity(security, m_port.edit->text()));
 }
 
 void LegalMailSettingsScreen::showNote(const std::optional<QString> &note)
@@ -309,22 +260,21 @@ void LegalMailSettingsScreen::prefill(const Json &state)
 
 void LegalMailSettingsScreen::setBusy(bool busy)
 {
-    m_busy = busy;
+    markBusy(busy);
     for (ChoiceChip *chip : m_presets)
         chip->setEnabled(!busy);
     m_save->setEnabled(!busy);
     m_test->setEnabled(!busy);
     m_clear->setEnabled(!busy);
-    m_list->setBusy(busy);
 }
 
 bool LegalMailSettingsScreen::validate()
 {
     const std::pair<const KioskField *, std::optional<QString>> checks[] = {
-        {m_host.get(), kioskServerProblem(m_host->edit->text())},
-        {m_port.get(), kioskPortProblem(m_port->edit->text())},
-        {m_sender.get(), kioskSenderProblem(m_sender->edit->text())},
-        {m_replyTo.get(), kioskReplyToProblem(m_replyTo->edit->text())},
+        {&m_host, kioskServerProblem(m_host.edit->text())},
+        {&m_port, kioskPortProblem(m_port.edit->text())},
+        {&m_sender, kioskSenderProblem(m_sender.edit->text())},
+        {&m_replyTo, kioskReplyToProblem(m_replyTo.edit->text())},
     };
     bool valid = true;
     for (const auto &[field, problem] : checks) {
@@ -336,30 +286,19 @@ bool LegalMailSettingsScreen::validate()
 
 QCoro::Task<> LegalMailSettingsScreen::post(QList<int> chosen, Json body, QString success)
 {
-    QList<Device> targets;
-    for (int index : chosen)
-        targets.append(m_list->rows()[index].device);
-    // Everything the loop needs is its own: once started, it reaches every chosen kiosk even if
-    // the screen closes, and then draws nothing.
-    const std::shared_ptr<DeviceApi> api = m_api;
-    QPointer<LegalMailSettingsScreen> self(this);
-    for (int i = 0; i < targets.size(); ++i) {
-        try {
-            QCoro::Task<std::optional<Json>> posting =
-                api->sendLegalMailSettings(targets[i].ip, targets[i].port, body);
-            std::optional<Json> answer = co_await std::move(posting);
-            if (!stillShown(self)) continue;
-            if (answer) m_list->setState(chosen[i], std::move(*answer));
-            m_list->setMessage(chosen[i], success, true);
-        } catch (const UserError &error) {
-            if (stillShown(self)) m_list->setMessage(chosen[i], error.message(), false);
-        }
-    }
+    return m_list->sendInTurn(m_api, std::move(chosen),
+                              {.post =
+                                   [body = std::move(body)](DeviceApi &api, const Device &device) {
+                                       return api.sendLegalMailSettings(device.ip, device.port,
+                                                                        body);
+                                   },
+                               .success = std::move(success),
+                               .takesAnswer = true});
 }
 
 QCoro::Task<> LegalMailSettingsScreen::save()
 {
-    if (m_busy || !m_list) co_return;
+    if (isBusy() || !m_list) co_return;
     if (!validate()) co_return;
     const QList<int> chosen = m_list->selection();
     if (chosen.isEmpty()) {
@@ -391,7 +330,7 @@ QCoro::Task<> LegalMailSettingsScreen::save()
 
 QCoro::Task<> LegalMailSettingsScreen::clear()
 {
-    if (m_busy || !m_list) co_return;
+    if (isBusy() || !m_list) co_return;
     const QList<int> chosen =
         m_list->selection([](const KioskRow &row) { return kioskMailConfigured(row.state); });
     if (chosen.isEmpty()) {
@@ -406,7 +345,7 @@ QCoro::Task<> LegalMailSettingsScreen::clear()
                            "réglages ne leur seront pas envoyés."),
         QStringLiteral("Effacer"));
     const bool confirmed = co_await std::move(asking);
-    if (!stillShown(self) || !confirmed || m_busy) co_return;
+    if (!stillShown(self) || !confirmed || isBusy()) co_return;
     setBusy(true);
     QCoro::Task<> posting = post(chosen, Json{{"clear", true}}, QStringLiteral("Réglages effacés"));
     co_await std::move(posting);
@@ -416,7 +355,7 @@ QCoro::Task<> LegalMailSettingsScreen::clear()
 
 QCoro::Task<> LegalMailSettingsScreen::test()
 {
-    if (m_busy || !m_list) co_return;
+    if (isBusy() || !m_list) co_return;
     const QString address = m_testAddress->text().trimmed();
     if (!isKioskMailAddress(address)) {
         showSnackBar(this,
@@ -430,28 +369,16 @@ QCoro::Task<> LegalMailSettingsScreen::test()
                                "Cochez une borne déjà réglée (enregistrez d'abord les réglages)."));
         co_return;
     }
-    setBusy(true);
-    QList<Device> targets;
-    for (int index : chosen)
-        targets.append(m_list->rows()[index].device);
-    const std::shared_ptr<DeviceApi> api = m_api;
     QPointer<LegalMailSettingsScreen> self(this);
-    for (int i = 0; i < targets.size(); ++i) {
-        if (stillShown(self)) {
-            m_list->setMessage(chosen[i], QStringLiteral("Envoi du test…"),
-                               m_list->rows()[chosen[i]].messageOk);
-        }
-        QString message = QStringLiteral("E-mail de test envoyé : vérifiez la boîte ") + address;
-        bool ok = true;
-        try {
-            QCoro::Task<> sending = api->sendLegalMailTest(targets[i].ip, targets[i].port, address);
-            co_await std::move(sending);
-        } catch (const UserError &error) {
-            message = QStringLiteral("Test en échec : ") + error.message();
-            ok = false;
-        }
-        if (stillShown(self)) m_list->setMessage(chosen[i], message, ok);
-    }
+    setBusy(true);
+    QCoro::Task<> sending = m_list->sendInTurn(
+        m_api, chosen,
+        {.post = [address](DeviceApi &api,
+                           const Device &device) { return sendTest(api, device, address); },
+         .success = QStringLiteral("E-mail de test envoyé : vérifiez la boîte ") + address,
+         .failurePrefix = QStringLiteral("Test en échec : "),
+         .pending = QStringLiteral("Envoi du test…")});
+    co_await std::move(sending);
     if (!stillShown(self)) co_return;
     setBusy(false);
     co_await m_list->refreshInTurn(chosen);
