@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/round/round_item_dialog.h"
 
 #include "models/city_candidate.h"
+#include "models/city_check.h"
 #include "models/module_settings.h"
 #include "models/round_item.h"
 #include "services/weather_geocoding_api.h"
@@ -41,7 +42,7 @@ const QColor kMessageInk(0x3D, 0x4C, 0x58);
 
 QString noCityText()
 {
-    return QStringLiteral("Ville introuvable : vérifiez l'orthographe.");
+    return CityCheck::notFoundNote();
 }
 
 // Buttons read "&" as the mark of a shortcut; a city name keeps it as written.
@@ -340,25 +341,13 @@ class RoundItemState : public QObject
         }
 
         m_checking = false;
-        std::optional<QString> message;
-        if (!chosen) {
-            if (searchFailure) {
-                message =
-                    QStringLiteral("Vérification impossible (Internet ?) : ") + *searchFailure;
-            } else if (hits.isEmpty()) {
-                message = noCityText();
-            }
-        } else {
-            m_form.city = chosen->queryValue();
-            message = summary
-                          ? QStringLiteral("✓ ") + chosen->displayLabel() + QStringLiteral(" : ") +
-                                *summary + QStringLiteral(" en ce moment.")
-                          : QStringLiteral("⚠ ") + chosen->displayLabel() +
-                                QStringLiteral(" : ville trouvée, mais la météo ne répond "
-                                               "pas (") +
-                                weatherFailure.value_or(QString()) + QStringLiteral(").");
-        }
-        m_message = message;
+        const CityCheck check{.searchFailure = searchFailure,
+                              .found = hits.size(),
+                              .chosen = chosen,
+                              .summary = summary,
+                              .weatherFailure = weatherFailure};
+        if (chosen) m_form.city = chosen->queryValue();
+        m_message = check.note();
         rebuild();
     }
 
