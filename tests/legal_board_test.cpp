@@ -416,6 +416,27 @@ TEST(LegalBoardQueries, OrderPathsAndCounts)
     EXPECT_EQ(board.documentCountWithChildren(u"x"_s), 0);
 }
 
+// Boards read from a file this program did not write: a rubric that is its own parent, two
+// rubrics with one id. Each rubric is listed once and each document counted once.
+TEST(LegalBoardQueries, RepeatedIdsAndSelfParentsFromElsewhere)
+{
+    LegalBoardConfig board;
+    board.rubrics = {rubric("t1", "Urbanisme"), rubric("t1", "Urbanisme bis"),
+                     rubric("c1", "Permis", u"t1"_s), rubric("c1", "Permis bis", u"t1"_s),
+                     rubric("s1", "Boucle", u"s1"_s)};
+    board.documents = {document("d1", "t1", "a"), document("d2", "c1", "b"),
+                       document("d3", "s1", "c")};
+
+    QStringList order;
+    for (const LegalRubric *r : board.ordered())
+        order << r->name;
+    EXPECT_EQ(order, QStringList({u"Urbanisme"_s, u"Permis"_s, u"Permis bis"_s, u"Urbanisme bis"_s,
+                                  u"Boucle"_s}));
+    EXPECT_TRUE(board.childrenOf(u"s1"_s).isEmpty());
+    EXPECT_EQ(board.documentCountWithChildren(u"t1"_s), 2);
+    EXPECT_EQ(board.documentCountWithChildren(u"s1"_s), 1);
+}
+
 TEST(LegalBoardQueries, StarterBoard)
 {
     const LegalBoardConfig board = LegalBoardConfig::withDefaults();

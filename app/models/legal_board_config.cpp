@@ -229,7 +229,9 @@ QList<const LegalRubric *> LegalBoardConfig::ordered() const
     for (const LegalRubric *top : topRubrics()) {
         order.append(top);
         placed.insert(top);
+        // A board from elsewhere may repeat an id: each rubric is still shown once.
         for (const LegalRubric *child : childrenOf(top->id)) {
+            if (placed.contains(child)) continue;
             order.append(child);
             placed.insert(child);
         }
@@ -253,7 +255,8 @@ QList<const LegalRubric *> LegalBoardConfig::childrenOf(const QString &rubricId)
 {
     QList<const LegalRubric *> children;
     for (const LegalRubric &rubric : rubrics) {
-        if (rubric.parentId == rubricId) children.append(&rubric);
+        // A rubric naming itself as parent (a broken file) is no folder of its own.
+        if (rubric.parentId == rubricId && rubric.id != rubricId) children.append(&rubric);
     }
     return children;
 }
@@ -283,10 +286,14 @@ int LegalBoardConfig::documentCount(const QString &rubricId) const
 
 int LegalBoardConfig::documentCountWithChildren(const QString &rubricId) const
 {
-    int count = documentCount(rubricId);
+    // By ids, so that a document counts once even when two sub-folders share an id.
+    QSet<QString> ids{rubricId};
     for (const LegalRubric *child : childrenOf(rubricId))
-        count += documentCount(child->id);
-    return count;
+        ids.insert(child->id);
+    return static_cast<int>(
+        std::count_if(documents.cbegin(), documents.cend(), [&](const LegalDocument &document) {
+            return ids.contains(document.rubricId);
+        }));
 }
 
 QList<const LegalDocument *> LegalBoardConfig::expiredDocuments(const QDateTime &now) const
