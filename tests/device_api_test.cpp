@@ -622,8 +622,8 @@ TEST_F(DeviceApiUploadTest, SendLimitIsOnInactivity)
     // Larger than what the loopback socket buffers take in without a reader. The limit is wide
     // beside the pauses of a loaded machine, and the steady reading lasts twice as long.
     const auto [video, sha] = makeFile("video.bin", 16 * 1024 * 1024);
-    DeviceApi::Timeouts timeouts = DeviceApi::Timeouts::uniform(3s);
-    timeouts.upload = {.receive = 3s, .send = 1s};
+    DeviceApi::Timeouts timeouts = DeviceApi::Timeouts::uniform(4s);
+    timeouts.upload = {.receive = 4s, .send = 4s};
     DeviceApi strict(timeouts);
     const auto send = [&] {
         return seen(
@@ -633,7 +633,7 @@ TEST_F(DeviceApiUploadTest, SendLimitIsOnInactivity)
     player.setReply("POST", "/playlist", FakeReply{.stopReadingBody = true});
     EXPECT_EQ(send().message, kTimeout);
 
-    player.setReply("POST", "/playlist", FakeReply{.readBytesPerSecond = 8 * 1024 * 1024});
+    player.setReply("POST", "/playlist", FakeReply{.readBytesPerSecond = 2 * 1024 * 1024});
     EXPECT_EQ(send().message, "ok");
     EXPECT_EQ(player.lastRequest().parts.value(1).sha256Hex, sha);
 }

@@ -124,7 +124,9 @@ TEST(HttpTransport, RefusesWhatItMayNotReach)
 {
     HttpTransport transport;
     const auto failureOf = [&](const QString &url, bool plainHttpAnywhere = false) {
-        HttpRequest request{.url = QUrl(url), .limits = limits(2s)};
+        // Each is refused at once; the limit only keeps a slow TLS handshake on a loaded machine
+        // from passing for a time-out.
+        HttpRequest request{.url = QUrl(url), .limits = limits(20s)};
         request.plainHttpAnywhere = plainHttpAnywhere;
         return awaitTask(transport.send(request)).failure;
     };

@@ -281,7 +281,7 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
     // The player reads at a steady pace for twice the limit in all, while the gaps between its
     // reads stay far below the limit, whatever the socket buffers hold; the limit itself is wide
     // beside the pauses of a loaded machine.
-    QByteArray big(32 * 1024 * 1024, 'v');
+    QByteArray big(16 * 1024 * 1024, 'v');
     const QString bigPath = folder.filePath(u"long.mp4"_s);
     QFile file(bigPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -290,7 +290,7 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
 
     vp::test::FakePlayer slow;
     vp::test::FakeReply paced = vp::test::FakeReply::json({{"job", "j1"}});
-    paced.readBytesPerSecond = 8 * 1024 * 1024;
+    paced.readBytesPerSecond = 2 * 1024 * 1024;
     slow.setReply("POST", u"/wp-json/vitrel/v1/tiktok/upload"_s, paced);
     vp::test::FakePlayer stuck;
     vp::test::FakeReply silent = vp::test::FakeReply::json({{"job", "j1"}});
@@ -298,7 +298,7 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
     stuck.setReply("POST", u"/wp-json/vitrel/v1/tiktok/upload"_s, silent);
 
     MakerServiceOptions options = service.options(10s);
-    options.uploadSend = 2s;
+    options.uploadSend = 4s;
     options.baseUrl = u"http://127.0.0.1:%1"_s.arg(slow.port());
     const MetaResult moving =
         awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath, recorder()));
