@@ -30,8 +30,9 @@ class LegalDocumentSearch
 };
 
 // What one rebuild of the documents tab shows, from the board, the search, the open folders and
-// one reading of the clock: every state and count of a rebuild agrees with the others. The
-// pointers point into the board and are valid until it changes.
+// one reading of the clock: every state and count of a rebuild agrees with the others. The view
+// refers to the board, which must outlive it; the pointers it gives point into the board and are
+// valid until it changes.
 class LegalDocumentsView
 {
   public:
@@ -77,7 +78,7 @@ class LegalDocumentsView
   private:
     const LegalBoardConfig &m_board;
     LegalDocumentSearch m_search;
-    const QSet<QString> &m_expanded;
+    QSet<QString> m_expanded;
     QDateTime m_now;
 };
 
