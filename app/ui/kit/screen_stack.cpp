@@ -16,7 +16,7 @@ ScreenStack::ScreenStack(QWidget *parent) : QStackedWidget(parent)
     back->setKeys({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
                    QKeySequence(Qt::Key_Back)});
     back->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(back, &QShortcut::activated, this, [this] { pop(); });
+    connect(back, &QShortcut::activated, this, [this] { this->back(); });
     // The mouse's back button is pressed over whatever widget is under it.
     qApp->installEventFilter(this);
 }
@@ -26,7 +26,7 @@ bool ScreenStack::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && (widget == this || isAncestorOf(widget)) && pop()) return true;
+        if (widget && (widget == this || isAncestorOf(widget)) && back()) return true;
     }
     return QStackedWidget::eventFilter(watched, event);
 }
@@ -47,6 +47,29 @@ void ScreenStack::push(QWidget *screen)
     addWidget(screen);
     setCurrentWidget(screen);
     screen->setFocus(Qt::OtherFocusReason);
+}
+
+void ScreenStack::setBackHandler(QWidget *screen, std::function<void()> handler)
+{
+    if (handler) {
+        m_backHandlers.insert(screen, std::move(handler));
+    } else {
+        m_backHandlers.remove(screen);
+    }
+}
+
+bool ScreenStack::back()
+{
+    m_screens.removeAll(nullptr);
+    if (m_screens.size() <= 1) return false;
+    if (const auto handler = m_backHandlers.constFind(m_screens.last().data());
+        handler != m_backHandlers.constEnd()) {
+        // A copy: the handler may close the screen, which drops its entry.
+        const std::function<void()> ask = *handler;
+        ask();
+        return true;
+    }
+    return pop();
 }
 
 bool ScreenStack::pop()
@@ -70,6 +93,7 @@ bool ScreenStack::pop(QWidget *screen)
 void ScreenStack::closeTop()
 {
     QPointer<QWidget> screen = m_screens.takeLast();
+    m_backHandlers.remove(screen.data());
     removeWidget(screen);
     if (!m_screens.isEmpty()) setCurrentWidget(m_screens.last());
     screen->hide();

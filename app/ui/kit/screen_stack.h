@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
+
+#include <functional>
 
 namespace vp {
 
@@ -32,6 +35,11 @@ class ScreenStack : public QStackedWidget
     // screen that is not on this stack. Returns false when nothing was closed.
     bool pop(QWidget *screen);
 
+    // A screen that asks before it is left (unsaved changes) takes the back keys and the mouse's
+    // back button itself: while it is on top they call `handler` instead of closing it, and the
+    // screen closes itself with pop(screen) once the user agrees. An empty handler removes it.
+    void setBackHandler(QWidget *screen, std::function<void()> handler);
+
     QWidget *top() const;
     int depth() const;
 
@@ -45,8 +53,11 @@ class ScreenStack : public QStackedWidget
 
   private:
     void closeTop();
+    // The back keys: the top screen's handler, else pop(). False when nothing happened.
+    bool back();
 
     QList<QPointer<QWidget>> m_screens;
+    QHash<const QWidget *, std::function<void()>> m_backHandlers;
 };
 
 } // namespace vp

@@ -4,13 +4,18 @@
 
 namespace vp {
 
-QLabel *makeSectionHeading(const QString &text, QWidget *parent, int pixelSize)
+QLabel *makeSectionHeading(const QString &text, QWidget *parent, int pixelSize, const QColor &color)
 {
     auto *label = new QLabel(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setBold(true);
     label->setFont(font);
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
     return label;
 }
 

@@ -1,0 +1,32 @@
+#include "ui/legal_board/legal_board_editing.h"
+
+namespace vp {
+
+LegalImportRow LegalImportRow::document()
+{
+    return {.prefix = QStringLiteral("legal_doc"),
+            .filterLabel = QStringLiteral("PDF et photos"),
+            .extensions = {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                           QStringLiteral("png")},
+            .limitBytes = 8LL * 1024 * 1024,
+            .title = QStringLiteral("Fichier trop lourd"),
+            .advice = QStringLiteral(
+                "Il ne passerait pas par e-mail depuis la borne. Pour l'alléger :\n"
+                "• Adobe Acrobat : Fichier › Enregistrer sous un autre › PDF de taille réduite\n"
+                "• Mac (Aperçu) : Fichier › Exporter › Filtre Quartz « Reduce File Size »\n"
+                "• Scanner : 150 ppp, niveaux de gris\n"
+                "Puis déposez-le de nouveau.")};
+}
+
+LegalImportRow LegalImportRow::picture(const QString &prefix)
+{
+    return {.prefix = prefix,
+            .filterLabel = QStringLiteral("Images"),
+            .extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png")},
+            .limitBytes = 2LL * 1024 * 1024,
+            .title = QStringLiteral("Image trop lourde"),
+            .advice = QStringLiteral("Choisissez une image plus légère (2 Mo au plus) : l'appli "
+                                     "Photos ou Aperçu peut la réduire.")};
+}
+
+} // namespace vp

@@ -1,0 +1,308 @@
+#include "ui/legal_board/legal_board_editor_screen.h"
+
+#include "app_services.h"
+#include "models/legal_place.h"
+#include "ui/editor/dialog_registry.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/app_bar.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/screen_stack.h"
+#include "ui/kit/snack_bar.h"
+#include "ui/kit/still_shown.h"
+#include "ui/legal_board/legal_rubrics_tab.h"
+#include "utils/file_labels.h"
+#include "utils/uuid.h"
+#include "utils/web_scheme.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <coroutine>
+
+namespace vp {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Affichage légal");
+
+// A page that is built elsewhere; until then its tab stays empty.
+LegalBoardPage *emptyPage(LegalBoardEditing &editor, const QString &name)
+{
+    auto *page = new LegalBoardPage(editor);
+    page->setObjectName(name);
+    return page;
+}
+
+} // namespace
+
+// How a pushed editor ended, for the one who awaits it.
+struct LegalBoardEditorScreen::Outcome
+{
+    bool done = false;
+    std::optional<PlaylistItem> result;
+    std::coroutine_handle<> waiter;
+
+    struct Completion
+    {
+        std::shared_ptr<Outcome> outcome;
+
+        bool await_ready() const noexcept { return outcome->done; }
+        void await_suspend(std::coroutine_handle<> handle) noexcept { outcome->waiter = handle; }
+        std::optional<PlaylistItem> await_resume() const { return outcome->result; }
+    };
+};
+
+LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
+                                               std::optional<PlaylistItem> initial, QWidget *parent)
+    : QWidget(parent), m_services(services), m_initial(std::move(initial)),
+      m_board(m_initial ? LegalBoardConfig::fromItem(*m_initial, services.clock->now())
+                        : LegalBoardConfig::withDefaults()),
+      m_newId(&newUuid), m_outcome(std::make_shared<Outcome>())
+{
+    setObjectName(QStringLiteral("legalBoardEditor"));
+    setAutoFillBackground(true);
+
+    m_texts.commune = m_board.communeName;
+    m_texts.subtitle = m_board.subtitle;
+    m_texts.feed = m_board.tickerFeedUrl.value_or(QString());
+    m_texts.tickerText = m_board.tickerText.value_or(QString());
+    m_texts.weatherCity = m_board.weatherCity;
+    m_texts.idleMessage = m_board.idleMessage;
+    const QString feed = m_texts.feed.trimmed();
+    m_view.customFeed = !feed.isEmpty();
+    for (const RssPreset &preset : LegalPlace::feeds(m_board.communeName)) {
+        if (preset.url == feed) m_view.customFeed = false;
+    }
+    // Leaving a board that was never saved loses it: ask as for any change.
+    m_dirty = !m_initial;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new AppBar(kTitle, this);
+    connect(bar, &AppBar::backRequested, this, [this] { leave(); });
+    auto *saveButton = new QPushButton(QStringLiteral("Enregistrer"), bar);
+    saveButton->setObjectName(QStringLiteral("legalSave"));
+    saveButton->setIcon(materialIcon(QStringLiteral("check"), appColorScheme().primary, 20));
+    applyTextButtonStyle(saveButton);
+    connect(saveButton, &QPushButton::clicked, this, &LegalBoardEditorScreen::save);
+    bar->layout()->addWidget(saveButton);
+    layout->addWidget(bar);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("legalTabs"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setExpanding(true);
+    m_tabs->tabBar()->setElideMode(Qt::ElideRight);
+    // The pages in tab order. The documents, layout and settings pages plug in here.
+    m_pages = {new LegalRubricsTab(*this), emptyPage(*this, QStringLiteral("legalDocumentsPage")),
+               emptyPage(*this, QStringLiteral("legalLayoutPage")),
+               emptyPage(*this, QStringLiteral("legalSettingsPage"))};
+    const QStringList labels = {QStringLiteral("Rubriques"), QStringLiteral("Documents"),
+                                QStringLiteral("Mise en page"), QStringLiteral("Réglages")};
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_tabs->addTab(m_pages.at(i), labels.at(i));
+    layout->addWidget(m_tabs, 1);
+    for (LegalBoardPage *page : m_pages)
+        page->refresh();
+}
+
+LegalBoardEditorScreen::~LegalBoardEditorScreen()
+{
+    if (ScreenStack *stack = ScreenStack::of(this)) stack->setBackHandler(this, {});
+    finish();
+}
+
+QCoro::Task<std::optional<PlaylistItem>>
+LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
+                             std::optional<PlaylistItem> initial)
+{
+    ScreenStack *stack = ScreenStack::of(context);
+    if (!stack) co_return std::nullopt;
+    LegalBoardEditorScreen *screen = nullptr;
+    QString unreadable;
+    try {
+        screen = new LegalBoardEditorScreen(services, std::move(initial));
+    } catch (const UserError &error) {
+        unreadable = error.message();
+    }
+    if (!screen) {
+        // The item stays as it is stored; saving defaults over it would lose the board.
+        co_await showAlert(context, QStringLiteral("Affichage légal illisible"), unreadable);
+        co_return std::nullopt;
+    }
+    QPointer<LegalBoardEditorScreen> guard(screen);
+    connect(stack, &ScreenStack::screenClosed, screen, [guard](QWidget *closed) {
+        if (guard && closed == guard.data()) guard->finish();
+    });
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
+    Outcome::Completion completion{screen->m_outcome};
+    stack->push(screen);
+    stack->setBackHandler(screen, [guard] {
+        if (guard) guard->leave();
+    });
+    co_return co_await completion;
+}
+
+void LegalBoardEditorScreen::serve(DialogRegistry &dialogs, AppServices &services)
+{
+    AppServices *owner = &services;
+    dialogs.item(KindId::legalBoard) = [owner](QWidget *context, const ItemKind &,
+                                               DialogRegistry::Initial initial) {
+        return open(context, *owner, std::move(initial));
+    };
+}
+
+void LegalBoardEditorScreen::changed(const std::function<void()> &action)
+{
+    if (action) action();
+    m_dirty = true;
+    for (LegalBoardPage *page : m_pages)
+        page->refresh();
+}
+
+void LegalBoardEditorScreen::save()
+{
+    m_board.communeName = m_texts.commune;
+    m_board.subtitle = m_texts.subtitle;
+    m_board.tickerFeedUrl = m_texts.feed;
+    m_board.tickerText = m_texts.tickerText;
+    m_board.weatherCity = m_texts.weatherCity.trimmed();
+    m_board.idleMessage = m_texts.idleMessage.trimmed();
+    const QString feed = m_texts.feed.trimmed();
+    if (m_board.tickerMode == QLatin1String("rss") && !feed.isEmpty() && !hasWebScheme(feed)) {
+        showMessage(QStringLiteral("L'adresse du flux d'actualités doit commencer par https://"));
+        return;
+    }
+    if (m_board.weatherEnabled && m_board.weatherCity.isEmpty()) {
+        showMessage(QStringLiteral("Indiquez la ville pour la météo, ou coupez la météo."));
+        return;
+    }
+    m_dirty = false;
+    const QString id = m_initial ? m_initial->id : newUuid();
+    close(m_board.toItem(id, m_services.apiKeys.openWeatherMapApiKey));
+}
+
+QCoro::Task<> LegalBoardEditorScreen::leave()
+{
+    if (!m_dirty) {
+        close(std::nullopt);
+        co_return;
+    }
+    // One question at a time: a second back press while it is open does nothing more.
+    if (m_asking) co_return;
+    m_asking = true;
+    QPointer<LegalBoardEditorScreen> self(this);
+    // Named: GCC 12 mishandles a braced list inside a co_await expression.
+    const QStringList buttons = {QStringLiteral("Rester"), QStringLiteral("Quitter")};
+    const std::optional<int> answer = co_await askChoice(
+        this, QStringLiteral("Quitter sans enregistrer ?"),
+        QStringLiteral("Les modifications de l'Affichage légal seront perdues."), buttons);
+    if (!self) co_return;
+    m_asking = false;
+    if (!stillShown(self) || answer != 1) co_return;
+    m_dirty = false;
+    close(std::nullopt);
+}
+
+void LegalBoardEditorScreen::close(std::optional<PlaylistItem> item)
+{
+    m_saved = item;
+    m_outcome->result = std::move(item);
+    if (ScreenStack *stack = ScreenStack::of(this)) {
+        stack->pop(this);
+    } else {
+        finish();
+    }
+}
+
+void LegalBoardEditorScreen::finish()
+{
+    if (m_outcome->done) return;
+    m_outcome->done = true;
+    if (m_outcome->waiter && qApp) {
+        // Resumed from the event loop, never from inside a click handler or a destructor.
+        QMetaObject::invokeMethod(
+            qApp,
+            [outcome = m_outcome] {
+                if (std::coroutine_handle<> waiter = std::exchange(outcome->waiter, {}))
+                    waiter.resume();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool LegalBoardEditorScreen::isOpen() const
+{
+    return !m_outcome->done && stillShown(this);
+}
+
+void LegalBoardEditorScreen::showMessage(const QString &text)
+{
+    showSnackBar(this, text, SnackBar::kDuration);
+}
+
+QString LegalBoardEditorScreen::freshBaseName(const QString &prefix, const QString &extension) const
+{
+    // Eight hexadecimal digits collide now and then; a copy must never replace another file of
+    // the media folder or a file the board already lists.
+    for (;;) {
+        const QString base = prefix + QLatin1Char('_') + m_newId().left(8).toLower();
+        const QString name = base + extension;
+        const bool listed = std::any_of(m_board.files.begin(), m_board.files.end(),
+                                        [&](const auto &entry) { return entry.first == name; });
+        if (!listed && !QFileInfo::exists(m_services.media.folderPath() + QLatin1Char('/') + name))
+            return base;
+    }
+}
+
+QCoro::Task<std::optional<LegalImportedFile>> LegalBoardEditorScreen::pickFile(LegalImportRow row)
+{
+    QPointer<LegalBoardEditorScreen> self(this);
+    const QList<FileTypeFilter> filters = {{row.filterLabel, row.extensions}};
+    const std::optional<QString> picked =
+        co_await m_services.files->pickFile(this, QStringLiteral("Choisir un fichier"), filters);
+    if (!picked || picked->isEmpty() || !isOpen()) co_return std::nullopt;
+    // The chooser reports no size of its own: the file on disk tells it.
+    const qint64 size = QFileInfo(*picked).size();
+    if (size > row.limitBytes) {
+        const QString text = QStringLiteral("« ") + baseName(*picked) + QStringLiteral(" » fait ") +
+                             sizeLabel(size) + QStringLiteral(", au-delà de ") +
+                             sizeLabel(row.limitBytes) + QStringLiteral(".\n\n") + row.advice;
+        const QStringList understood = {QStringLiteral("Compris")};
+        co_await askChoice(this, row.title, text, understood);
+        co_return std::nullopt;
+    }
+    const QString base = freshBaseName(row.prefix, MediaStore::extensionOf(*picked));
+    QString failure;
+    try {
+        const QString copy = co_await m_services.media.persist(*picked, base);
+        co_return LegalImportedFile{baseName(copy), copy, size, baseName(*picked)};
+    } catch (const MediaStoreError &error) {
+        failure = error.message();
+    }
+    if (self && isOpen()) co_await showAlert(this, QStringLiteral("Import impossible"), failure);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> LegalBoardEditorScreen::pickImage(QString prefix)
+{
+    QPointer<LegalBoardEditorScreen> self(this);
+    const std::optional<LegalImportedFile> file =
+        co_await pickFile(LegalImportRow::picture(prefix));
+    if (!file || !self || !isOpen()) co_return std::nullopt;
+    m_board.files.append({file->fileName, file->localPath});
+    co_return file->fileName;
+}
+
+} // namespace vp

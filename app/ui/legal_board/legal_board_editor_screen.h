@@ -1,0 +1,93 @@
+#pragma once
+
+#include "models/playlist_item.h"
+#include "ui/legal_board/legal_board_editing.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTabWidget;
+
+namespace vp {
+
+class DialogRegistry;
+
+// The full-page editor of one legal-notice board item: its four pages ("Rubriques",
+// "Documents", "Mise en page", "Réglages") work on one working copy of the board, which reaches
+// the programme only through "Enregistrer". Leaving with unsaved changes asks first; a new board
+// counts as unsaved from the start.
+class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
+{
+    Q_OBJECT
+
+  public:
+    // Reads the board of `initial` (a new board with the usual rubrics when none); throws the
+    // JsonTypeError of a board this program did not write.
+    LegalBoardEditorScreen(AppServices &services, std::optional<PlaylistItem> initial,
+                           QWidget *parent = nullptr);
+    ~LegalBoardEditorScreen() override;
+
+    // Pushes an editor over the screens of `context` and completes once it is closed: with the
+    // saved item, or nothing when the user left without saving. A stored board that cannot be
+    // read is told in an alert and opens nothing.
+    static QCoro::Task<std::optional<PlaylistItem>> open(QWidget *context, AppServices &services,
+                                                         std::optional<PlaylistItem> initial);
+    // Makes `dialogs` open the editor for the legal board kind.
+    static void serve(DialogRegistry &dialogs, AppServices &services);
+
+    // "Enregistrer": refuses, with a message, an RSS ticker whose address has no web scheme and
+    // weather without a city; else closes the editor with the item.
+    void save();
+    // The back arrow and keys: leaves at once when nothing is unsaved, else asks.
+    QCoro::Task<> leave();
+
+    bool isDirty() const { return m_dirty; }
+    // The item of the last save.
+    const std::optional<PlaylistItem> &savedItem() const { return m_saved; }
+    QTabWidget *tabs() const { return m_tabs; }
+
+    // Where the copies' names take their random part (a new UUID by default); tests force
+    // collisions with it.
+    void setNewId(std::function<QString()> newId) { m_newId = std::move(newId); }
+
+    // LegalBoardEditing
+    LegalBoardConfig &board() override { return m_board; }
+    void changed(const std::function<void()> &action) override;
+    QCoro::Task<std::optional<LegalImportedFile>> pickFile(LegalImportRow row) override;
+    QCoro::Task<std::optional<QString>> pickImage(QString prefix) override;
+    LegalBoardTexts &texts() override { return m_texts; }
+    LegalBoardViewState &viewState() override { return m_view; }
+    AppServices &services() override { return m_services; }
+    void showMessage(const QString &text) override;
+    QWidget *dialogContext() override { return this; }
+    bool isOpen() const override;
+
+  private:
+    struct Outcome;
+
+    QString freshBaseName(const QString &prefix, const QString &extension) const;
+    void close(std::optional<PlaylistItem> item);
+    void finish();
+
+    AppServices &m_services;
+    std::optional<PlaylistItem> m_initial;
+    LegalBoardConfig m_board;
+    bool m_dirty = false;
+    LegalBoardTexts m_texts;
+    LegalBoardViewState m_view;
+    std::optional<PlaylistItem> m_saved;
+    std::function<QString()> m_newId;
+    std::shared_ptr<Outcome> m_outcome;
+    bool m_asking = false;
+
+    QTabWidget *m_tabs = nullptr;
+    QList<LegalBoardPage *> m_pages;
+};
+
+} // namespace vp

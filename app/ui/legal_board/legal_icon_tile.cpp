@@ -1,0 +1,165 @@
+#include "ui/legal_board/legal_icon_tile.h"
+
+#include "ui/legal_board/picto_glyph.h"
+#include "utils/color_hex.h"
+
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace vp {
+
+namespace {
+
+QColor lightened(const QColor &color)
+{
+    const QColor hsl = color.toHsl();
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(),
+                            std::min(1.0f, hsl.lightnessF() + 0.12f), hsl.alphaF());
+}
+
+QPixmap picture(const QString &path)
+{
+    const QFileInfo info(path);
+    // The time of the last change is in the key: a file replaced under the same name is read anew.
+    const QString key = QStringLiteral("legalTile:") + path + QLatin1Char(':') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap) && pixmap.load(path)) QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+// `size` scaled to fit inside `box` (or to cover it), centred on it.
+QRectF placed(const QSizeF &size, const QRectF &box, Qt::AspectRatioMode mode)
+{
+    const QSizeF scaled = size.scaled(box.size(), mode);
+    QRectF rect(QPointF(), scaled);
+    rect.moveCenter(box.center());
+    return rect;
+}
+
+} // namespace
+
+QColor legalDefaultRubricColor()
+{
+    return QColor(0x2C, 0x5D, 0x8A);
+}
+
+LegalIconTile::LegalIconTile(Look look, int size, QWidget *parent)
+    : QWidget(parent), m_look(std::move(look))
+{
+    setFixedSize(size, size);
+}
+
+void LegalIconTile::setLook(Look look)
+{
+    m_look = std::move(look);
+    update();
+}
+
+LegalIconTile::Shown LegalIconTile::shownFor(const Look &look)
+{
+    if (look.imagePath && !look.imagePath->isEmpty() && QFileInfo(*look.imagePath).isFile())
+        return Shown::image;
+    return PictoGlyph::has(look.picto) ? Shown::picto : Shown::initial;
+}
+
+QString LegalIconTile::initialOf(const QString &name)
+{
+    if (name.isEmpty()) return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    const qsizetype end = graphemes.toNextBoundary();
+    return name.left(end > 0 ? end : 1).toUpper();
+}
+
+void LegalIconTile::paint(QPainter &painter, const QRectF &box, const Look &look)
+{
+    const qreal size = std::min(box.width(), box.height());
+    QPainterPath tile;
+    tile.addRoundedRect(box, 0.28 * size, 0.28 * size);
+    QLinearGradient gradient(box.topLeft(), box.bottomRight());
+    gradient.setColorAt(0, lightened(look.color));
+    gradient.setColorAt(1, look.color);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipPath(tile);
+    const Shown shown = shownFor(look);
+    const QPixmap image = shown == Shown::image ? picture(*look.imagePath) : QPixmap();
+    if (!image.isNull()) {
+        const qreal inset = 0.12 * size;
+        if (look.iconBg == QLatin1String("white")) {
+            painter.fillPath(tile, Qt::white);
+            painter.drawPixmap(placed(image.size(), box.adjusted(inset, inset, -inset, -inset),
+                                      Qt::KeepAspectRatio),
+                               image, QRectF(image.rect()));
+            painter.setClipping(false);
+            painter.setPen(QPen(QColor(0, 0, 0, 31), 1));
+            painter.drawPath(tile);
+        } else if (look.iconBg == QLatin1String("none")) {
+            painter.drawPixmap(placed(image.size(), box, Qt::KeepAspectRatioByExpanding), image,
+                               QRectF(image.rect()));
+        } else {
+            painter.fillPath(tile, gradient);
+            painter.drawPixmap(placed(image.size(), box.adjusted(inset, inset, -inset, -inset),
+                                      Qt::KeepAspectRatio),
+                               image, QRectF(image.rect()));
+        }
+    } else {
+        painter.fillPath(tile, gradient);
+        if (shown == Shown::picto) {
+            QRectF glyph(0, 0, 0.64 * size, 0.64 * size);
+            glyph.moveCenter(box.center());
+            PictoGlyph::paint(painter, glyph, PictoGlyph::shapes(*look.picto), Qt::white);
+        } else {
+            QFont font = painter.font();
+            font.setPixelSize(std::max(1, qRound(0.45 * size)));
+            font.setWeight(QFont::ExtraBold);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(box, Qt::AlignCenter, initialOf(look.name));
+        }
+    }
+    painter.restore();
+}
+
+void LegalIconTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), m_look);
+}
+
+LegalRubricIcon::LegalRubricIcon(const LegalRubric &rubric,
+                                 const QList<std::pair<QString, QString>> &files, int size,
+                                 QWidget *parent)
+    : LegalIconTile(lookOf(rubric, files), size, parent)
+{}
+
+LegalIconTile::Look LegalRubricIcon::lookOf(const LegalRubric &rubric,
+                                            const QList<std::pair<QString, QString>> &files)
+{
+    return {.picto = rubric.picto,
+            .imagePath = localPath(files, rubric.iconFileName),
+            .iconBg = rubric.iconBg,
+            .color = colorFromHex(rubric.color, legalDefaultRubricColor()),
+            .name = rubric.name};
+}
+
+std::optional<QString> LegalRubricIcon::localPath(const QList<std::pair<QString, QString>> &files,
+                                                  const std::optional<QString> &fileName)
+{
+    if (!fileName) return std::nullopt;
+    for (const auto &[name, path] : files) {
+        if (name == *fileName) return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace vp

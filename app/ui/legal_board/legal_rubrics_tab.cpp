@@ -1,0 +1,416 @@
+#include "ui/legal_board/legal_rubrics_tab.h"
+
+#include "models/legal_duration.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/release_layout_widgets.h"
+#include "ui/kit/secondary_label.h"
+#include "ui/legal_board/legal_icon_tile.h"
+#include "ui/legal_board/legal_rubric_dialog.h"
+
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace vp {
+
+namespace {
+
+// "1 document", "2 documents".
+QString counted(int count, const QString &noun)
+{
+    return QString::number(count) + QLatin1Char(' ') + noun +
+           (count >= 2 ? QStringLiteral("s") : QString());
+}
+
+// The list of home rubrics: Qt moves a dropped row itself and reports where it went after the
+// move; the page wants the target counted before it, and moves the board, not the rows.
+class RubricEntryList : public QListWidget
+{
+  public:
+    explicit RubricEntryList(QWidget *parent) : QListWidget(parent)
+    {
+        setDragDropMode(QAbstractItemView::InternalMove);
+        setDefaultDropAction(Qt::MoveAction);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        setFrameShape(QFrame::NoFrame);
+    }
+
+    std::function<void(int from, int to)> moved;
+
+  protected:
+    LegalRubricsTab::DropPlace dropPlace() const
+    {
+        using P = LegalRubricsTab::DropPlace;
+        switch (dropIndicatorPosition()) {
+        case AboveItem:
+            return P::above;
+        case BelowItem:
+            return P::below;
+        case OnItem:
+            return P::on;
+        case OnViewport:
+            return P::outside;
+        }
+        return P::outside;
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        const int from = currentRow();
+        const QModelIndex at = indexAt(event->position().toPoint());
+        const int to =
+            LegalRubricsTab::dropTarget(at.isValid() ? at.row() : -1, dropPlace(), from, count());
+        // The board is moved and the list drawn again from it; Qt moves nothing.
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        if (from < 0 || to == from || to == from + 1) return;
+        // After the drop has fully ended: the list is rebuilt.
+        QMetaObject::invokeMethod(
+            this,
+            [this, from, to] {
+                if (moved) moved(from, to);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+// A row that does what "Modifier" does when tapped.
+class TappableRow : public QFrame
+{
+  public:
+    using QFrame::QFrame;
+
+    std::function<void()> tapped;
+
+  protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton) event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            if (tapped) tapped();
+    }
+};
+
+QToolButton *rowButton(const QString &name, const QString &icon, const QString &tooltip,
+                       QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(materialIcon(icon, appColorScheme().onSurfaceVariant, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
+    : LegalBoardPage(editor, parent)
+{
+    setObjectName(QStringLiteral("legalRubricsPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *list = new RubricEntryList(this);
+    list->setObjectName(QStringLiteral("rubricList"));
+    list->moved = [this](int from, int to) { reorderTop(from, to); };
+    m_list = list;
+    layout->addWidget(m_list, 1);
+
+    m_strays = new QWidget(this);
+    m_strays->setObjectName(QStringLiteral("rubricStrays"));
+    m_straysLayout = new QVBoxLayout(m_strays);
+    m_straysLayout->setContentsMargins(0, 0, 0, 0);
+    m_straysLayout->setSpacing(0);
+    layout->addWidget(m_strays);
+
+    auto *bottom = new QWidget(this);
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(16, 8, 16, 12);
+    QLabel *hint = makeSecondaryLabel(
+        QStringLiteral("Glissez pour changer l'ordre sur la borne. Le bouton dossier ajoute un "
+                       "sous-dossier (ex. État civil › Décès)."),
+        bottom, 12);
+    bottomLayout->addWidget(hint, 1);
+    auto *add = new QPushButton(QStringLiteral("Nouvelle rubrique"), bottom);
+    add->setObjectName(QStringLiteral("rubricAdd"));
+    add->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().onPrimary, 20));
+    applyFilledButtonStyle(add);
+    connect(add, &QPushButton::clicked, this, [this] { editRubric(); });
+    bottomLayout->addWidget(add);
+    layout->addWidget(bottom);
+}
+
+QString LegalRubricsTab::subtitleOf(const LegalBoardConfig &board, const LegalRubric &rubric,
+                                    bool subFolder)
+{
+    QStringList parts;
+    if (subFolder) parts << QStringLiteral("Sous-dossier");
+    parts << QStringLiteral("Durée par défaut : ") + LegalDuration::label(rubric.defaultDuration);
+    const int documents =
+        subFolder ? board.documentCount(rubric.id) : board.documentCountWithChildren(rubric.id);
+    parts << counted(documents, QStringLiteral("document"));
+    const auto children = board.childrenOf(rubric.id).size();
+    if (!subFolder && children > 0)
+        parts << counted(static_cast<int>(children), QStringLiteral("sous-dossier"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+int LegalRubricsTab::dropTarget(int row, DropPlace place, int from, int count)
+{
+    if (row < 0) return count;
+    switch (place) {
+    case DropPlace::above:
+        return row;
+    case DropPlace::below:
+        return row + 1;
+    // Onto a row: the dragged entry takes that row's place.
+    case DropPlace::on:
+        return row > from ? row + 1 : row;
+    case DropPlace::outside:
+        return count;
+    }
+    return count;
+}
+
+QWidget *LegalRubricsTab::rubricRow(const LegalRubric &rubric, bool subFolder, QWidget *parent)
+{
+    const LegalBoardConfig &board = editor().board();
+    auto *row = new TappableRow(parent);
+    row->setObjectName(QStringLiteral("rubricRow_") + rubric.id);
+    row->setCursor(Qt::PointingHandCursor);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(subFolder ? 16 + 40 : 16, 6, 0, 6);
+    layout->setSpacing(12);
+    layout->addWidget(new LegalRubricIcon(rubric, board.files, subFolder ? 32 : 40, row));
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(rubric.name, row);
+    title->setTextFormat(Qt::PlainText);
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    texts->addWidget(title);
+    QLabel *subtitle = makeSecondaryLabel(subtitleOf(board, rubric, subFolder), row, 12);
+    subtitle->setObjectName(QStringLiteral("rubricSubtitle_") + rubric.id);
+    texts->addWidget(subtitle);
+    layout->addLayout(texts, 1);
+
+    const QString id = rubric.id;
+    if (!subFolder && !rubric.parentId) {
+        QToolButton *addSub =
+            rowButton(QStringLiteral("rubricAddSub_") + id, QStringLiteral("create_new_folder"),
+                      QStringLiteral("Ajouter un sous-dossier"), row);
+        connect(addSub, &QToolButton::clicked, this, [this, id] { editRubric(std::nullopt, id); });
+        layout->addWidget(addSub);
+    }
+    QToolButton *edit = rowButton(QStringLiteral("rubricEdit_") + id, QStringLiteral("edit"),
+                                  QStringLiteral("Modifier"), row);
+    QToolButton *remove = rowButton(QStringLiteral("rubricDelete_") + id, QStringLiteral("delete"),
+                                    QStringLiteral("Supprimer"), row);
+    layout->addWidget(edit);
+    layout->addWidget(remove);
+    // Keeps the buttons clear of the drag handle.
+    layout->addSpacing(24);
+
+    const auto editThis = [this, id] {
+        if (const LegalRubric *current = editor().board().rubricById(id)) editRubric(*current);
+    };
+    connect(edit, &QToolButton::clicked, this, editThis);
+    row->tapped = editThis;
+    connect(remove, &QToolButton::clicked, this, [this, id] {
+        if (const LegalRubric *current = editor().board().rubricById(id)) deleteRubric(*current);
+    });
+    return row;
+}
+
+void LegalRubricsTab::refresh()
+{
+    const LegalBoardConfig &board = editor().board();
+    // The old rows may still be answering their own click: they go later, nameless and hidden.
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (QWidget *entry = m_list->itemWidget(m_list->item(i))) {
+            for (QObject *child : entry->findChildren<QObject *>())
+                child->setObjectName(QString());
+            entry->setObjectName(QString());
+        }
+    }
+    m_list->clear();
+    releaseLayoutWidgets(m_straysLayout);
+
+    const QList<const LegalRubric *> tops = board.topRubrics();
+    QSet<QString> topIds;
+    for (const LegalRubric *top : tops)
+        topIds.insert(top->id);
+    for (const LegalRubric *top : tops) {
+        auto *entry = new QWidget;
+        entry->setObjectName(QStringLiteral("rubricEntry_") + top->id);
+        auto *entryLayout = new QHBoxLayout(entry);
+        entryLayout->setContentsMargins(0, 0, 12, 0);
+        entryLayout->setSpacing(0);
+        auto *rows = new QVBoxLayout;
+        rows->setSpacing(0);
+        rows->addWidget(rubricRow(*top, false, entry));
+        for (const LegalRubric *child : board.childrenOf(top->id))
+            rows->addWidget(rubricRow(*child, true, entry));
+        entryLayout->addLayout(rows, 1);
+        // Dragged by its handle: presses on it reach the list, which starts the drag.
+        entryLayout->addWidget(makeIconLabel(QStringLiteral("drag_handle"), 24,
+                                             appColorScheme().onSurfaceVariant, entry));
+        auto *item = new QListWidgetItem(m_list);
+        item->setData(Qt::UserRole, top->id);
+        item->setSizeHint(entry->sizeHint());
+        m_list->setItemWidget(item, entry);
+    }
+    for (const LegalRubric &rubric : board.rubrics) {
+        if (rubric.parentId && !topIds.contains(*rubric.parentId))
+            m_straysLayout->addWidget(rubricRow(rubric, false, m_strays));
+    }
+}
+
+void LegalRubricsTab::reorderTop(int from, int to)
+{
+    editor().changed([&] {
+        LegalBoardConfig &board = editor().board();
+        QList<LegalRubric> tops;
+        for (const LegalRubric *top : board.topRubrics())
+            tops << *top;
+        if (from < 0 || from >= tops.size()) return;
+        if (from < to) --to;
+        to = std::clamp(to, 0, static_cast<int>(tops.size()) - 1);
+        QSet<QString> topIds;
+        QHash<QString, QList<LegalRubric>> children;
+        for (const LegalRubric &top : tops) {
+            topIds.insert(top.id);
+            for (const LegalRubric *child : board.childrenOf(top.id))
+                children[top.id] << *child;
+        }
+        QList<LegalRubric> strays;
+        for (const LegalRubric &rubric : board.rubrics) {
+            if (rubric.parentId && !topIds.contains(*rubric.parentId)) strays << rubric;
+        }
+        tops.move(from, to);
+        board.rubrics.clear();
+        for (const LegalRubric &top : tops) {
+            board.rubrics << top;
+            board.rubrics << children.value(top.id);
+        }
+        board.rubrics << strays;
+    });
+}
+
+QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
+                                          std::optional<QString> parentId)
+{
+    QPointer<LegalRubricsTab> self(this);
+    LegalBoardEditing *ed = &editor();
+    const LegalBoardConfig &board = ed->board();
+
+    LegalRubricDialog::Inputs inputs;
+    inputs.rubric = rubric;
+    inputs.files = &ed->board().files;
+    inputs.pickImage = [ed] { return ed->pickImage(QStringLiteral("legal_icon")); };
+    for (const LegalRubric *top : board.topRubrics()) {
+        if (!rubric || top->id != rubric->id) inputs.parents << *top;
+    }
+    inputs.hasSubFolders = rubric && !board.childrenOf(rubric->id).isEmpty();
+    inputs.proposedParent = rubric && rubric->parentId ? rubric->parentId : parentId;
+
+    const std::optional<LegalRubric> result =
+        co_await LegalRubricDialog::show(ed->dialogContext(), std::move(inputs));
+    if (!result || !self || !ed->isOpen()) co_return;
+
+    ed->changed([&] {
+        QList<LegalRubric> &rubrics = ed->board().rubrics;
+        const auto same = std::find_if(rubrics.begin(), rubrics.end(),
+                                       [&](const LegalRubric &r) { return r.id == result->id; });
+        if (same != rubrics.end()) {
+            *same = *result;
+        } else {
+            rubrics.append(*result);
+        }
+    });
+
+    // Offer the new duration to the documents already in the rubric (not those of its
+    // sub-folders): "until" has no day to give them.
+    const QString code = result->defaultDuration;
+    if (!rubric || rubric->defaultDuration == code || code == QLatin1String("until")) co_return;
+    const int count = ed->board().documentCount(result->id);
+    if (count == 0) co_return;
+    const QString label = LegalDuration::label(code);
+    const QString text =
+        QStringLiteral("« ") + result->name + QStringLiteral(" » contient ") +
+        counted(count, QStringLiteral("document")) +
+        QStringLiteral(". Leur donner aussi la durée « ") + label +
+        QStringLiteral(" », comptée à partir de leur date de publication ?\n\n"
+                       "Sinon, la nouvelle durée ne vaudra que pour les prochains documents.");
+    // Named: GCC 12 mishandles a braced list inside a co_await expression.
+    const QStringList buttons = {QStringLiteral("Seulement les prochains"),
+                                 QStringLiteral("Appliquer aux documents")};
+    const std::optional<int> answer = co_await askChoice(
+        ed->dialogContext(), QStringLiteral("Appliquer la nouvelle durée ?"), text, buttons);
+    if (answer != 1 || !self || !ed->isOpen()) co_return;
+    const QString id = result->id;
+    ed->changed([&] {
+        for (LegalDocument &document : ed->board().documents) {
+            if (document.rubricId != id) continue;
+            document.lastDay = code == QLatin1String("none")
+                                   ? std::nullopt
+                                   : LegalDuration::lastDay(document.publishedAt, code);
+        }
+    });
+    ed->showMessage(QStringLiteral("Durée « ") + label + QStringLiteral(" » appliquée à ") +
+                    counted(count, QStringLiteral("document")) + QLatin1Char('.'));
+}
+
+QCoro::Task<> LegalRubricsTab::deleteRubric(LegalRubric rubric)
+{
+    QPointer<LegalRubricsTab> self(this);
+    LegalBoardEditing *ed = &editor();
+    const int documents = ed->board().documentCount(rubric.id);
+    const int children = static_cast<int>(ed->board().childrenOf(rubric.id).size());
+    QString text = documents > 0
+                       ? QStringLiteral("Ses ") + counted(documents, QStringLiteral("document")) +
+                             QStringLiteral(" seront aussi retirés de la borne au prochain envoi.")
+                       : QStringLiteral("La rubrique disparaîtra de la borne au prochain envoi.");
+    if (children > 0) {
+        text += QStringLiteral("\n\nSes ") + counted(children, QStringLiteral("sous-dossier")) +
+                QStringLiteral(" (et leurs documents) remonteront à l'accueil de la borne.");
+    }
+    const bool confirmed = co_await askConfirmation(
+        ed->dialogContext(), QStringLiteral("Supprimer « ") + rubric.name + QStringLiteral(" » ?"),
+        text, QStringLiteral("Supprimer"));
+    if (!confirmed || !self || !ed->isOpen()) co_return;
+    const QString id = rubric.id;
+    ed->changed([&] {
+        LegalBoardConfig &board = ed->board();
+        for (LegalRubric &other : board.rubrics) {
+            if (other.parentId == id) other.parentId.reset();
+        }
+        board.rubrics.removeIf([&](const LegalRubric &r) { return r.id == id; });
+        board.documents.removeIf([&](const LegalDocument &d) { return d.rubricId == id; });
+    });
+}
+
+} // namespace vp

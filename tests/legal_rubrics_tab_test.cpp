@@ -1,0 +1,414 @@
+// The "Rubriques" page of the legal board editor on a small board: what each row says, moving
+// home rubrics with their sub-folders, deleting, adding, editing and the offer to give a new
+// duration to a rubric's documents.
+#include "models/legal_duration.h"
+#include "support/legal_editor_fixture.h"
+#include "support/qstring_printers.h"
+#include "ui/legal_board/legal_rubrics_tab.h"
+#include "utils/french_spaces.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace vp {
+namespace {
+
+using test::Alert;
+
+LegalRubric rubric(const QString &id, const QString &name, const QString &duration,
+                   std::optional<QString> parentId = std::nullopt)
+{
+    LegalRubric r;
+    r.id = id;
+    r.name = name;
+    r.defaultDuration = duration;
+    r.parentId = std::move(parentId);
+    return r;
+}
+
+LegalDocument document(const QString &id, const QString &rubricId)
+{
+    LegalDocument d;
+    d.id = id;
+    d.rubricId = rubricId;
+    d.fileName = id + u".pdf"_s;
+    d.kind = u"pdf"_s;
+    d.publishedAt = QDateTime(QDate(2026, 3, 9), QTime(8, 5));
+    d.lastDay = QDate(2026, 5, 9);
+    return d;
+}
+
+// État civil (2 months, 1 document) with its sub-folder Décès (10 days, 2 documents), Travaux
+// (empty), Urbanisme with its sub-folder Permis, and a stray whose parent is gone, listed among
+// them in a mixed order.
+LegalBoardConfig smallBoard()
+{
+    LegalBoardConfig board;
+    board.rubrics = {rubric(u"s1"_s, u"Décès"_s, u"10d"_s, u"h1"_s),
+                     rubric(u"h1"_s, u"État civil"_s, u"2m"_s),
+                     rubric(u"x"_s, u"Orphelin"_s, u"1m"_s, u"disparu"_s),
+                     rubric(u"h2"_s, u"Travaux"_s, u"15d"_s),
+                     rubric(u"h3"_s, u"Urbanisme"_s, u"1m"_s),
+                     rubric(u"s3"_s, u"Permis"_s, u"1m"_s, u"h3"_s)};
+    board.documents = {document(u"d1"_s, u"h1"_s), document(u"d2"_s, u"s1"_s),
+                       document(u"d3"_s, u"s1"_s)};
+    board.files = {{u"d1.pdf"_s, u"/m/d1.pdf"_s}};
+    return board;
+}
+
+QStringList idsOf(const QList<LegalRubric> &rubrics)
+{
+    QStringList ids;
+    for (const LegalRubric &r : rubrics)
+        ids << r.id;
+    return ids;
+}
+
+class LegalRubricsTabTest : public test::LegalEditorFixture
+{
+  protected:
+    void openBoard(const LegalBoardConfig &board)
+    {
+        open(itemOf(board));
+        tab = editor->findChild<LegalRubricsTab *>();
+        ASSERT_TRUE(tab);
+    }
+
+    QString subtitle(const QString &id) const
+    {
+        auto *label = editor->findChild<QLabel *>(u"rubricSubtitle_"_s + id);
+        return label ? label->text() : u"<none>"_s;
+    }
+
+    // Runs `action` while the rubric dialog is answered by `answer`, and the question that may
+    // follow by pressing `button` (recorded in `question`).
+    void withDialogs(const std::function<void()> &action,
+                     const std::function<void(OverlayDialog *)> &answer, const QString &button = {},
+                     Alert *question = nullptr)
+    {
+        QPointer<QTimer> dialog = test::whenDialogNamed(u"legalRubricDialog"_s, answer);
+        QPointer<QTimer> alert;
+        if (!button.isEmpty()) {
+            alert = test::whenDialogNamed(u"alertDialog"_s, [button, question](OverlayDialog *d) {
+                if (question) *question = test::readAlert(d);
+                test::pressButton(d, button);
+            });
+        }
+        action();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() && alert.isNull(); }, 5000));
+        EXPECT_TRUE(test::waitForNoDialog());
+        delete dialog.data();
+        delete alert.data();
+    }
+
+    LegalRubricsTab *tab = nullptr;
+};
+
+TEST_F(LegalRubricsTabTest, RowsSayTheDurationTheDocumentsAndTheSubFolders)
+{
+    openBoard(smallBoard());
+    const std::pair<QString, QString> cases[] = {
+        {u"h1"_s, u"Durée par défaut : 2 mois · 3 documents · 1 sous-dossier"_s},
+        {u"s1"_s, u"Sous-dossier · Durée par défaut : 10 jours · 2 documents"_s},
+        {u"h2"_s, u"Durée par défaut : 15 jours · 0 document"_s},
+        {u"h3"_s, u"Durée par défaut : 1 mois · 0 document · 1 sous-dossier"_s},
+        {u"x"_s, u"Durée par défaut : 1 mois · 0 document"_s},
+    };
+    for (const auto &[id, text] : cases)
+        EXPECT_EQ(subtitle(id), withNonBreakingSpaces(text)) << id.toStdString();
+
+    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), u"h1"_s);
+    auto *strays = editor->findChild<QWidget *>(u"rubricStrays"_s);
+    EXPECT_TRUE(strays->findChild<QWidget *>(u"rubricRow_x"_s)) << "the stray is below the list";
+    EXPECT_TRUE(editor->findChild<QToolButton *>(u"rubricAddSub_h1"_s));
+    EXPECT_FALSE(editor->findChild<QToolButton *>(u"rubricAddSub_s1"_s));
+    EXPECT_FALSE(editor->findChild<QToolButton *>(u"rubricAddSub_x"_s));
+    QStringList tooltips;
+    for (QToolButton *b : editor->findChild<QWidget *>(u"rubricRow_h1"_s)
+                              ->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        tooltips << b->toolTip();
+    EXPECT_EQ(tooltips, (QStringList{u"Ajouter un sous-dossier"_s, u"Modifier"_s, u"Supprimer"_s}));
+    EXPECT_EQ(editor->findChild<QPushButton *>(u"rubricAdd"_s)->text(), u"Nouvelle rubrique"_s);
+}
+
+TEST_F(LegalRubricsTabTest, ABoardWithoutRubricsShowsAnEmptyList)
+{
+    openBoard(LegalBoardConfig());
+    EXPECT_EQ(editor->findChild<QListWidget *>(u"rubricList"_s)->count(), 0);
+    EXPECT_TRUE(editor->findChild<QPushButton *>(u"rubricAdd"_s));
+}
+
+TEST_F(LegalRubricsTabTest, HomeRubricsMoveWithTheirSubFoldersAndStraysGoLast)
+{
+    struct Case
+    {
+        const char *name;
+        int from;
+        int to;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"first below the third", 0, 3, {u"h2"_s, u"h3"_s, u"s3"_s, u"h1"_s, u"s1"_s, u"x"_s}},
+        {"third above the first", 2, 0, {u"h3"_s, u"s3"_s, u"h1"_s, u"s1"_s, u"h2"_s, u"x"_s}},
+        {"in place", 1, 1, {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openBoard(smallBoard());
+        tab->reorderTop(c.from, c.to);
+        EXPECT_EQ(idsOf(editor->board().rubrics), c.order);
+        EXPECT_TRUE(editor->isDirty());
+        auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
+        EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), c.order.first());
+        delete editor.data();
+        test::runQueuedEvents();
+    }
+}
+
+TEST_F(LegalRubricsTabTest, ADropIsCountedBeforeTheDraggedEntryLeaves)
+{
+    using P = LegalRubricsTab::DropPlace;
+    struct Case
+    {
+        int row;
+        P position;
+        int from;
+        int expected;
+    };
+    const Case cases[] = {
+        {2, P::below, 0, 3}, {0, P::above, 2, 0},    {1, P::above, 0, 1},   {2, P::on, 0, 3},
+        {0, P::on, 2, 0},    {-1, P::outside, 1, 3}, {1, P::outside, 0, 3},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(LegalRubricsTab::dropTarget(c.row, c.position, c.from, 3), c.expected)
+            << c.row << " " << static_cast<int>(c.position) << " from " << c.from;
+    }
+}
+
+TEST_F(LegalRubricsTabTest, DeletingAsksThenTakesTheDocumentsAndLiftsTheSubFolders)
+{
+    struct Case
+    {
+        const char *name;
+        QString id;
+        QString button;
+        Alert question;
+        QStringList rubrics;
+        QStringList documents;
+    };
+    const Case cases[] = {
+        {"with documents and a sub-folder",
+         u"h1"_s,
+         u"Supprimer"_s,
+         {u"Supprimer « État civil » ?"_s,
+          u"Ses 1 document seront aussi retirés de la borne au prochain envoi.\n\n"
+          u"Ses 1 sous-dossier (et leurs documents) remonteront à l'accueil de la borne."_s,
+          {u"Annuler"_s, u"Supprimer"_s}},
+         {u"s1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"d2"_s, u"d3"_s}},
+        {"two documents, no sub-folder",
+         u"s1"_s,
+         u"Supprimer"_s,
+         {u"Supprimer « Décès » ?"_s,
+          u"Ses 2 documents seront aussi retirés de la borne au prochain envoi."_s,
+          {u"Annuler"_s, u"Supprimer"_s}},
+         {u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"d1"_s}},
+        {"empty",
+         u"h2"_s,
+         u"Supprimer"_s,
+         {u"Supprimer « Travaux » ?"_s,
+          u"La rubrique disparaîtra de la borne au prochain envoi."_s,
+          {u"Annuler"_s, u"Supprimer"_s}},
+         {u"s1"_s, u"h1"_s, u"x"_s, u"h3"_s, u"s3"_s},
+         {u"d1"_s, u"d2"_s, u"d3"_s}},
+        {"cancelled",
+         u"h1"_s,
+         u"Annuler"_s,
+         {u"Supprimer « État civil » ?"_s,
+          u"Ses 1 document seront aussi retirés de la borne au prochain envoi.\n\n"
+          u"Ses 1 sous-dossier (et leurs documents) remonteront à l'accueil de la borne."_s,
+          {u"Annuler"_s, u"Supprimer"_s}},
+         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"d1"_s, u"d2"_s, u"d3"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openBoard(smallBoard());
+        Alert question;
+        test::whenDialogNamed(u"alertDialog"_s, [&](OverlayDialog *d) {
+            question = test::readAlert(d);
+            test::pressButton(d, c.button);
+        });
+        editor->findChild<QToolButton *>(u"rubricDelete_"_s + c.id)->click();
+        ASSERT_TRUE(test::waitForNoDialog());
+        EXPECT_EQ(question.title, withNonBreakingSpaces(c.question.title));
+        EXPECT_EQ(question.text, withNonBreakingSpaces(c.question.text));
+        EXPECT_EQ(question.buttons, c.question.buttons);
+        EXPECT_EQ(idsOf(editor->board().rubrics), c.rubrics);
+        QStringList documents;
+        for (const LegalDocument &d : editor->board().documents)
+            documents << d.id;
+        EXPECT_EQ(documents, c.documents);
+        EXPECT_EQ(editor->board().files.size(), 1) << "files stay listed";
+        EXPECT_EQ(editor->isDirty(), c.button == u"Supprimer"_s);
+        if (c.id == u"h1"_s && c.button == u"Supprimer"_s) {
+            EXPECT_EQ(editor->board().rubricById(u"s1"_s)->parentId, std::nullopt);
+            EXPECT_EQ(subtitle(u"s1"_s),
+                      withNonBreakingSpaces(u"Durée par défaut : 10 jours · 2 documents"_s));
+        }
+        delete editor.data();
+        test::runQueuedEvents();
+    }
+}
+
+TEST_F(LegalRubricsTabTest, ANewDurationIsOfferedToTheRubricsOwnDocuments)
+{
+    struct Case
+    {
+        const char *name;
+        QString id;
+        QString chip;   // the duration chip tapped in the dialog
+        QString button; // the answer to the question; empty when none must come
+        std::optional<QDate> lastDay;
+        QString snack;
+        QString question;
+    };
+    const std::optional<QDate> before = QDate(2026, 5, 9);
+    const Case cases[] = {
+        {"none, applied", u"h1"_s, u"duration_none"_s, u"Appliquer aux documents"_s, std::nullopt,
+         u"Durée « Sans date de fin » appliquée à 1 document."_s,
+         u"« État civil » contient 1 document. Leur donner aussi la durée « Sans date de fin », "
+         u"comptée à partir de leur date de publication ?\n\n"
+         u"Sinon, la nouvelle durée ne vaudra que pour les prochains documents."_s},
+        {"same duration asks nothing", u"s1"_s, u"duration_10d"_s, {}, before, {}, {}},
+        {"one month, applied to two", u"s1"_s, u"duration_1m"_s, u"Appliquer aux documents"_s,
+         LegalDuration::lastDay(QDateTime(QDate(2026, 3, 9), QTime(8, 5)), u"1m"_s),
+         u"Durée « 1 mois » appliquée à 2 documents."_s,
+         u"« Décès » contient 2 documents. Leur donner aussi la durée « 1 mois », comptée à "
+         u"partir de leur date de publication ?\n\n"
+         u"Sinon, la nouvelle durée ne vaudra que pour les prochains documents."_s},
+        {"only the next ones",
+         u"h1"_s,
+         u"duration_15d"_s,
+         u"Seulement les prochains"_s,
+         before,
+         {},
+         {}},
+        {"until asks nothing", u"h1"_s, u"duration_until"_s, {}, before, {}, {}},
+        {"no documents of its own", u"h3"_s, u"duration_10d"_s, {}, before, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openBoard(smallBoard());
+        Alert question;
+        withDialogs([&] { editor->findChild<QToolButton *>(u"rubricEdit_"_s + c.id)->click(); },
+                    [&](OverlayDialog *d) {
+                        d->findChild<QPushButton *>(c.chip)->click();
+                        d->findChild<QPushButton *>(u"rubricSave"_s)->click();
+                    },
+                    c.button, &question);
+        const LegalRubric *edited = editor->board().rubricById(c.id);
+        EXPECT_EQ(edited->defaultDuration, c.chip.mid(9));
+        EXPECT_EQ(question.text,
+                  c.question.isEmpty() ? QString() : withNonBreakingSpaces(c.question));
+        for (const LegalDocument &d : editor->board().documents) {
+            const std::optional<QDate> expected = d.rubricId == c.id ? c.lastDay : before;
+            EXPECT_EQ(d.lastDay, expected) << d.id.toStdString();
+        }
+        if (!c.snack.isEmpty()) {
+            EXPECT_EQ(lastSnack(), c.snack);
+            EXPECT_EQ(question.title, withNonBreakingSpaces(u"Appliquer la nouvelle durée ?"_s));
+            EXPECT_EQ(question.buttons,
+                      (QStringList{u"Seulement les prochains"_s, u"Appliquer aux documents"_s}));
+        }
+        delete editor.data();
+        test::runQueuedEvents();
+    }
+}
+
+TEST_F(LegalRubricsTabTest, NewRubricsGoLastAndAnEditedOneKeepsItsPlace)
+{
+    struct Case
+    {
+        const char *name;
+        QString button;
+        QString name_;
+        bool confirm;
+        QStringList order; // "new" for the created one
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"new rubric",
+         u"rubricAdd"_s,
+         u"Élections"_s,
+         true,
+         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"new"_s},
+         true},
+        {"new sub-folder",
+         u"rubricAddSub_h3"_s,
+         u"Déclarations"_s,
+         true,
+         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"new"_s},
+         true},
+        {"edited unchanged",
+         u"rubricEdit_h2"_s,
+         {},
+         true,
+         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         true},
+        {"cancelled",
+         u"rubricEdit_h2"_s,
+         {},
+         false,
+         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openBoard(smallBoard());
+        const LegalBoardConfig before = editor->board();
+        withDialogs(
+            [&] {
+                auto *button = editor->findChild<QAbstractButton *>(c.button);
+                ASSERT_TRUE(button);
+                button->click();
+            },
+            [&](OverlayDialog *d) {
+                if (!c.name_.isEmpty())
+                    d->findChild<QLineEdit *>(u"rubricName"_s)->setText(c.name_);
+                d->findChild<QPushButton *>(c.confirm ? u"rubricSave"_s : u"rubricCancel"_s)
+                    ->click();
+            });
+        QStringList order = idsOf(editor->board().rubrics);
+        if (order.size() > before.rubrics.size()) {
+            const LegalRubric &added = editor->board().rubrics.last();
+            EXPECT_EQ(added.name, c.name_);
+            EXPECT_EQ(added.parentId,
+                      c.button == u"rubricAddSub_h3"_s ? std::optional(u"h3"_s) : std::nullopt);
+            order.last() = u"new"_s;
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(editor->isDirty(), c.dirty);
+        if (c.button == u"rubricAddSub_h3"_s) {
+            const QList<const LegalRubric *> children = editor->board().childrenOf(u"h3"_s);
+            EXPECT_EQ(children.last()->name, c.name_) << "listed last under its parent";
+        }
+        delete editor.data();
+        test::runQueuedEvents();
+    }
+}
+
+} // namespace
+} // namespace vp
