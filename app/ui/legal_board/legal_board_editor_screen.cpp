@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <coroutine>
 
 namespace vp {
 
@@ -45,29 +44,12 @@ LegalBoardPage *emptyPage(LegalBoardEditing &editor, const QString &name)
 
 } // namespace
 
-// How a pushed editor ended, for the one who awaits it.
-struct LegalBoardEditorScreen::Outcome
-{
-    bool done = false;
-    std::optional<PlaylistItem> result;
-    std::coroutine_handle<> waiter;
-
-    struct Completion
-    {
-        std::shared_ptr<Outcome> outcome;
-
-        bool await_ready() const noexcept { return outcome->done; }
-        void await_suspend(std::coroutine_handle<> handle) noexcept { outcome->waiter = handle; }
-        std::optional<PlaylistItem> await_resume() const { return outcome->result; }
-    };
-};
-
 LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
                                                std::optional<PlaylistItem> initial, QWidget *parent)
     : QWidget(parent), m_services(services), m_initial(std::move(initial)),
       m_board(m_initial ? LegalBoardConfig::fromItem(*m_initial, services.clock->now())
                         : LegalBoardConfig::withDefaults()),
-      m_newId(&newUuid), m_outcome(std::make_shared<Outcome>())
+      m_newId(&newUuid)
 {
     setObjectName(QStringLiteral("legalBoardEditor"));
     setAutoFillBackground(true);
@@ -146,7 +128,7 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         if (guard && closed == guard.data()) guard->finish();
     });
     // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
-    Outcome::Completion completion{screen->m_outcome};
+    ScreenOutcome<PlaylistItem>::Completion completion = screen->m_outcome.completion();
     stack->push(screen);
     stack->setBackHandler(screen, [guard] {
         if (guard) guard->leave();
@@ -218,7 +200,7 @@ QCoro::Task<> LegalBoardEditorScreen::leave()
 void LegalBoardEditorScreen::close(std::optional<PlaylistItem> item)
 {
     m_saved = item;
-    m_outcome->result = std::move(item);
+    m_outcome.setResult(std::move(item));
     if (ScreenStack *stack = ScreenStack::of(this)) {
         stack->pop(this);
     } else {
@@ -228,23 +210,12 @@ void LegalBoardEditorScreen::close(std::optional<PlaylistItem> item)
 
 void LegalBoardEditorScreen::finish()
 {
-    if (m_outcome->done) return;
-    m_outcome->done = true;
-    if (m_outcome->waiter && qApp) {
-        // Resumed from the event loop, never from inside a click handler or a destructor.
-        QMetaObject::invokeMethod(
-            qApp,
-            [outcome = m_outcome] {
-                if (std::coroutine_handle<> waiter = std::exchange(outcome->waiter, {}))
-                    waiter.resume();
-            },
-            Qt::QueuedConnection);
-    }
+    m_outcome.finish();
 }
 
 bool LegalBoardEditorScreen::isOpen() const
 {
-    return !m_outcome->done && stillShown(this);
+    return !m_outcome.isDone() && stillShown(this);
 }
 
 void LegalBoardEditorScreen::showMessage(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playlist_item.h"
+#include "ui/kit/screen_outcome.h"
 #include "ui/legal_board/legal_board_editing.h"
 
 #include <qcoro/qcorotask.h>
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QTabWidget;
@@ -69,8 +69,6 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     bool isOpen() const override;
 
   private:
-    struct Outcome;
-
     QString freshBaseName(const QString &prefix, const QString &extension) const;
     void close(std::optional<PlaylistItem> item);
     void finish();
@@ -83,7 +81,7 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     LegalBoardViewState m_view;
     std::optional<PlaylistItem> m_saved;
     std::function<QString()> m_newId;
-    std::shared_ptr<Outcome> m_outcome;
+    ScreenOutcome<PlaylistItem> m_outcome;
     bool m_asking = false;
 
     QTabWidget *m_tabs = nullptr;

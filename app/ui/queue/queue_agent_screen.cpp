@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <coroutine>
 
 namespace vp {
 
@@ -67,27 +66,10 @@ QPushButton *actionButton(const QString &name, const QString &text, bool enabled
 
 } // namespace
 
-// How a pushed console ended, for the one who awaits it.
-struct QueueAgentScreen::Outcome
-{
-    bool done = false;
-    std::optional<bool> result;
-    std::coroutine_handle<> waiter;
-
-    struct Completion
-    {
-        std::shared_ptr<Outcome> outcome;
-
-        bool await_ready() const noexcept { return outcome->done; }
-        void await_suspend(std::coroutine_handle<> handle) noexcept { outcome->waiter = handle; }
-        std::optional<bool> await_resume() const noexcept { return outcome->result; }
-    };
-};
-
 QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool canSwitch,
                                    std::chrono::milliseconds refreshInterval, QWidget *parent)
     : QWidget(parent), m_services(services), m_device(std::move(device)), m_canSwitch(canSwitch),
-      m_api(services.makeDeviceApi()), m_outcome(std::make_shared<Outcome>())
+      m_api(services.makeDeviceApi())
 {
     setObjectName(QStringLiteral("queueAgentScreen"));
     setAutoFillBackground(true);
@@ -104,7 +86,7 @@ QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool ca
         other->setIcon(materialIcon(QStringLiteral("swap_horiz"), appColorScheme().primary, 20));
         applyTextButtonStyle(other);
         connect(other, &QPushButton::clicked, this, [this] {
-            m_outcome->result = true;
+            m_outcome.setResult(true);
             emit switchRequested();
             if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
         });
@@ -149,7 +131,7 @@ QCoro::Task<std::optional<bool>> QueueAgentScreen::open(QWidget *context, AppSer
         if (guard && closed == guard.data()) guard->finish();
     });
     // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
-    Outcome::Completion completion{screen->m_outcome};
+    ScreenOutcome<bool>::Completion completion = screen->m_outcome.completion();
     stack->push(screen);
     co_return co_await completion;
 }
@@ -166,18 +148,7 @@ void QueueAgentScreen::serve(DialogRegistry &dialogs, AppServices &services,
 
 void QueueAgentScreen::finish()
 {
-    if (m_outcome->done) return;
-    m_outcome->done = true;
-    if (m_outcome->waiter && qApp) {
-        // Resumed from the event loop, never from inside a click handler or a destructor.
-        QMetaObject::invokeMethod(
-            qApp,
-            [outcome = m_outcome] {
-                if (std::coroutine_handle<> waiter = std::exchange(outcome->waiter, {}))
-                    waiter.resume();
-            },
-            Qt::QueuedConnection);
-    }
+    m_outcome.finish();
 }
 
 QString QueueAgentScreen::preferencesKey(const QString &deviceId)

@@ -2,6 +2,7 @@
 
 #include "models/device.h"
 #include "models/queue_state.h"
+#include "ui/kit/screen_outcome.h"
 #include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
@@ -78,8 +79,6 @@ class QueueAgentScreen : public QWidget
     void switchRequested();
 
   private:
-    struct Outcome;
-
     void restore();
     void remember();
     void refresh();
@@ -101,7 +100,7 @@ class QueueAgentScreen : public QWidget
     std::optional<QString> m_desk;
     quint64 m_requestSeq = 0;
     quint64 m_appliedSeq = 0;
-    std::shared_ptr<Outcome> m_outcome;
+    ScreenOutcome<bool> m_outcome;
 
     AppBar *m_bar = nullptr;
     LoadingBody *m_body = nullptr;
