@@ -53,9 +53,11 @@ class LegalRubricDialogTest : public ::testing::Test
 
     void TearDown() override
     {
-        for (OverlayDialog *d = OverlayDialog::topmost(); d; d = OverlayDialog::topmost())
-            d->reject();
-        test::runQueuedEvents();
+        for (int i = 0; i < 5 && OverlayDialog::topmost(); ++i) {
+            OverlayDialog::topmost()->reject();
+            test::runQueuedEvents();
+        }
+        EXPECT_FALSE(OverlayDialog::topmost());
     }
 
     LegalRubricDialog *openDialog(LegalRubricDialog::Inputs inputs)
@@ -326,11 +328,11 @@ TEST_F(LegalRubricDialogTest, TheCustomDurationOpensOnTheCurrentOneAndChecksEver
         EXPECT_EQ(d->candidate(), c.code) << c.typed.toStdString();
         EXPECT_EQ(validate->isEnabled(), c.code.has_value()) << c.typed.toStdString();
     }
-    count->setText(u"24"_s);
+    count->setText(u"53"_s);
     unit->setCurrentIndex(0);
     EXPECT_TRUE(validate->isEnabled());
     unit->setCurrentIndex(1);
-    EXPECT_FALSE(validate->isEnabled()) << "24 weeks is fine but changing the unit rechecks";
+    EXPECT_FALSE(validate->isEnabled()) << "53 days are fine, 53 weeks are not";
     d->reject();
 }
 

@@ -49,7 +49,7 @@ LegalDocument document(const QString &id, const QString &rubricId)
 
 // État civil (2 months, 1 document) with its sub-folder Décès (10 days, 2 documents), Travaux
 // (empty), Urbanisme with its sub-folder Permis, and a stray whose parent is gone, listed among
-// them in a mixed order.
+// them in a mixed order (a stored board reads back in display order).
 LegalBoardConfig smallBoard()
 {
     LegalBoardConfig board;
@@ -215,7 +215,7 @@ TEST_F(LegalRubricsTabTest, DeletingAsksThenTakesTheDocumentsAndLiftsTheSubFolde
           u"Ses 1 document seront aussi retirés de la borne au prochain envoi.\n\n"
           u"Ses 1 sous-dossier (et leurs documents) remonteront à l'accueil de la borne."_s,
           {u"Annuler"_s, u"Supprimer"_s}},
-         {u"s1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s},
          {u"d2"_s, u"d3"_s}},
         {"two documents, no sub-folder",
          u"s1"_s,
@@ -223,7 +223,7 @@ TEST_F(LegalRubricsTabTest, DeletingAsksThenTakesTheDocumentsAndLiftsTheSubFolde
          {u"Supprimer « Décès » ?"_s,
           u"Ses 2 documents seront aussi retirés de la borne au prochain envoi."_s,
           {u"Annuler"_s, u"Supprimer"_s}},
-         {u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"h1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s},
          {u"d1"_s}},
         {"empty",
          u"h2"_s,
@@ -231,7 +231,7 @@ TEST_F(LegalRubricsTabTest, DeletingAsksThenTakesTheDocumentsAndLiftsTheSubFolde
          {u"Supprimer « Travaux » ?"_s,
           u"La rubrique disparaîtra de la borne au prochain envoi."_s,
           {u"Annuler"_s, u"Supprimer"_s}},
-         {u"s1"_s, u"h1"_s, u"x"_s, u"h3"_s, u"s3"_s},
+         {u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"x"_s},
          {u"d1"_s, u"d2"_s, u"d3"_s}},
         {"cancelled",
          u"h1"_s,
@@ -240,7 +240,7 @@ TEST_F(LegalRubricsTabTest, DeletingAsksThenTakesTheDocumentsAndLiftsTheSubFolde
           u"Ses 1 document seront aussi retirés de la borne au prochain envoi.\n\n"
           u"Ses 1 sous-dossier (et leurs documents) remonteront à l'accueil de la borne."_s,
           {u"Annuler"_s, u"Supprimer"_s}},
-         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s},
          {u"d1"_s, u"d2"_s, u"d3"_s}},
     };
     for (const Case &c : cases) {
@@ -305,7 +305,9 @@ TEST_F(LegalRubricsTabTest, ANewDurationIsOfferedToTheRubricsOwnDocuments)
          u"Seulement les prochains"_s,
          before,
          {},
-         {}},
+         u"« État civil » contient 1 document. Leur donner aussi la durée « 15 jours », "
+         u"comptée à partir de leur date de publication ?\n\n"
+         u"Sinon, la nouvelle durée ne vaudra que pour les prochains documents."_s},
         {"until asks nothing", u"h1"_s, u"duration_until"_s, {}, before, {}, {}},
         {"no documents of its own", u"h3"_s, u"duration_10d"_s, {}, before, {}, {}},
     };
@@ -354,25 +356,25 @@ TEST_F(LegalRubricsTabTest, NewRubricsGoLastAndAnEditedOneKeepsItsPlace)
          u"rubricAdd"_s,
          u"Élections"_s,
          true,
-         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"new"_s},
+         {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s, u"new"_s},
          true},
         {"new sub-folder",
          u"rubricAddSub_h3"_s,
          u"Déclarations"_s,
          true,
-         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"new"_s},
+         {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s, u"new"_s},
          true},
         {"edited unchanged",
          u"rubricEdit_h2"_s,
          {},
          true,
-         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s},
          true},
         {"cancelled",
          u"rubricEdit_h2"_s,
          {},
          false,
-         {u"s1"_s, u"h1"_s, u"x"_s, u"h2"_s, u"h3"_s, u"s3"_s},
+         {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s},
          false},
     };
     for (const Case &c : cases) {
