@@ -115,7 +115,8 @@ TEST_F(ConnectionStoreTest, anUnusableSecretStoreFailsAndKeepsTheRecord)
             awaitTask(std::move(task));
             ADD_FAILURE() << "no failure";
         } catch (const UserError &error) {
-            EXPECT_EQ(error.message(), *secrets.failure);
+            EXPECT_TRUE(error.message().endsWith(*secrets.failure))
+                << error.message().toStdString();
         }
     };
     failsWithItsText(readSaved(store));
@@ -125,6 +126,102 @@ TEST_F(ConnectionStoreTest, anUnusableSecretStoreFailsAndKeepsTheRecord)
 
     secrets.failure.reset();
     EXPECT_EQ(awaitTask(MetaApi::saved(store)), linked);
+}
+
+// A record that goes or is replaced stays, and the user reads why, as long as the protected store
+// cannot remove its entry: an entry never outlives the record that names it. Once the store
+// works again, the same change leaves nothing behind.
+TEST_F(ConnectionStoreTest, aRecordStaysUntilItsSecretIsGone)
+{
+    const QString cause = u"Le trousseau des mots de passe est verrouillé."_s;
+    const QString tail = u" : sa clé n’a pas pu être effacée du trousseau des mots de passe. "_s;
+    const QDateTime started(QDate(2026, 3, 2), QTime(9, 15));
+    const Ms365Connection organisation{u"o1"_s, u"s-o1"_s, u"K1"_s, u"Mairie"_s, {}};
+    const Ms365Pending waiting{Ms365Connection{u"p1"_s, u"s-p1"_s}, u"https://l.example"_s,
+                               started};
+    const Ms365Pending other{Ms365Connection{u"p2"_s, u"s-p2"_s}, u"https://l.example"_s, started};
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<>()> keep;
+        std::function<QCoro::Task<>()> change;
+        // What reads back, as JSON, before and after the change.
+        std::function<QCoro::Task<std::string>()> read;
+        QString kept;
+        // Entries left once the store works again and the change is made.
+        QStringList entries;
+    };
+    const auto pendingText = [&]() -> QCoro::Task<std::string> {
+        const std::optional<Ms365Pending> read = co_await Ms365Api::pending(store);
+        co_return read ? read->connection.toJson().dump() : "none";
+    };
+    const QString ms365 = QLatin1String(Ms365Api::savedKey);
+    const QString pendingKey = QLatin1String(Ms365Api::pendingKey);
+    const Case cases[] = {
+        {"account removed",
+         [&] { return MetaApi::save(store, linked); },
+         [&] { return MetaApi::save(store, std::nullopt); },
+         [&]() -> QCoro::Task<std::string> {
+             const std::optional<MetaConnection> read = co_await MetaApi::saved(store);
+             co_return read ? read->toJson().dump() : "none";
+         },
+         u"Le compte relié reste enregistré sur cet ordinateur"_s,
+         {}},
+        {"account replaced",
+         [&] { return MetaApi::save(store, linked); },
+         [&] {
+             return MetaApi::save(store, MetaConnection{u"c2"_s, u"s2"_s, std::nullopt});
+         },
+         [&]() -> QCoro::Task<std::string> {
+             const std::optional<MetaConnection> read = co_await MetaApi::saved(store);
+             co_return read ? read->toJson().dump() : "none";
+         },
+         u"Le compte relié reste enregistré sur cet ordinateur"_s,
+         {ConnectionStore::entryName(kKey, u"c2"_s)}},
+        {"organisation removed",
+         [&] { return Ms365Api::keep(store, organisation); },
+         [&] { return Ms365Api::remove(store, u"o1"_s); },
+         [&]() -> QCoro::Task<std::string> {
+             const QList<Ms365Connection> read = co_await Ms365Api::saved(store);
+             co_return read.isEmpty() ? "none" : read.first().toJson().dump();
+         },
+         u"L’organisation reste reliée sur cet ordinateur"_s,
+         {}},
+        {"link under way given up",
+         [&] { return Ms365Api::savePending(store, waiting); },
+         [&] { return Ms365Api::savePending(store, std::nullopt); },
+         pendingText,
+         u"La connexion en cours reste enregistrée sur cet ordinateur"_s,
+         {}},
+        {"link under way replaced",
+         [&] { return Ms365Api::savePending(store, waiting); },
+         [&] { return Ms365Api::savePending(store, other); },
+         pendingText,
+         u"La connexion en cours reste enregistrée sur cet ordinateur"_s,
+         {ConnectionStore::entryName(pendingKey, u"p2"_s)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &key : {kKey, ms365, pendingKey})
+            preferences.remove(key);
+        secrets.entries.clear();
+        awaitTask(c.keep());
+        const std::string before = awaitTask(c.read());
+        ASSERT_NE(before, "none");
+
+        secrets.removalFailure = cause;
+        try {
+            awaitTask(c.change());
+            ADD_FAILURE() << "no failure";
+        } catch (const UserError &error) {
+            EXPECT_EQ(error.message(), c.kept + tail + cause);
+        }
+        EXPECT_EQ(awaitTask(c.read()), before);
+
+        secrets.removalFailure.reset();
+        awaitTask(c.change());
+        EXPECT_EQ(secrets.entries.keys(), c.entries);
+    }
 }
 
 // Writes of one key never overlap: started all at once, each ends whole and the last one stays,

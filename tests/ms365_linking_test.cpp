@@ -196,6 +196,53 @@ TEST(Ms365Linking, aConnectedAnswerWhileWaitingLinksTheOrganisation)
     EXPECT_EQ(linking.pollInterval(), std::nullopt);
 }
 
+// While the protected store refuses to delete, a link given up and an organisation unlinked stay
+// stored, and the linking says why.
+TEST(Ms365Linking, whatCannotLoseItsSecretStaysAndSaysSo)
+{
+    const QString cause = u"Trousseau verrouillé."_s;
+    const QString tail = u" : sa clé n’a pas pu être effacée du trousseau des mots de passe. "_s;
+    struct Case
+    {
+        const char *name;
+        std::function<void(World &)> act;
+        QString error;
+        bool pendingKept;
+        int organisations;
+    };
+    const Case cases[] = {
+        {"link given up",
+         [](World &world) {
+             world.openWaiting();
+             world.secrets.removalFailure = u"Trousseau verrouillé."_s;
+             world.linking->cancelWaiting();
+         },
+         u"La connexion en cours reste enregistrée sur cet ordinateur"_s + tail + cause, true, 0},
+        {"organisation unlinked",
+         [](World &world) {
+             world.keep(org("o1", "mairie.example", "K1"));
+             Ms365Linking &linking = world.open(u"o1"_s, u"salle@mairie.example"_s);
+             ASSERT_TRUE(World::waitFor([&] { return linking.phase() == Phase::idle; }));
+             ASSERT_TRUE(World::waitFor([&] { return world.calls(u"/ms365/status"_s) == 1; }));
+             ASSERT_TRUE(World::waitFor([&] { return world.secrets.waiting() == 0; }));
+             world.secrets.removalFailure = u"Trousseau verrouillé."_s;
+             linking.unlink(*linking.chosen());
+         },
+         u"L’organisation reste reliée sur cet ordinateur"_s + tail + cause, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        c.act(world);
+        ASSERT_TRUE(World::waitFor([&] { return world.linking->error().has_value(); }));
+        EXPECT_EQ(world.linking->error(), c.error);
+        EXPECT_EQ(world.preferences.getString(QLatin1String(Ms365Api::pendingKey)).has_value(),
+                  c.pendingKept);
+        EXPECT_EQ(world.saved().size(), c.organisations);
+        EXPECT_TRUE(World::waitFor([&] { return world.calls(u"/ms365/disconnect"_s) == 1; }));
+    }
+}
+
 TEST(Ms365Linking, whatACodeBrings)
 {
     const QString unanswered = u"Organisation reliée, mais le site n’a pas répondu : fermez et "

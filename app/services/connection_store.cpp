@@ -2,6 +2,7 @@
 
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
+#include "services/secret_kept_error.h"
 #include "utils/lenient_json.h"
 
 #include <QHash>
@@ -89,6 +90,48 @@ const Json *linkOf(const Json &record, const std::string &member)
     const Json *link = lenient::value(record, member);
     if (!link || !link->is_object() || !lenient::text(*link, "id")) return nullptr;
     return link;
+}
+
+// Removes the entry of the record `id` under `key`, failing with SecretKeptError when the
+// protected store cannot: the caller then leaves the record where it is.
+QCoro::Task<> removeEntry(SecretStore &secrets, QString key, QString id)
+{
+    const QString entry = ConnectionStore::entryName(key, id);
+    std::optional<QString> cause;
+    try {
+        co_await secrets.remove(entry);
+    } catch (const SecretStoreError &failure) {
+        cause = failure.message();
+    }
+    if (cause) {
+        throw SecretKeptError(QStringLiteral("Le compte relié reste enregistré sur cet ordinateur"),
+                              *cause);
+    }
+}
+
+// Writes the entry of a record about to replace `previousId`'s, then removes the previous entry;
+// when that fails, the new entry goes again and the SecretKeptError is raised, so the caller
+// leaves the stored record as it was.
+QCoro::Task<> replaceEntry(SecretStore &secrets, QString key, std::optional<QString> previousId,
+                           QString id, QString secret)
+{
+    const QString entry = ConnectionStore::entryName(key, id);
+    co_await secrets.write(entry, secret);
+    if (!previousId || *previousId == id) co_return;
+    std::optional<SecretKeptError> failure;
+    try {
+        co_await removeEntry(secrets, key, *previousId);
+    } catch (const SecretKeptError &kept) {
+        failure = kept;
+    }
+    if (!failure) co_return;
+    try {
+        co_await secrets.remove(entry);
+    } catch (const SecretStoreError &) {
+        // The store fails as a whole: the new entry is only left behind, and the record that
+        // names the previous one is still stored.
+    }
+    throw *failure;
 }
 
 } // namespace
@@ -219,13 +262,11 @@ QCoro::Task<> ConnectionStore::write(QString key, std::optional<Json> record)
     co_await turn;
     const Hold hold(*m_locks, key);
 
+    const std::optional<Json> stored = storedObject(m_preferences.getString(key));
+    const std::optional<QString> previousId = stored ? lenient::text(*stored, "id") : std::nullopt;
     if (!record) {
-        const std::optional<Json> stored = storedObject(m_preferences.getString(key));
-        // The entry goes first: when the protected store cannot be used, the record stays whole.
-        if (stored) {
-            const QString entry = entryName(key, *lenient::text(*stored, "id"));
-            co_await m_secrets.remove(entry);
-        }
+        // The entry goes first: when the protected store cannot remove it, the record stays whole.
+        if (previousId) co_await removeEntry(m_secrets, key, *previousId);
         m_preferences.remove(key);
         co_return;
     }
@@ -235,24 +276,8 @@ QCoro::Task<> ConnectionStore::write(QString key, std::optional<Json> record)
     if (!id || !secret)
         throw std::invalid_argument("ConnectionStore: a record needs an id and a secret");
 
-    const QString entry = entryName(key, *id);
-    co_await m_secrets.write(entry, *secret);
-    std::optional<QString> previousId;
-    const QString value = QString::fromStdString(withoutSecret(*record).dump());
-    m_preferences.update(key, [&](const std::optional<QString> &current) {
-        if (const std::optional<Json> previous = storedObject(current)) {
-            previousId = lenient::text(*previous, "id");
-        }
-        return std::optional(value);
-    });
-    if (previousId && *previousId != *id) {
-        try {
-            const QString previousEntry = entryName(key, *previousId);
-            co_await m_secrets.remove(previousEntry);
-        } catch (const SecretStoreError &) {
-            // The new record is stored; the old entry is only left behind.
-        }
-    }
+    co_await replaceEntry(m_secrets, key, previousId, *id, *secret);
+    m_preferences.setString(key, QString::fromStdString(withoutSecret(*record).dump()));
 }
 
 QCoro::Task<QList<Json>> ConnectionStore::readList(QString key)
@@ -315,17 +340,24 @@ QCoro::Task<> ConnectionStore::removeFromList(QString key, QString id)
     co_await turn;
     const Hold hold(*m_locks, key);
 
+    bool secretInList = false;
+    for (const Json &stored : storedList(m_preferences.getString(key))) {
+        if (lenient::text(stored, "id") == id && lenient::text(stored, "secret")) {
+            secretInList = true;
+        }
+    }
+    try {
+        co_await removeEntry(m_secrets, key, id);
+    } catch (const SecretKeptError &) {
+        // A secret still written in the array leaves with its record; any other record stays
+        // until its entry is gone.
+        if (!secretInList) throw;
+    }
     QCoro::Task<QHash<QString, QString>> protecting = protectListSecrets(key, id);
     const QHash<QString, QString> moved = co_await std::move(protecting);
     m_preferences.update(key, [&](const std::optional<QString> &current) {
         return std::optional(toText(withoutMoved(withoutId(storedList(current), id), moved)));
     });
-    try {
-        const QString entry = entryName(key, id);
-        co_await m_secrets.remove(entry);
-    } catch (const SecretStoreError &) {
-        // The record is gone from the array; only its entry is left behind.
-    }
 }
 
 QCoro::Task<std::optional<Json>>
@@ -376,23 +408,15 @@ QCoro::Task<> ConnectionStore::writeHolder(QString key, std::string member,
             }
         }
     }
-    if (record) {
-        const QString entry = entryName(key, *id);
-        co_await m_secrets.write(entry, *secret);
-        Json stored = *record;
-        stored[member] = withoutSecret(stored[member]);
-        m_preferences.setString(key, toText(stored));
-    } else {
+    if (!record) {
+        if (previousId) co_await removeEntry(m_secrets, key, *previousId);
         m_preferences.remove(key);
+        co_return;
     }
-    if (previousId && previousId != id) {
-        try {
-            const QString entry = entryName(key, *previousId);
-            co_await m_secrets.remove(entry);
-        } catch (const SecretStoreError &) {
-            // The record is replaced; only the old entry is left behind.
-        }
-    }
+    co_await replaceEntry(m_secrets, key, previousId, *id, *secret);
+    Json stored = *record;
+    stored[member] = withoutSecret(stored[member]);
+    m_preferences.setString(key, toText(stored));
 }
 
 } // namespace vp

@@ -25,8 +25,8 @@ class SecretStore;
 // The operations on one key never overlap: each one completes, secret store included, before the
 // next one on that key starts, so two writes end with the later one and a record never pairs
 // with another record's secret. When the protected store cannot be used, reading and writing
-// fail with its SecretStoreError and nothing stored is dropped or rewritten; a preferences
-// failure arrives as its PreferencesError.
+// fail with its SecretStoreError and nothing is dropped: a record stays until its entry is gone
+// (SecretKeptError); a preferences failure arrives as its PreferencesError.
 class ConnectionStore
 {
   public:
@@ -42,7 +42,7 @@ class ConnectionStore
     QCoro::Task<std::optional<Json>> read(QString key);
 
     // Stores `record`, an object with text "id" and "secret", or, given none, removes the key and
-    // the entry of the record it held.
+    // the entry of the record it held; the entry of a record replaced or removed goes first.
     QCoro::Task<> write(QString key, std::optional<Json> record);
 
     // The same for a record type with fromJson and toJson.
@@ -65,8 +65,8 @@ class ConnectionStore
     // the end. Like removeFromList, it writes the whole array: secrets still written in it move
     // to their entries first and leave it (those the protected store does not take stay).
     QCoro::Task<> keepInList(QString key, Json record);
-    // Removes the record `id`, then its entry (one the protected store keeps is only left
-    // behind).
+    // Removes the entry of the record `id`, then the record (which stays while its entry does,
+    // unless its secret is still written in the array).
     QCoro::Task<> removeFromList(QString key, QString id);
 
     // A record that holds its link as its object member `member`, beside what else it keeps
@@ -77,8 +77,8 @@ class ConnectionStore
     QCoro::Task<std::optional<Json>> readHolder(QString key, std::string member,
                                                 std::function<bool(const Json &)> whole);
     // Stores `record`, whose member holds text "id" and "secret", or, given none, removes the
-    // key. The entry of a link it no longer holds goes after it; one the protected store keeps is
-    // only left behind, since a link given up is worth nothing.
+    // key. The entry of a link it no longer holds goes first; while the protected store keeps it,
+    // the stored record stays as it was.
     QCoro::Task<> writeHolder(QString key, std::string member, std::optional<Json> record);
 
     // The protected entry of the record `id` under `key`.

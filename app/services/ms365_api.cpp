@@ -2,6 +2,7 @@
 
 #include "services/connection_store.h"
 #include "services/link_flow.h"
+#include "services/secret_kept_error.h"
 #include "utils/lenient_json.h"
 
 namespace vp {
@@ -22,6 +23,18 @@ std::optional<QDateTime> startedOf(const Json &record)
     const QDateTime when = QDateTime::fromString(*started, Qt::ISODateWithMs);
     if (!when.isValid()) return std::nullopt;
     return when;
+}
+
+// The change, with the text of a record it had to leave in place naming that record.
+QCoro::Task<> keptAs(QCoro::Task<> change, QString kept)
+{
+    std::optional<QString> cause;
+    try {
+        co_await std::move(change);
+    } catch (const SecretKeptError &failure) {
+        cause = failure.cause();
+    }
+    if (cause) throw SecretKeptError(kept, *cause);
 }
 
 } // namespace
@@ -86,7 +99,8 @@ QCoro::Task<> Ms365Api::keep(ConnectionStore &store, Ms365Connection connection)
 
 QCoro::Task<> Ms365Api::remove(ConnectionStore &store, QString id)
 {
-    return store.removeFromList(QLatin1String(savedKey), std::move(id));
+    return keptAs(store.removeFromList(QLatin1String(savedKey), std::move(id)),
+                  QStringLiteral("L’organisation reste reliée sur cet ordinateur"));
 }
 
 QCoro::Task<std::optional<Ms365Pending>> Ms365Api::pending(ConnectionStore &store)
@@ -113,7 +127,8 @@ QCoro::Task<> Ms365Api::savePending(ConnectionStore &store, std::optional<Ms365P
         (*record)["link"] = json::text(pending->link);
         (*record)["started"] = json::text(startedText(pending->started));
     }
-    return store.writeHolder(QLatin1String(pendingKey), kLinkMember, std::move(record));
+    return keptAs(store.writeHolder(QLatin1String(pendingKey), kLinkMember, std::move(record)),
+                  QStringLiteral("La connexion en cours reste enregistrée sur cet ordinateur"));
 }
 
 bool Ms365Api::isGone(const MetaResult &result)

@@ -167,12 +167,15 @@ QCoro::Task<> Ms365Linking::load(std::optional<QString> initialConnectionId)
     const bool expired = pending && pending->started.msecsTo(now) >= m_options.linkLifetime.count();
     if (!pending || expired) {
         if (pending) {
+            // When it cannot go, it is read as expired next time too.
+            std::optional<QString> kept;
             try {
                 co_await Ms365Api::savePending(store, noPending);
-            } catch (const UserError &) {
-                // Read as expired next time too.
+            } catch (const UserError &failure) {
+                kept = failure.message();
             }
             if (!goesOn(self)) co_return;
+            if (kept) m_error = kept;
         }
         m_phase = Phase::idle;
         emit changed();
@@ -488,13 +491,19 @@ void Ms365Linking::endWaiting(const std::optional<QString> &text)
         }(m_api, *m_pending);
     }
     m_pending.reset();
-    [](ConnectionStore &store) -> QCoro::Task<> {
+    // The link given up stays stored while its secret cannot go; it is dropped at a later
+    // opening, and the user reads why meanwhile.
+    [](QPointer<Ms365Linking> self, ConnectionStore &store) -> QCoro::Task<> {
+        std::optional<QString> kept;
         try {
             co_await Ms365Api::savePending(store, noPending);
-        } catch (const UserError &) {
-            // An old record is dropped at a later opening.
+        } catch (const UserError &failure) {
+            kept = failure.message();
         }
-    }(*m_options.store);
+        if (!kept || !goesOn(self)) co_return;
+        self->m_error = kept;
+        emit self->changed();
+    }(QPointer<Ms365Linking>(this), *m_options.store);
     m_busy = false;
     m_phase = Phase::idle;
     m_error = text;

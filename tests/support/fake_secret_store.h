@@ -15,9 +15,10 @@ namespace vp::test {
 
 // The protected store in memory. Every call answers from the event loop, as the real one does,
 // so callers really wait. Set `failure` to make every later call fail with that message, as a
-// locked keyring or a computer without a secret service would. Set `holdChanges` to keep writes
-// and removals waiting, as a keyring that asks the user first does, until it is cleared;
-// `heldChanges` counts those waiting.
+// locked keyring or a computer without a secret service would; `removalFailure` makes only
+// removals fail, as a keyring that takes entries and refuses to delete them. Set `holdChanges` to
+// keep writes and removals waiting, as a keyring that asks the user first does, until it is
+// cleared; `heldChanges` counts those waiting.
 //
 // The real store lives as long as the program; this one ends with its case. A case that ends
 // while a call still waits for its answer has left work behind that would go on in a later case
@@ -27,6 +28,7 @@ class FakeSecretStore final : public SecretStore
 {
   public:
     std::optional<QString> failure;
+    std::optional<QString> removalFailure;
     QHash<QString, QString> entries;
     int writeCount = 0;
     bool holdChanges = false;
@@ -63,6 +65,7 @@ class FakeSecretStore final : public SecretStore
     QCoro::Task<> remove(QString name) override
     {
         co_await changeLater();
+        if (removalFailure) throw SecretStoreError(*removalFailure);
         entries.remove(name);
     }
 
