@@ -111,73 +111,75 @@ TEST_F(DoorSignDialogTest, EdgeCasesSaveTheExactSettings)
         };
     };
     const Case
-        cases
-            [] =
-                {
-                    {"new sign with a name only", std::nullopt, named(),
-                     R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"durationSec":3600})"},
-                    {"blank name", std::nullopt,
-                     [](test::ItemDialogDriver &d) { d.type(u"nameField"_s, u"   "_s); },
-                     std::nullopt},
-                    {"duration 10", std::nullopt, named(duration(u"10"_s)),
-                     R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"durationSec":10})"},
-                    {"duration 9", std::nullopt, named(duration(u"9"_s)),
-                     R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"durationSec":3600})"},
-                    {"code 123", std::nullopt, named(code(u"123"_s)), std::nullopt},
-                    {"code 0042", std::nullopt, named(code(u" 0042"_s)),
-                     R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light","code":"0042"},"durationSec":3600})"},
-                    {"stored code of nine digits", storedSign(R"({"name":"A","code":"123456789"})"),
-                     [](test::ItemDialogDriver &) {}, std::nullopt},
-                    {"buttons off, invalid code", std::nullopt,
-                     named([](test::ItemDialogDriver &d) {
-                         flip(d, u"useCodeSwitch"_s);
-                         d.type(u"codeField"_s, u"12"_s);
-                         flip(d, u"buttonsSwitch"_s);
-                     }),
-                     std::nullopt},
-                    {"buttons off, valid code", std::nullopt, named([](test::ItemDialogDriver &d) {
-                         flip(d, u"useCodeSwitch"_s);
-                         d.type(u"codeField"_s, u"98765"_s);
-                         flip(d, u"buttonsSwitch"_s);
-                     }),
-                     R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":false,"busyLabel":"Occupée","theme":"light","code":"98765"},"durationSec":3600})"},
-                    {"code switched off", storedSign(R"({"name":"A","code":"1234"})"),
-                     [](test::ItemDialogDriver &d) { flip(d, u"useCodeSwitch"_s); },
-                     R"({"id":"sign-1","type":"door_sign","door":{"name":"A","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
-                    {"provider Aucun drops the calendar", storedSign(ms365Sign),
-                     [](test::ItemDialogDriver &d) { d.press(u"providerNone"_s); },
-                     R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
-                    {"Microsoft 365 to Google", storedSign(ms365Sign),
-                     [](test::ItemDialogDriver &d) { d.press(u"providerGoogle"_s); },
-                     R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","calendarId":"lea@mairie.example","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY","code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
-                    {"unchanged Microsoft 365 before the picker reports", storedSign(ms365Sign),
-                     [](test::ItemDialogDriver &) {},
-                     R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","calendarId":"lea@mairie.example","provider":"ms365","email":"ms365site:o9  ","key":"K9","presence":true,"code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
-                    {"Microsoft 365 presence off", storedSign(ms365Sign),
-                     [](test::ItemDialogDriver &d) { flip(d, u"presenceSwitch"_s); },
-                     R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","calendarId":"lea@mairie.example","provider":"ms365","email":"ms365site:o9  ","key":"K9","code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
-                    {"Microsoft 365 without a pair",
-                     storedSign(R"({"name":"A","calendarId":"a@b","provider":"ms365"})"),
-                     [](test::ItemDialogDriver &) {}, std::nullopt},
-                    {"Google credentials from the settings", std::nullopt,
-                     named([](test::ItemDialogDriver &d) {
-                         d.press(u"providerGoogle"_s);
-                         d.type(u"calendarIdField"_s, u"  agenda-camille  "_s);
-                     }),
-                     R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light","calendarId":"agenda-camille","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"},"durationSec":3600})"},
-                    {"Google with a blank calendar", std::nullopt,
-                     named([](test::ItemDialogDriver &d) {
-                         d.press(u"providerGoogle"_s);
-                         d.type(u"calendarIdField"_s, u"   "_s);
-                     }),
-                     std::nullopt},
-                    // Stored values of the wrong type or unknown words read as the defaults.
-                    {"reading stored values",
-                     storedSign(
-                         R"({"name":"B","role":" Accueil ","service":"","showLogo":"false","buttons":false,"busyLabel":"Occupé","theme":"dark","presence":"true","calendarId":"b@mairie.example","provider":"outlook"})"),
-                     [](test::ItemDialogDriver &) {},
-                     R"({"id":"sign-1","type":"door_sign","door":{"name":"B","role":"Accueil","showLogo":true,"buttons":false,"busyLabel":"Occupé","theme":"dark","calendarId":"b@mairie.example","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"},"note":"kept","durationSec":120})"},
-                };
+        cases[] =
+            {
+                {"new sign with a name only", std::nullopt, named(),
+                 R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"durationSec":3600})"},
+                {"blank name", std::nullopt,
+                 [](test::ItemDialogDriver &d) { d.type(u"nameField"_s, u"   "_s); }, std::nullopt},
+                {"duration 10", std::nullopt, named(duration(u"10"_s)),
+                 R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"durationSec":10})"},
+                {"duration 9", std::nullopt, named(duration(u"9"_s)),
+                 R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"durationSec":3600})"},
+                {"code 123", std::nullopt, named(code(u"123"_s)), std::nullopt},
+                {"code 0042", std::nullopt, named(code(u" 0042"_s)),
+                 R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light","code":"0042"},"durationSec":3600})"},
+                {"stored code of nine digits", storedSign(R"({"name":"A","code":"123456789"})"),
+                 [](test::ItemDialogDriver &) {}, std::nullopt},
+                {"buttons off, invalid code", std::nullopt, named([](test::ItemDialogDriver &d) {
+                     flip(d, u"useCodeSwitch"_s);
+                     d.type(u"codeField"_s, u"12"_s);
+                     flip(d, u"buttonsSwitch"_s);
+                 }),
+                 std::nullopt},
+                {"buttons off, valid code", std::nullopt, named([](test::ItemDialogDriver &d) {
+                     flip(d, u"useCodeSwitch"_s);
+                     d.type(u"codeField"_s, u"98765"_s);
+                     flip(d, u"buttonsSwitch"_s);
+                 }),
+                 R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":false,"busyLabel":"Occupée","theme":"light","code":"98765"},"durationSec":3600})"},
+                {"code switched off", storedSign(R"({"name":"A","code":"1234"})"),
+                 [](test::ItemDialogDriver &d) { flip(d, u"useCodeSwitch"_s); },
+                 R"({"id":"sign-1","type":"door_sign","door":{"name":"A","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
+                {"provider Aucun drops the calendar", storedSign(ms365Sign),
+                 [](test::ItemDialogDriver &d) { d.press(u"providerNone"_s); },
+                 R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
+                {"Microsoft 365 to Google", storedSign(ms365Sign),
+                 [](test::ItemDialogDriver &d) { d.press(u"providerGoogle"_s); },
+                 R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","calendarId":"lea@mairie.example","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY","code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
+                {"unchanged Microsoft 365 before the picker reports", storedSign(ms365Sign),
+                 [](test::ItemDialogDriver &) {},
+                 R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","calendarId":"lea@mairie.example","provider":"ms365","email":"ms365site:o9","key":"K9","presence":true,"code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
+                {"Microsoft 365 presence off", storedSign(ms365Sign),
+                 [](test::ItemDialogDriver &d) { flip(d, u"presenceSwitch"_s); },
+                 R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","calendarId":"lea@mairie.example","provider":"ms365","email":"ms365site:o9","key":"K9","code":"1234","custom":{"a":1},"showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
+                // Blanks around a stored pair are dropped, as the meeting room does, so
+                // that the player still reads it as Microsoft 365's.
+                {"Microsoft 365 pair stored with a leading blank",
+                 storedSign(
+                     R"({"name":"Léa","calendarId":"lea@mairie.example","provider":"ms365","email":" ms365site:o9","key":"K9"})"),
+                 [](test::ItemDialogDriver &) {}, R"({"id":"sign-1","type":"door_sign","door":{"name":"Léa","calendarId":"lea@mairie.example","provider":"ms365","email":"ms365site:o9","key":"K9","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light"},"note":"kept","durationSec":120})"},
+                {"Microsoft 365 without a pair",
+                 storedSign(R"({"name":"A","calendarId":"a@b","provider":"ms365"})"),
+                 [](test::ItemDialogDriver &) {}, std::nullopt},
+                {"Google credentials from the settings", std::nullopt,
+                 named([](test::ItemDialogDriver &d) {
+                     d.press(u"providerGoogle"_s);
+                     d.type(u"calendarIdField"_s, u"  agenda-camille  "_s);
+                 }),
+                 R"({"id":"","type":"door_sign","door":{"name":"Camille Martin","showLogo":true,"buttons":true,"busyLabel":"Occupée","theme":"light","calendarId":"agenda-camille","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"},"durationSec":3600})"},
+                {"Google with a blank calendar", std::nullopt, named([](test::ItemDialogDriver &d) {
+                     d.press(u"providerGoogle"_s);
+                     d.type(u"calendarIdField"_s, u"   "_s);
+                 }),
+                 std::nullopt},
+                // Stored values of the wrong type or unknown words read as the defaults.
+                {"reading stored values",
+                 storedSign(
+                     R"({"name":"B","role":" Accueil ","service":"","showLogo":"false","buttons":false,"busyLabel":"Occupé","theme":"dark","presence":"true","calendarId":"b@mairie.example","provider":"outlook"})"),
+                 [](test::ItemDialogDriver &) {},
+                 R"({"id":"sign-1","type":"door_sign","door":{"name":"B","role":"Accueil","showLogo":true,"buttons":false,"busyLabel":"Occupé","theme":"dark","calendarId":"b@mairie.example","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"},"note":"kept","durationSec":120})"},
+            };
     for (const Case &c : cases) {
         test::ItemDialogDriver driver;
         open(driver, c.initial);

@@ -21,7 +21,7 @@ struct Ms365AccountPair
     // The organisation chosen in the picker when it has a screen key; else, when the edited item
     // still names an organisation (`storedConnectionId`, read with ms365ConnectionIdOf and cleared
     // once that organisation is unlinked) and carries a key, the item's own credential text and
-    // key as the caller keeps them (the meeting room trims the text, the door sign does not);
+    // key as the caller keeps them (trimmed, so the player still reads the text as this service's);
     // else none, and the calendar cannot be saved as a Microsoft 365 one.
     static std::optional<Ms365AccountPair> of(const std::optional<Ms365Connection> &chosen,
                                               const std::optional<QString> &storedConnectionId,

@@ -103,8 +103,10 @@ class DoorSignState : public QObject
         m_theme = m_cfg.text("theme") == QLatin1String("dark") ? QStringLiteral("dark")
                                                                : QStringLiteral("light");
         m_presence = m_cfg.boolean("presence", false);
-        // The stored pair is taken as stored: the player reads exactly these texts.
-        m_link = new Ms365PickerLink(context.ms365, m_cfg.text("email"), m_cfg.text("key"), this);
+        // Blanks around the stored text would make the player read it as another service's
+        // address: it is kept trimmed, as the meeting room keeps it.
+        m_link = new Ms365PickerLink(context.ms365, m_cfg.text("email").trimmed(),
+                                     m_cfg.text("key"), this);
         connect(m_link, &Ms365PickerLink::changed, this, [this] { m_dialog->refresh(); });
 
         QVBoxLayout *column = dialog->column();
@@ -181,7 +183,6 @@ class DoorSignState : public QObject
 
         dialog->setValidity([this] { return valid(); });
         dialog->setBuild([this] { return build(); });
-        m_name->setFocus();
         showProvider();
         showCodeRows();
         dialog->refresh();
