@@ -8,6 +8,7 @@
 #include "platform/qt_file_picker.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/system_clipboard.h"
+#include "platform/tcp_printer_socket.h"
 #include "services/device_api.h"
 
 #include <stdexcept>
@@ -56,6 +57,12 @@ MakerClients requiredParts(MakerClients clients)
     return clients;
 }
 
+NetworkPrinter::Options requiredParts(NetworkPrinter::Options options)
+{
+    required(options.makeSocket, "printers.makeSocket");
+    return options;
+}
+
 } // namespace
 
 AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesStore,
@@ -71,6 +78,7 @@ AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesS
       makeCamera(required(std::move(connections.makeCamera), "makeCamera")),
       lookups(requiredParts(std::move(connections.lookups))),
       makerClients(requiredParts(std::move(connections.makerClients))),
+      printers(requiredParts(std::move(connections.printers))),
       files(required(std::move(connections.files), "files")),
       secrets(required(std::move(connections.secrets), "secrets")),
       browser(required(std::move(connections.browser), "browser")),
@@ -102,6 +110,7 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
         .makeCamera = [] { return std::make_unique<QtCameraFrames>(); },
         .lookups = LookupClients::withOptions(),
         .makerClients = MakerClients::at(keys.makerServiceBaseUrl),
+        .printers = {.makeSocket = [] { return std::make_unique<TcpPrinterSocket>(); }},
         .files = std::make_unique<QtFilePicker>(),
         .secrets = std::make_unique<KeychainSecretStore>(),
         .browser = std::make_unique<DesktopUrlOpener>(),

@@ -15,6 +15,7 @@
 #include "services/lookup_clients.h"
 #include "services/maker_clients.h"
 #include "services/media_store.h"
+#include "services/network_printer.h"
 #include "services/qr_frame_decoder.h"
 #include "services/store_check.h"
 
@@ -54,6 +55,9 @@ struct AppServices
         // Each screen that talks to the maker's web service owns a client of its own; every
         // maker is required.
         MakerClients makerClients;
+        // The connections of the test tickets sent to network printers; the socket maker is
+        // required.
+        NetworkPrinter::Options printers;
         // The computer's file chooser.
         std::unique_ptr<FilePicker> files;
         // The protected store of the linked accounts' secrets.
@@ -100,6 +104,8 @@ struct AppServices
     // screen.
     LookupClients lookups;
     MakerClients makerClients;
+    // How a test ticket reaches a network printer, one connection per ticket.
+    NetworkPrinter::Options printers;
     // Every choice of a file on this computer goes through it.
     std::unique_ptr<FilePicker> files;
     std::unique_ptr<SecretStore> secrets;

@@ -7,6 +7,7 @@
 #include "support/editor_round_trip.h"
 #include "support/item_dialog_driver.h"
 #include "support/modal_answer.h"
+#include "support/prompt_answer.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
 #include "ui/kit/choice_chip.h"
@@ -27,6 +28,7 @@ namespace vp {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::answerPrompt;
 using test::childOf;
 using test::waitForDialog;
 using Steps = std::function<void(test::ItemDialogDriver &)>;
@@ -40,21 +42,6 @@ PlaylistItem storedQueue(const char *queue, int seconds = 120)
     item.id = u"queue-1"_s;
     item.extra["note"] = "kept";
     return item;
-}
-
-// Answers the prompt `name` that the press of `button` opens: `typed` in its field, then OK (or
-// "Annuler" when `ok` is false). `before` acts on the prompt first.
-void answerPrompt(test::ItemDialogDriver &d, const QString &button, const QString &name,
-                  std::optional<QString> typed, bool ok = true,
-                  std::function<void(OverlayDialog *)> before = {})
-{
-    d.press(button);
-    OverlayDialog *prompt = waitForDialog(name);
-    ASSERT_NE(prompt, nullptr);
-    if (before) before(prompt);
-    if (typed) childOf<QLineEdit>(prompt, u"promptField"_s)->setText(*typed);
-    childOf(prompt, ok ? u"alertChoice1"_s : u"alertChoice0"_s)->click();
-    ASSERT_TRUE(test::waitUntilInFront(d.dialog()));
 }
 
 // The letters a queue editor offers, and the one selected.

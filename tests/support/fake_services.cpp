@@ -12,6 +12,7 @@
 #include "support/fake_clipboard.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_network_interfaces.h"
+#include "support/fake_printer_socket.h"
 #include "support/fake_secret_store.h"
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
@@ -120,6 +121,7 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
         .lookups = loopbackLookups(),
         // An address that names no host: every call ends at once without an answer.
         .makerClients = MakerClients::at(QString()),
+        .printers = loopbackPrinters(),
         .files = std::make_unique<FakeFilePicker>(),
         .secrets = std::make_unique<FakeSecretStore>(),
         .browser = std::make_unique<FakeUrlOpener>(),
@@ -131,6 +133,11 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
     services->confirmRetryDelay = 20ms;
     services->qrDecoding = {.interval = 0ms, .maxSide = 800};
     return services;
+}
+
+NetworkPrinter::Options loopbackPrinters()
+{
+    return {.makeSocket = [] { return std::make_unique<LoopbackPrinterSocket>(); }};
 }
 
 MemoryPreferences &fakePreferences(AppServices &services)

@@ -44,9 +44,10 @@ struct FakeServicesOptions
 // Preferences in memory, a documents folder of the test's own (removed with the services), a
 // fixed clock, discovery and scan on loopback, a fake camera (each QR scan gets a new one that
 // sees nothing), a scripted file chooser (see FakeFilePicker; it cancels unless told otherwise),
-// player clients and pauses short enough for tests, lookup clients as loopbackLookups() makes
-// them, and clients of a maker's web service with no address (tests that need one replace
-// `makerClients`, e.g. with MakerClients::withOptions(service.options())).
+// printer connections that reach only this computer, player clients and pauses short enough for
+// tests, lookup clients as loopbackLookups() makes them, and clients of a maker's web service with
+// no address (tests that need one replace `makerClients`, e.g. with
+// MakerClients::withOptions(service.options())).
 std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options = {});
 
 // The discovery of fakeServices(): questions to a DNS-SD responder on 127.0.0.1 at `mdnsPort`,
@@ -56,6 +57,10 @@ DiscoveryService::Options loopbackDiscovery(std::optional<quint16> mdnsPort);
 // Lookup clients with every limit at `limit`, trusting the test authority, that reach only this
 // computer: a host setting naming any other host goes to a port where nobody listens.
 LookupClients loopbackLookups(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// Printer connections that reach only this computer (see LoopbackPrinterSocket), with the usual
+// limits.
+NetworkPrinter::Options loopbackPrinters();
 
 // The fakes inside services made by fakeServices().
 MemoryPreferences &fakePreferences(AppServices &services);

@@ -15,6 +15,7 @@ ItemDialogContext ItemDialogContext::from(AppServices &services)
     context.clipboard = services.clipboard.get();
     context.lookups = services.lookups;
     context.ms365 = Ms365OrganisationPicker::optionsFrom(services);
+    context.printers = services.printers;
     const MediaStore *media = &services.media;
     context.persistPicture = [media](QString sourcePath, QString baseName) {
         return media->persist(std::move(sourcePath), std::move(baseName));

@@ -2,6 +2,7 @@
 
 #include "config/api_keys.h"
 #include "services/lookup_clients.h"
+#include "services/network_printer.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 
 #include <qcoro/qcorotask.h>
@@ -42,6 +43,8 @@ struct ItemDialogContext
     // What the Microsoft 365 organisation picker of the room dialogs uses; tests point it at
     // their own maker's service.
     Ms365OrganisationPicker::Options ms365{};
+    // Where a test ticket for a network printer goes; tests give their own sockets and limits.
+    NetworkPrinter::Options printers{};
 
     // Everything from the program's services; the picture copy goes through its media folder.
     static ItemDialogContext from(AppServices &services);

@@ -32,6 +32,7 @@
 #include "ui/item_dialogs/slides/unsplash_item_dialog.h"
 #include "ui/item_dialogs/slides/youtube_item_dialog.h"
 #include "ui/queue/queue_dialog.h"
+#include "ui/queue/queue_kiosk_dialog.h"
 
 namespace vp {
 
@@ -93,6 +94,7 @@ void registerItemDialogs(DialogRegistry &dialogs, AppServices &services)
     serve<DoorSignDialog>(dialogs, owner, K::doorSign);
     serve<FinanceDialog>(dialogs, owner, K::finance);
     serve<QueueDialog>(dialogs, owner, K::queue);
+    serve<QueueKioskDialog>(dialogs, owner, K::queueKiosk);
     // Edit only: a horoscope is added without a dialog.
     serve(dialogs, owner, {K::horoscope},
           [](QWidget *context, Context dialog, const ItemKind &, Initial initial) {

@@ -15,6 +15,7 @@
 #include "ui/kit/light_dark_picker.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
+#include "ui/kit/row_buttons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
@@ -79,30 +80,9 @@ int readCallSeconds(const Json &settings)
 
 QToolButton *removeButton(const QString &name, bool enabled, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(materialIcon(QStringLiteral("delete_outline"), QColor(0x44, 0x44, 0x44), 20));
-    button->setToolTip(QStringLiteral("Retirer"));
-    button->setAutoRaise(true);
+    QToolButton *button = makeRowIconButton(name, QStringLiteral("delete_outline"),
+                                            QStringLiteral("Retirer"), parent);
     button->setEnabled(enabled);
-    return button;
-}
-
-// A row whose text opens its editor when touched.
-QPushButton *rowButton(const QString &name, const QString &title, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    auto *texts = new QHBoxLayout(button);
-    texts->setContentsMargins(4, 4, 4, 4);
-    auto *label = new QLabel(title, button);
-    label->setObjectName(QStringLiteral("rowTitle"));
-    label->setTextFormat(Qt::PlainText);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    texts->addWidget(label, 1);
-    button->setMinimumHeight(label->sizeHint().height() + 12);
     return button;
 }
 
@@ -262,8 +242,8 @@ class QueueDialogState : public QObject
             line->addWidget(letterBadge(letter, row));
             const QString name = QueueState::textOf(queue, "name");
             QPushButton *edit =
-                rowButton(QStringLiteral("queueRow_") + suffix,
-                          name.isEmpty() ? QStringLiteral("File ") + letter : name, row);
+                makeTextRowButton(QStringLiteral("queueRow_") + suffix,
+                                  name.isEmpty() ? QStringLiteral("File ") + letter : name, row);
             connect(edit, &QPushButton::clicked, this, [this, index] { editQueue(index); });
             line->addWidget(edit, 1);
             QToolButton *remove =
@@ -292,8 +272,8 @@ class QueueDialogState : public QObject
             auto *row = new QWidget(body);
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            QPushButton *edit = rowButton(QStringLiteral("deskRow_") + suffix,
-                                          QueueState::textOf(desk, "name"), row);
+            QPushButton *edit = makeTextRowButton(QStringLiteral("deskRow_") + suffix,
+                                                  QueueState::textOf(desk, "name"), row);
             connect(edit, &QPushButton::clicked, this, [this, index] { editDesk(index); });
             line->addWidget(edit, 1);
             auto *arrow = new QToolButton(row);

@@ -10,6 +10,7 @@
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/duration_row.h"
+#include "ui/kit/labelled_field.h"
 #include "ui/kit/light_dark_picker.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/switch_row.h"
@@ -118,15 +119,15 @@ class DoorSignState : public QObject
                            "Ne pas déranger ; un appui long propose 30 min ou 1 h."),
             body));
 
-        m_name = addField(column, body, QStringLiteral("Nom"), QStringLiteral("nameField"),
-                          m_cfg.text("name"), QStringLiteral("Ex. Camille Martin"));
+        m_name = addLabelledField(column, body, QStringLiteral("Nom"), QStringLiteral("nameField"),
+                                  m_cfg.text("name"), QStringLiteral("Ex. Camille Martin"));
         dialog->watch(m_name);
-        m_role = addField(column, body, QStringLiteral("Fonction (facultatif)"),
-                          QStringLiteral("roleField"), m_cfg.text("role"),
-                          QStringLiteral("Ex. Responsable commerciale"));
-        m_service = addField(column, body, QStringLiteral("Service et bureau (facultatif)"),
-                             QStringLiteral("serviceField"), m_cfg.text("service"),
-                             QStringLiteral("Ex. Service Ventes · Bureau 12"));
+        m_role = addLabelledField(column, body, QStringLiteral("Fonction (facultatif)"),
+                                  QStringLiteral("roleField"), m_cfg.text("role"),
+                                  QStringLiteral("Ex. Responsable commerciale"));
+        m_service = addLabelledField(column, body, QStringLiteral("Service et bureau (facultatif)"),
+                                     QStringLiteral("serviceField"), m_cfg.text("service"),
+                                     QStringLiteral("Ex. Service Ventes · Bureau 12"));
 
         m_showLogoRow = new SwitchRow(
             QStringLiteral("Logo du programme"),
@@ -189,19 +190,6 @@ class DoorSignState : public QObject
     }
 
   private:
-    static QLineEdit *addField(QVBoxLayout *column, QWidget *body, const QString &label,
-                               const QString &objectName, const QString &text, const QString &hint)
-    {
-        auto *caption = new QLabel(label, body);
-        column->addWidget(caption);
-        auto *field = new QLineEdit(text, body);
-        field->setObjectName(objectName);
-        field->setPlaceholderText(hint);
-        caption->setBuddy(field);
-        column->addWidget(field);
-        return field;
-    }
-
     void buildCalendarArea(QVBoxLayout *column, QWidget *body, const ItemDialogContext &context,
                            const QString &calendar)
     {

@@ -1,0 +1,64 @@
+// A print job on a network printer: the bytes a listener on this computer receives, and how a
+// refused connection, a name that is not found and a printer that never takes the bytes end.
+#include "models/test_ticket.h"
+#include "platform/tcp_printer_socket.h"
+#include "services/network_printer.h"
+#include "support/await_task.h"
+#include "support/closed_port.h"
+#include "support/eventually.h"
+#include "support/fake_printer_socket.h"
+#include "support/recording_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vp {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+NetworkPrinter::Options tcp()
+{
+    return {.makeSocket = [] { return std::make_unique<TcpPrinterSocket>(); }};
+}
+
+TEST(NetworkPrinterTest, TheTicketArrivesWholeOnOneConnection)
+{
+    for (const QString &host : {u"127.0.0.1"_s, u"localhost"_s}) {
+        SCOPED_TRACE(host.toStdString());
+        test::RecordingPrinter printer;
+        // The listener never closes: the job ends all the same once the close limit passes.
+        EXPECT_TRUE(
+            test::awaitTask(NetworkPrinter(tcp()).send(host, printer.port(), TestTicket::bytes())));
+        ASSERT_EVENTUALLY_EQ(printer.received.size(), TestTicket::bytes().size(), 5000);
+        EXPECT_EQ(printer.received, TestTicket::bytes());
+        EXPECT_EQ(printer.connections, 1);
+    }
+}
+
+TEST(NetworkPrinterTest, FailuresEndTheJobAndDropTheConnection)
+{
+    EXPECT_FALSE(test::awaitTask(
+        NetworkPrinter(tcp()).send(u"127.0.0.1"_s, test::closedPort(), TestTicket::bytes())));
+
+    for (const auto plays : {test::FakePrinterSocket::Plays::unknownHost,
+                             test::FakePrinterSocket::Plays::neverTakes}) {
+        auto log = std::make_shared<test::PrinterSocketLog>();
+        const NetworkPrinter printer({
+            .makeSocket = [log,
+                           plays] { return std::make_unique<test::FakePrinterSocket>(plays, log); },
+            .flushLimit = 50ms,
+        });
+        EXPECT_FALSE(test::awaitTask(printer.send(u"imprimante.local"_s, 9101, u"x"_s.toLatin1())));
+        ASSERT_EQ(log->opened.size(), 1);
+        EXPECT_EQ(log->opened.first(), std::make_pair(u"imprimante.local"_s, quint16(9101)));
+        EXPECT_EQ(log->writes.size(), plays == test::FakePrinterSocket::Plays::neverTakes ? 1 : 0);
+        EXPECT_EQ(log->closed, 0);
+        EXPECT_EQ(log->destroyed, 1);
+    }
+}
+
+} // namespace
+} // namespace vp
