@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 namespace vp {
-namespace {
 
-using namespace Qt::StringLiterals;
-
+// Found by GoogleTest beside the type it prints.
 void PrintTo(const PrinterAddress &address, std::ostream *out)
 {
     *out << address.host.toStdString() << " port " << address.port;
 }
+
+namespace {
+
+using namespace Qt::StringLiterals;
 
 TEST(PrinterAddressTest, HostAndPortOrNothing)
 {

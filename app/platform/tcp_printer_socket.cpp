@@ -1,6 +1,6 @@
 #include "platform/tcp_printer_socket.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -22,9 +22,12 @@ QCoro::Task<> nextChange(QTcpSocket *socket, QDeadlineTimer deadline)
         QObject::connect(socket, &QAbstractSocket::errorOccurred, &wake, now),
         QObject::connect(socket, &QIODevice::bytesWritten, &wake, now),
     };
-    if (!deadline.isForever())
-        wake.start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
-    co_await qCoro(&wake, &QTimer::timeout);
+    // The timer must run for the wait to suspend; without a deadline the caller simply looks
+    // again after a day.
+    wake.start(deadline.isForever()
+                   ? std::chrono::milliseconds(std::chrono::hours(24))
+                   : std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    co_await qCoro(wake).waitForTimeout();
     for (const QMetaObject::Connection &connection : connections)
         QObject::disconnect(connection);
 }

@@ -7,11 +7,10 @@
 #include "platform/printer_socket.h"
 #include "platform/tcp_printer_socket.h"
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <QHostAddress>
 #include <QList>
-#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -56,10 +55,7 @@ class FakePrinterSocket final : public PrinterSocket
 
     QCoro::Task<bool> flush(std::chrono::milliseconds limit) override
     {
-        QTimer limitPassed;
-        limitPassed.setSingleShot(true);
-        limitPassed.start(limit);
-        co_await qCoro(&limitPassed, &QTimer::timeout);
+        co_await QCoro::sleepFor(limit);
         co_return false;
     }
 

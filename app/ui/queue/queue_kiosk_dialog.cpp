@@ -171,6 +171,7 @@ class QueueKioskState : public QObject
         showPlayers();
         showServices();
         showParts();
+        connect(dialog, &OverlayDialog::finished, this, [this] { m_closed = true; });
         loadPlayers();
     }
 
@@ -306,7 +307,9 @@ class QueueKioskState : public QObject
             // Without the list only "this screen" is offered; the stored player is kept.
             co_return;
         }
-        if (!stillShown(self)) co_return;
+        // The dialog may still be on its way in (a store that answers at once); only a closed one
+        // is left alone.
+        if (!self || m_closed) co_return;
         m_devices = devices;
         showPlayers();
     }
@@ -470,6 +473,7 @@ class QueueKioskState : public QObject
     KioskSettings m_settings;
     QList<Device> m_devices;
     bool m_busy = false;
+    bool m_closed = false;
     QComboBox *m_server = nullptr;
     QLineEdit *m_title = nullptr;
     QWidget *m_servicesArea = nullptr;
