@@ -9,6 +9,7 @@
 #include "support/temp_documents_folder.h"
 #include "ui/item_dialogs/brand_logo_row.h"
 #include "ui/item_dialogs/item_dialog_context.h"
+#include "ui/kit/snack_bar.h"
 #include "utils/player_file_name.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -199,6 +201,45 @@ TEST_F(BrandLogoRowTest, ADismissedPickOrAFailedCopyChangesNothing)
         close();
     }
     EXPECT_TRUE(QDir(services->media.folderPath()).isEmpty());
+}
+
+TEST_F(BrandLogoRowTest, AHugePictureIsRefusedAndALargeOneShowsOnceDecoded)
+{
+    // A few bytes declaring 30000 × 30000 pixels: refused from its header, nothing copied.
+    const QString hostile = source.filePath(u"hostile.ppm"_s);
+    {
+        QFile file(hostile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("P6\n30000 30000\n255\n");
+        file.write(QByteArray(64, '\0'));
+    }
+    open();
+    pick(hostile);
+    EXPECT_EQ(m_changes->count(), 0);
+    EXPECT_EQ(shown(), (Shown{kWithoutLogo, u"Choisir"_s, false, false}));
+    EXPECT_TRUE(QDir(services->media.folderPath()).isEmpty());
+    const auto snacks = [&] {
+        QStringList texts;
+        for (SnackBar *bar : driver.dialog()->window()->findChildren<SnackBar *>())
+            texts << bar->text();
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snacks().isEmpty(); }));
+    EXPECT_EQ(snacks(), QStringList({u"Image trop grande (30000 × 30000 pixels) : un écran n'a "
+                                     "besoin que d'une image de 20 000 pixels de côté et 120 "
+                                     "mégapixels au plus. Choisissez une image plus petite."_s}));
+
+    // A photo too large to decode within a frame is read on the worker, then shown.
+    const QString large = source.filePath(u"large.png"_s);
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(large, "PNG"));
+    pick(large);
+    EXPECT_EQ(m_changes->count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return shown() == Shown{kWithLogo, u"Changer"_s, true, true};
+    }));
+    close();
 }
 
 TEST_F(BrandLogoRowTest, ALogoWhoseFileIsGoneShowsAsNone)

@@ -147,6 +147,65 @@ TEST(HttpTransport, RefusesWhatItMayNotReach)
     EXPECT_EQ(host.requestCount(), 0);
 }
 
+// Addresses taken from an answer may name any host: the exchange connects to public ones only
+// (loopback too when asked), judged on each address the name resolves to, before any packet.
+TEST(HttpTransport, ConnectsOnlyToThePeersItIsAllowed)
+{
+    const struct
+    {
+        const char *address;
+        bool isPublic;
+    } addresses[] = {
+        {"93.184.216.34", true},
+        {"172.32.0.1", true},
+        {"2001:4860:4860::8888", true},
+        {"::ffff:93.184.216.34", true},
+        {"10.1.2.3", false},
+        {"172.16.0.1", false},
+        {"172.31.255.254", false},
+        {"192.168.1.10", false},
+        {"169.254.169.254", false},
+        {"127.0.0.1", false},
+        {"127.8.9.10", false},
+        {"100.64.0.1", false},
+        {"0.0.0.0", false},
+        {"224.0.0.251", false},
+        {"255.255.255.255", false},
+        {"::1", false},
+        {"::", false},
+        {"fe80::1", false},
+        {"fd12:3456::1", false},
+        {"ff02::1", false},
+        {"::ffff:192.168.0.1", false},
+        {"::ffff:127.0.0.1", false},
+    };
+    for (const auto &a : addresses) {
+        SCOPED_TRACE(a.address);
+        EXPECT_EQ(HttpTransport::isPublicAddress(QHostAddress(QString::fromLatin1(a.address))),
+                  a.isPublic);
+    }
+
+    FakeWebHost host;
+    ASSERT_TRUE(host.isListening());
+    host.setReply("GET", u"/x", WebReply::json({}));
+    HttpTransport transport;
+    const auto failureOf = [&](const QUrl &url, HttpPeers peers) {
+        HttpRequest request{.url = url, .limits = limits(20s)};
+        request.peers = peers;
+        return awaitTask(transport.send(request)).failure;
+    };
+    for (const QString &name : {u"127.0.0.1"_s, u"localhost"_s}) {
+        QUrl url(host.url(u"/x"_s));
+        url.setHost(name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(failureOf(url, HttpPeers::publicOnly), HttpFailure::badAddress);
+        EXPECT_EQ(host.requestCount(), 0);
+    }
+    EXPECT_EQ(failureOf(QUrl(host.url(u"/x"_s)), HttpPeers::publicOrLoopback), HttpFailure::none);
+    EXPECT_EQ(failureOf(QUrl(host.url(u"/x"_s)), HttpPeers::any), HttpFailure::none);
+    EXPECT_EQ(host.requestCount(), 2);
+}
+
 // The body goes from disk as the peer takes it; the progress says what it took.
 TEST(HttpTransport, StreamsTheBodyAndReportsItsProgress)
 {

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -455,6 +457,36 @@ TEST_F(PlaylistEditorScreenTest, AnEmptyProgrammeSaysHowToAddItems)
               QStringLiteral("Ajouter un élément"));
     EXPECT_EQ(named<QLineEdit>(editor, "playlistNameField")->placeholderText(),
               QStringLiteral("Nom du programme"));
+}
+
+TEST_F(PlaylistEditorScreenTest, TheFloatingAddButtonCastsAPaintedShadowAndLeavesTheRowsClear)
+{
+    QStringList specs;
+    for (int i = 0; i < 14; ++i)
+        specs << QStringLiteral("t%1").arg(i);
+    open(programmeOf(specs));
+    auto *add = named<QPushButton>(editor, "addItemButton");
+    // An effect would render the button again at every frame of the list scrolling beneath it.
+    EXPECT_EQ(add->graphicsEffect(), nullptr);
+    auto *shadow = named<QWidget>(editor, "addItemButtonShadow");
+    auto *scroll = named<QScrollArea>(editor, "editorScroll");
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 640)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == size; }));
+        test::runQueuedEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        EXPECT_TRUE(shadow->isVisible());
+        EXPECT_TRUE(shadow->geometry().contains(add->geometry()));
+        EXPECT_LT(editor->children().indexOf(shadow), editor->children().indexOf(add));
+        QWidget *last = row(specs.last());
+        for (const char *name :
+             {"deleteButton", "moveUpButton", "moveToButton", "moveDownButton"}) {
+            auto *button = named<QWidget>(last, name);
+            const QRect shown(button->mapTo(editor, QPoint(0, 0)), button->size());
+            EXPECT_FALSE(shown.intersects(add->geometry())) << name;
+        }
+    }
 }
 
 TEST_F(PlaylistEditorScreenTest, AddAndEditGoThroughTheDialogOfEachKind)

@@ -103,7 +103,8 @@ TEST(UnsplashClient, downloadsPicturesOverHttpsOnly)
 
     LookupOptions options = test::lookupOptions();
     options.maxPhotoBytes = 1024;
-    UnsplashClient client(test::lookupKeys(QStringLiteral("api.unsplash.com")), options);
+    // Served from this computer: the photo service is set on it too, as only tests do.
+    UnsplashClient client(test::lookupKeys(QStringLiteral("127.0.0.1:1")), options);
     const auto download = [&](const QString &url) {
         return client.downloadBytes({u"a"_s, u"t"_s, url, {}, {}});
     };
@@ -123,6 +124,12 @@ TEST(UnsplashClient, downloadsPicturesOverHttpsOnly)
     EXPECT_EQ(test::failureOf<UnsplashApiException>(
                   download(QStringLiteral("http://127.0.0.1:%1/photo.png").arg(images.port()))),
               prefix + "adresse de la photo non sécurisée ou invalide.");
+    EXPECT_EQ(images.requestCount(), before);
+
+    // An answer of the real service naming this computer (or its network) is not followed.
+    UnsplashClient real(test::lookupKeys(QStringLiteral("api.unsplash.com")), options);
+    EXPECT_THROW(awaitTask(real.downloadBytes({u"a"_s, u"t"_s, images.url("/photo.png"), {}, {}})),
+                 UnsplashApiException);
     EXPECT_EQ(images.requestCount(), before);
 }
 

@@ -1,6 +1,7 @@
 #include "services/http_transport.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -124,6 +125,7 @@ class HttpTransport::Exchange : public QObject
     static size_t onHeader(char *data, size_t size, size_t count, void *exchange);
     static int onProgress(void *exchange, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent);
     static int onPrerequest(void *exchange, char *, char *, int, int);
+    static curl_socket_t onOpenSocket(void *exchange, curlsocktype purpose, curl_sockaddr *address);
     size_t read(char *buffer, size_t room);
 
     Engine *m_engine;
@@ -149,6 +151,9 @@ class HttpTransport::Exchange : public QObject
 
     // Set from inside libcurl: the callbacks abort the transfer and this is the outcome.
     std::optional<HttpFailure> m_stop;
+    HttpPeers m_peers = HttpPeers::any;
+    bool m_refusedPeer = false;
+    bool m_acceptedPeer = false;
     bool m_tooLarge = false;
     int m_unreadablePart = -1;
 
@@ -359,6 +364,11 @@ bool HttpTransport::Exchange::configure(const HttpRequest &request)
     curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &Exchange::onPrerequest);
     curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
+    m_peers = request.peers;
+    if (m_peers != HttpPeers::any) {
+        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &Exchange::onOpenSocket);
+        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
+    }
 
     const bool withBody = request.method != "GET";
     if (withBody) {
@@ -524,6 +534,26 @@ int HttpTransport::Exchange::onProgress(void *exchange, curl_off_t, curl_off_t, 
     return self->m_stop ? 1 : 0;
 }
 
+curl_socket_t HttpTransport::Exchange::onOpenSocket(void *exchange, curlsocktype purpose,
+                                                    curl_sockaddr *address)
+{
+    auto *self = static_cast<Exchange *>(exchange);
+    QHostAddress peer;
+    if (purpose == CURLSOCKTYPE_IPCXN &&
+        (address->family == AF_INET || address->family == AF_INET6))
+        peer.setAddress(&address->addr);
+    const bool allowed =
+        !peer.isNull() && (isPublicAddress(peer) ||
+                           (self->m_peers == HttpPeers::publicOrLoopback && peer.isLoopback()));
+    if (!allowed) {
+        // libcurl tries the host's next address, if any; the failure is ours when none is left.
+        self->m_refusedPeer = true;
+        return CURL_SOCKET_BAD;
+    }
+    self->m_acceptedPeer = true;
+    return socket(address->family, address->socktype, address->protocol);
+}
+
 int HttpTransport::Exchange::onPrerequest(void *exchange, char *, char *, int, int)
 {
     static_cast<Exchange *>(exchange)->onConnected();
@@ -543,6 +573,7 @@ void HttpTransport::Exchange::complete(CURLcode code)
         return;
     }
     if (m_stop) return finish(*m_stop);
+    if (m_refusedPeer && !m_acceptedPeer) return finish(HttpFailure::badAddress);
     if (m_tooLarge) return finish(HttpFailure::tooLarge);
     if (m_unreadablePart >= 0) {
         m_response.unreadablePart = m_unreadablePart;
@@ -634,6 +665,35 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
     // The exchange starts before the first suspension, while the caller still holds the transport.
     auto exchange = std::make_unique<Exchange>(*m_engine, std::move(request));
     co_return co_await Exchange::Awaiter{exchange.get()};
+}
+
+bool HttpTransport::isPublicAddress(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4) {
+        const auto in = [v4](quint32 network, int bits) {
+            return (v4 >> (32 - bits)) == (network >> (32 - bits));
+        };
+        return !(in(0x00000000, 8)      // "this" network
+                 || in(0x0A000000, 8)   // 10/8
+                 || in(0x64400000, 10)  // 100.64/10, carrier-grade NAT
+                 || in(0x7F000000, 8)   // loopback
+                 || in(0xA9FE0000, 16)  // link-local
+                 || in(0xAC100000, 12)  // 172.16/12
+                 || in(0xC0000000, 24)  // IETF protocol assignments
+                 || in(0xC0A80000, 16)  // 192.168/16
+                 || in(0xC6120000, 15)  // benchmarking
+                 || in(0xE0000000, 4)   // multicast
+                 || in(0xF0000000, 4)); // reserved, broadcast
+    }
+    if (address.protocol() != QAbstractSocket::IPv6Protocol) return false;
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    if (address.isLoopback() || address.isLinkLocal() || address.isUniqueLocalUnicast() ||
+        address.isSiteLocal() || address.isMulticast() || address == QHostAddress::AnyIPv6)
+        return false;
+    // Only the global unicast block, 2000::/3, reaches the Internet.
+    return (v6[0] & 0xE0) == 0x20;
 }
 
 bool HttpTransport::isLoopbackHost(const QString &host)

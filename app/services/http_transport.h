@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QPair>
 #include <QSslConfiguration>
@@ -40,6 +41,17 @@ struct HttpBodyPart
     qint64 fileSize = 0;
 };
 
+// The peers an exchange may connect to, checked on every address the host name resolves to
+// before a socket is opened.
+enum class HttpPeers {
+    any,
+    // Public addresses only: never a private-range, shared (carrier), link-local, loopback,
+    // multicast or reserved one. For addresses taken from a web service's answer.
+    publicOnly,
+    // The same, loopback added: for a service whose own host setting is loopback (tests).
+    publicOrLoopback,
+};
+
 struct HttpRequest
 {
     QByteArray method = "GET";
@@ -55,6 +67,8 @@ struct HttpRequest
     // Plain http to any host (the players of the local network); otherwise https, and http
     // only to a loopback host.
     bool plainHttpAnywhere = false;
+    // Refused peers end the exchange as HttpFailure::badAddress, no packet sent to them.
+    HttpPeers peers = HttpPeers::any;
     // Body bytes the peer has taken so far, and the body's size. Called on the UI thread as the
     // body goes out; it must not throw.
     std::function<void(qint64 sent, qint64 total)> onProgress = {};
@@ -117,6 +131,9 @@ class HttpTransport
 
     // True for "localhost" and 127.0.0.0/8 or ::1.
     static bool isLoopbackHost(const QString &host);
+    // True for an IPv4 or IPv6 address of the public Internet (an IPv4 address mapped into IPv6
+    // is judged as IPv4).
+    static bool isPublicAddress(const QHostAddress &address);
 
     class Engine;
     class Exchange;

@@ -192,7 +192,8 @@ QCoro::Task<LookupAnswer> LookupHttp::send(LookupRequest request)
                                 .receive = request.limits.receive,
                                 .total = request.total},
                      .maxAnswerBytes =
-                         request.maxBytes > 0 ? request.maxBytes : m_options.maxAnswerBytes};
+                         request.maxBytes > 0 ? request.maxBytes : m_options.maxAnswerBytes,
+                     .peers = request.peers};
     if (!request.contentType.isEmpty()) http.headers.append({"Content-Type", request.contentType});
     if (request.method != "GET") http.body.push_back({.bytes = request.body});
     // The exchange starts before the first suspension, while the caller still holds this client.

@@ -99,6 +99,8 @@ struct LookupRequest
     // The longest the whole exchange may take, however steadily the answer trickles in; none:
     // only `limits` apply.
     std::optional<std::chrono::milliseconds> total{};
+    // The peers the address may resolve to (see HttpPeers).
+    HttpPeers peers = HttpPeers::any;
 };
 
 // The one way the lookup clients reach their web services: one request at a time per call,

@@ -90,6 +90,11 @@ QCoro::Task<QByteArray> UnsplashClient::downloadBytes(UnsplashPhoto photo)
     request.url = url;
     request.limits = m_http.options().photoDownload;
     request.maxBytes = m_http.options().maxPhotoBytes;
+    // The address comes from an answer: it must not reach into the computer or its network.
+    const std::optional<QUrl> service = LookupHttp::serviceUrl(m_host, QString());
+    request.peers = service && HttpTransport::isLoopbackHost(service->host())
+                        ? HttpPeers::publicOrLoopback
+                        : HttpPeers::publicOnly;
     LookupAnswer answer = co_await m_http.send(std::move(request));
     if (!answer.ok()) {
         const QString description = answer.failure == LookupFailure::tooLarge

@@ -28,7 +28,8 @@ class UnsplashClient
     // Tells the photo service that `photo` is used, as its terms ask. The access key goes only
     // to the configured photo service: a notification address elsewhere is skipped. Never fails.
     QCoro::Task<> notifyDownload(UnsplashPhoto photo);
-    // The bytes of the photo's image, fetched over https only and without the access key (the
+    // The bytes of the photo's image, fetched over https only, from a public address (loopback
+    // too when the photo service itself is set on loopback), and without the access key (the
     // images are served from another host than the search). Empty when the answer has no body;
     // a failure when the bytes are not a picture or exceed the size limit.
     QCoro::Task<QByteArray> downloadBytes(UnsplashPhoto photo);

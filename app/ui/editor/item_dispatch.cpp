@@ -6,9 +6,11 @@
 #include "ui/editor/batch_duration_dialog.h"
 #include "ui/editor/dialog_registry.h"
 #include "ui/kit/alert_dialog.h"
+#include "ui/kit/scaled_picture.h"
 #include "ui/kit/still_shown.h"
 #include "utils/uuid.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace vp {
@@ -87,6 +89,16 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::importMedia(QWidget *context, App
     QList<FileTypeFilter> filters = mediaFilters();
     const QStringList paths = co_await services.files->pickFiles(context, title, filters);
     if (paths.isEmpty() || !stillShown(alive)) co_return none;
+    // Read from the headers, before anything is asked, decoded or copied.
+    for (const QString &path : paths) {
+        if (MediaImport::looksLikeVideo(path)) continue;
+        if (const std::optional<QString> refusal = pictureSizeRefusal(path)) {
+            const QString text =
+                QStringLiteral("%1 : %2").arg(QFileInfo(path).fileName(), *refusal);
+            co_await showAlert(context, QStringLiteral("Import impossible"), text);
+            co_return none;
+        }
+    }
 
     int photoSeconds = MediaImport::kDefaultPhotoSeconds;
     const bool anyPhoto = std::any_of(paths.begin(), paths.end(), [](const QString &path) {

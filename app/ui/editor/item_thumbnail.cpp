@@ -6,7 +6,7 @@
 #include "models/service_item.h"
 #include "platform/clock.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/thumbnail_cache.h"
+#include "ui/kit/picture_reader.h"
 #include "utils/color_hex.h"
 
 #include <QLinearGradient>
@@ -144,7 +144,7 @@ void paintPlaceholder(QPainter &painter, const ThumbnailDrawing &drawing, qreal 
 
 // The square's content before clipping; `side` is the size in device pixels.
 void paintContent(QPainter &painter, const ThumbnailDrawing &drawing, qreal size, int side,
-                  const QDateTime &now, ThumbnailCache &cache)
+                  const QDateTime &now, PictureReader &cache)
 {
     const QRectF square(0, 0, size, size);
     const QImage picture =
@@ -202,6 +202,12 @@ ItemThumbnail::ItemThumbnail(const PlaylistItem &item, qreal size, bool round, c
     setObjectName(QStringLiteral("itemThumbnail"));
     const int side = qCeil(size);
     setFixedSize(side, side);
+    // The picture is decoded off the UI thread: the placeholder stands until it is there.
+    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+        if (m_drawing.picturePath != path) return;
+        m_composed = QImage();
+        update();
+    });
 }
 
 void ItemThumbnail::setItem(const PlaylistItem &item, bool round)
@@ -209,6 +215,7 @@ void ItemThumbnail::setItem(const PlaylistItem &item, bool round)
     const ThumbnailDrawing drawing = drawingFor(item, round);
     if (drawing == m_drawing && drawing.style != Style::clockTime) return;
     m_drawing = drawing;
+    m_composed = QImage();
     update();
 }
 
@@ -220,7 +227,20 @@ QSize ItemThumbnail::sizeHint() const
 void ItemThumbnail::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint(painter, m_drawing, m_size, m_clock.now(), ThumbnailCache::shared());
+    if (m_drawing.style == Style::clockTime) {
+        paint(painter, m_drawing, m_size, m_clock.now(), PictureReader::shared());
+        return;
+    }
+    // Composed once and kept: a long list scrolls by laying these down, not by drawing them.
+    const qreal ratio = devicePixelRatioF();
+    if (m_composed.isNull() || m_composed.devicePixelRatio() != ratio) {
+        m_composed = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_composed.setDevicePixelRatio(ratio);
+        m_composed.fill(Qt::transparent);
+        QPainter composing(&m_composed);
+        paint(composing, m_drawing, m_size, m_clock.now(), PictureReader::shared());
+    }
+    painter.drawImage(0, 0, m_composed);
 }
 
 ThumbnailDrawing ItemThumbnail::drawingFor(const PlaylistItem &item, bool round)
@@ -276,7 +296,7 @@ ThumbnailDrawing ItemThumbnail::drawingFor(const PlaylistItem &item, bool round)
 }
 
 void ItemThumbnail::paint(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
-                          const QDateTime &now, ThumbnailCache &cache)
+                          const QDateTime &now, PictureReader &cache)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int side = qMax(1, qCeil(size * ratio));
@@ -314,7 +334,7 @@ void ItemThumbnail::paint(QPainter &painter, const ThumbnailDrawing &drawing, qr
 }
 
 QImage ItemThumbnail::render(const PlaylistItem &item, int size, bool round, const QDateTime &now,
-                             ThumbnailCache &cache)
+                             PictureReader &cache)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

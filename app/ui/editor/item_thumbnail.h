@@ -15,7 +15,7 @@ class QPainter;
 namespace vp {
 
 class Clock;
-class ThumbnailCache;
+class PictureReader;
 
 // What a thumbnail shows for one item, decided from the item alone (no file is read here).
 struct ThumbnailDrawing
@@ -64,10 +64,10 @@ class ItemThumbnail : public QWidget
 
     // Draws `drawing` in the square (0, 0, size, size) of `painter`'s device.
     static void paint(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
-                      const QDateTime &now, ThumbnailCache &cache);
+                      const QDateTime &now, PictureReader &cache);
     // The thumbnail as an image of size × size pixels, for lists that draw it themselves.
     static QImage render(const PlaylistItem &item, int size, bool round, const QDateTime &now,
-                         ThumbnailCache &cache);
+                         PictureReader &cache);
 
     // WCAG relative luminance of the colour (alpha ignored).
     static double relativeLuminance(const QColor &color);
@@ -77,6 +77,7 @@ class ItemThumbnail : public QWidget
 
   private:
     ThumbnailDrawing m_drawing;
+    QImage m_composed;
     qreal m_size;
     const Clock &m_clock;
 };

@@ -6,8 +6,9 @@
 #include "ui/kit/dialog_choice.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/scaled_picture.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 
@@ -61,7 +62,9 @@ QPixmap logoPreview(const std::optional<QString> &path, qreal ratio)
 
     QImage picture;
     if (path && QFileInfo(*path).isFile()) {
-        picture = scaledPicture(*path, QSize(side, side), PictureFit::inside);
+        picture = PictureReader::shared()
+                      .picture(*path, QSize(side, side), PictureShape::inside)
+                      .value_or(QImage());
     }
     if (!picture.isNull()) {
         const QImage fitted =
@@ -144,6 +147,10 @@ OverlaySettingsSheet::OverlaySettingsSheet(QWidget *context, AppServices &servic
     m_logoPreview->setObjectName(QStringLiteral("logoPreview"));
     m_logoPreview->setFixedSize(kPreviewSide, kPreviewSide);
     logoRow->addWidget(m_logoPreview, 0, Qt::AlignTop);
+    // A large logo is decoded off the UI thread: shown once it is there.
+    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+        if (m_logoPath == path) refresh();
+    });
     auto *logoColumn = new QVBoxLayout;
     logoColumn->setSpacing(8);
     logoColumn->addWidget(new QLabel(QStringLiteral("Logo client"), body()));
@@ -317,7 +324,10 @@ QCoro::Task<> OverlaySettingsSheet::pickLogo()
     m_logoChoose->setEnabled(false);
     const std::optional<QString> source = co_await services.files->pickImage(this);
     std::optional<QString> stored;
-    if (source) {
+    const std::optional<QString> refusal = source ? pictureSizeRefusal(*source) : std::nullopt;
+    if (refusal) {
+        if (stillShown(self)) showSnackBar(this, *refusal);
+    } else if (source) {
         const QString baseName =
             QStringLiteral("overlay_logo_%1").arg(services.clock->now().toMSecsSinceEpoch());
         try {

@@ -25,6 +25,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
+#include "ui/kit/painted_shadow.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/snack_bar.h"
@@ -37,7 +38,6 @@
 #include "utils/uuid.h"
 
 #include <QAbstractButton>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -522,11 +522,7 @@ void PlaylistEditorScreen::buildLayout()
                        "QPushButton:disabled { background: %3; }")
             .arg(scheme.primaryContainer.name(), scheme.primaryContainer.darker(106).name(),
                  scheme.surfaceVariant.name()));
-    auto *shadow = new QGraphicsDropShadowEffect(m_addButton);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    m_addButton->setGraphicsEffect(shadow);
+    castPaintedShadow(m_addButton, 16, 12, QPointF(0, 3), QColor(0, 0, 0, 70));
     connect(m_addButton, &QPushButton::clicked, this, [this] { addItem(); });
     m_addButton->raise();
     placeAddButton();

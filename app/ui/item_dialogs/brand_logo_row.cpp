@@ -4,6 +4,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/rounded_picture.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/still_shown.h"
@@ -70,6 +71,10 @@ BrandLogoRow::BrandLogoRow(ItemDialog *dialog, const ItemDialogContext &context,
     });
     row->addWidget(m_remove);
 
+    // A large logo is decoded off the UI thread: the placeholder stands until it is there.
+    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+        if (path == m_path) showLogo();
+    });
     showLogo();
 }
 

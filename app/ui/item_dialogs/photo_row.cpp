@@ -3,7 +3,7 @@
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/scaled_picture.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/still_shown.h"
 
 #include <QHBoxLayout>
@@ -34,7 +34,9 @@ QPixmap thumbnailOf(const std::optional<QString> &path, int size)
     painter.setClipPath(clip);
     painter.fillRect(pixmap.rect(), QColor(0xEE, 0xEE, 0xEE));
     if (path) {
-        const QImage image = scaledPicture(*path, pixmap.size(), PictureFit::cover);
+        const QImage image = PictureReader::shared()
+                                 .picture(*path, pixmap.size(), PictureShape::cover)
+                                 .value_or(QImage());
         if (!image.isNull()) {
             const QImage scaled = image.scaled(pixmap.size(), Qt::KeepAspectRatioByExpanding,
                                                Qt::SmoothTransformation);
@@ -95,6 +97,10 @@ PhotoRow::PhotoRow(ItemDialog *dialog, const ItemDialogContext &context, QString
         buttons->addStretch(1);
         side->addLayout(buttons);
         row->addLayout(side, 1);
+        // A large photo is decoded off the UI thread: the grey square stands until it is there.
+        connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+            if (m_path == path) update();
+        });
     }
     update();
 }

@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 #include "platform/file_picker.h"
 #include "ui/item_dialogs/item_dialog.h"
+#include "ui/kit/scaled_picture.h"
+#include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
 
 #include <exception>
@@ -27,6 +29,11 @@ QCoro::Task<> PictureCopy::pickAndCopy(std::function<void(const QString &)> appl
     QCoro::Task<std::optional<QString>> picking = files->pickImage(dialog.data());
     const std::optional<QString> picked = co_await std::move(picking);
     if (!picked || !stillShown(dialog)) co_return;
+    // Read from the header: nothing of a refused picture is decoded or copied.
+    if (const std::optional<QString> refusal = pictureSizeRefusal(*picked)) {
+        showSnackBar(dialog.data(), *refusal);
+        co_return;
+    }
 
     const quint64 pick = ++*latest;
     const QString baseName = prefix + QString::number(clock->now().toMSecsSinceEpoch());

@@ -1,6 +1,6 @@
 #include "ui/kit/preview_tile.h"
 
-#include "ui/kit/scaled_picture.h"
+#include "ui/kit/picture_reader.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +21,13 @@ PreviewTile::PreviewTile(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("previewTile"));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A large photo is decoded off the UI thread: the colour stands until it is there.
+    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+        if (m_photoPath == path && m_photo.isNull()) {
+            loadPhoto();
+            update();
+        }
+    });
 }
 
 void PreviewTile::setBackground(const QColor &color)
@@ -42,8 +49,10 @@ void PreviewTile::loadPhoto()
     // A tile not laid out yet is taken as wide as the widest dialog, so that showing it decodes
     // nothing again.
     m_photoBounds = QSize(qMax(width(), kAssumedWidth), kHeight);
-    m_photo =
-        m_photoPath ? scaledPicture(*m_photoPath, m_photoBounds, PictureFit::cover) : QImage();
+    m_photo = m_photoPath ? PictureReader::shared()
+                                .picture(*m_photoPath, m_photoBounds, PictureShape::cover)
+                                .value_or(QImage())
+                          : QImage();
 }
 
 void PreviewTile::resizeEvent(QResizeEvent *)

@@ -1,6 +1,6 @@
 #include "ui/kit/rounded_picture.h"
 
-#include "ui/kit/scaled_picture.h"
+#include "ui/kit/picture_reader.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,7 +10,8 @@ namespace vp {
 
 QPixmap roundedPicture(const QString &path, const QSize &bounds, int radius)
 {
-    const QImage image = scaledPicture(path, bounds, PictureFit::inside);
+    const QImage image =
+        PictureReader::shared().picture(path, bounds, PictureShape::inside).value_or(QImage());
     if (image.isNull()) return {};
     const QImage scaled = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap pixmap(scaled.size());

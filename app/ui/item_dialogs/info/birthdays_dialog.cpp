@@ -17,7 +17,7 @@
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/scaled_picture.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
@@ -101,7 +101,9 @@ QPixmap avatarOf(const BirthdayEntry &person)
     painter.setClipPath(circle);
     painter.fillRect(pixmap.rect(), QColor(0xD8, 0xE2, 0xEC));
     if (person.photoPath && QFileInfo::exists(*person.photoPath)) {
-        const QImage image = scaledPicture(*person.photoPath, pixmap.size(), PictureFit::cover);
+        const QImage image = PictureReader::shared()
+                                 .picture(*person.photoPath, pixmap.size(), PictureShape::cover)
+                                 .value_or(QImage());
         if (!image.isNull()) {
             const QImage scaled = image.scaled(pixmap.size(), Qt::KeepAspectRatioByExpanding,
                                                Qt::SmoothTransformation);
@@ -323,6 +325,13 @@ class BirthdaysState : public QObject
         auto *avatar = new QLabel(row);
         avatar->setObjectName(QStringLiteral("avatar"));
         avatar->setPixmap(avatarOf(person));
+        // A large photo is decoded off the UI thread: the initial stands until it is there.
+        if (person.photoPath) {
+            connect(&PictureReader::shared(), &PictureReader::ready, avatar,
+                    [avatar, person](const QString &path) {
+                        if (path == person.photoPath) avatar->setPixmap(avatarOf(person));
+                    });
+        }
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(avatar);
 

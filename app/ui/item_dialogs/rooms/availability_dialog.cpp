@@ -22,6 +22,7 @@
 #include "ui/kit/light_dark_picker.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/rounded_picture.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/segmented_choice.h"
@@ -326,6 +327,11 @@ class AvailabilityState : public QObject
             logo->setFixedSize(40, 28);
             logo->setAlignment(Qt::AlignCenter);
             logo->setPixmap(roundedPicture(*path, QSize(40, 28), 4));
+            // A large logo is decoded off the UI thread: shown once it is there.
+            connect(&PictureReader::shared(), &PictureReader::ready, logo,
+                    [logo, path = *path](const QString &done) {
+                        if (done == path) logo->setPixmap(roundedPicture(path, QSize(40, 28), 4));
+                    });
             line->addWidget(logo);
         }
 

@@ -9,6 +9,7 @@
 #include "ui/kit/color_picker_field.h"
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/preview_tile.h"
 #include "ui/kit/rounded_picture.h"
 #include "ui/kit/segmented_choice.h"
@@ -157,6 +158,10 @@ class MeetingRoomState : public QObject
                           QStringLiteral("Choisir un logo"), QStringLiteral("Changer le logo")});
         m_logo->setObjectName(QStringLiteral("logoRow"));
         connect(m_logo, &PhotoRow::changed, this, [this] { rebuild(); });
+        // A large logo is decoded off the UI thread: shown once it is there.
+        connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+            if (m_logo->path() == path) rebuild();
+        });
         column->addWidget(m_logo);
         m_logoImage = new QLabel(body);
         m_logoImage->setObjectName(QStringLiteral("logoImage"));

@@ -19,6 +19,7 @@
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
@@ -88,6 +89,9 @@ class RoundModuleState : public QObject
             frame->setPaint([preview](QPainter &painter, const QRectF &disc) {
                 paintRoundModulePreview(painter, disc, preview);
             });
+            // A large logo is decoded off the UI thread: drawn again once it is there.
+            connect(&PictureReader::shared(), &PictureReader::ready, frame,
+                    [frame] { frame->update(); });
             return frame;
         });
         m_dialog->setValidity([this] { return m_form.canSave(); });

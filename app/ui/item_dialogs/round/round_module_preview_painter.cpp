@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/round/round_module_preview_painter.h"
 
 #include "ui/kit/fitted_text.h"
-#include "ui/kit/scaled_picture.h"
+#include "ui/kit/picture_reader.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -148,7 +148,11 @@ void drawBrand(QPainter &painter, const QRectF &disc, const BrandDisc &brand)
     if (!brand.logoPath.isEmpty()) {
         const QSizeF shown = painter.combinedTransform().mapRect(content).size() *
                              painter.device()->devicePixelRatioF();
-        const QImage logo = scaledPicture(brand.logoPath, shown.toSize(), PictureFit::inside);
+        const std::optional<QImage> read =
+            PictureReader::shared().picture(brand.logoPath, shown.toSize(), PictureShape::inside);
+        // The disc stays plain while the logo is decoded; the preview is drawn again then.
+        if (!read) return;
+        const QImage &logo = *read;
         if (logo.isNull()) {
             const double side = BrandDisc::kSymbolSize;
             drawShopFront(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QCache>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -14,9 +14,11 @@ namespace vp {
 class UnsplashClient;
 
 // The thumbnails of one photo dialog, fetched through the photo client's download (https only,
-// size cap, time limit, picture check), a few at a time. Each link is fetched once and its
-// picture kept for the dialog's life; a link that failed stays without a picture and is not
-// asked again. Everything goes with the object: an answer arriving later is dropped.
+// public addresses, size cap, time limit, picture check), a few at a time, and decoded off the
+// UI thread at the size of a cell. Each link is fetched once and only its small picture kept, in
+// a bounded cache (a picture dropped from it is fetched again when asked); a link that failed
+// stays without a picture and is not asked again. Everything goes with the object: an answer
+// arriving later is dropped.
 class PhotoThumbnails : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,10 @@ class PhotoThumbnails : public QObject
     // Queues `url` unless it is known already.
     void request(const QString &url);
     // The picture of `url`; a null image while it is loading, after a failure, or never asked.
-    QImage image(const QString &url) const { return m_images.value(url); }
+    QImage image(const QString &url) const;
+
+    // The bounds a thumbnail is decoded to cover: a cell of the grid on a high-density screen.
+    static constexpr int kSide = 320;
 
     // Links fetched or being fetched so far, each once.
     int fetchCount() const { return m_fetches; }
@@ -48,8 +53,9 @@ class PhotoThumbnails : public QObject
     int m_running = 0;
     int m_fetches = 0;
     QStringList m_queue;
-    QSet<QString> m_known;
-    QHash<QString, QImage> m_images;
+    QSet<QString> m_busy;
+    QSet<QString> m_failed;
+    QCache<QString, QImage> m_images; // cost: kilobytes
 };
 
 } // namespace vp

@@ -1,0 +1,157 @@
+#include "ui/kit/picture_reader.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+
+namespace vp {
+
+namespace {
+
+// Pictures up to this many pixels decode in a few milliseconds: read at once, not queued.
+constexpr qint64 kQuickPixels = 512 * 512;
+
+QImage centreSquare(const QImage &image, int side)
+{
+    // Small pictures are enlarged to cover; then the centre square is kept.
+    const QImage covering =
+        image.width() >= side && image.height() >= side
+            ? image
+            : image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect centre((covering.width() - side) / 2, (covering.height() - side) / 2, side, side);
+    return covering.copy(centre).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage shaped(QImageReader &reader, const QSize &bounds, PictureShape shape)
+{
+    if (shape == PictureShape::inside) return scaledPicture(reader, bounds, PictureFit::inside);
+    // A 12-megapixel photo never sits in memory whole.
+    const QImage image = scaledPicture(reader, bounds, PictureFit::cover);
+    if (shape == PictureShape::cover || image.isNull()) return image;
+    return centreSquare(image, bounds.width());
+}
+
+// What decoding the file costs, told by its first bytes: a file no decoder recognises costs
+// nothing to refuse, so it is never queued.
+enum class Cost { unreadable, quick, slow };
+
+Cost costOf(const QString &path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead()) return Cost::unreadable;
+    const QSize declared = reader.size();
+    return declared.isValid() && qint64(declared.width()) * declared.height() <= kQuickPixels
+               ? Cost::quick
+               : Cost::slow;
+}
+
+} // namespace
+
+PictureReader::PictureReader(qsizetype maxBytes, Decoding decoding)
+    : m_images(maxBytes / 1024), m_decoding(decoding)
+{
+    // Two decodes at a time keep a long list filling in while the rest of the computer is served.
+    m_pool.setMaxThreadCount(2);
+}
+
+PictureReader::~PictureReader()
+{
+    waitForWorker();
+}
+
+PictureReader &PictureReader::shared()
+{
+    static PictureReader reader(64 * 1024 * 1024, Decoding::worker);
+    return reader;
+}
+
+void PictureReader::waitForWorker()
+{
+    m_pool.waitForDone();
+}
+
+std::optional<QImage> PictureReader::picture(const QString &path, const QSize &bounds,
+                                             PictureShape shape)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || bounds.isEmpty() || !file.isFile()) return QImage();
+    // A file replaced under the same name gets a new modification time, hence a new entry.
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5")
+                            .arg(int(shape))
+                            .arg(bounds.width())
+                            .arg(bounds.height())
+                            .arg(file.lastModified().toMSecsSinceEpoch())
+                            .arg(file.absoluteFilePath());
+    if (const QImage *cached = m_images.object(key)) return *cached;
+    if (m_pending.contains(key)) return std::nullopt;
+
+    ++m_decodes;
+    const auto keep = [this, key](const QImage &image) {
+        // Unreadable files are remembered too (as null images), so they are not read at every
+        // paint.
+        const qsizetype kilobytes = qMax<qsizetype>(1, image.sizeInBytes() / 1024);
+        m_images.insert(key, new QImage(image), kilobytes);
+    };
+    const Cost cost = m_decoding == Decoding::here ? Cost::quick : costOf(path);
+    if (cost != Cost::slow) {
+        const QImage image = cost == Cost::quick ? decode(path, bounds, shape) : QImage();
+        keep(image);
+        return image;
+    }
+    m_pending.insert(key);
+    m_pool.start([this, key, path, bounds, shape, keep] {
+        const QImage image = decode(path, bounds, shape);
+        QMetaObject::invokeMethod(
+            this,
+            [this, key, path, image, keep] {
+                m_pending.remove(key);
+                keep(image);
+                emit ready(path);
+            },
+            Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+QImage PictureReader::square(const QString &path, int side)
+{
+    return picture(path, QSize(side, side), PictureShape::square).value_or(QImage());
+}
+
+QImage PictureReader::decode(const QString &path, const QSize &bounds, PictureShape shape)
+{
+    QImageReader reader(path);
+    return shaped(reader, bounds, shape);
+}
+
+QImage PictureReader::decode(const QByteArray &bytes, const QSize &bounds, PictureShape shape)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return shaped(reader, bounds, shape);
+}
+
+void PictureReader::decodeLater(QByteArray bytes, const QSize &bounds, PictureShape shape,
+                                QObject *context, std::function<void(const QImage &)> done)
+{
+    QPointer<QObject> alive(context);
+    m_pool.start([this, bytes = std::move(bytes), bounds, shape, alive, done = std::move(done)] {
+        const QImage image = decode(bytes, bounds, shape);
+        QMetaObject::invokeMethod(
+            this,
+            [alive, image, done] {
+                if (alive) done(image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureReader::clear()
+{
+    m_images.clear();
+}
+
+} // namespace vp

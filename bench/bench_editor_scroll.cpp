@@ -1,0 +1,162 @@
+// Scrolling a long programme in the editor, at 125 and then 500 rows of real photo files (single
+// photos, each its own row): the editor is opened in a 1280 x 720 window, then scrolled page by
+// page to the end and back, each page drawn whole at once. Prints the opening time to the first
+// frame, the median and longest frame of the first pass (the photos still being decoded, off the
+// UI thread) and of the second, each as a ratio of the reference: the same window drawn with an
+// empty programme, in the same run. A long list is fine when its frames do not grow with it.
+#include "app_services.h"
+#include "support/fake_services.h"
+#include "ui/editor/dialog_registry.h"
+#include "ui/editor/playlist_editor_screen.h"
+#include "ui/kit/picture_reader.h"
+#include "ui/kit/screen_stack.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// A 12-megapixel photo-like JPEG: gradients and grain, so it weighs what a camera's does.
+bool writePhoto(const QString &path)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = (x * 7919 + y * 104729) % 23;
+            line[x] = qRgb((x / 16 + grain) % 256, (y / 12 + grain) % 256,
+                           (int(127 + 120 * std::sin((x + y) / 200.0)) + grain) % 256);
+        }
+    }
+    return image.save(path, "JPEG", 90);
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double frameMs(QWidget &window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    window.repaint();
+    return msSince(timer);
+}
+
+struct Frames
+{
+    double median = 0;
+    double longest = 0;
+};
+
+Frames summary(std::vector<double> frames)
+{
+    std::sort(frames.begin(), frames.end());
+    return {frames[frames.size() / 2], frames.back()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    vp::DialogRegistry dialogs;
+
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("photo.jpg"));
+    if (!writePhoto(original)) return 1;
+
+    QMainWindow window;
+    window.resize(1280, 720);
+    auto *stack = new vp::ScreenStack;
+    window.setCentralWidget(stack);
+    stack->push(new QWidget);
+    window.show();
+
+    // The reference: the editor's window with nothing in its list.
+    auto *empty = new vp::PlaylistEditorScreen(*services, dialogs, std::nullopt, std::nullopt);
+    stack->push(empty);
+    QCoreApplication::processEvents();
+    std::vector<double> emptyFrames;
+    for (int i = 0; i < 21; ++i)
+        emptyFrames.push_back(frameMs(window));
+    const double reference = summary(emptyFrames).median;
+    stack->pop();
+    QCoreApplication::processEvents();
+    std::printf("reference, empty editor frame: %.2f ms\n", reference);
+
+    for (const int count : {125, 500}) {
+        vp::SavedPlaylist programme;
+        programme.localId = QStringLiteral("bench-%1").arg(count);
+        programme.name = QStringLiteral("Vitrine");
+        for (int i = 0; i < count; ++i) {
+            // Each row its own file (hard links), so each is decoded for itself.
+            const QString path = dir.filePath(QStringLiteral("p%1-%2.jpg").arg(count).arg(i));
+            if (::link(QFile::encodeName(original).constData(),
+                       QFile::encodeName(path).constData()))
+                return 1;
+            programme.items.append(vp::PlaylistItem::image({.id = QStringLiteral("photo-%1").arg(i),
+                                                            .durationSec = 5,
+                                                            .localFilePath = path}));
+        }
+        vp::PictureReader::shared().clear();
+
+        QElapsedTimer timer;
+        timer.start();
+        auto *editor = new vp::PlaylistEditorScreen(*services, dialogs, programme, std::nullopt);
+        stack->push(editor);
+        QCoreApplication::processEvents();
+        window.repaint();
+        const double firstFrame = msSince(timer);
+
+        auto *scroll = editor->findChild<QScrollArea *>(QStringLiteral("editorScroll"));
+        QScrollBar *bar = scroll->verticalScrollBar();
+        const auto pass = [&] {
+            std::vector<double> frames;
+            const auto step = [&](int value) {
+                bar->setValue(value);
+                QCoreApplication::processEvents();
+                frames.push_back(frameMs(window));
+            };
+            for (int value = 0; value < bar->maximum(); value += bar->pageStep())
+                step(value);
+            for (int value = bar->maximum(); value > 0; value -= bar->pageStep())
+                step(value);
+            return summary(frames);
+        };
+        const Frames first = pass();
+        vp::PictureReader::shared().waitForWorker();
+        QCoreApplication::processEvents();
+        const Frames second = pass();
+
+        std::printf("%d rows: first frame %.0f ms\n", count, firstFrame);
+        std::printf("  first pass:  median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
+                    first.median, first.median / reference, first.longest,
+                    first.longest / reference);
+        std::printf("  second pass: median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
+                    second.median, second.median / reference, second.longest,
+                    second.longest / reference);
+        stack->pop();
+        delete editor;
+        QCoreApplication::processEvents();
+    }
+    return 0;
+}
