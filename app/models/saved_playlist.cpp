@@ -34,6 +34,7 @@ SavedPlaylist SavedPlaylist::fromJson(const Json &object, const QDateTime &now)
     playlist.name = json::string(object, "name");
     playlist.loop = json::boolean(object, "loop", true);
     if (const Json *items = json::optArray(object, "items")) {
+        playlist.items.reserve(qsizetype(items->size()));
         for (const Json &item : *items) {
             json::requireObject(item, "items");
             playlist.items.append(PlaylistItem::fromJson(item));

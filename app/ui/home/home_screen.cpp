@@ -19,7 +19,7 @@ constexpr char32_t kPlayBoxOutline = 0xF40B;
 } // namespace
 
 HomeScreen::HomeScreen(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_services(services), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("homeScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -28,10 +28,10 @@ HomeScreen::HomeScreen(AppServices &services, DialogRegistry &dialogs, QWidget *
 
     m_tabs = new QStackedWidget(this);
     m_tabs->setObjectName(QStringLiteral("homeTabs"));
-    // Both tabs are built now, so their start-up work (the players check) runs at once.
+    // The players tab is built now, so its start-up work (the players check) runs at once; the
+    // programmes tab, with its list read from the store, when it is first shown.
     m_devices = new DevicesTab(services, dialogs, m_tabs);
     m_tabs->addWidget(m_devices);
-    m_tabs->addWidget(new vp::ProgrammesTab(services, dialogs, m_tabs));
     layout->addWidget(m_tabs, 1);
 
     m_navigation = new BottomNavigationBar(this);
@@ -48,8 +48,10 @@ HomeScreen::HomeScreen(AppServices &services, DialogRegistry &dialogs, QWidget *
                          QStringLiteral("Programmes"))
         ->setObjectName(QStringLiteral("navProgrammes"));
     layout->addWidget(m_navigation);
-    connect(m_navigation, &BottomNavigationBar::currentChanged, m_tabs,
-            &QStackedWidget::setCurrentIndex);
+    connect(m_navigation, &BottomNavigationBar::currentChanged, this, [this](int index) {
+        if (index == ProgrammesTab) programmesTab();
+        m_tabs->setCurrentIndex(index);
+    });
     m_tabs->setCurrentIndex(ScreensTab);
 }
 
@@ -65,7 +67,17 @@ void HomeScreen::setCurrentIndex(int index)
 
 QWidget *HomeScreen::tab(int index) const
 {
+    if (index == ProgrammesTab) return programmesTab();
     return m_tabs->widget(index);
+}
+
+QWidget *HomeScreen::programmesTab() const
+{
+    if (!m_programmes) {
+        m_programmes = new vp::ProgrammesTab(m_services, m_dialogs, m_tabs);
+        m_tabs->insertWidget(ProgrammesTab, m_programmes);
+    }
+    return m_programmes;
 }
 
 } // namespace vp

@@ -11,9 +11,9 @@ class DialogRegistry;
 class BottomNavigationBar;
 class DevicesTab;
 
-// The first screen: the players tab and the programmes tab, both built at once and kept alive
-// side by side, with the navigation bar that picks the one shown. Switching tabs rebuilds and
-// reloads nothing; every other screen is pushed over this one.
+// The first screen: the players tab and the programmes tab (built when first shown or asked for),
+// kept alive side by side, with the navigation bar that picks the one shown. Switching tabs
+// rebuilds and reloads nothing; every other screen is pushed over this one.
 class HomeScreen : public QWidget
 {
     Q_OBJECT
@@ -30,7 +30,12 @@ class HomeScreen : public QWidget
     DevicesTab *devicesTab() const { return m_devices; }
 
   private:
+    QWidget *programmesTab() const;
+
+    AppServices &m_services;
+    DialogRegistry &m_dialogs;
     QStackedWidget *m_tabs = nullptr;
+    mutable QWidget *m_programmes = nullptr;
     DevicesTab *m_devices = nullptr;
     BottomNavigationBar *m_navigation = nullptr;
 };

@@ -9,10 +9,50 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace vp {
+
+namespace {
+
+constexpr int kCardRadius = 12;
+
+// "+3": a label on a rounded tile of its own colour.
+class MoreTile : public QLabel
+{
+  public:
+    MoreTile(const QString &text, const QColor &tile, QWidget *parent)
+        : QLabel(text, parent), m_tile(tile)
+    {}
+
+  protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_tile);
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        QLabel::paintEvent(event);
+    }
+
+  private:
+    QColor m_tile;
+};
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
 
 ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, QWidget *parent)
     : QFrame(parent), m_playlist(playlist)
@@ -20,8 +60,9 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
     setObjectName(QStringLiteral("programmeCard"));
     setCursor(Qt::PointingHandCursor);
     const ColorScheme &scheme = appColorScheme();
-    setStyleSheet(QStringLiteral("vp--ProgrammeCard { background: %1; border-radius: 12px; }")
-                      .arg(scheme.surfaceContainerLow.name()));
+    // Painted, with the palette for the texts: a style sheet per card would be parsed and
+    // polished again for each of hundreds of programmes.
+    m_background = scheme.surfaceContainerLow;
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 12, 12);
@@ -44,7 +85,7 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
     auto *line = new QLabel(subtitle(playlist), this);
     line->setObjectName(QStringLiteral("programmeSubtitle"));
     line->setTextFormat(Qt::PlainText);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name()));
+    setTextColor(line, scheme.onSurfaceVariant);
     texts->addWidget(line);
 
     if (!playlist.items.isEmpty()) {
@@ -59,13 +100,14 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
             row->addWidget(thumbnail);
         }
         if (const QString more = moreLabel(playlist); !more.isEmpty()) {
-            auto *tile = new QLabel(more, strip);
+            auto *tile = new MoreTile(more, scheme.surfaceContainerHigh, strip);
             tile->setObjectName(QStringLiteral("previewMore"));
             tile->setFixedSize(32, 32);
             tile->setAlignment(Qt::AlignCenter);
-            tile->setStyleSheet(
-                QStringLiteral("background: %1; color: %2; border-radius: 6px; font-size: 11px;")
-                    .arg(scheme.surfaceContainerHigh.name(), scheme.onSurfaceVariant.name()));
+            QFont small = tile->font();
+            small.setPixelSize(11);
+            tile->setFont(small);
+            setTextColor(tile, scheme.onSurfaceVariant);
             row->addWidget(tile);
         }
         row->addStretch(1);
@@ -103,6 +145,15 @@ QString ProgrammeCard::moreLabel(const SavedPlaylist &playlist)
 {
     const qsizetype beyond = playlist.items.size() - kPreviewCount;
     return beyond > 0 ? QStringLiteral("+") + QString::number(beyond) : QString();
+}
+
+void ProgrammeCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_background);
+    painter.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
 }
 
 void ProgrammeCard::mousePressEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "models/saved_playlist.h"
 
+#include <QColor>
 #include <QFrame>
 
 class QTimer;
@@ -36,11 +37,13 @@ class ProgrammeCard : public QFrame
     void longPressed();
 
   protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
     SavedPlaylist m_playlist;
+    QColor m_background;
     QTimer *m_holdTimer = nullptr;
     bool m_held = false;
 };
