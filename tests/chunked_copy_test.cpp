@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace vp {
 namespace {
@@ -68,6 +71,39 @@ TEST(ChunkedCopy, AFailedReadStopsTheCopy)
     EXPECT_EQ(copy.status, ChunkedCopy::Status::ReadFailed);
     EXPECT_EQ(copy.copied, ChunkedCopy::chunkSize);
     EXPECT_EQ(target.size(), ChunkedCopy::chunkSize);
+}
+
+// Between two files the kernel copies; each device's position, and bytes still in the target's
+// buffer, are honoured as by the buffered copy.
+TEST(ChunkedCopy, BetweenFilesCopiesFromWhereEachDeviceStands)
+{
+    QTemporaryDir dir;
+    const QByteArray source = pattern(3 * ChunkedCopy::chunkSize + 5);
+    QFile from(dir.filePath(QStringLiteral("from")));
+    ASSERT_TRUE(from.open(QIODevice::WriteOnly));
+    from.write(source);
+    from.close();
+    ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+    QSaveFile to(dir.filePath(QStringLiteral("to")));
+    ASSERT_TRUE(to.open(QIODevice::WriteOnly));
+    to.write("head");
+    ASSERT_TRUE(from.seek(7));
+
+    const qint64 first = 2 * ChunkedCopy::chunkSize;
+    ChunkedCopy copy = ChunkedCopy::run(from, to, first);
+    EXPECT_TRUE(copy.ok());
+    EXPECT_EQ(copy.copied, first);
+    EXPECT_EQ(from.pos(), 7 + first);
+    EXPECT_EQ(to.pos(), 4 + first);
+    copy = ChunkedCopy::run(from, to, source.size());
+    EXPECT_EQ(copy.status, ChunkedCopy::Status::SourceEnded);
+    EXPECT_EQ(copy.copied, source.size() - 7 - first);
+    to.write("tail");
+    ASSERT_TRUE(to.commit());
+
+    QFile result(dir.filePath(QStringLiteral("to")));
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(result.readAll() == "head" + source.mid(7) + "tail");
 }
 
 } // namespace

@@ -16,7 +16,8 @@ struct ChunkedCopy
         SourceEnded, // the source ran out before `count` bytes came
     };
 
-    // Media are never held whole in memory: at most this many bytes are read at a time.
+    // Media are never held whole in memory: at most this many bytes are read at a time (between
+    // two files on Linux, the kernel copies them without reading them into the program).
     static constexpr qint64 chunkSize = 1024 * 1024;
 
     Status status = Status::Done;
