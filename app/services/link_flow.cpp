@@ -67,6 +67,25 @@ std::optional<QString> LinkFlow::commonText(int status, const QString &error, co
     return std::nullopt;
 }
 
+std::optional<QString> LinkFlow::disconnectKept(int status)
+{
+    if (status == 0) {
+        return QStringLiteral(
+            "Pas de connexion Internet : la déconnexion n’a pas pu être faite. Réessayez.");
+    }
+    if (status >= 500 && status <= 599) {
+        return QStringLiteral("Le site n’a pas pu faire la déconnexion (erreur %1) : réessayez.")
+            .arg(status);
+    }
+    return std::nullopt;
+}
+
+bool LinkFlow::waitedTooLong(const QDateTime &since, const QDateTime &now,
+                             std::chrono::milliseconds limit)
+{
+    return since.msecsTo(now) > limit.count();
+}
+
 QString LinkFlow::noAnswerText(const QString &baseUrl)
 {
     return QStringLiteral("Pas de connexion Internet (ou site ") +

@@ -2,6 +2,7 @@
 
 #include "utils/json_fields.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
@@ -51,6 +52,14 @@ class LinkFlow
     // client has no text of its own for, or none when the result is a client's own case.
     static std::optional<QString> commonText(int status, const QString &error, const Json &body,
                                              const QString &baseUrl);
+
+    // Why the link is kept after a disconnect answered with `status`; none when it may be
+    // forgotten. With no answer, or a failure of the service itself, the access may still be
+    // open there, and the secret is what a later try needs to withdraw it.
+    static std::optional<QString> disconnectKept(int status);
+    // Whether more than `limit` has passed from `since` to `now`.
+    static bool waitedTooLong(const QDateTime &since, const QDateTime &now,
+                              std::chrono::milliseconds limit);
 
     // "Pas de connexion Internet (ou site <host> injoignable)."
     static QString noAnswerText(const QString &baseUrl);

@@ -31,6 +31,9 @@ class MetaApi
     explicit MetaApi(QString baseUrl);
     explicit MetaApi(MakerServiceOptions options);
 
+    // The service's address setting, as the failure texts name its host.
+    const QString &baseUrl() const { return m_http.options().baseUrl; }
+
     QCoro::Task<MetaResult> start();
     QCoro::Task<MetaResult> status(MetaConnection connection);
     QCoro::Task<MetaResult> confirm(MetaConnection connection, QString code);

@@ -31,6 +31,9 @@ class TikTokApi
     explicit TikTokApi(QString baseUrl);
     explicit TikTokApi(MakerServiceOptions options);
 
+    // The service's address setting, as the failure texts name its host.
+    const QString &baseUrl() const { return m_http.options().baseUrl; }
+
     QCoro::Task<MetaResult> start();
     QCoro::Task<MetaResult> status(TikTokConnection connection);
     QCoro::Task<MetaResult> confirm(TikTokConnection connection, QString code);

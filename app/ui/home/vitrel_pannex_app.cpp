@@ -12,6 +12,7 @@
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/players/devices_tab.h"
 #include "ui/queue/queue_agent_screen.h"
+#include "ui/social/social_accounts_screen.h"
 #include "utils/french_locale.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     registerItemDialogs(*m_dialogs, *m_services);
     QueueAgentScreen::serve(*m_dialogs, *m_services);
     LegalBoardEditorScreen::serve(*m_dialogs, *m_services);
+    SocialAccountsScreen::serve(*m_dialogs, *m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);

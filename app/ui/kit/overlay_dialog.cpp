@@ -3,6 +3,7 @@
 #include "ui/kit/vertical_scroll.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/overlay_step_aside.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -209,6 +210,13 @@ QCoro::Task<int> OverlayDialog::run()
     // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
     Completion completion{outcome};
     co_return co_await completion;
+}
+
+void stepAside(OverlayDialog &dialog)
+{
+    if (!dialog.isOpen()) return;
+    openDialogs().removeAll(&dialog);
+    dialog.hide();
 }
 
 bool OverlayDialog::isOpen() const

@@ -1,0 +1,89 @@
+#include "ui/social/tiktok_account_card.h"
+
+#include "ui/kit/still_shown.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vp {
+
+namespace {
+
+constexpr char32_t kMusicNote = 0xF0387;
+
+} // namespace
+
+TikTokAccountCard::TikTokAccountCard(Options options, QWidget *parent)
+    : AccountCard(QStringLiteral("tiktok"), materialDesignGlyph(kMusicNote),
+                  QStringLiteral("TikTok"), QStringLiteral("TikTok"), parent)
+{
+    options.stillWanted = [this] { return stillShown(this); };
+    m_linking = new TikTokLinking(std::move(options), this);
+    follow(m_linking);
+}
+
+QString TikTokAccountCard::capabilityText(bool canList, bool canUpload)
+{
+    if (!canList) {
+        return QStringLiteral("Envoi en brouillon autorisé. Affichage de vos vidéos non autorisé : "
+                              "pour l’ajouter, déconnectez puis reconnectez TikTok.");
+    }
+    if (!canUpload) {
+        return QStringLiteral(
+            "Vidéos sur vos écrans autorisées. Envoi vers TikTok non autorisé : pour l’ajouter, "
+            "déconnectez puis reconnectez TikTok, puis rouvrez « Mes publications » dans vos "
+            "programmes et renvoyez-les à vos écrans.");
+    }
+    return QStringLiteral("Vidéos sur vos écrans et envoi en brouillon autorisés.");
+}
+
+QWidget *TikTokAccountCard::renderDisconnected()
+{
+    return disconnectedBody(QStringLiteral("Reliez le compte TikTok de votre établissement : vos "
+                                           "dernières vidéos pourront s’afficher sur vos écrans, "
+                                           "et vous pourrez envoyer une vidéo d’un programme en "
+                                           "brouillon dans TikTok."),
+                            QStringLiteral("Connecter TikTok"),
+                            [this] { m_linking->connectAccount(); });
+}
+
+QWidget *TikTokAccountCard::renderConnected()
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *body = newBody(layout);
+    const TikTokConnection linked = m_linking->connection().value_or(TikTokConnection{});
+    QLabel *account =
+        line(QStringLiteral("Compte TikTok : ") +
+                 (linked.name.isEmpty() ? QStringLiteral("Compte TikTok") : linked.name),
+             body);
+    account->setObjectName(QStringLiteral("tiktokAccount"));
+    layout->addWidget(account);
+    QLabel *rights = line(capabilityText(linked.canList, linked.canUpload), body, true);
+    rights->setObjectName(QStringLiteral("tiktokRights"));
+    layout->addWidget(rights);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *disconnectIt =
+        textButton(QStringLiteral("Déconnecter"), QStringLiteral("Disconnect"), body);
+    disconnectIt->setEnabled(!m_linking->busy());
+    connect(disconnectIt, &QPushButton::clicked, this, [this] {
+        if (!m_linking->connection()) return;
+        askToDisconnect(
+            QStringLiteral("Déconnecter TikTok ?"),
+            QStringLiteral("Vos écrans n’afficheront plus vos vidéos TikTok (même si vous reliez "
+                           "TikTok de nouveau : il faudra rouvrir « Mes publications » dans vos "
+                           "programmes et les renvoyer) et Vitrel Pannex ne pourra plus envoyer "
+                           "de vidéo vers TikTok. L’accès est retiré chez TikTok et la connexion "
+                           "est effacée de ") +
+                m_linking->serviceHost() +
+                QStringLiteral(". Vos vidéos déjà en ligne restent en place."),
+            [this] { m_linking->disconnect(); });
+    });
+    buttons->addWidget(disconnectIt);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return body;
+}
+
+} // namespace vp
