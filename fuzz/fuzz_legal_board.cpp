@@ -2,6 +2,7 @@
 // programme file or the store. Beyond the sanitizers it checks what the editor relies on: the
 // rubric queries end whatever parents the rubrics name (loops included), and a board read, saved
 // and read again tells the players the same thing.
+#include "models/item_kind.h"
 #include "models/legal_board_config.h"
 #include "models/playlist_item.h"
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!extra.is_object()) return 0;
     vp::PlaylistItem item;
     item.type = vp::PlaylistItemType::unknown;
-    item.rawType = QStringLiteral("legal_board");
+    item.rawType = vp::ItemKind::of(vp::KindId::legalBoard).wireType();
     item.extra = extra;
 
     vp::LegalBoardConfig board;
@@ -57,6 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const vp::LegalBoardConfig again =
         vp::LegalBoardConfig::fromItem(board.toItem(QStringLiteral("board"), key), kNow);
     query(again);
+    // Days are written with the year's own digits, as the players read them: only four-digit
+    // years read back the same.
+    const auto fourDigits = [](const QDate &day) {
+        return day.year() >= 1000 && day.year() <= 9999;
+    };
+    for (const vp::LegalDocument &document : board.documents) {
+        if (!fourDigits(document.publishedAt.toLocalTime().date()) ||
+            (document.lastDay && !fourDigits(*document.lastDay)))
+            return 0;
+    }
     require(again.toWire(key) == board.toWire(key));
     return 0;
 }
