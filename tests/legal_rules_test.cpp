@@ -2,6 +2,7 @@
 #include "models/legal_feed_sources.h"
 #include "models/legal_picto.h"
 #include "models/legal_place.h"
+#include "models/legal_settings_choices.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"
 
@@ -244,6 +245,41 @@ TEST(LegalPicto, FoldingSuggestionsAndLookups)
         EXPECT_FALSE(LegalPicto::color(entry.colorName).isEmpty()) << entry.id;
     EXPECT_EQ(LegalPicto::color("marine"), u"#2C5D8A"_s);
     EXPECT_TRUE(LegalPicto::color("Marine").isEmpty());
+}
+
+TEST(LegalSettingsChoices, ChipsAndTheValueEachShows)
+{
+    const auto labels = [](const QList<LegalSettingChoice> &choices) {
+        QStringList list;
+        for (const LegalSettingChoice &choice : choices)
+            list << QString::number(choice.value) + u'=' + choice.label;
+        return list;
+    };
+    EXPECT_EQ(labels(legalInactivityChoices()),
+              (QStringList{u"60=60 s"_s, u"90=90 s"_s, u"120=120 s"_s, u"180=180 s"_s}));
+    EXPECT_EQ(labels(legalIdleSwitchChoices()),
+              (QStringList{u"0=Jamais"_s, u"2=2 min"_s, u"5=5 min"_s, u"10=10 min"_s,
+                           u"15=15 min"_s, u"30=30 min"_s}));
+
+    struct Case
+    {
+        const QList<LegalSettingChoice> &choices;
+        int value;
+        int chip; // -1: none selected
+    };
+    const Case cases[] = {
+        {legalInactivityChoices(), 90, 1},  {legalInactivityChoices(), 180, 3},
+        {legalInactivityChoices(), 75, -1}, {legalInactivityChoices(), 0, -1},
+        {legalIdleSwitchChoices(), 0, 0},   {legalIdleSwitchChoices(), 30, 5},
+        {legalIdleSwitchChoices(), 3, -1},  {legalIdleSwitchChoices(), -2, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(legalChoiceIndex(c.choices, c.value), c.chip) << c.value;
+
+    // Whether the kiosk ever passes to the other items decides whether what follows them shows.
+    EXPECT_FALSE(legalIdleSwitches(0));
+    EXPECT_FALSE(legalIdleSwitches(-5));
+    EXPECT_TRUE(legalIdleSwitches(2));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
 #include "ui/legal_board/legal_rubrics_tab.h"
+#include "ui/legal_board/legal_settings_tab.h"
 #include "utils/file_labels.h"
 #include "utils/uuid.h"
 #include "utils/web_scheme.h"
@@ -88,8 +89,7 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
     m_tabs->tabBar()->setElideMode(Qt::ElideRight);
     // The pages in tab order. The documents, layout and settings pages plug in here.
     m_pages = {new LegalRubricsTab(*this), emptyPage(*this, QStringLiteral("legalDocumentsPage")),
-               emptyPage(*this, QStringLiteral("legalLayoutPage")),
-               emptyPage(*this, QStringLiteral("legalSettingsPage"))};
+               emptyPage(*this, QStringLiteral("legalLayoutPage")), new LegalSettingsTab(*this)};
     const QStringList labels = {QStringLiteral("Rubriques"), QStringLiteral("Documents"),
                                 QStringLiteral("Mise en page"), QStringLiteral("Réglages")};
     for (int i = 0; i < m_pages.size(); ++i)
