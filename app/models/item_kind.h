@@ -17,29 +17,14 @@ struct PlaylistItem;
 // Every kind of programme item the program knows, and the ways of adding one that the add sheet
 // offers. Each has one row in the table of kinds (models/item_kinds.cpp); code that depends on a
 // kind names it by its id and reads its row, never by its wire text.
+// clang-format off
 enum class KindId {
     media, // photos, read back as every image
     video,
     unsplash, // a free photo, which becomes an image
-    text,
-    clock,
-    html,
-    weather,
-    googleReviews,
-    rss,
-    sncf,
-    sncfArrivals,
-    stock,
-    calendar,
-    youtube,
-    funeral,
-    countdown,
-    qrCode,
-    kpi,
-    menu,
-    traffic,
-    horoscope,
-    meetingRoom,
+#define VP_ENUMERATOR(name) name,
+    VP_SLIDE_ITEM_TYPES(VP_ENUMERATOR)
+#undef VP_ENUMERATOR
     legalBoard,
     roundClock,
     roundWeather,
@@ -66,6 +51,7 @@ enum class KindId {
     canva,
     socialFeed,
 };
+// clang-format on
 
 inline constexpr std::size_t kKindCount = static_cast<std::size_t>(KindId::socialFeed) + 1;
 
