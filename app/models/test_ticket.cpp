@@ -1,5 +1,7 @@
 #include "models/test_ticket.h"
 
+#include <QString>
+
 namespace vp {
 
 namespace {
