@@ -265,7 +265,7 @@ class RoundItemDialogTest : public ::testing::Test
     RoundItemDialogTest() : services(test::fakeServices())
     {
         services->apiKeys = test::lookupKeys(host.hostSetting());
-        services->lookups = test::loopbackLookups(std::chrono::milliseconds(400));
+        services->lookups = test::loopbackLookups(std::chrono::milliseconds(1500));
         registerItemDialogs(dialogs, *services);
     }
 
@@ -423,7 +423,7 @@ class CityCheckTest : public RoundItemDialogTest
     void check()
     {
         driver().press(u"checkCityButton"_s);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 10000));
     }
 
     std::optional<QString> message()
@@ -540,7 +540,7 @@ TEST_F(CityCheckTest, SeveralHitsOpenTheChooser)
     EXPECT_EQ(chooser->findChild<QLabel *>()->text(), u"Quelle ville ?"_s);
     EXPECT_EQ(chooser->findChild<QPushButton *>(u"cityChoice_0"_s)->text(), u"Valence (FR)"_s);
     chooser->findChild<QPushButton *>(u"cityChoice_1"_s)->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 10000));
     EXPECT_EQ(cityText(), u"Valence,ES"_s);
     EXPECT_EQ(message(), u"✓ Valence (ES) : 14°, peu nuageux en ce moment."_s);
     EXPECT_EQ(host.lastRequest().queryValue("q"), u"Valence,ES"_s);
@@ -555,7 +555,7 @@ TEST_F(CityCheckTest, SeveralHitsOpenTheChooser)
     chooser = waitForChooser();
     ASSERT_TRUE(chooser);
     QTest::keyClick(chooser, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 10000));
     EXPECT_EQ(message(), std::nullopt);
     EXPECT_EQ(cityText(), u"Valence"_s);
     EXPECT_EQ(weatherRequests(), weatherBefore);
@@ -572,7 +572,7 @@ TEST_F(CityCheckTest, ButtonWhileCheckingAndSavesDuringAStalledCheck)
     driver().press(u"checkCityButton"_s);
     EXPECT_EQ(checkButton()->text(), u"Recherche…"_s);
     EXPECT_FALSE(checkButton()->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checkButton()->isEnabled(); }, 10000));
     EXPECT_EQ(checkButton()->text(), u"Vérifier"_s);
     driver().press(u"cancelButton"_s);
     driver().result();

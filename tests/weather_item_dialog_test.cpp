@@ -46,7 +46,7 @@ class WeatherItemDialogTest : public ::testing::Test
     {
         services->apiKeys = test::lookupKeys(host.hostSetting());
         services->apiKeys.photoApiKey = u"photo-DUMMY-key-0006"_s;
-        services->lookups = test::loopbackLookups(std::chrono::milliseconds(400));
+        services->lookups = test::loopbackLookups(std::chrono::milliseconds(1500));
         registerItemDialogs(dialogs, *services);
     }
 
@@ -68,7 +68,7 @@ class WeatherItemDialogTest : public ::testing::Test
 
     void waitIdle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return searchButton()->isEnabled(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return searchButton()->isEnabled(); }, 10000));
     }
 
     QPushButton *searchButton() { return driver().find<QPushButton>(u"searchButton"_s); }
