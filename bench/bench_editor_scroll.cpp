@@ -1,9 +1,11 @@
 // Scrolling a long programme in the editor, at 125 and then 500 rows of real photo files (single
-// photos, each its own row): the editor is opened in a 1280 x 720 window, then scrolled page by
-// page to the end and back, each page drawn whole at once. Prints the opening time to the first
-// frame, the median and longest frame of the first pass (the photos still being decoded, off the
-// UI thread) and of the second, each as a ratio of the reference: the same window drawn with an
-// empty programme, in the same run. A long list is fine when its frames do not grow with it.
+// photos, and every fifth row a batch of four photos, unfolded): the editor is opened in a
+// 1280 x 720 window, its batches unfolded, then it is scrolled page by page to the end and back,
+// each page drawn whole at once, and its last row is moved to the top 20 times, each move drawn.
+// Prints the opening time to the first frame, the median and longest frame of the first pass (the
+// photos still being decoded, off the UI thread), of the second, and of the moves, each as a
+// ratio of the reference: the same window drawn with an empty programme, in the same run. A long
+// list is fine when its frames do not grow with it.
 #include "app_services.h"
 #include "support/fake_services.h"
 #include "ui/editor/dialog_registry.h"
@@ -15,9 +17,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -107,15 +111,30 @@ int main(int argc, char **argv)
         vp::SavedPlaylist programme;
         programme.localId = QStringLiteral("bench-%1").arg(count);
         programme.name = QStringLiteral("Vitrine");
-        for (int i = 0; i < count; ++i) {
-            // Each row its own file (hard links), so each is decoded for itself.
-            const QString path = dir.filePath(QStringLiteral("p%1-%2.jpg").arg(count).arg(i));
+        int photo = 0;
+        // Each photo its own file (hard links), so each is decoded for itself.
+        const auto nextPhoto = [&] {
+            const QString path = dir.filePath(QStringLiteral("p%1-%2.jpg").arg(count).arg(photo++));
             if (::link(QFile::encodeName(original).constData(),
                        QFile::encodeName(path).constData()))
-                return 1;
-            programme.items.append(vp::PlaylistItem::image({.id = QStringLiteral("photo-%1").arg(i),
-                                                            .durationSec = 5,
-                                                            .localFilePath = path}));
+                std::exit(1);
+            return path;
+        };
+        for (int row = 0; row < count; ++row) {
+            if (row % 5 == 4) {
+                for (int member = 0; member < 4; ++member) {
+                    programme.items.append(vp::PlaylistItem::image(
+                        {.id = QStringLiteral("batch-%1-%2").arg(row).arg(member),
+                         .durationSec = 5,
+                         .localFilePath = nextPhoto(),
+                         .batchGroupId = QStringLiteral("group-%1").arg(row)}));
+                }
+            } else {
+                programme.items.append(
+                    vp::PlaylistItem::image({.id = QStringLiteral("photo-%1").arg(row),
+                                             .durationSec = 5,
+                                             .localFilePath = nextPhoto()}));
+            }
         }
         vp::PictureReader::shared().clear();
 
@@ -126,6 +145,15 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         window.repaint();
         const double firstFrame = msSince(timer);
+
+        QList<QPointer<QToolButton>> toggles;
+        for (QToolButton *toggle :
+             editor->findChildren<QToolButton *>(QStringLiteral("batchToggle")))
+            toggles.append(toggle);
+        for (const QPointer<QToolButton> &toggle : std::as_const(toggles)) {
+            if (toggle) toggle->click();
+        }
+        QCoreApplication::processEvents();
 
         auto *scroll = editor->findChild<QScrollArea *>(QStringLiteral("editorScroll"));
         QScrollBar *bar = scroll->verticalScrollBar();
@@ -147,13 +175,31 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         const Frames second = pass();
 
-        std::printf("%d rows: first frame %.0f ms\n", count, firstFrame);
+        // Moves seen from the top of the list, where the moved row lands.
+        bar->setValue(0);
+        const int rows = int(editor->shownRowKeys().size());
+        std::vector<double> moveFrames;
+        for (int m = 0; m < 20; ++m) {
+            QElapsedTimer move;
+            move.start();
+            editor->moveRowTo(rows - 1, 0);
+            QCoreApplication::processEvents();
+            window.repaint();
+            moveFrames.push_back(msSince(move));
+        }
+        const Frames moves = summary(moveFrames);
+
+        std::printf("%d rows (%d photos, batches unfolded): first frame %.0f ms\n", count, photo,
+                    firstFrame);
         std::printf("  first pass:  median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
                     first.median, first.median / reference, first.longest,
                     first.longest / reference);
         std::printf("  second pass: median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
                     second.median, second.median / reference, second.longest,
                     second.longest / reference);
+        std::printf("  row moves:   median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
+                    moves.median, moves.median / reference, moves.longest,
+                    moves.longest / reference);
         stack->pop();
         delete editor;
         QCoreApplication::processEvents();

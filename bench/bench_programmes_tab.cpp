@@ -1,12 +1,17 @@
-// Opening the programmes tab on a large store: 1,000 programmes of 20 photos each (real JPEG
-// files in the media folder, so the thumbnails decode pictures). The reference is
+// Opening the programmes tab on a large store, at 250 and then 1,000 programmes of 20 photos each
+// (real JPEG files of varied sizes and colours in the media folder, so the thumbnails decode
+// pictures), the store being a real preferences database on disk. The reference is
 // LocalStore::loadPlaylists of the same store in the same run: the ratio is what sorting, the
-// cards and their thumbnails cost over reading the programmes. Prints both times and the ratio.
+// cards and their thumbnails cost over reading the programmes. Then the list is scrolled page by
+// page to its end: the longest frame says whether anything grows with the list. Prints the times,
+// the ratios and the cards that exist.
 #include "app_services.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
 #include "ui/editor/dialog_registry.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
+#include "ui/programmes/programme_card.h"
 #include "ui/programmes/programmes_tab.h"
 
 #include <QApplication>
@@ -15,30 +20,131 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kProgrammes = 1000;
 constexpr int kItems = 20;
-constexpr int kPhotos = 40;
+constexpr int kPhotos = 60;
 
 QStringList writePhotos(const QString &folder)
 {
     QDir().mkpath(folder);
     QStringList paths;
     for (int i = 0; i < kPhotos; ++i) {
-        QImage image(640, 480, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(i * 9 % 360, 160, 200));
+        // From 800 x 600 to 2,400 x 1,800, landscape and portrait.
+        QSize size(800 + (i % 5) * 400, 600 + (i % 5) * 300);
+        if (i % 3 == 0) size.transpose();
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 37 % 360, 160, 200));
         QPainter painter(&image);
-        painter.drawEllipse(100 + i, 80, 300, 300);
+        painter.setBrush(QColor::fromHsv(i * 53 % 360, 200, 120));
+        painter.drawEllipse(size.width() / 8 + i, size.height() / 8, size.width() / 2,
+                            size.height() / 2);
         painter.end();
         const QString path = folder + QStringLiteral("/photo-%1.jpg").arg(i);
-        image.save(path, "JPG");
+        image.save(path, "JPG", 85);
         paths << path;
     }
     return paths;
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+int run(int count)
+{
+    QTemporaryDir storeDir;
+    vp::test::FakeServicesOptions options;
+    options.preferencesFile = storeDir.filePath(QStringLiteral("preferences.sqlite"));
+    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices(options);
+    vp::DialogRegistry dialogs;
+    const QStringList photos = writePhotos(services->media.folderPath());
+    const QDateTime now = services->clock->now();
+
+    QList<vp::SavedPlaylist> programmes;
+    for (int p = 0; p < count; ++p) {
+        vp::SavedPlaylist programme;
+        programme.localId = QStringLiteral("programme-%1").arg(p);
+        programme.name = QStringLiteral("Programme %1").arg(p);
+        programme.updatedAt = now.addSecs(-p * 37 % 5000);
+        for (int i = 0; i < kItems; ++i) {
+            programme.items.append(
+                vp::PlaylistItem::image({.id = QStringLiteral("photo-%1-%2").arg(p).arg(i),
+                                         .durationSec = 5,
+                                         .localFilePath = photos.at((p * 7 + i) % kPhotos)}));
+        }
+        programmes.append(programme);
+    }
+    vp::test::awaitTask(services->store.savePlaylists(programmes));
+
+    double storeMs = 1e300;
+    qsizetype read = 0;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        read = vp::test::awaitTask(services->store.loadPlaylists()).size();
+        storeMs = std::min(storeMs, msSince(timer));
+    }
+    vp::PictureReader::shared().clear();
+
+    QMainWindow window;
+    window.resize(900, 800);
+    auto *stack = new vp::ScreenStack;
+    window.setCentralWidget(stack);
+    window.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto *tab = new vp::ProgrammesTab(*services, dialogs);
+    stack->push(tab);
+    while (tab->isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The first screenful drawn, as the user sees it.
+    window.repaint();
+    const double tabMs = msSince(timer);
+    const qsizetype cardsAtFirst = tab->findChildren<vp::ProgrammeCard *>().size();
+
+    if (tab->programmes().size() != read) {
+        std::fprintf(stderr, "the tab shows %lld programmes, the store holds %lld\n",
+                     static_cast<long long>(tab->programmes().size()),
+                     static_cast<long long>(read));
+        return 1;
+    }
+
+    QScrollBar *bar =
+        tab->findChild<QScrollArea *>(QStringLiteral("programmeList"))->verticalScrollBar();
+    double longest = 0;
+    int pages = 0;
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep(), ++pages) {
+        bar->setValue(value);
+        QElapsedTimer frame;
+        frame.start();
+        QCoreApplication::processEvents();
+        window.repaint();
+        longest = std::max(longest, msSince(frame));
+    }
+    const qsizetype cardsAtEnd = tab->findChildren<vp::ProgrammeCard *>().size();
+
+    std::printf("%d programmes of %d photos (store on disk)\n", count, kItems);
+    std::printf("  LocalStore::loadPlaylists:   %8.1f ms\n", storeMs);
+    std::printf("  programmes tab, first frame: %8.1f ms  (x%.2f the store load)\n", tabMs,
+                storeMs > 0 ? tabMs / storeMs : 0.0);
+    std::printf("  scrolled over %d pages:      longest frame %.1f ms\n", pages, longest);
+    std::printf("  cards made: %lld at the first frame, %lld at the end\n",
+                static_cast<long long>(cardsAtFirst), static_cast<long long>(cardsAtEnd));
+    stack->pop();
+    delete tab;
+    vp::PictureReader::shared().waitForWorker();
+    return 0;
 }
 
 } // namespace
@@ -50,59 +156,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
-    vp::DialogRegistry dialogs;
-    const QStringList photos = writePhotos(services->media.folderPath());
-    const QDateTime now = services->clock->now();
-
-    QList<vp::SavedPlaylist> programmes;
-    for (int p = 0; p < kProgrammes; ++p) {
-        vp::SavedPlaylist programme;
-        programme.localId = QStringLiteral("programme-%1").arg(p);
-        programme.name = QStringLiteral("Programme %1").arg(p);
-        programme.updatedAt = now.addSecs(-p * 37 % 5000);
-        for (int i = 0; i < kItems; ++i) {
-            vp::PlaylistItem photo;
-            photo.id = QStringLiteral("photo-%1-%2").arg(p).arg(i);
-            photo.type = vp::PlaylistItemType::image;
-            photo.durationSec = 5;
-            photo.localFilePath = photos.at((p + i) % kPhotos);
-            programme.items.append(photo);
-        }
-        programmes.append(programme);
+    for (const int count : {250, 1000}) {
+        if (const int failed = run(count)) return failed;
     }
-    vp::test::awaitTask(services->store.savePlaylists(programmes));
-
-    QElapsedTimer timer;
-    timer.start();
-    const QList<vp::SavedPlaylist> read = vp::test::awaitTask(services->store.loadPlaylists());
-    const double storeMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-
-    QMainWindow window;
-    window.resize(900, 800);
-    auto *stack = new vp::ScreenStack;
-    window.setCentralWidget(stack);
-    window.show();
-
-    timer.restart();
-    auto *tab = new vp::ProgrammesTab(*services, dialogs);
-    stack->push(tab);
-    while (tab->isLoading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    // The first screenful drawn, as the user sees it.
-    window.repaint();
-    QCoreApplication::processEvents();
-    const double tabMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-
-    if (tab->programmes().size() != read.size()) {
-        std::fprintf(stderr, "the tab shows %lld programmes, the store holds %lld\n",
-                     static_cast<long long>(tab->programmes().size()),
-                     static_cast<long long>(read.size()));
-        return 1;
-    }
-    std::printf("store: %d programmes of %d photos\n", kProgrammes, kItems);
-    std::printf("LocalStore::loadPlaylists:  %9.1f ms\n", storeMs);
-    std::printf("programmes tab loaded:      %9.1f ms\n", tabMs);
-    std::printf("ratio tab / store:          %9.1f\n", storeMs > 0 ? tabMs / storeMs : 0.0);
     return 0;
 }

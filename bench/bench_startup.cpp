@@ -1,23 +1,25 @@
-// Start-up of the program to its first shown frame, and its memory then, against a minimal Qt
-// Widgets program that opens one empty window of the same size (bench_startup_reference),
-// measured in the same run. Both run as child processes on the offscreen platform, in a fresh
-// home folder (no stored player, so nothing goes to the network); the times are measured from
-// the start of the process to its "ready" line, alternating the two programs. Prints the
-// medians and both ratios.
+// Start-up of the real program (the host and its application library, unchanged) to its first
+// shown frame, and its memory then, against a reference window that draws a text and a button
+// (bench_startup_reference), in the same run. The program starts on a store of 200 programmes
+// in a fresh home folder with no stored player, so nothing goes to the network (run it under
+// `unshare -rn` all the same). A probe loaded with LD_PRELOAD into both programs prints the
+// first frame and the proportional set size (PSS) then; the times are measured from the start of
+// the process to that line, alternating the two programs. Prints the medians, both ratios and
+// the shared libraries each program had loaded.
 //
-// Run without arguments. `bench_startup --child` is the program's side: the same start as the
-// real one (settings file, preferences database, main window with both tabs), reporting its
-// first frame.
+// Run without arguments; `bench_startup --fill` is the side that writes the store.
 
-#include "app_services.h"
-#include "platform/api_keys_file.h"
-#include "startup_reference/first_frame.h"
-#include "ui/home/vitrel_pannex_app.h"
+#include "models/saved_playlist.h"
+#include "platform/clock.h"
+#include "platform/sqlite_preferences.h"
+#include "services/local_store.h"
+#include "support/await_task.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -28,32 +30,68 @@
 namespace {
 
 constexpr int kWarmUp = 2;
-constexpr int kRuns = 31;
+constexpr int kRuns = 21;
+constexpr int kProgrammes = 200;
+constexpr int kItems = 12;
 
-int runChild(int argc, char **argv)
+// Writes the programmes where the program will read them: the same application names give the
+// same data folder.
+int fillStore()
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vitrel Pannex"));
-    QApplication::setOrganizationName(QStringLiteral("Vitrel"));
-    // As runApplication() starts the program.
-    vp::VitrelPannexApp::applyApplicationSettings();
-    vp::ApiKeysLoad keys = vp::ApiKeysFile::loadOrCreate(vp::ApiKeys::defaultPath());
-    vp::VitrelPannexApp window(vp::AppServices::standard(std::move(keys.keys)));
-    vp::bench::FirstFrameReporter reporter(&window);
-    application.installEventFilter(&reporter);
-    window.show();
-    return QApplication::exec();
+    QCoreApplication::setApplicationName(QStringLiteral("Vitrel Pannex"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vitrel"));
+    vp::SqlitePreferences preferences(vp::SqlitePreferences::defaultPath());
+    vp::SystemClock clock;
+    vp::LocalStore store(preferences, vp::ApiKeys{}, clock);
+    QList<vp::SavedPlaylist> programmes;
+    for (int p = 0; p < kProgrammes; ++p) {
+        vp::SavedPlaylist programme;
+        programme.localId = QStringLiteral("programme-%1").arg(p);
+        programme.name = QStringLiteral("Programme %1").arg(p);
+        programme.updatedAt = clock.now().addSecs(-p * 600);
+        for (int i = 0; i < kItems; ++i) {
+            if (i % 3 == 2) {
+                programme.items.append(
+                    vp::PlaylistItem::textSlide({.id = QStringLiteral("text-%1-%2").arg(p).arg(i),
+                                                 .durationSec = 8,
+                                                 .text = QStringLiteral("Annonce %1").arg(i)}));
+            } else {
+                programme.items.append(vp::PlaylistItem::image(
+                    {.id = QStringLiteral("photo-%1-%2").arg(p).arg(i),
+                     .durationSec = 5,
+                     .localFilePath =
+                         QStringLiteral("/nonexistent/photo-%1-%2.jpg").arg(p).arg(i)}));
+            }
+        }
+        programmes.append(programme);
+    }
+    vp::test::awaitTask(store.savePlaylists(programmes));
+    return vp::test::awaitTask(store.loadPlaylists()).size() == kProgrammes ? 0 : 1;
 }
 
 struct Sample
 {
     double ms = 0;
-    long residentKb = 0;
+    long pssKb = 0;
+    int libraries = 0;
     bool ok = false;
 };
 
-Sample measure(const QString &program, const QStringList &arguments,
-               const QProcessEnvironment &environment)
+// The shared libraries a child had mapped, counted from outside once it is ready: from its
+// /proc maps while it is still there.
+int librariesOf(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return 0;
+    QSet<QByteArray> names;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash >= 0 && line.contains(".so")) names.insert(line.mid(slash));
+    }
+    return int(names.size());
+}
+
+Sample measure(const QString &program, const QProcessEnvironment &environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -61,7 +99,7 @@ Sample measure(const QString &program, const QStringList &arguments,
     child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    child.start(program, arguments);
+    child.start(program, {});
     if (!child.waitForStarted(10000)) return {};
     QByteArray line;
     while (!line.contains('\n')) {
@@ -69,12 +107,13 @@ Sample measure(const QString &program, const QStringList &arguments,
         line += child.readAllStandardOutput();
     }
     Sample sample;
-    sample.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    sample.ms = double(clock.nsecsElapsed()) / 1e6;
+    sample.libraries = librariesOf(child.processId());
     child.waitForFinished(10000);
     const QList<QByteArray> parts = line.trimmed().split(' ');
     if (parts.size() == 2 && parts[0] == "ready") {
-        sample.residentKb = parts[1].toLong();
-        sample.ok = sample.residentKb > 0;
+        sample.pssKb = parts[1].toLong();
+        sample.ok = sample.pssKb > 0;
     }
     return sample;
 }
@@ -90,9 +129,9 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return runChild(argc, argv);
-
     QCoreApplication application(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--fill") == 0) return fillStore();
+
     QTemporaryDir home;
     if (!home.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
@@ -106,13 +145,25 @@ int main(int argc, char **argv)
                            home.path() + QLatin1Char('/') + QString::fromLatin1(name));
     }
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    // No session bus: the secret store is not reached before the first frame anyway.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
-    const QString self = QCoreApplication::applicationFilePath();
+    QProcess fill;
+    fill.setProcessEnvironment(environment);
+    fill.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fill")});
+    if (!fill.waitForFinished(60000) || fill.exitCode() != 0) {
+        std::fprintf(stderr, "the store could not be filled\n");
+        return 1;
+    }
+
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VP_FIRST_FRAME_PROBE));
+    const QString program = QStringLiteral(VP_STARTUP_PROGRAM);
     const QString reference = QStringLiteral(VP_STARTUP_REFERENCE);
     std::vector<double> ourMs, referenceMs, ourKb, referenceKb;
+    int ourLibraries = 0, referenceLibraries = 0;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
-        const Sample ours = measure(self, {QStringLiteral("--child")}, environment);
-        const Sample minimal = measure(reference, {}, environment);
+        const Sample ours = measure(program, environment);
+        const Sample minimal = measure(reference, environment);
         if (!ours.ok || !minimal.ok) {
             std::fprintf(stderr, "a child did not report its first frame (ours %d, reference %d)\n",
                          ours.ok, minimal.ok);
@@ -121,20 +172,23 @@ int main(int argc, char **argv)
         if (run < kWarmUp) continue;
         ourMs.push_back(ours.ms);
         referenceMs.push_back(minimal.ms);
-        ourKb.push_back(static_cast<double>(ours.residentKb));
-        referenceKb.push_back(static_cast<double>(minimal.residentKb));
+        ourKb.push_back(double(ours.pssKb));
+        referenceKb.push_back(double(minimal.pssKb));
+        ourLibraries = std::max(ourLibraries, ours.libraries);
+        referenceLibraries = std::max(referenceLibraries, minimal.libraries);
     }
 
     const double oursTime = median(ourMs);
     const double referenceTime = median(referenceMs);
     const double oursMemory = median(ourKb) / 1024;
     const double referenceMemory = median(referenceKb) / 1024;
-    std::printf("start-up to the first frame, offscreen, median of %d runs each\n", kRuns);
-    std::printf("  Vitrel Pannex      : %7.1f ms, resident memory %6.1f MiB\n", oursTime,
-                oursMemory);
-    std::printf("  minimal Qt window  : %7.1f ms, resident memory %6.1f MiB\n", referenceTime,
-                referenceMemory);
-    std::printf("  start-up time ratio: %.2f\n", oursTime / referenceTime);
-    std::printf("  memory ratio       : %.2f\n", oursMemory / referenceMemory);
+    std::printf("start-up to the first frame, offscreen, %d programmes stored, median of %d runs\n",
+                kProgrammes, kRuns);
+    std::printf("  Vitrel Pannex       : %7.1f ms, PSS %6.1f MiB, %d shared libraries\n", oursTime,
+                oursMemory, ourLibraries);
+    std::printf("  text and button     : %7.1f ms, PSS %6.1f MiB, %d shared libraries\n",
+                referenceTime, referenceMemory, referenceLibraries);
+    std::printf("  start-up time ratio : %.2f\n", oursTime / referenceTime);
+    std::printf("  memory (PSS) ratio  : %.2f\n", oursMemory / referenceMemory);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "support/fake_services.h"
 
 #include "platform/mdns_socket.h"
+#include "platform/sqlite_preferences.h"
 #include "services/device_api.h"
 #include "services/google_places_api.h"
 #include "services/sncf_stations_api.h"
@@ -127,8 +128,13 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
         .browser = std::make_unique<FakeUrlOpener>(),
         .clipboard = std::make_unique<FakeClipboard>(),
     };
+    std::unique_ptr<Preferences> preferences;
+    if (options.preferencesFile.isEmpty())
+        preferences = std::make_unique<MemoryPreferences>();
+    else
+        preferences = std::make_unique<SqlitePreferences>(options.preferencesFile);
     auto services = std::make_unique<AppServices>(
-        ApiKeys{}, std::make_unique<MemoryPreferences>(), std::make_unique<TempDocumentsFolder>(),
+        ApiKeys{}, std::move(preferences), std::make_unique<TempDocumentsFolder>(),
         std::make_unique<FixedClock>(options.now), std::move(connections));
     services->confirmRetryDelay = 20ms;
     services->qrDecoding = {.interval = 0ms, .maxSide = 800};

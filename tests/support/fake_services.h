@@ -39,6 +39,9 @@ struct FakeServicesOptions
     // Where the scan's probe of a host really connects. Always somewhere on loopback: by default
     // a port where nobody listens.
     std::function<LocalNetworkScanner::Endpoint(const QString &host, quint16 port)> route{};
+    // When set, the preferences are an SQLite database at this path, as the program's are,
+    // instead of a map in memory (fakePreferences() then has none to give).
+    QString preferencesFile{};
 };
 
 // Preferences in memory, a documents folder of the test's own (removed with the services), a
