@@ -7,6 +7,7 @@
 // ratio of the reference: the same window drawn with an empty programme, in the same run. A long
 // list is fine when its frames do not grow with it.
 #include "app_services.h"
+#include "offscreen.h"
 #include "support/fake_services.h"
 #include "ui/editor/dialog_registry.h"
 #include "ui/editor/playlist_editor_screen.h"
@@ -76,10 +77,7 @@ Frames summary(std::vector<double> frames)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
     vp::DialogRegistry dialogs;

@@ -6,6 +6,7 @@
 // page to its end: the longest frame says whether anything grows with the list. Prints the times,
 // the ratios and the cards that exist.
 #include "app_services.h"
+#include "offscreen.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
 #include "ui/editor/dialog_registry.h"
@@ -129,6 +130,8 @@ int run(int count)
         QElapsedTimer frame;
         frame.start();
         QCoreApplication::processEvents();
+        // Outside an event loop, the cards left behind are deleted only when asked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         window.repaint();
         longest = std::max(longest, msSince(frame));
     }
@@ -151,10 +154,7 @@ int run(int count)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     for (const int count : {250, 1000}) {
         if (const int failed = run(count)) return failed;

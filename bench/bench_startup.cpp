@@ -9,6 +9,7 @@
 //
 // Run without arguments; `bench_startup --fill` is the side that writes the store.
 
+#include "config/api_keys.h"
 #include "models/saved_playlist.h"
 #include "platform/clock.h"
 #include "platform/sqlite_preferences.h"
