@@ -23,6 +23,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace vp {
@@ -231,6 +234,59 @@ TEST_F(ProgrammesTabTest, ListsMostRecentFirstOrSaysThereIsNone)
     EXPECT_EQ(tab->findChildren<ProgrammeCard *>().size(), 3);
     // Without the publishing part, its button is not offered.
     EXPECT_FALSE(tab->findChild<QWidget *>(QStringLiteral("socialAccountsButton"))->isVisible());
+}
+
+TEST_F(ProgrammesTabTest, ALongListMakesTheCardsInViewInOrderAndClicksReachTheirProgramme)
+{
+    // Cards with and without a preview strip, so that rows differ in height; "p7" is the 8th
+    // most recent.
+    QList<SavedPlaylist> many;
+    for (int i = 0; i < 300; ++i) {
+        many << programmeOf(QStringLiteral("p%1").arg(i), QStringLiteral("Programme %1").arg(i),
+                            i % 3 == 0 ? 0 : 2, clockNow.addSecs(-i));
+    }
+    storeProgrammes(many);
+    ProgrammesTab *tab = openTab();
+    auto *scroll = tab->findChild<QScrollArea *>(QStringLiteral("programmeList"));
+    ASSERT_NE(scroll, nullptr);
+
+    // The cards made are the programmes at their places, top to bottom, none overlapping.
+    const auto madeInOrder = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<ProgrammeCard *> cards = tab->findChildren<ProgrammeCard *>();
+        std::sort(cards.begin(), cards.end(),
+                  [](ProgrammeCard *a, ProgrammeCard *b) { return a->y() < b->y(); });
+        const auto rankOf = [](ProgrammeCard *card) {
+            return card->playlist().localId.mid(1).toInt();
+        };
+        for (qsizetype i = 1; i < cards.size(); ++i) {
+            EXPECT_EQ(rankOf(cards[i]), rankOf(cards[i - 1]) + 1);
+            EXPECT_LT(cards[i - 1]->geometry().bottom(), cards[i]->y());
+        }
+        return cards;
+    };
+    QList<ProgrammeCard *> cards = madeInOrder();
+    ASSERT_FALSE(cards.isEmpty());
+    EXPECT_LT(cards.size(), 60) << "only the cards near the view";
+    EXPECT_EQ(cards.first()->playlist().localId, QStringLiteral("p0"));
+
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    cards = madeInOrder();
+    ASSERT_FALSE(cards.isEmpty());
+    EXPECT_LT(cards.size(), 60);
+    ProgrammeCard *last = cards.last();
+    EXPECT_EQ(last->playlist().localId, QStringLiteral("p299"));
+    EXPECT_TRUE(last->visibleRegion().boundingRect().height() > 0) << "in view";
+
+    QString opened;
+    whenDialogNamed(QStringLiteral("programmeActionsSheet"), [&opened](OverlayDialog *d) {
+        opened = QStringLiteral("shown");
+        d->reject();
+    });
+    QSignalSpy finished(tab, &ProgrammesTab::actionFinished);
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(opened, QStringLiteral("shown"));
 }
 
 TEST_F(ProgrammesTabTest, RenameOnlyForANewNonEmptyName)

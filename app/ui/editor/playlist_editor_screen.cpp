@@ -26,6 +26,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/painted_shadow.h"
+#include "ui/kit/rounded_surface.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/snack_bar.h"
@@ -199,8 +200,8 @@ class PlaylistEditorScreen::BatchCard : public QFrame
     {
         setObjectName(QStringLiteral("photoBatchCard"));
         const ColorScheme &scheme = appColorScheme();
-        setStyleSheet(QStringLiteral("#photoBatchCard { background: %1; border-radius: 12px; }")
-                          .arg(scheme.surfaceContainerLow.name()));
+        // Painted: a style sheet per card would be parsed and polished again for each batch.
+        m_background = scheme.surfaceContainerLow;
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 8, 8, 8);
         layout->setSpacing(6);
@@ -288,7 +289,11 @@ class PlaylistEditorScreen::BatchCard : public QFrame
         m_round = round;
     }
 
+  protected:
+    void paintEvent(QPaintEvent *) override { paintRoundedSurface(this, m_background, 12); }
+
   private:
+    QColor m_background;
     QPointer<PlaylistEditorScreen> m_screen;
     QString m_groupId;
     int m_start = 0;

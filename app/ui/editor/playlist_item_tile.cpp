@@ -13,6 +13,7 @@
 #include "ui/kit/duration_field.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/rounded_surface.h"
 #include "ui/kit/secondary_label.h"
 #include "utils/french_spaces.h"
 
@@ -67,13 +68,17 @@ PlaylistItemTile::PlaylistItemTile(const PlaylistItem &item, bool round, bool tr
     : QFrame(parent), m_item(item), m_round(round), m_trimVideo(trimVideo), m_clock(clock)
 {
     setObjectName(QStringLiteral("playlistItemTile"));
-    const ColorScheme &scheme = appColorScheme();
-    setStyleSheet(QStringLiteral("#playlistItemTile { background: %1; border: 1px solid %2;"
-                                 " border-radius: 12px; }")
-                      .arg(scheme.surfaceContainerLowest.name(), scheme.outlineVariant.name()));
+    // Painted, border included (hence the margins one pixel wider): a style sheet per tile would
+    // be parsed and polished again, with every widget inside, for each of hundreds of rows.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 8, 10);
+    layout->setContentsMargins(13, 11, 9, 11);
     build();
+}
+
+void PlaylistItemTile::paintEvent(QPaintEvent *)
+{
+    const ColorScheme &scheme = appColorScheme();
+    paintRoundedSurface(this, scheme.surfaceContainerLowest, 12, scheme.outlineVariant);
 }
 
 void PlaylistItemTile::setItem(const PlaylistItem &item, bool round, bool trimVideo)

@@ -58,6 +58,7 @@ class PlaylistItemTile : public QFrame
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
   private:
     void build();

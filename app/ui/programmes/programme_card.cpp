@@ -4,6 +4,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/rounded_surface.h"
 #include "utils/color_for.h"
 
 #include <QHBoxLayout>
@@ -149,11 +150,7 @@ QString ProgrammeCard::moreLabel(const SavedPlaylist &playlist)
 
 void ProgrammeCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_background);
-    painter.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+    paintRoundedSurface(this, m_background, kCardRadius);
 }
 
 void ProgrammeCard::mousePressEvent(QMouseEvent *event)

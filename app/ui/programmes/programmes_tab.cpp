@@ -16,6 +16,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/busy_dialog.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
@@ -168,12 +169,9 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
     m_body->addWidget(m_empty);
 
     auto *scroll = setUpVerticalScroll(new QScrollArea(m_body), QStringLiteral("programmeList"));
-    auto *listPage = new QWidget(scroll);
-    m_rows = new QVBoxLayout(listPage);
-    m_rows->setContentsMargins(16, 8, 16, kUnderFloatingButton);
-    m_rows->setSpacing(8);
-    m_rows->addStretch(1);
-    scroll->setWidget(listPage);
+    // Only the cards in view and a screenful around them exist: a store of a thousand
+    // programmes shows and scrolls as fast as one of ten.
+    m_list = new LazyColumn(scroll, QMargins(16, 8, 16, kUnderFloatingButton), 8);
     m_body->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
@@ -220,25 +218,40 @@ QCoro::Task<> ProgrammesTab::load()
     emit loaded();
 }
 
+int ProgrammesTab::cardHeight(bool withItems)
+{
+    int &height = m_cardHeights[withItems ? 1 : 0];
+    if (height < 0) {
+        // Every card of a shape is as tall: its texts are on one line each.
+        SavedPlaylist sample;
+        if (withItems) sample.items.append(PlaylistItem::textSlide({.text = QStringLiteral("A")}));
+        ProgrammeCard card(sample, *m_services.clock, m_list);
+        height = card.sizeHint().height();
+    }
+    return height;
+}
+
 void ProgrammesTab::rebuildList()
 {
-    while (m_rows->count() > 1) {
-        QLayoutItem *item = m_rows->takeAt(0);
-        if (QWidget *widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
     if (m_programmes.isEmpty()) {
+        m_list->setRows({}, {});
         m_body->setCurrentWidget(m_empty);
         return;
     }
-    int index = 0;
-    for (const SavedPlaylist &playlist : std::as_const(m_programmes)) {
-        auto *card = new ProgrammeCard(playlist, *m_services.clock, m_rows->parentWidget());
-        connect(card, &ProgrammeCard::clicked, this, [this, playlist] { openActions(playlist); });
-        connect(card, &ProgrammeCard::longPressed, this, [this, playlist] { rename(playlist); });
-        m_rows->insertWidget(index++, card);
-    }
+    QList<int> heights;
+    heights.reserve(m_programmes.size());
+    for (const SavedPlaylist &playlist : std::as_const(m_programmes))
+        heights.append(cardHeight(!playlist.items.isEmpty()));
     m_body->setCurrentIndex(2);
+    m_list->setRows(std::move(heights), [this](int index, QWidget *parent) {
+        const SavedPlaylist &playlist = m_programmes.at(index);
+        auto *card = new ProgrammeCard(playlist, *m_services.clock, parent);
+        connect(card, &ProgrammeCard::clicked, this,
+                [this, card] { openActions(card->playlist()); });
+        connect(card, &ProgrammeCard::longPressed, this,
+                [this, card] { rename(card->playlist()); });
+        return card;
+    });
 }
 
 void ProgrammesTab::createNew()

@@ -15,13 +15,13 @@
 class QLabel;
 class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 namespace vp {
 
 struct AppServices;
 class DialogRegistry;
 class DeviceApi;
+class LazyColumn;
 class SnackBar;
 
 // The "Programmes" tab: the programmes saved on this computer, most recently changed first, and
@@ -64,6 +64,8 @@ class ProgrammesTab : public QWidget
 
   private:
     void rebuildList();
+    // The height of a card with or without preview strip, measured once.
+    int cardHeight(bool withItems);
     QCoro::Task<bool> store(SavedPlaylist playlist);
     QCoro::Task<bool> offerAfterSend(SavedPlaylist sent);
     void showError(const QString &title, const std::exception &error);
@@ -77,7 +79,8 @@ class ProgrammesTab : public QWidget
 
     QStackedWidget *m_body = nullptr;
     QLabel *m_empty = nullptr;
-    QVBoxLayout *m_rows = nullptr;
+    LazyColumn *m_list = nullptr;
+    int m_cardHeights[2] = {-1, -1};
     QToolButton *m_socialButton = nullptr;
 };
 
