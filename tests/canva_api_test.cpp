@@ -218,6 +218,10 @@ TEST_F(CanvaCalls, unlinkingWithoutAnAnswerKeepsTheAccount)
 
     service.reply("/canva/disconnect", WebReply::json({{"error", "boom"}}, 500));
     EXPECT_EQ(awaitTask(api.unlink(store, account)).status, 500);
+    EXPECT_EQ(awaitTask(CanvaApi::saved(store)), account);
+
+    service.reply("/canva/disconnect", WebReply::json({{"error", "unknown_connection"}}, 403));
+    EXPECT_EQ(awaitTask(api.unlink(store, account)).status, 403);
     EXPECT_EQ(awaitTask(CanvaApi::saved(store)), std::nullopt);
     EXPECT_TRUE(secrets.entries.isEmpty());
 }

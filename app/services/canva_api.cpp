@@ -86,7 +86,7 @@ QCoro::Task<CanvaDesignPage> CanvaApi::designPage(ConnectionStore &store,
 QCoro::Task<CanvaResult> CanvaApi::unlink(ConnectionStore &store, CanvaConnection connection)
 {
     CanvaResult result = co_await disconnect(std::move(connection));
-    if (result.status != 0) co_await save(store, forgotten);
+    if (!LinkFlow::disconnectKept(result.status)) co_await save(store, forgotten);
     co_return result;
 }
 

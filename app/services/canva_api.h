@@ -45,6 +45,8 @@ class CanvaApi
     explicit CanvaApi(MakerServiceOptions options);
 
     const MakerServiceLimits &limits() const { return m_http.options().limits; }
+    // The service's address setting, as the failure texts name its host.
+    const QString &baseUrl() const { return m_http.options().baseUrl; }
 
     QCoro::Task<CanvaResult> start();
     QCoro::Task<CanvaResult> status(CanvaConnection connection);
@@ -58,9 +60,9 @@ class CanvaApi
     // saved connection.
     QCoro::Task<CanvaDesignPage> designPage(ConnectionStore &store, CanvaConnection connection,
                                             QString continuation, QString search);
-    // Posts the unlinking and forgets the saved connection on any answer. Without an answer the
-    // connection is kept: its secret is what lets a later try withdraw the authorisation from the
-    // service.
+    // Posts the unlinking and forgets the saved connection on any answer but a failure of the
+    // service itself. Without an answer, or after a 5xx, the connection is kept
+    // (LinkFlow::disconnectKept): its secret is what lets a later try withdraw the authorisation.
     QCoro::Task<CanvaResult> unlink(ConnectionStore &store, CanvaConnection connection);
 
     // The designs of a page answer that read, in order.

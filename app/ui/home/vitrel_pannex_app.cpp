@@ -12,6 +12,8 @@
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/players/devices_tab.h"
 #include "ui/queue/queue_agent_screen.h"
+#include "ui/social/canva_dialog.h"
+#include "ui/social/meta_publish_sheet.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/french_locale.h"
 
@@ -40,6 +42,8 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     QueueAgentScreen::serve(*m_dialogs, *m_services);
     LegalBoardEditorScreen::serve(*m_dialogs, *m_services);
     SocialAccountsScreen::serve(*m_dialogs, *m_services);
+    MetaPublishSheet::serve(*m_dialogs, *m_services);
+    CanvaDialog::serve(*m_dialogs, *m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);

@@ -1,0 +1,749 @@
+#include "ui/social/canva_dialog.h"
+
+#include "app_services.h"
+#include "models/canva_settings.h"
+#include "models/item_kind.h"
+#include "models/service_item.h"
+#include "platform/clock.h"
+#include "services/canva_api.h"
+#include "services/canva_linking.h"
+#include "services/connection_store.h"
+#include "services/link_flow.h"
+#include "services/unsplash_client.h"
+#include "ui/editor/dialog_registry.h"
+#include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/slides/photo_thumbnails.h"
+#include "ui/kit/alert_dialog.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/choice_chip.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/filled_button_style.h"
+#include "ui/kit/flow_layout.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/secondary_label.h"
+#include "ui/kit/section_heading.h"
+#include "ui/kit/spinner.h"
+#include "ui/kit/still_shown.h"
+#include "ui/kit/switch_row.h"
+#include "utils/lenient_json.h"
+#include "utils/user_error.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vp {
+
+namespace {
+
+constexpr int kCardWidth = 220;
+constexpr int kPictureHeight = 110;
+const QColor kChosenBorder(0x0B, 0x3D, 0x5C);
+
+QLabel *plainLine(const QString &text, QWidget *parent, const QString &name = {})
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!name.isEmpty()) label->setObjectName(name);
+    return label;
+}
+
+// "<lead><b>title</b>": the title comes from the account, so it is escaped.
+QLabel *chosenLine(const QString &lead, const QString &title, QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setText(lead.toHtmlEscaped() + QStringLiteral("<b>") + title.toHtmlEscaped() +
+                   QStringLiteral("</b>"));
+    label->setAccessibleName(lead + title);
+    return label;
+}
+
+// The number of pages, and the day of the last change.
+QString designInfo(const CanvaDesign &design)
+{
+    QString info =
+        design.pages > 1 ? QStringLiteral("%1 pages").arg(design.pages) : QStringLiteral("1 page");
+    if (design.updatedAt > 0) {
+        info += QStringLiteral(" · modifié le ") + QDateTime::fromSecsSinceEpoch(design.updatedAt)
+                                                       .toLocalTime()
+                                                       .toString(QStringLiteral("dd/MM"));
+    }
+    return info;
+}
+
+// One design of the grid: its thumbnail (or an image icon), its title on one line, its pages
+// and last change. It follows the thumbnail's arrival by itself.
+class DesignCard : public QPushButton
+{
+  public:
+    DesignCard(const CanvaDesign &design, PhotoThumbnails *thumbnails, QWidget *parent)
+        : QPushButton(parent), m_url(design.thumbnail), m_thumbnails(thumbnails)
+    {
+        setObjectName(QStringLiteral("canvaDesign_") + design.id);
+        setAccessibleName(design.title);
+        setMinimumHeight(kPictureHeight + 60);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(8, 8, 8, 8);
+        m_picture = new QLabel(this);
+        m_picture->setObjectName(QStringLiteral("canvaDesignPicture"));
+        m_picture->setFixedHeight(kPictureHeight);
+        m_picture->setAlignment(Qt::AlignCenter);
+        m_picture->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 6px;"));
+        layout->addWidget(m_picture);
+        auto *title = new ElidedLabel(design.title, this);
+        title->setObjectName(QStringLiteral("canvaDesignTitle"));
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        layout->addWidget(title);
+        QLabel *info = plainLine(designInfo(design), this, QStringLiteral("canvaDesignInfo"));
+        info->setWordWrap(false);
+        info->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;")
+                                .arg(appColorScheme().onSurfaceVariant.name()));
+        layout->addWidget(info);
+        for (QWidget *child : findChildren<QWidget *>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (m_url.isEmpty()) {
+            showIcon();
+        } else {
+            connect(thumbnails, &PhotoThumbnails::ready, this, [this](const QString &url) {
+                if (url == m_url) showPicture(true);
+            });
+            thumbnails->request(m_url);
+            showPicture(false);
+        }
+    }
+
+    void setChosen(bool chosen)
+    {
+        setStyleSheet(chosen ? QStringLiteral("QPushButton { border: 3px solid %1; "
+                                              "border-radius: 10px; background: white; }")
+                                   .arg(kChosenBorder.name())
+                             : QStringLiteral("QPushButton { border: 1px solid #BDBDBD; "
+                                              "border-radius: 10px; background: white; }"));
+        setProperty("chosen", chosen);
+    }
+
+    bool showsIcon() const { return m_icon; }
+    bool showsPicture() const { return !m_picture->pixmap().isNull() && !m_icon; }
+
+  private:
+    void showIcon()
+    {
+        m_icon = true;
+        m_picture->setPixmap(
+            materialIcon(QStringLiteral("image"), QColor(0x75, 0x75, 0x75), 40).pixmap(40, 40));
+    }
+
+    // The picture once it came; the icon when it could not be had.
+    void showPicture(bool arrived)
+    {
+        const QImage image = m_thumbnails ? m_thumbnails->image(m_url) : QImage();
+        if (!image.isNull()) {
+            m_icon = false;
+            m_picture->setPixmap(QPixmap::fromImage(image).scaled(
+                QSize(kCardWidth, kPictureHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        } else if (arrived) {
+            showIcon();
+        }
+    }
+
+    QString m_url;
+    QPointer<PhotoThumbnails> m_thumbnails;
+    QLabel *m_picture = nullptr;
+    bool m_icon = false;
+};
+
+// The form of one open dialog; it lives and dies with the dialog.
+class CanvaDialogState : public QObject
+{
+  public:
+    CanvaDialogState(ItemDialog *dialog, CanvaDialog::Options options,
+                     std::optional<PlaylistItem> initial)
+        : QObject(dialog), m_dialog(dialog), m_options(std::move(options)),
+          m_initial(std::move(initial)),
+          m_cfg(m_initial ? ServiceItem::serviceConfig(*m_initial) : Json::object()),
+          m_settings(CanvaSettings::read(m_cfg))
+    {
+        m_thumbnails = new PhotoThumbnails(
+            std::shared_ptr<UnsplashClient>(m_options.pictures ? m_options.pictures() : nullptr), 3,
+            this);
+        if (m_initial && m_settings.video() && m_initial->durationSec)
+            m_durationText = QString::number(*m_initial->durationSec);
+        m_dialog->saveButton()->setText(m_initial ? QStringLiteral("Enregistrer")
+                                                  : QStringLiteral("Ajouter au programme"));
+        buildFrame();
+
+        AccountLinking::Options accounts = m_options.accounts;
+        QPointer<ItemDialog> shown(m_dialog);
+        accounts.stillWanted = [shown] { return stillShown(shown); };
+        m_linking = new CanvaLinking(std::move(accounts), this);
+        connect(m_linking, &AccountLinking::changed, this, [this] { render(); });
+        connect(m_linking, &CanvaLinking::linked, this, [this] { loadDesigns(false); });
+        m_dialog->setValidity([this] { return canSave(); });
+        m_dialog->setBuild([this] { return build(); });
+        render();
+    }
+
+  private:
+    bool canSave() const
+    {
+        const bool linked =
+            m_linking->connection() || lenient::text(m_cfg, "connection").has_value();
+        return m_settings.design.has_value() && linked;
+    }
+
+    PlaylistItem build() const
+    {
+        std::optional<QString> connectionId;
+        if (m_linking->connection()) connectionId = m_linking->connection()->id;
+        std::optional<qint64> syncNow;
+        if (m_syncNow) syncNow = m_options.accounts.clock->now().toMSecsSinceEpoch();
+        const Json settings = m_settings.toJson(m_cfg, m_picked, connectionId, syncNow);
+        return serviceModuleItem(m_options.keys, settings, m_settings.itemDuration(m_durationText),
+                                 m_initial, rawTypeOf(KindId::canva));
+    }
+
+    // The parts of the dialog that stay: the badge beside the title, the message box, and the
+    // body of each phase; render() shows the one of the phase.
+    void buildFrame()
+    {
+        QVBoxLayout *column = m_dialog->column();
+        if (auto *title = m_dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))) {
+            auto *row = new QWidget(m_dialog->body());
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            auto *badge = new QLabel(row);
+            badge->setObjectName(QStringLiteral("canvaBadge"));
+            badge->setFixedSize(32, 32);
+            badge->setAlignment(Qt::AlignCenter);
+            badge->setPixmap(materialIcon(QStringLiteral("palette"), Qt::white, 20).pixmap(20, 20));
+            badge->setStyleSheet(QStringLiteral(
+                "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #00C4CC, stop:1 "
+                "#7D2AE8); border-radius: 8px;"));
+            const int index = column->indexOf(title);
+            column->removeWidget(title);
+            title->setParent(row);
+            rowLayout->addWidget(badge);
+            rowLayout->addWidget(title, 1);
+            column->insertWidget(std::max(0, index), row);
+        }
+        m_message = plainLine(QString(), m_dialog->body(), QStringLiteral("canvaMessage"));
+        m_message->setStyleSheet(QStringLiteral("background: #FDECEA; color: %1; padding: 8px; "
+                                                "border-radius: 8px;")
+                                     .arg(appColorScheme().error.name()));
+        column->addWidget(m_message);
+
+        m_search = new QLineEdit(m_dialog->body());
+        m_search->setObjectName(QStringLiteral("canvaSearch"));
+        m_search->setPlaceholderText(QStringLiteral("Rechercher dans mes designs…"));
+        m_search->addAction(materialIcon(QStringLiteral("search"), Qt::gray, 18),
+                            QLineEdit::LeadingPosition);
+        QAction *refresh = m_search->addAction(
+            materialIcon(QStringLiteral("refresh"), Qt::gray, 18), QLineEdit::TrailingPosition);
+        refresh->setObjectName(QStringLiteral("canvaRefresh"));
+        refresh->setToolTip(QStringLiteral("Actualiser"));
+        connect(refresh, &QAction::triggered, this, [this] { loadDesigns(false); });
+        // From the event loop: the field is drawn again by the search, and the key that started
+        // it must not reach the dialog's buttons meanwhile.
+        connect(m_search, &QLineEdit::returnPressed, this,
+                [this] { QTimer::singleShot(0, this, [this] { loadDesigns(false); }); });
+
+        m_duration = new QLineEdit(m_durationText, m_dialog->body());
+        m_duration->setObjectName(QStringLiteral("canvaDuration"));
+        m_duration->setValidator(new QIntValidator(0, 999999, m_duration));
+        m_duration->setInputMethodHints(Qt::ImhDigitsOnly);
+        connect(m_duration, &QLineEdit::textChanged, this,
+                [this](const QString &text) { m_durationText = text; });
+
+        m_grid = new QWidget(m_dialog->body());
+        m_grid->setObjectName(QStringLiteral("canvaGrid"));
+        m_gridLayout = new QGridLayout(m_grid);
+        m_gridLayout->setContentsMargins(0, 0, 0, 0);
+        m_gridLayout->setSpacing(10);
+    }
+
+    // The lasting fields go back to the dialog before their old body goes; the new body takes
+    // those it shows.
+    void detachLasting()
+    {
+        for (QWidget *lasting :
+             {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_duration), m_grid}) {
+            lasting->hide();
+            lasting->setParent(m_dialog->body());
+        }
+    }
+
+    void replaceBody(QWidget *body)
+    {
+        if (m_body) {
+            m_dialog->column()->removeWidget(m_body);
+            m_body->hide();
+            m_body->deleteLater();
+        }
+        m_body = body;
+        m_dialog->column()->addWidget(body);
+        body->show();
+    }
+
+    void render()
+    {
+        const std::optional<QString> &message = m_linking->error();
+        m_message->setText(message.value_or(QString()));
+        m_message->setVisible(message.has_value());
+        // The field being typed in keeps the focus across the redraw.
+        QWidget *typing = m_search->hasFocus()     ? static_cast<QWidget *>(m_search)
+                          : m_duration->hasFocus() ? static_cast<QWidget *>(m_duration)
+                                                   : nullptr;
+        detachLasting();
+        auto *body = new QWidget(m_dialog->body());
+        auto *layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        switch (m_linking->phase()) {
+        case AccountLinking::Phase::loading:
+        case AccountLinking::Phase::confirm:
+            body->setObjectName(QStringLiteral("canvaLoading"));
+            layout->addWidget(new Spinner(32, 3, appColorScheme().primary, body), 0,
+                              Qt::AlignCenter);
+            break;
+        case AccountLinking::Phase::disconnected:
+            body->setObjectName(QStringLiteral("canvaDisconnected"));
+            renderDisconnected(body, layout);
+            break;
+        case AccountLinking::Phase::waiting:
+            body->setObjectName(QStringLiteral("canvaWaiting"));
+            renderWaiting(body, layout);
+            break;
+        case AccountLinking::Phase::connected:
+            body->setObjectName(QStringLiteral("canvaConnected"));
+            renderConnected(body, layout);
+            break;
+        }
+        replaceBody(body);
+        if (typing && typing->isVisibleTo(m_dialog)) typing->setFocus();
+        m_dialog->refresh();
+    }
+
+    void renderDisconnected(QWidget *body, QVBoxLayout *layout)
+    {
+        // The designs of an account no longer linked are not shown.
+        clearDesigns();
+        layout->addWidget(plainLine(
+            QStringLiteral("Affichez vos designs Canva sur vos écrans. Quand vous les modifiez "
+                           "dans Canva, les écrans se mettent à jour tout seuls (vérification "
+                           "toutes les heures)."),
+            body));
+        auto *connect = new QPushButton(QStringLiteral("Connecter mon compte Canva"), body);
+        connect->setObjectName(QStringLiteral("canvaConnect"));
+        applyFilledButtonStyle(connect);
+        const bool busy = m_linking->busy();
+        if (busy) {
+            auto *spinner = new Spinner(16, 2, appColorScheme().onPrimary, connect);
+            spinner->move(12, (connect->sizeHint().height() - 16) / 2);
+            connect->setText(QStringLiteral("     Connecter mon compte Canva"));
+        } else {
+            connect->setIcon(materialIcon(QStringLiteral("link"), appColorScheme().onPrimary, 18));
+        }
+        connect->setEnabled(!busy);
+        QObject::connect(connect, &QPushButton::clicked, this,
+                         [this] { m_linking->connectAccount(); });
+        layout->addWidget(connect, 0, Qt::AlignLeft);
+        QLabel *info = plainLine(
+            QStringLiteral("Une seule fois sur cet appareil : le navigateur s’ouvre sur Canva, "
+                           "vous vous connectez à votre compte Canva et vous autorisez « Vitrel "
+                           "Pannex » à voir la liste de vos designs et à les exporter. Votre mot "
+                           "de passe Canva n’est jamais saisi dans l’appli. Vous pouvez retirer "
+                           "l’accès à tout moment."),
+            body, QStringLiteral("canvaInfo"));
+        info->setStyleSheet(QStringLiteral("background: %1; padding: 10px; border-radius: 8px;")
+                                .arg(appColorScheme().surfaceContainer.name()));
+        layout->addWidget(info);
+        if (m_settings.design) {
+            layout->addWidget(chosenLine(QStringLiteral("Design de cet élément : "),
+                                         m_settings.title, body, QStringLiteral("canvaChosen")));
+            layout->addWidget(makeSecondaryLabel(
+                QStringLiteral("Connectez le compte Canva pour en choisir un autre ; les réglages "
+                               "ci-dessous restent modifiables."),
+                body, 12));
+            layout->addWidget(renderOptions(body));
+        }
+    }
+
+    void renderWaiting(QWidget *body, QVBoxLayout *layout)
+    {
+        auto *row = new QHBoxLayout;
+        row->addWidget(new Spinner(20, 2, appColorScheme().primary, body));
+        row->addWidget(plainLine(QStringLiteral("En attente de votre accord sur la page de "
+                                                "Canva…"),
+                                 body, QStringLiteral("canvaWaitingText")),
+                       1);
+        layout->addLayout(row);
+        layout->addWidget(makeSecondaryLabel(
+            QStringLiteral("Dans le navigateur : connectez-vous à Canva, puis « Autoriser ». "
+                           "Revenez ensuite ici."),
+            body, 12));
+        auto *buttons = new QHBoxLayout;
+        auto *check = new QPushButton(QStringLiteral("J’ai autorisé : vérifier"), body);
+        check->setObjectName(QStringLiteral("canvaCheck"));
+        applyOutlinedButtonStyle(check);
+        connect(check, &QPushButton::clicked, this, [this] { m_linking->checkPending(); });
+        auto *abandon = new QPushButton(QStringLiteral("Abandonner"), body);
+        abandon->setObjectName(QStringLiteral("canvaAbandon"));
+        applyTextButtonStyle(abandon);
+        connect(abandon, &QPushButton::clicked, this, [this] { m_linking->abandon(); });
+        buttons->addWidget(check);
+        buttons->addWidget(abandon);
+        buttons->addStretch();
+        layout->addLayout(buttons);
+    }
+
+    void renderConnected(QWidget *body, QVBoxLayout *layout)
+    {
+        auto *band = new QWidget(body);
+        band->setObjectName(QStringLiteral("canvaBand"));
+        band->setAttribute(Qt::WA_StyledBackground);
+        band->setStyleSheet(
+            QStringLiteral("#canvaBand { background: #E8F5E9; border-radius: 8px; }"));
+        auto *bandLayout = new QHBoxLayout(band);
+        bandLayout->addWidget(
+            makeIconLabel(QStringLiteral("check_circle"), 20, QColor(0x2E, 0x7D, 0x32), band));
+        const QString name = m_linking->connection() ? m_linking->connection()->name : QString();
+        bandLayout->addWidget(plainLine(name.isEmpty()
+                                            ? QStringLiteral("Compte Canva connecté")
+                                            : QStringLiteral("Connecté : compte Canva « ") + name +
+                                                  QStringLiteral(" »"),
+                                        band, QStringLiteral("canvaAccount")),
+                              1);
+        auto *disconnect = new QPushButton(QStringLiteral("Déconnecter"), band);
+        disconnect->setObjectName(QStringLiteral("canvaDisconnect"));
+        applyTextButtonStyle(disconnect);
+        disconnect->setEnabled(!m_linking->busy());
+        connect(disconnect, &QPushButton::clicked, this, [this] { askToDisconnect(); });
+        bandLayout->addWidget(disconnect);
+        layout->addWidget(band);
+
+        m_search->setParent(body);
+        m_search->show();
+        layout->addWidget(m_search);
+        if (m_designs.isEmpty() && !m_listing) {
+            layout->addWidget(plainLine(QStringLiteral("Aucun design trouvé."), body,
+                                        QStringLiteral("canvaNone")));
+        }
+        m_grid->setParent(body);
+        m_grid->show();
+        layout->addWidget(m_grid);
+        if (m_listing) {
+            auto *spinner = new Spinner(24, 3, appColorScheme().primary, body);
+            spinner->setObjectName(QStringLiteral("canvaListing"));
+            layout->addWidget(spinner, 0, Qt::AlignCenter);
+        } else if (!m_continuation.isEmpty()) {
+            auto *more = new QPushButton(QStringLiteral("Afficher plus"), body);
+            more->setObjectName(QStringLiteral("canvaMore"));
+            applyOutlinedButtonStyle(more);
+            connect(more, &QPushButton::clicked, this, [this] { loadDesigns(true); });
+            layout->addWidget(more, 0, Qt::AlignCenter);
+        }
+        if (m_settings.design) {
+            auto *divider = new QFrame(body);
+            divider->setFrameShape(QFrame::HLine);
+            layout->addWidget(divider);
+            layout->addWidget(chosenLine(QStringLiteral("Design choisi : "), m_settings.title, body,
+                                         QStringLiteral("canvaChosen")));
+            layout->addWidget(renderOptions(body));
+        }
+    }
+
+    ChoiceChip *chip(const QString &text, const QString &name, bool selected, QWidget *parent,
+                     std::function<void()> tapped)
+    {
+        auto *chip = new ChoiceChip(text, QString(), parent);
+        chip->setObjectName(name);
+        chip->setSelected(selected);
+        connect(chip, &QPushButton::clicked, this, [this, tapped = std::move(tapped)] {
+            tapped();
+            render();
+        });
+        return chip;
+    }
+
+    QWidget *chipRow(QWidget *parent, FlowLayout *&row)
+    {
+        auto *holder = new QWidget(parent);
+        row = new FlowLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        return holder;
+    }
+
+    QWidget *renderOptions(QWidget *parent)
+    {
+        auto *options = new QWidget(parent);
+        options->setObjectName(QStringLiteral("canvaOptions"));
+        auto *layout = new QVBoxLayout(options);
+        layout->setContentsMargins(0, 0, 0, 0);
+        FlowLayout *row = nullptr;
+
+        layout->addWidget(makeSectionHeading(QStringLiteral("Afficher en"), options, 14));
+        QWidget *kinds = chipRow(options, row);
+        row->addWidget(chip(QStringLiteral("Images (une par page)"), QStringLiteral("canvaImages"),
+                            !m_settings.video(), kinds,
+                            [this] { m_settings.kind = QStringLiteral("images"); }));
+        row->addWidget(chip(QStringLiteral("Vidéo (MP4)"), QStringLiteral("canvaVideo"),
+                            m_settings.video(), kinds,
+                            [this] { m_settings.kind = QStringLiteral("video"); }));
+        layout->addWidget(kinds);
+
+        if (m_settings.pageCount > 1) {
+            layout->addWidget(makeSectionHeading(QStringLiteral("Pages"), options, 14));
+            QWidget *choices = chipRow(options, row);
+            row->addWidget(chip(QStringLiteral("Toutes (%1)").arg(m_settings.pageCount),
+                                QStringLiteral("canvaAllPages"), !m_settings.pages, choices,
+                                [this] { m_settings.pages.reset(); }));
+            row->addWidget(chip(QStringLiteral("Choisir…"), QStringLiteral("canvaChoosePages"),
+                                m_settings.pages.has_value(), choices,
+                                [this] { m_settings.chooseEachPage(); }));
+            layout->addWidget(choices);
+            if (m_settings.pages) {
+                QWidget *pages = chipRow(options, row);
+                pages->setObjectName(QStringLiteral("canvaPageChips"));
+                const long long shown =
+                    std::min<long long>(m_settings.pageCount, CanvaSettings::kMaxPageChips);
+                for (long long page = 1; page <= shown; ++page) {
+                    row->addWidget(chip(QString::number(page),
+                                        QStringLiteral("canvaPage_%1").arg(page),
+                                        m_settings.pages->contains(page), pages,
+                                        [this, page] { m_settings.togglePage(page); }));
+                }
+                layout->addWidget(pages);
+            }
+        }
+
+        if (m_settings.video()) {
+            layout->addWidget(
+                makeSectionHeading(QStringLiteral("Format de la vidéo"), options, 14));
+            QWidget *formats = chipRow(options, row);
+            row->addWidget(chip(QStringLiteral("Paysage"), QStringLiteral("canvaLandscape"),
+                                m_settings.orientation == QLatin1String("horizontal"), formats,
+                                [this] { m_settings.orientation = QStringLiteral("horizontal"); }));
+            row->addWidget(chip(QStringLiteral("Portrait"), QStringLiteral("canvaPortrait"),
+                                m_settings.orientation == QLatin1String("vertical"), formats,
+                                [this] { m_settings.orientation = QStringLiteral("vertical"); }));
+            layout->addWidget(formats);
+            if (m_settings.orientationMismatch()) {
+                QLabel *warning =
+                    plainLine(QStringLiteral("Le format choisi n’est pas celui du design."),
+                              options, QStringLiteral("canvaFormatWarning"));
+                warning->setStyleSheet(QStringLiteral("color: #EF6C00;"));
+                layout->addWidget(warning);
+            }
+            layout->addWidget(plainLine(QStringLiteral("Durée d’affichage (secondes)"), options));
+            m_duration->setParent(options);
+            m_duration->show();
+            layout->addWidget(m_duration);
+            layout->addWidget(makeSecondaryLabel(
+                QStringLiteral("La vidéo repart au début si elle est plus courte."), options, 12));
+        } else {
+            layout->addWidget(makeSectionHeading(QStringLiteral("Durée par page"), options, 14));
+            QWidget *seconds = chipRow(options, row);
+            for (int value : {5, 10, 15, 30}) {
+                row->addWidget(chip(QStringLiteral("%1 s").arg(value),
+                                    QStringLiteral("canvaPerPage_%1").arg(value),
+                                    m_settings.perPage == value, seconds,
+                                    [this, value] { m_settings.perPage = value; }));
+            }
+            layout->addWidget(seconds);
+            layout->addWidget(plainLine(
+                QStringLiteral("Durée de l’élément : %1 s").arg(m_settings.imagesSeconds()),
+                options, QStringLiteral("canvaItemDuration")));
+        }
+
+        auto *autoUpdate =
+            new SwitchRow(QStringLiteral("Mise à jour automatique"),
+                          QStringLiteral("Vérifiée toutes les heures par les écrans."),
+                          m_settings.autoUpdate, options);
+        autoUpdate->setObjectName(QStringLiteral("canvaAuto"));
+        connect(autoUpdate, &SwitchRow::toggled, this,
+                [this](bool on) { m_settings.autoUpdate = on; });
+        layout->addWidget(autoUpdate);
+        if (m_initial) {
+            auto *sync = new QCheckBox(QStringLiteral("Synchroniser maintenant"), options);
+            sync->setObjectName(QStringLiteral("canvaSyncNow"));
+            sync->setChecked(m_syncNow);
+            connect(sync, &QCheckBox::toggled, this, [this](bool on) { m_syncNow = on; });
+            layout->addWidget(sync);
+            layout->addWidget(makeSecondaryLabel(
+                QStringLiteral("Les écrans vérifient le design dès que le programme est envoyé."),
+                options, 12));
+        }
+        return options;
+    }
+
+    QCoro::Task<> askToDisconnect()
+    {
+        QPointer<ItemDialog> dialog(m_dialog);
+        const bool confirmed = co_await askConfirmation(
+            m_dialog, QStringLiteral("Déconnecter Canva ?"),
+            QStringLiteral("Les écrans garderont la dernière version des designs déjà envoyés, "
+                           "mais ne seront plus mis à jour. Vous pourrez relier de nouveau votre "
+                           "compte à tout moment."),
+            QStringLiteral("Déconnecter"));
+        if (!stillShown(dialog) || !confirmed || !m_linking->connection()) co_return;
+        co_await m_linking->disconnect();
+    }
+
+    void clearDesigns()
+    {
+        m_designs.clear();
+        m_continuation.clear();
+        for (DesignCard *card : std::as_const(m_cards))
+            card->deleteLater();
+        m_cards.clear();
+    }
+
+    // Cards for the designs from `first` on, placed in the grid's columns.
+    void addCards(qsizetype first)
+    {
+        const int width =
+            m_dialog->body()->width() > 0 ? m_dialog->body()->width() : CanvaDialog::kMaxWidth;
+        const int columns = std::clamp(width / kCardWidth, 2, 4);
+        for (qsizetype index = first; index < m_designs.size(); ++index) {
+            auto *card = new DesignCard(m_designs.at(index), m_thumbnails, m_grid);
+            card->setChosen(m_settings.design == m_designs.at(index).id);
+            const CanvaDesign design = m_designs.at(index);
+            connect(card, &QPushButton::clicked, this, [this, design] { select(design); });
+            m_gridLayout->addWidget(card, int(index / columns), int(index % columns));
+            m_cards.append(card);
+        }
+    }
+
+    void select(const CanvaDesign &design)
+    {
+        m_settings.select(design);
+        m_picked = true;
+        for (qsizetype index = 0; index < m_cards.size(); ++index)
+            m_cards.at(index)->setChosen(m_designs.at(index).id == design.id);
+        render();
+    }
+
+    QCoro::Task<> loadDesigns(bool more)
+    {
+        if (!m_linking->connection() || m_listing) co_return;
+        QPointer<ItemDialog> dialog(m_dialog);
+        ConnectionStore &store = *m_options.accounts.store;
+        const CanvaConnection connection = *m_linking->connection();
+        const QString continuation = more ? m_continuation : QString();
+        const QString search = m_search->text();
+        m_listing = true;
+        m_linking->setMessage(std::nullopt);
+        CanvaDesignPage page;
+        std::optional<QString> failure;
+        try {
+            QCoro::Task<CanvaDesignPage> asking =
+                m_linking->api().designPage(store, connection, continuation, search);
+            page = co_await std::move(asking);
+        } catch (const UserError &error) {
+            failure = error.message();
+        }
+        if (!stillShown(dialog)) co_return;
+        m_listing = false;
+        if (failure) {
+            m_linking->setMessage(failure);
+        } else if (page.ok()) {
+            const qsizetype first = more ? m_designs.size() : 0;
+            if (!more) clearDesigns();
+            m_designs.append(page.designs);
+            m_continuation = page.continuation;
+            addCards(first);
+            render();
+        } else {
+            // The list keeps what it held; a link the service no longer holds is already erased.
+            const QString text = m_linking->message(page.result.status, page.result.body);
+            if (LinkFlow::isUnlinked(page.result.error())) {
+                m_linking->forget(text);
+            } else {
+                m_linking->setMessage(text);
+            }
+        }
+    }
+
+    ItemDialog *m_dialog;
+    CanvaDialog::Options m_options;
+    std::optional<PlaylistItem> m_initial;
+    Json m_cfg;
+    CanvaSettings m_settings;
+    CanvaLinking *m_linking = nullptr;
+    PhotoThumbnails *m_thumbnails = nullptr;
+    bool m_picked = false;
+    bool m_syncNow = false;
+    QString m_durationText = QStringLiteral("30");
+
+    QList<CanvaDesign> m_designs;
+    QString m_continuation;
+    bool m_listing = false;
+
+    QLabel *m_message = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLineEdit *m_duration = nullptr;
+    QWidget *m_grid = nullptr;
+    QGridLayout *m_gridLayout = nullptr;
+    QList<DesignCard *> m_cards;
+    QWidget *m_body = nullptr;
+};
+
+} // namespace
+
+CanvaDialog::Options CanvaDialog::optionsFrom(AppServices &services)
+{
+    Options options;
+    options.accounts.store = &services.connectionStore;
+    options.accounts.clock = services.clock.get();
+    options.accounts.browser = services.browser.get();
+    options.accounts.clients = services.makerClients;
+    options.keys = services.apiKeys;
+    LookupClients::Make<UnsplashClient> photos = services.lookups.photos;
+    ApiKeys keys = services.apiKeys;
+    options.pictures = [photos, keys] { return photos(keys); };
+    return options;
+}
+
+void CanvaDialog::serve(DialogRegistry &dialogs, AppServices &services)
+{
+    AppServices *owner = &services;
+    dialogs.item(KindId::canva) = [owner](QWidget *context, const ItemKind &,
+                                          DialogRegistry::Initial initial) {
+        return show(context, optionsFrom(*owner), std::move(initial));
+    };
+}
+
+QCoro::Task<std::optional<PlaylistItem>> CanvaDialog::show(QWidget *parent, Options options,
+                                                           std::optional<PlaylistItem> initial)
+{
+    ItemDialogConfig config;
+    config.objectName = QStringLiteral("canvaDialog");
+    config.addTitle = QStringLiteral("Design Canva");
+    config.editTitle = QStringLiteral("Modifier le design Canva");
+    config.contentWidth = kMaxWidth - 40;
+    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
+    dialog->setMaximumPanelWidth(kMaxWidth);
+    dialog->panel()->setMaximumHeight(kMaxHeight);
+    new CanvaDialogState(dialog, std::move(options), std::move(initial));
+    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
+    co_return co_await std::move(result);
+}
+
+} // namespace vp
