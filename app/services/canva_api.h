@@ -32,6 +32,8 @@ struct CanvaDesignPage
 class CanvaApi
 {
   public:
+    using Result = CanvaResult;
+
     static constexpr const char *savedKey = "canva_connection_v1";
     static constexpr const char *pendingKey = "canva_pending_v1";
 

@@ -1,6 +1,7 @@
 #include "services/linking_flow.h"
 
 #include "platform/url_opener.h"
+#include "services/canva_api.h"
 #include "services/connection_store.h"
 #include "services/meta_api.h"
 #include "services/tiktok_api.h"
@@ -80,7 +81,7 @@ QCoro::Task<> LinkingFlow<Api, Connection>::connectAccount()
     m_busy = true;
     m_error.reset();
     emit changed();
-    const MetaResult answer = co_await api->start();
+    const typename Api::Result answer = co_await api->start();
     if (!goesOn(self)) co_return;
 
     const std::optional<LinkStart> start = LinkFlow::acceptStart(answer.status, answer.body);
@@ -107,6 +108,10 @@ QCoro::Task<> LinkingFlow<Api, Connection>::connectAccount()
     if (m_options.browser->open(start->authorizeUrl)) {
         m_busy = false;
         enterWaiting();
+        co_return;
+    }
+    if (keepsUnopenedPage()) {
+        fail(QStringLiteral("Impossible d’ouvrir le navigateur."));
         co_return;
     }
     if (tellsServiceOfUnopenedPage()) tellServiceToForget(api, pending);
@@ -140,14 +145,14 @@ QCoro::Task<> LinkingFlow<Api, Connection>::checkPending()
     const std::shared_ptr<Api> api = m_api;
     const Connection pending = *m_pending;
     m_polling = true;
-    const MetaResult answer = co_await api->status(pending);
+    const typename Api::Result answer = co_await api->status(pending);
     if (!goesOn(self)) co_return;
     m_polling = false;
     // An answer about a link given up meanwhile, or that has moved on, says nothing any more.
     if (m_phase != Phase::waiting || !m_pending || m_pending->id != pending.id) co_return;
 
     const QString state = lenient::text(answer.body, "state").value_or(QString());
-    if (answer.status == 200 && state == QLatin1String("confirm")) {
+    if (answer.status == 200 && state == QLatin1String("confirm") && hasCodeStep()) {
         stopPolling();
         m_phase = Phase::confirm;
         m_error.reset();
@@ -165,36 +170,43 @@ QCoro::Task<> LinkingFlow<Api, Connection>::checkPending()
 template <typename Api, typename Connection>
 QCoro::Task<> LinkingFlow<Api, Connection>::sendCode(QString typed)
 {
-    if (!m_pending || m_busy) co_return;
-    const std::optional<QString> digits = LinkFlow::codeDigits(typed);
-    if (!digits) {
-        m_error = QStringLiteral("Le code a 6 chiffres.");
+    // An account without the code step has no confirm call.
+    if constexpr (!requires(Api & api, Connection link, QString code) {
+                      api.confirm(link, code);
+                  }) {
+        co_return;
+    } else {
+        if (!m_pending || m_busy) co_return;
+        const std::optional<QString> digits = LinkFlow::codeDigits(typed);
+        if (!digits) {
+            m_error = QStringLiteral("Le code a 6 chiffres.");
+            emit changed();
+            co_return;
+        }
+        QPointer<AccountLinking> self(this);
+        const std::shared_ptr<Api> api = m_api;
+        const Connection pending = *m_pending;
+        m_busy = true;
+        m_error.reset();
         emit changed();
-        co_return;
-    }
-    QPointer<AccountLinking> self(this);
-    const std::shared_ptr<Api> api = m_api;
-    const Connection pending = *m_pending;
-    m_busy = true;
-    m_error.reset();
-    emit changed();
-    const MetaResult answer = co_await api->confirm(pending, *digits);
-    if (!goesOn(self)) co_return;
+        const typename Api::Result answer = co_await api->confirm(pending, *digits);
+        if (!goesOn(self)) co_return;
 
-    if (answer.status == 200) {
-        co_await finish(pending);
-        co_return;
+        if (answer.status == 200) {
+            co_await finish(pending);
+            co_return;
+        }
+        const QString error = answer.error();
+        if (!Api::isGone(answer) && error != QLatin1String("not_waiting")) {
+            fail(Api::message(answer, api->baseUrl()));
+            co_return;
+        }
+        m_busy = false;
+        QCoro::Task<> ending = cancelWaiting(error == QLatin1String("unknown_connection")
+                                                 ? LinkFlow::tooManyTriesText()
+                                                 : Api::message(answer, api->baseUrl()));
+        co_await std::move(ending);
     }
-    const QString error = answer.error();
-    if (!Api::isGone(answer) && error != QLatin1String("not_waiting")) {
-        fail(Api::message(answer, api->baseUrl()));
-        co_return;
-    }
-    m_busy = false;
-    QCoro::Task<> ending = cancelWaiting(error == QLatin1String("unknown_connection")
-                                             ? LinkFlow::tooManyTriesText()
-                                             : Api::message(answer, api->baseUrl()));
-    co_await std::move(ending);
 }
 
 template <typename Api, typename Connection>
@@ -203,7 +215,7 @@ QCoro::Task<> LinkingFlow<Api, Connection>::cancelWaiting(std::optional<QString>
     QPointer<AccountLinking> self(this);
     ConnectionStore &store = *m_options.store;
     stopPolling();
-    if (m_pending) tellServiceToForget(m_api, *m_pending);
+    if (m_pending && tellsServiceOfGivenUp()) tellServiceToForget(m_api, *m_pending);
     m_pending.reset();
     try {
         co_await Api::savePending(store, kNone<Connection>);
@@ -245,6 +257,12 @@ QCoro::Task<> LinkingFlow<Api, Connection>::finish(Connection linked)
     m_phase = Phase::connected;
     m_error.reset();
     emit changed();
+    co_await afterLinking();
+}
+
+template <typename Api, typename Connection>
+QCoro::Task<> LinkingFlow<Api, Connection>::afterLinking()
+{
     co_await refresh();
 }
 
@@ -257,7 +275,7 @@ QCoro::Task<> LinkingFlow<Api, Connection>::disconnect()
     const Connection linked = *m_connection;
     m_busy = true;
     emit changed();
-    const MetaResult answer = co_await api->disconnect(linked);
+    const typename Api::Result answer = co_await api->disconnect(linked);
     if (!goesOn(self)) co_return;
     if (const std::optional<QString> kept = LinkFlow::disconnectKept(answer.status)) {
         fail(*kept);
@@ -279,7 +297,7 @@ template <typename Api, typename Connection> QCoro::Task<> LinkingFlow<Api, Conn
     QPointer<AccountLinking> self(this);
     const std::shared_ptr<Api> api = m_api;
     const Connection linked = *m_connection;
-    const MetaResult answer = co_await api->status(linked);
+    const typename Api::Result answer = co_await api->status(linked);
     if (!goesOn(self)) co_return;
 
     if (Api::isGone(answer)) {
@@ -311,6 +329,7 @@ QCoro::Task<bool> LinkingFlow<Api, Connection>::keep(std::optional<Connection> l
     co_return !failure;
 }
 
+template class LinkingFlow<CanvaApi, CanvaConnection>;
 template class LinkingFlow<MetaApi, MetaConnection>;
 template class LinkingFlow<TikTokApi, TikTokConnection>;
 

@@ -22,6 +22,8 @@ namespace vp {
 template <typename Api, typename Connection> class LinkingFlow : public AccountLinking
 {
   public:
+    using Result = typename Api::Result;
+
     const std::optional<Connection> &connection() const { return m_connection; }
     const std::optional<Connection> &pending() const { return m_pending; }
     // The host name of the maker's service, as the texts name it.
@@ -31,7 +33,8 @@ template <typename Api, typename Connection> class LinkingFlow : public AccountL
     QCoro::Task<> connectAccount();
     // One poll of the link that waits; nothing while another is under way.
     QCoro::Task<> checkPending();
-    // Sends what the user typed, when it holds a 6-digit code.
+    // Sends what the user typed, when it holds a 6-digit code (for an account that has the code
+    // step).
     QCoro::Task<> sendCode(QString typed);
     // Gives up the link under way, telling the service without waiting; `text` is shown.
     QCoro::Task<> cancelWaiting(std::optional<QString> text = std::nullopt);
@@ -53,7 +56,9 @@ template <typename Api, typename Connection> class LinkingFlow : public AccountL
     // that reports it is taken (take), any other answer changes nothing.
     QCoro::Task<> refresh();
     // Keeps what a status answer of 200 says of the saved link `linked`.
-    virtual QCoro::Task<> take(Connection linked, MetaResult answer) = 0;
+    virtual QCoro::Task<> take(Connection linked, Result answer) = 0;
+    // What follows a link just made: by default, the refresh.
+    virtual QCoro::Task<> afterLinking();
     // Said when the saved link is found gone.
     virtual QString goneText() const = 0;
     // Said when the service reports the waiting link refused or over, by its "state".
@@ -62,6 +67,12 @@ template <typename Api, typename Connection> class LinkingFlow : public AccountL
     virtual Connection linkedFrom(const Connection &pending, const Json &statusBody) const = 0;
     // Whether a link whose page the browser did not open is withdrawn at the service too.
     virtual bool tellsServiceOfUnopenedPage() const = 0;
+    // Whether such a link stays stored, to be waited for at the next opening.
+    virtual bool keepsUnopenedPage() const { return false; }
+    // Whether a link given up, refused or out of time is withdrawn at the service.
+    virtual bool tellsServiceOfGivenUp() const { return true; }
+    // Whether the service may ask for the 6-digit code.
+    virtual bool hasCodeStep() const { return true; }
 
     // Drops what the account keeps beside its link, once the link is forgotten.
     virtual void forgetDetails() {}

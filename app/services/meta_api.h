@@ -22,6 +22,8 @@ class ConnectionStore;
 class MetaApi
 {
   public:
+    using Result = MetaResult;
+
     using Progress = MakerServiceHttp::Progress;
 
     static constexpr const char *savedKey = "meta_connection_v1";

@@ -22,6 +22,8 @@ class ConnectionStore;
 class TikTokApi
 {
   public:
+    using Result = MetaResult;
+
     using Progress = MakerServiceHttp::Progress;
 
     static constexpr const char *savedKey = "tiktok_connection_v1";

@@ -192,9 +192,9 @@ class CanvaDialogState : public QObject
         AccountLinking::Options accounts = m_options.accounts;
         QPointer<ItemDialog> shown(m_dialog);
         accounts.stillWanted = [shown] { return stillShown(shown); };
-        m_linking = new CanvaLinking(std::move(accounts), this);
+        m_linking = new CanvaLinking(
+            std::move(accounts), [this] { loadDesigns(false); }, this);
         connect(m_linking, &AccountLinking::changed, this, [this] { render(); });
-        connect(m_linking, &CanvaLinking::linked, this, [this] { loadDesigns(false); });
         m_dialog->setValidity([this] { return canSave(); });
         m_dialog->setBuild([this] { return build(); });
         render();
@@ -672,7 +672,7 @@ class CanvaDialogState : public QObject
             render();
         } else {
             // The list keeps what it held; a link the service no longer holds is already erased.
-            const QString text = m_linking->message(page.result.status, page.result.body);
+            const QString text = m_linking->message(page.result);
             if (LinkFlow::isUnlinked(page.result.error())) {
                 m_linking->forget(text);
             } else {
