@@ -623,6 +623,9 @@ void PlaylistEditorScreen::refreshRows()
     const int rowCount = static_cast<int>(rows.size());
     QHash<QString, Row *> kept;
     kept.reserve(rowCount);
+    QList<Row *> ordered;
+    ordered.reserve(rowCount);
+    bool inPlace = true;
     m_tilePositions.clear();
     for (int r = 0; r < rowCount; ++r) {
         const PlaylistRow &row = rows.at(r);
@@ -663,17 +666,23 @@ void PlaylistEditorScreen::refreshRows()
             widget->shownTrim = isTrimmed(m_items.at(row.start).id);
         }
         widget->setPosition(r, rowCount);
-        if (m_rowsLayout->indexOf(widget) != r) {
-            m_rowsLayout->removeWidget(widget);
-            m_rowsLayout->insertWidget(r, widget);
-        }
+        QLayoutItem *placed = m_rowsLayout->itemAt(r);
+        inPlace = inPlace && placed && placed->widget() == widget;
+        ordered.append(widget);
         widget->show();
         kept.insert(key, widget);
     }
     for (Row *gone : std::as_const(m_rows)) {
         gone->hide();
-        m_rowsLayout->removeWidget(gone);
         gone->deleteLater();
+    }
+    // The layout is laid anew in one pass when anything moved, came or went: moving each row to
+    // its place one by one would cost the length of the list for each of them.
+    if (!inPlace || m_rowsLayout->count() != rowCount) {
+        while (m_rowsLayout->count() > 0)
+            delete m_rowsLayout->takeAt(m_rowsLayout->count() - 1);
+        for (Row *row : std::as_const(ordered))
+            m_rowsLayout->addWidget(row);
     }
     m_rows = std::move(kept);
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QtMath>
 
 namespace vp {
@@ -59,7 +60,14 @@ QLabel *makeIconLabel(const QString &name, qreal pixelSize, const QColor &color,
 QIcon materialIcon(const QString &name, const QColor &color, int pixelSize)
 {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
+    // Drawn once per look: a long list asks for the same few icons on every row.
+    const QString key = QStringLiteral("vp-icon:%1:%2:%3:%4")
+                            .arg(name, QString::number(color.rgba(), 16))
+                            .arg(pixelSize)
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return QIcon(pixmap);
+    pixmap = QPixmap(QSize(pixelSize, pixelSize) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -68,6 +76,7 @@ QIcon materialIcon(const QString &name, const QColor &color, int pixelSize)
     painter.setPen(color);
     painter.drawText(QRectF(0, 0, pixelSize, pixelSize), Qt::AlignCenter, name);
     painter.end();
+    QPixmapCache::insert(key, pixmap);
     return QIcon(pixmap);
 }
 
