@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
+#include <QLibrary>
 #include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QTimer>
@@ -26,10 +27,68 @@ using std::chrono::milliseconds;
 // body's size, and the pieces are large enough for a fast link.
 constexpr long kUploadBuffer = 512 * 1024;
 
-void initialiseCurl()
+// libcurl, and with it the TLS, Kerberos, LDAP and SSH libraries it needs, is loaded by the first
+// request rather than when the program starts: its first window needs none of them.
+struct CurlLibrary
 {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    Q_UNUSED(done);
+    decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&::curl_easy_init) easyInit = nullptr;
+    decltype(&::curl_easy_setopt) easySetopt = nullptr;
+    decltype(&::curl_global_init) globalInit = nullptr;
+    decltype(&::curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&::curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&::curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&::curl_multi_init) multiInit = nullptr;
+    decltype(&::curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&::curl_multi_setopt) multiSetopt = nullptr;
+    decltype(&::curl_multi_socket_action) multiSocketAction = nullptr;
+    decltype(&::curl_slist_append) slistAppend = nullptr;
+    decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+    bool loaded = false;
+};
+
+const CurlLibrary &curl()
+{
+    static const CurlLibrary loaded = [] {
+        CurlLibrary api;
+        QLibrary library(QStringLiteral("curl"), 4);
+        if (!library.load()) return api;
+        api.easyCleanup =
+            reinterpret_cast<decltype(api.easyCleanup)>(library.resolve("curl_easy_cleanup"));
+        api.easyGetinfo =
+            reinterpret_cast<decltype(api.easyGetinfo)>(library.resolve("curl_easy_getinfo"));
+        api.easyInit = reinterpret_cast<decltype(api.easyInit)>(library.resolve("curl_easy_init"));
+        api.easySetopt =
+            reinterpret_cast<decltype(api.easySetopt)>(library.resolve("curl_easy_setopt"));
+        api.globalInit =
+            reinterpret_cast<decltype(api.globalInit)>(library.resolve("curl_global_init"));
+        api.multiAddHandle = reinterpret_cast<decltype(api.multiAddHandle)>(
+            library.resolve("curl_multi_add_handle"));
+        api.multiCleanup =
+            reinterpret_cast<decltype(api.multiCleanup)>(library.resolve("curl_multi_cleanup"));
+        api.multiInfoRead =
+            reinterpret_cast<decltype(api.multiInfoRead)>(library.resolve("curl_multi_info_read"));
+        api.multiInit =
+            reinterpret_cast<decltype(api.multiInit)>(library.resolve("curl_multi_init"));
+        api.multiRemoveHandle = reinterpret_cast<decltype(api.multiRemoveHandle)>(
+            library.resolve("curl_multi_remove_handle"));
+        api.multiSetopt =
+            reinterpret_cast<decltype(api.multiSetopt)>(library.resolve("curl_multi_setopt"));
+        api.multiSocketAction = reinterpret_cast<decltype(api.multiSocketAction)>(
+            library.resolve("curl_multi_socket_action"));
+        api.slistAppend =
+            reinterpret_cast<decltype(api.slistAppend)>(library.resolve("curl_slist_append"));
+        api.slistFreeAll =
+            reinterpret_cast<decltype(api.slistFreeAll)>(library.resolve("curl_slist_free_all"));
+        api.loaded = api.easyCleanup && api.easyGetinfo && api.easyInit && api.easySetopt &&
+                     api.globalInit && api.multiAddHandle && api.multiCleanup &&
+                     api.multiInfoRead && api.multiInit && api.multiRemoveHandle &&
+                     api.multiSetopt && api.multiSocketAction && api.slistAppend &&
+                     api.slistFreeAll && api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return api;
+    }();
+    return loaded;
 }
 
 bool startsWithNoCase(QByteArrayView text, QByteArrayView prefix)
@@ -55,6 +114,9 @@ class HttpTransport::Engine : public QObject
     ~Engine() override;
 
     CURLM *multi() const { return m_multi; }
+    // Loads libcurl and makes the multi handle, on the first request; false when libcurl cannot
+    // be loaded.
+    bool ready();
     const QByteArray &authorities() const { return m_authorities; }
     // True while libcurl runs: nothing may be removed from the multi handle then.
     bool busy() const { return m_busy > 0; }
@@ -164,12 +226,6 @@ class HttpTransport::Exchange : public QObject
 
 HttpTransport::Engine::Engine(const std::optional<QSslConfiguration> &tls)
 {
-    initialiseCurl();
-    m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     if (tls) {
@@ -190,20 +246,32 @@ HttpTransport::Engine::~Engine()
         delete watch.write;
     }
     m_sockets.clear();
-    curl_multi_cleanup(m_multi);
+    if (m_multi) curl().multiCleanup(m_multi);
+}
+
+bool HttpTransport::Engine::ready()
+{
+    if (m_multi || !curl().loaded) return m_multi != nullptr;
+    m_multi = curl().multiInit();
+    if (!m_multi) return false;
+    curl().multiSetopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+    curl().multiSetopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl().multiSetopt(m_multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+    curl().multiSetopt(m_multi, CURLMOPT_TIMERDATA, this);
+    return true;
 }
 
 void HttpTransport::Engine::add(Exchange *exchange)
 {
     m_running.insert(exchange);
-    curl_multi_add_handle(m_multi, exchange->easy());
+    curl().multiAddHandle(m_multi, exchange->easy());
 }
 
 void HttpTransport::Engine::remove(Exchange *exchange)
 {
     m_known.erase(exchange);
     if (m_running.erase(exchange) == 0) return;
-    curl_multi_remove_handle(m_multi, exchange->easy());
+    curl().multiRemoveHandle(m_multi, exchange->easy());
 }
 
 int HttpTransport::Engine::onSocket(CURL *, curl_socket_t socket, int what, void *engine, void *)
@@ -263,7 +331,7 @@ void HttpTransport::Engine::act(curl_socket_t socket, int events)
 {
     int running = 0;
     ++m_busy;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    curl().multiSocketAction(m_multi, socket, events, &running);
     --m_busy;
     collect();
 }
@@ -271,12 +339,12 @@ void HttpTransport::Engine::act(curl_socket_t socket, int events)
 void HttpTransport::Engine::collect()
 {
     int left = 0;
-    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg *message = curl().multiInfoRead(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         // The message goes with the handle: read it first.
         const CURLcode code = message->data.result;
         Exchange *exchange = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &exchange);
+        curl().easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &exchange);
         if (exchange && m_running.contains(exchange)) exchange->complete(code);
     }
 }
@@ -330,73 +398,74 @@ HttpTransport::Exchange::~Exchange()
 
 bool HttpTransport::Exchange::configure(const HttpRequest &request)
 {
-    m_easy = curl_easy_init();
+    if (!m_engine->ready()) return false;
+    m_easy = curl().easyInit();
     if (!m_easy) return false;
     m_url = request.url.toString(QUrl::FullyEncoded).toUtf8();
     const bool plainAllowed = request.plainHttpAnywhere || isLoopbackHost(request.url.host());
 
-    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(m_easy, CURLOPT_URL, m_url.constData());
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(m_easy, CURLOPT_PRIVATE, this);
+    curl().easySetopt(m_easy, CURLOPT_URL, m_url.constData());
+    curl().easySetopt(m_easy, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
+    curl().easySetopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     // No proxy from the environment, the program never used one.
-    curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easySetopt(m_easy, CURLOPT_PROXY, "");
+    curl().easySetopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
     // A fresh connection for every request, closed after it: a request is never replayed on
     // another connection.
-    curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easySetopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl().easySetopt(m_easy, CURLOPT_FORBID_REUSE, 1L);
+    curl().easySetopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl().easySetopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easySetopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_engine->authorities().isEmpty()) {
         curl_blob authorities{const_cast<char *>(m_engine->authorities().constData()),
                               size_t(m_engine->authorities().size()), CURL_BLOB_COPY};
-        curl_easy_setopt(m_easy, CURLOPT_CAINFO_BLOB, &authorities);
+        curl().easySetopt(m_easy, CURLOPT_CAINFO_BLOB, &authorities);
     }
 
-    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Exchange::onWrite);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &Exchange::onProgress);
-    curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &Exchange::onPrerequest);
-    curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
+    curl().easySetopt(m_easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
+    curl().easySetopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl().easySetopt(m_easy, CURLOPT_WRITEFUNCTION, &Exchange::onWrite);
+    curl().easySetopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl().easySetopt(m_easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easySetopt(m_easy, CURLOPT_XFERINFOFUNCTION, &Exchange::onProgress);
+    curl().easySetopt(m_easy, CURLOPT_XFERINFODATA, this);
+    curl().easySetopt(m_easy, CURLOPT_PREREQFUNCTION, &Exchange::onPrerequest);
+    curl().easySetopt(m_easy, CURLOPT_PREREQDATA, this);
     m_peers = request.peers;
     if (m_peers != HttpPeers::any) {
-        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &Exchange::onOpenSocket);
-        curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
+        curl().easySetopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &Exchange::onOpenSocket);
+        curl().easySetopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
     }
 
     const bool withBody = request.method != "GET";
     if (withBody) {
-        curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_bodyTotal));
-        curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &Exchange::onRead);
-        curl_easy_setopt(m_easy, CURLOPT_READDATA, this);
-        curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
+        curl().easySetopt(m_easy, CURLOPT_POST, 1L);
+        curl().easySetopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_bodyTotal));
+        curl().easySetopt(m_easy, CURLOPT_READFUNCTION, &Exchange::onRead);
+        curl().easySetopt(m_easy, CURLOPT_READDATA, this);
+        curl().easySetopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
         if (request.method != "POST") {
-            curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
+            curl().easySetopt(m_easy, CURLOPT_CUSTOMREQUEST, request.method.constData());
         }
     } else {
-        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+        curl().easySetopt(m_easy, CURLOPT_HTTPGET, 1L);
     }
 
     for (const auto &[name, value] : request.headers) {
         QByteArray line = value.isEmpty() ? name + ':' : name + ": " + value;
         // A line break in a value (a pasted key) must not start a header of its own.
         line.replace('\r', ' ').replace('\n', ' ');
-        m_headers = curl_slist_append(m_headers, line.constData());
+        m_headers = curl().slistAppend(m_headers, line.constData());
     }
     // The body goes at once: no round trip to ask whether the peer wants it.
-    m_headers = curl_slist_append(m_headers, "Expect:");
+    m_headers = curl().slistAppend(m_headers, "Expect:");
     // A body says its type only when the caller gives one.
     if (withBody && !hasHeader(request.headers, "Content-Type")) {
-        m_headers = curl_slist_append(m_headers, "Content-Type:");
+        m_headers = curl().slistAppend(m_headers, "Content-Type:");
     }
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
+    curl().easySetopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
     return true;
 }
 
@@ -501,9 +570,9 @@ size_t HttpTransport::Exchange::onHeader(char *data, size_t size, size_t count, 
         self->m_response.location = line.sliced(9).trimmed().toByteArray();
     } else if (line.trimmed().isEmpty()) {
         long status = 0;
-        curl_easy_getinfo(self->m_easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easyGetinfo(self->m_easy, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t length = -1;
-        curl_easy_getinfo(self->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl().easyGetinfo(self->m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         // Refused before a byte of it is read.
         if (status >= 200 && length > self->m_maxAnswer) {
             self->m_tooLarge = true;
@@ -563,11 +632,11 @@ int HttpTransport::Exchange::onPrerequest(void *exchange, char *, char *, int, i
 void HttpTransport::Exchange::complete(CURLcode code)
 {
     long status = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easyGetinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     m_response.status = int(status);
     if (code == CURLE_OK) {
         curl_off_t sent = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        curl().easyGetinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sent);
         if (sent > m_reported && m_onProgress) m_onProgress(sent, m_bodyTotal);
         finish(HttpFailure::none);
         return;
@@ -647,10 +716,10 @@ void HttpTransport::Exchange::release()
     if (m_engine) m_engine->remove(this);
     m_engine = nullptr;
     if (m_easy) {
-        curl_easy_cleanup(m_easy);
+        curl().easyCleanup(m_easy);
         m_easy = nullptr;
     }
-    curl_slist_free_all(m_headers);
+    if (m_headers) curl().slistFreeAll(m_headers);
     m_headers = nullptr;
 }
 
