@@ -87,15 +87,27 @@ QCoro::Task<> CanvaLinking::open()
             savedLink.withName(lenient::text(answer.body, "name").value_or(savedLink.name));
         const std::optional<CanvaConnection> record = named;
         const bool kept = co_await keep(record);
-        if (!kept) co_return;
+        if (!goesOn(self)) co_return;
+        if (!kept) {
+            // The store's failure is shown; the link stays in use as it was saved.
+            m_connection = savedLink;
+            m_phase = Phase::connected;
+            emit changed();
+            co_return;
+        }
         m_connection = named;
         m_phase = Phase::connected;
         emit changed();
         co_await afterLinking();
     } else if (CanvaApi::isGone(answer)) {
         const bool erased = co_await keep(kNone);
-        if (!erased) co_return;
+        if (!goesOn(self)) co_return;
         m_phase = Phase::disconnected;
+        if (!erased) {
+            // The store's failure is shown; the service has said the link is over.
+            emit changed();
+            co_return;
+        }
         if (state == QLatin1String("revoked") || answer.error() == QLatin1String("revoked")) {
             m_error =
                 QStringLiteral("L’accès à Canva a été retiré : connectez de nouveau votre compte.");

@@ -36,6 +36,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -87,23 +88,24 @@ QString designInfo(const CanvaDesign &design)
 }
 
 // One design of the grid: its thumbnail (or an image icon), its title on one line, its pages
-// and last change. It follows the thumbnail's arrival by itself.
-class DesignCard : public QPushButton
+// and last change. It follows the thumbnail's arrival by itself. Painted rather than styled: an
+// account holds thousands of designs.
+class DesignCard : public QAbstractButton
 {
   public:
     DesignCard(const CanvaDesign &design, PhotoThumbnails *thumbnails, QWidget *parent)
-        : QPushButton(parent), m_url(design.thumbnail), m_thumbnails(thumbnails)
+        : QAbstractButton(parent), m_url(design.thumbnail), m_thumbnails(thumbnails)
     {
         setObjectName(QStringLiteral("canvaDesign_") + design.id);
         setAccessibleName(design.title);
-        setMinimumHeight(kPictureHeight + 60);
+        // A fixed size keeps the grid's layout from asking every card again as it grows.
+        setFixedSize(kCardWidth - 10, kPictureHeight + 70);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(8, 8, 8, 8);
         m_picture = new QLabel(this);
         m_picture->setObjectName(QStringLiteral("canvaDesignPicture"));
         m_picture->setFixedHeight(kPictureHeight);
         m_picture->setAlignment(Qt::AlignCenter);
-        m_picture->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 6px;"));
         layout->addWidget(m_picture);
         auto *title = new ElidedLabel(design.title, this);
         title->setObjectName(QStringLiteral("canvaDesignTitle"));
@@ -113,8 +115,12 @@ class DesignCard : public QPushButton
         layout->addWidget(title);
         QLabel *info = plainLine(designInfo(design), this, QStringLiteral("canvaDesignInfo"));
         info->setWordWrap(false);
-        info->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;")
-                                .arg(appColorScheme().onSurfaceVariant.name()));
+        QFont small = info->font();
+        small.setPixelSize(12);
+        info->setFont(small);
+        QPalette muted = info->palette();
+        muted.setColor(QPalette::WindowText, appColorScheme().onSurfaceVariant);
+        info->setPalette(muted);
         layout->addWidget(info);
         for (QWidget *child : findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -131,16 +137,31 @@ class DesignCard : public QPushButton
 
     void setChosen(bool chosen)
     {
-        setStyleSheet(chosen ? QStringLiteral("QPushButton { border: 3px solid %1; "
-                                              "border-radius: 10px; background: white; }")
-                                   .arg(kChosenBorder.name())
-                             : QStringLiteral("QPushButton { border: 1px solid #BDBDBD; "
-                                              "border-radius: 10px; background: white; }"));
+        if (m_chosen == chosen) return;
+        m_chosen = chosen;
         setProperty("chosen", chosen);
+        update();
     }
+
+    QSize sizeHint() const override { return {kCardWidth - 10, kPictureHeight + 70}; }
 
     bool showsIcon() const { return m_icon; }
     bool showsPicture() const { return !m_picture->pixmap().isNull() && !m_icon; }
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal border = m_chosen ? 3 : 1;
+        painter.setPen(QPen(m_chosen ? kChosenBorder : QColor(0xBD, 0xBD, 0xBD), border));
+        painter.setBrush(Qt::white);
+        const qreal inset = border / 2;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 10, 10);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        painter.drawRoundedRect(m_picture->geometry(), 6, 6);
+    }
 
   private:
     void showIcon()
@@ -167,6 +188,7 @@ class DesignCard : public QPushButton
     QPointer<PhotoThumbnails> m_thumbnails;
     QLabel *m_picture = nullptr;
     bool m_icon = false;
+    bool m_chosen = false;
 };
 
 // The form of one open dialog; it lives and dies with the dialog.
@@ -276,6 +298,8 @@ class CanvaDialogState : public QObject
         m_gridLayout = new QGridLayout(m_grid);
         m_gridLayout->setContentsMargins(0, 0, 0, 0);
         m_gridLayout->setSpacing(10);
+        m_grid->hide();
+        column->addWidget(m_grid);
     }
 
     // The lasting fields go back to the dialog before their old body goes; the new body takes
@@ -283,22 +307,31 @@ class CanvaDialogState : public QObject
     void detachLasting()
     {
         for (QWidget *lasting :
-             {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_duration), m_grid}) {
+             {static_cast<QWidget *>(m_search), static_cast<QWidget *>(m_duration)}) {
             lasting->hide();
             lasting->setParent(m_dialog->body());
         }
     }
 
-    void replaceBody(QWidget *body)
+    // The body of the phase goes above the grid, which stays in place whatever is drawn again
+    // (it may hold thousands of cards); the connected body's end goes below it.
+    void replaceBody(QWidget *body, QWidget *tail)
     {
-        if (m_body) {
-            m_dialog->column()->removeWidget(m_body);
-            m_body->hide();
-            m_body->deleteLater();
+        QVBoxLayout *column = m_dialog->column();
+        for (QWidget *old : {m_body, m_tail}) {
+            if (!old) continue;
+            column->removeWidget(old);
+            old->hide();
+            old->deleteLater();
         }
         m_body = body;
-        m_dialog->column()->addWidget(body);
+        m_tail = tail;
+        column->insertWidget(column->indexOf(m_grid), body);
         body->show();
+        if (tail) {
+            column->insertWidget(column->indexOf(m_grid) + 1, tail);
+            tail->show();
+        }
     }
 
     void render()
@@ -335,7 +368,9 @@ class CanvaDialogState : public QObject
             renderConnected(body, layout);
             break;
         }
-        replaceBody(body);
+        const bool connected = m_linking->phase() == AccountLinking::Phase::connected;
+        replaceBody(body, connected ? renderConnectedEnd() : nullptr);
+        m_grid->setVisible(connected);
         if (typing && typing->isVisibleTo(m_dialog)) typing->setFocus();
         m_dialog->refresh();
     }
@@ -445,9 +480,17 @@ class CanvaDialogState : public QObject
             layout->addWidget(plainLine(QStringLiteral("Aucun design trouvé."), body,
                                         QStringLiteral("canvaNone")));
         }
-        m_grid->setParent(body);
-        m_grid->show();
-        layout->addWidget(m_grid);
+    }
+
+    // Below the grid: the list's progress or "Afficher plus", then the chosen design's options.
+    QWidget *renderConnectedEnd()
+    {
+        auto *tail = new QWidget(m_dialog->body());
+        tail->setObjectName(QStringLiteral("canvaConnectedEnd"));
+        auto *layout = new QVBoxLayout(tail);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        QWidget *body = tail;
         if (m_listing) {
             auto *spinner = new Spinner(24, 3, appColorScheme().primary, body);
             spinner->setObjectName(QStringLiteral("canvaListing"));
@@ -467,6 +510,7 @@ class CanvaDialogState : public QObject
                                          QStringLiteral("canvaChosen")));
             layout->addWidget(renderOptions(body));
         }
+        return tail;
     }
 
     ChoiceChip *chip(const QString &text, const QString &name, bool selected, QWidget *parent,
@@ -625,7 +669,7 @@ class CanvaDialogState : public QObject
             auto *card = new DesignCard(m_designs.at(index), m_thumbnails, m_grid);
             card->setChosen(m_settings.design == m_designs.at(index).id);
             const CanvaDesign design = m_designs.at(index);
-            connect(card, &QPushButton::clicked, this, [this, design] { select(design); });
+            connect(card, &QAbstractButton::clicked, this, [this, design] { select(design); });
             m_gridLayout->addWidget(card, int(index / columns), int(index % columns));
             m_cards.append(card);
         }
@@ -703,6 +747,7 @@ class CanvaDialogState : public QObject
     QGridLayout *m_gridLayout = nullptr;
     QList<DesignCard *> m_cards;
     QWidget *m_body = nullptr;
+    QWidget *m_tail = nullptr;
 };
 
 } // namespace
