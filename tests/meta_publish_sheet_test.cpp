@@ -465,10 +465,16 @@ TEST_F(PublishSheetTest, bothUploadsThenTheJobsUntilDone)
     auto *caption = shown<QPlainTextEdit>(u"publishCaption"_s);
     ASSERT_TRUE(caption);
     caption->setPlainText(u"  Fête de la musique  "_s);
+    // Each status once, with whether the sheet could then be closed: not while a file is still
+    // to be sent.
     QStringList statuses;
+    QList<bool> closable;
     QObject::connect(sheet, &MetaPublishSheet::redrawn, sheet, [&] {
         const QString now = text(u"publishStatus"_s);
-        if (!now.isEmpty() && (statuses.isEmpty() || statuses.last() != now)) statuses << now;
+        if (!now.isEmpty() && (statuses.isEmpty() || statuses.last() != now)) {
+            statuses << now;
+            closable << sheet->isDismissible();
+        }
     });
     // The second TikTok query finds the job no longer known: that side ends as it last was.
     int tiktokJobs = 0;
@@ -499,6 +505,9 @@ TEST_F(PublishSheetTest, bothUploadsThenTheJobsUntilDone)
         "pouvez fermer, la publication continue sur le site."_s));
     EXPECT_EQ(statuses.last(),
               u"TikTok reçoit la vidéo… Vous pouvez fermer, l’envoi continue sur le site."_s);
+    EXPECT_FALSE(closable.at(statuses.indexOf(u"Publication en cours…"_s)));
+    EXPECT_FALSE(closable.at(statuses.indexOf(u"Envoi de la vidéo pour TikTok…"_s)));
+    EXPECT_TRUE(closable.last());
 
     EXPECT_EQ(text(u"publishResultText_facebook"_s), u"Publié"_s);
     EXPECT_EQ(text(u"publishResultText_instagram"_s),
