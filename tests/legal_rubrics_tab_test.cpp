@@ -27,12 +27,7 @@ using test::Alert;
 LegalRubric rubric(const QString &id, const QString &name, const QString &duration,
                    std::optional<QString> parentId = std::nullopt)
 {
-    LegalRubric r;
-    r.id = id;
-    r.name = name;
-    r.defaultDuration = duration;
-    r.parentId = std::move(parentId);
-    return r;
+    return test::legalRubric(id, name, duration, std::move(parentId));
 }
 
 LegalDocument document(const QString &id, const QString &rubricId)

@@ -23,12 +23,25 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
 #include <optional>
 
 namespace vp::test {
+
+// A rubric with its default duration, under `parentId` when given.
+inline LegalRubric legalRubric(const QString &id, const QString &name, const QString &duration,
+                               std::optional<QString> parentId = std::nullopt)
+{
+    LegalRubric r;
+    r.id = id;
+    r.name = name;
+    r.defaultDuration = duration;
+    r.parentId = std::move(parentId);
+    return r;
+}
 
 class LegalEditorFixture : public ::testing::Test
 {
@@ -81,6 +94,25 @@ class LegalEditorFixture : public ::testing::Test
     static PlaylistItem itemOf(const LegalBoardConfig &board)
     {
         return board.toItem(QStringLiteral("board-1"), QStringLiteral("KEY"));
+    }
+
+    // Opens the editor on `board` (a new board when none) on its page `Page`, named `name`.
+    template <typename Page>
+    Page *openOnPage(const std::optional<LegalBoardConfig> &board, const QString &name)
+    {
+        open(board ? std::optional(itemOf(*board)) : std::nullopt);
+        if (!editor) return nullptr;
+        auto *page = editor->findChild<Page *>(name);
+        if (page) editor->tabs()->setCurrentWidget(page);
+        return page;
+    }
+
+    // The widget `name` of the editor, which the case expects to find.
+    template <typename T> T *child(const QString &name) const
+    {
+        T *widget = editor ? editor->findChild<T *>(name) : nullptr;
+        EXPECT_TRUE(widget) << name.toStdString();
+        return widget;
     }
 
     QMainWindow window;

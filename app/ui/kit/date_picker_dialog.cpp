@@ -49,7 +49,7 @@ DatePickerDialog::DatePickerDialog(QWidget *context, const QString &title, QDate
     cancel->setObjectName(QStringLiteral("datePickerCancel"));
     applyTextButtonStyle(cancel);
     footerLayout()->addWidget(cancel);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = m_ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("datePickerOk"));
     applyFilledButtonStyle(ok);
     footerLayout()->addWidget(ok);
@@ -58,6 +58,11 @@ DatePickerDialog::DatePickerDialog(QWidget *context, const QString &title, QDate
     connect(cancel, &QPushButton::clicked, this, &OverlayDialog::reject);
     connect(ok, &QPushButton::clicked, this, &OverlayDialog::accept);
     connect(m_calendar, &QCalendarWidget::activated, this, &OverlayDialog::accept);
+}
+
+void DatePickerDialog::setConfirmText(const QString &text)
+{
+    m_ok->setText(text);
 }
 
 QDate DatePickerDialog::selectedDate() const

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QCalendarWidget;
+class QPushButton;
 
 namespace vp {
 
@@ -25,6 +26,8 @@ class DatePickerDialog : public OverlayDialog
 
     QDate selectedDate() const;
     QCalendarWidget *calendar() const { return m_calendar; }
+    // The confirming button reads "OK" unless told otherwise.
+    void setConfirmText(const QString &text);
 
     // The day the calendar opens on: `initial` (today when it is not valid) brought into the
     // selectable days, so a stored date from long ago never keeps the picker from opening.
@@ -32,6 +35,7 @@ class DatePickerDialog : public OverlayDialog
 
   private:
     QCalendarWidget *m_calendar = nullptr;
+    QPushButton *m_ok = nullptr;
 };
 
 // Completes with the day chosen with "OK", nothing when cancelled or dismissed. Days before

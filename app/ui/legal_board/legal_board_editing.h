@@ -83,6 +83,9 @@ class LegalBoardEditing
     // The working copy, edited in place.
     virtual LegalBoardConfig &board() = 0;
     virtual void changed(const std::function<void()> &action) = 0;
+    // Marks the board unsaved without drawing the pages again: a keystroke in a field whose text
+    // nothing else on the pages shows.
+    virtual void markUnsaved() = 0;
 
     // Lets the user pick one file of `row`'s types and copies it into the media folder under a
     // new name of `row`'s prefix. Completes with nothing when the user cancels, when the file is

@@ -11,6 +11,8 @@
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
+#include "ui/legal_board/legal_documents_tab.h"
+#include "ui/legal_board/legal_layout_tab.h"
 #include "ui/legal_board/legal_rubrics_tab.h"
 #include "ui/legal_board/legal_settings_tab.h"
 #include "utils/file_labels.h"
@@ -34,14 +36,6 @@ namespace vp {
 namespace {
 
 const QString kTitle = QStringLiteral("Affichage légal");
-
-// A page that is built elsewhere; until then its tab stays empty.
-LegalBoardPage *emptyPage(LegalBoardEditing &editor, const QString &name)
-{
-    auto *page = new LegalBoardPage(editor);
-    page->setObjectName(name);
-    return page;
-}
 
 } // namespace
 
@@ -87,9 +81,9 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true);
     m_tabs->tabBar()->setElideMode(Qt::ElideRight);
-    // The pages in tab order. The documents, layout and settings pages plug in here.
-    m_pages = {new LegalRubricsTab(*this), emptyPage(*this, QStringLiteral("legalDocumentsPage")),
-               emptyPage(*this, QStringLiteral("legalLayoutPage")), new LegalSettingsTab(*this)};
+    // The pages in tab order.
+    m_pages = {new LegalRubricsTab(*this), new LegalDocumentsTab(*this), new LegalLayoutTab(*this),
+               new LegalSettingsTab(*this)};
     const QStringList labels = {QStringLiteral("Rubriques"), QStringLiteral("Documents"),
                                 QStringLiteral("Mise en page"), QStringLiteral("Réglages")};
     for (int i = 0; i < m_pages.size(); ++i)

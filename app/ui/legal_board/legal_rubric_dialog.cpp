@@ -14,6 +14,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/legal_board/legal_duration_dialog.h"
 #include "ui/legal_board/legal_icon_tile.h"
+#include "ui/legal_board/legal_swatch.h"
 #include "ui/legal_board/picto_glyph.h"
 #include "utils/color_hex.h"
 #include "utils/uuid.h"
@@ -65,39 +66,6 @@ class PictoSquare : public QAbstractButton
     QString m_picto;
     bool m_chosen;
     QColor m_color;
-};
-
-// One colour of the palette: a disc, ringed when it is the rubric's colour.
-class Swatch : public QAbstractButton
-{
-  public:
-    Swatch(const QColor &color, bool ringed, QWidget *parent)
-        : QAbstractButton(parent), m_color(color), m_ringed(ringed)
-    {
-        setFixedSize(28, 28);
-        setCursor(Qt::PointingHandCursor);
-        setProperty("ringed", ringed);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        const QRectF box = QRectF(rect());
-        painter.drawEllipse(m_ringed ? box.adjusted(4, 4, -4, -4) : box.adjusted(1, 1, -1, -1));
-        if (m_ringed) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(appColorScheme().onSurface, 2));
-            painter.drawEllipse(box.adjusted(1, 1, -1, -1));
-        }
-    }
-
-  private:
-    QColor m_color;
-    bool m_ringed;
 };
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
@@ -345,7 +313,8 @@ QWidget *LegalRubricDialog::buildLook()
     auto *swatchFlow = new FlowLayout(swatches, 10);
     for (const LegalPaletteColor &entry : LegalPicto::palette()) {
         const QString value = QString::fromLatin1(entry.color);
-        auto *swatch = new Swatch(colorFromHex(value), value == m_color, swatches);
+        auto *swatch = new LegalSwatch(colorFromHex(value), 28, swatches);
+        if (value == m_color) swatch->setRing(appColorScheme().onSurface, true);
         swatch->setObjectName(QStringLiteral("swatch_") + QString::fromLatin1(entry.name));
         swatch->setAccessibleName(QString::fromLatin1(entry.name));
         connect(swatch, &QAbstractButton::clicked, this, [this, value] {

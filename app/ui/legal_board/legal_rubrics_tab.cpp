@@ -9,6 +9,7 @@
 #include "ui/kit/secondary_label.h"
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_rubric_dialog.h"
+#include "ui/legal_board/legal_tappable_row.h"
 
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -84,26 +85,6 @@ class RubricEntryList : public QListWidget
                 if (moved) moved(from, to);
             },
             Qt::QueuedConnection);
-    }
-};
-
-// A row that does what "Modifier" does when tapped.
-class TappableRow : public QFrame
-{
-  public:
-    using QFrame::QFrame;
-
-    std::function<void()> tapped;
-
-  protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton) event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            if (tapped) tapped();
     }
 };
 
@@ -196,7 +177,7 @@ int LegalRubricsTab::dropTarget(int row, DropPlace place, int from, int count)
 QWidget *LegalRubricsTab::rubricRow(const LegalRubric &rubric, bool subFolder, QWidget *parent)
 {
     const LegalBoardConfig &board = editor().board();
-    auto *row = new TappableRow(parent);
+    auto *row = new LegalTappableRow(parent);
     row->setObjectName(QStringLiteral("rubricRow_") + rubric.id);
     row->setCursor(Qt::PointingHandCursor);
     auto *layout = new QHBoxLayout(row);

@@ -14,6 +14,7 @@
 #include "ui/kit/dialog_choice.h"
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/list_choice_dialog.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/search_runner.h"
 #include "ui/kit/switch_row.h"
@@ -43,38 +44,6 @@ const QColor kMessageInk(0x3D, 0x4C, 0x58);
 QString noCityText()
 {
     return CityCheck::notFoundNote();
-}
-
-// Buttons read "&" as the mark of a shortcut; a city name keeps it as written.
-QString asButtonText(const QString &text)
-{
-    QString escaped = text;
-    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// "Quelle ville ?": one button per city found; the index of the chosen one, nothing when the
-// chooser is dismissed.
-QCoro::Task<std::optional<int>> chooseCity(QWidget *over, QList<CityCandidate> hits)
-{
-    auto *chooser = new OverlayDialog(over, OverlayDialog::Placement::centre);
-    chooser->setObjectName(QStringLiteral("cityChooser"));
-    chooser->setMaximumPanelWidth(420);
-    chooser->bodyLayout()->addWidget(
-        makeDialogTitle(QStringLiteral("Quelle ville ?"), chooser->body()));
-    auto chosen = std::make_shared<int>(-1);
-    for (int i = 0; i < hits.size(); ++i) {
-        auto *choice = new QPushButton(asButtonText(hits.at(i).displayLabel()), chooser->body());
-        choice->setObjectName(QStringLiteral("cityChoice_%1").arg(i));
-        applyTextButtonStyle(choice);
-        QObject::connect(choice, &QPushButton::clicked, chooser, [chooser, chosen, i] {
-            *chosen = i;
-            chooser->accept();
-        });
-        chooser->bodyLayout()->addWidget(choice);
-    }
-    QCoro::Task<std::optional<int>> choosing =
-        awaitChoice(chooser, [chosen](OverlayDialog &) { return *chosen; });
-    co_return co_await std::move(choosing);
 }
 
 // The form of one open dialog; it lives and dies with the dialog.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "models/legal_document.h"
+#include "ui/legal_board/legal_board_editing.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vp {
+
+class LegalDocumentsView;
+struct LegalRubric;
+
+// The "Documents" page: the documents of the board in folders that follow its rubrics, each with
+// its display state at the time of the redraw; posting a document from a file, editing one,
+// removing one and purging those past their last day. Board changes go through the editor's
+// change notice; opening folders and searching only redraw the page.
+class LegalDocumentsTab : public LegalBoardPage
+{
+    Q_OBJECT
+
+  public:
+    explicit LegalDocumentsTab(LegalBoardEditing &editor, QWidget *parent = nullptr);
+
+    void refresh() override;
+
+    // Posts a file into the rubric `rubricId`, or the first rubric when it has none.
+    QCoro::Task<> addDocument(std::optional<QString> rubricId = std::nullopt);
+    QCoro::Task<> editDocument(LegalDocument document);
+    QCoro::Task<> deleteDocument(LegalDocument document);
+    QCoro::Task<> deleteExpired();
+
+  private:
+    QWidget *folderCard(const LegalDocumentsView &view, const LegalRubric &rubric, bool subFolder,
+                        QWidget *parent);
+    QWidget *documentRow(const LegalDocumentsView &view, const LegalDocument &document,
+                         QWidget *parent);
+    void toggleFolder(const QString &rubricId);
+    void toggleAll();
+
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_clear = nullptr;
+    QPushButton *m_openAll = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+};
+
+} // namespace vp
