@@ -5,17 +5,21 @@
 #include "support/qstring_printers.h"
 #include "ui/item_dialogs/item_dialogs.h"
 #include "ui/item_dialogs/slides/text_item_dialog.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/color_picker_field.h"
 #include "ui/kit/preview_tile.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
@@ -105,7 +109,7 @@ TEST(TextItemDialogTest, EdgeCasesGiveTheItemThePlayerReads)
             EXPECT_EQ(driver.find<QLabel>(u"fontSizeValue"_s)->text(), c.shownSize) << c.name;
             EXPECT_EQ(driver.find<QComboBox>(u"fontFamily"_s)->currentText(), c.fontLabel)
                 << c.name;
-            EXPECT_TRUE(driver.find<QPushButton>(u"textAlign_"_s + c.checkedAlign)->isChecked())
+            EXPECT_TRUE(driver.find<QAbstractButton>(u"textAlign_"_s + c.checkedAlign)->isChecked())
                 << c.name;
         }
         driver.press(u"saveButton"_s);
@@ -162,6 +166,66 @@ TEST(TextItemDialogTest, VeilOnlyOverAPhoto)
     EXPECT_FALSE(preview->hasVeil());
     driver.press(u"cancelButton"_s);
     EXPECT_EQ(driver.result(), std::nullopt);
+}
+
+// At the window sizes of small laptops the form shows whole across the dialog (the preview, the
+// photo button, the colour rows with their chevrons, the size value, the alignment), and the
+// chosen alignment is the one drawn filled, before and after another is pressed.
+TEST(TextItemDialogTest, FormFitsSmallWindowsAndShowsTheChosenAlignment)
+{
+    struct Case
+    {
+        QSize window;
+        QString stored;
+        QString pressed;
+    };
+    const Case cases[] = {
+        {{1280, 720}, u"left"_s, u"right"_s},
+        {{1024, 640}, u"center"_s, u"left"_s},
+        {{1024, 640}, u"right"_s, u"center"_s},
+    };
+    const QString shown[] = {u"previewTile"_s,    u"choosePhotoButton"_s, u"bgColor"_s,
+                             u"textColor"_s,      u"fontSizeValue"_s,     u"fontSize"_s,
+                             u"fontFamily"_s,     u"textAlign_left"_s,    u"textAlign_center"_s,
+                             u"textAlign_right"_s};
+    const QColor filled = appColorScheme().secondaryContainer;
+    std::unique_ptr<AppServices> services = test::fakeServices();
+    DialogRegistry dialogs;
+    registerItemDialogs(dialogs, *services);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString() + " at " + std::to_string(c.window.width()));
+        test::ItemDialogDriver driver;
+        driver.window()->resize(c.window);
+        driver.openEntry(dialogs, KindId::text, stored([&c](PlaylistItem &i) {
+                             i.fontSize = 200;
+                             i.textAlign = c.stored;
+                         }));
+        QWidget *viewport = driver.dialog()->scrollArea()->viewport();
+        ASSERT_TRUE(QTest::qWaitFor([viewport] { return viewport->width() > 0; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_LE(driver.dialog()->body()->width(), viewport->width());
+        for (const QString &name : shown) {
+            QWidget *control = driver.find(name);
+            if (!control) continue;
+            const QRect area(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            EXPECT_GE(area.left(), 0) << name.toStdString();
+            EXPECT_LE(area.right(), viewport->width() - 1) << name.toStdString();
+        }
+
+        // Read from the top of each segment, above its icon and label.
+        const auto drawnFilled = [&driver, &filled](const QString &value) {
+            QWidget *segment = driver.find(u"textAlign_"_s + value);
+            return segment &&
+                   segment->grab().toImage().pixelColor(segment->width() / 2, 3) == filled;
+        };
+        for (const QString &choice : {c.stored, c.pressed}) {
+            if (choice != c.stored) driver.press(u"textAlign_"_s + choice);
+            for (const QString &value : {u"left"_s, u"center"_s, u"right"_s})
+                EXPECT_EQ(drawnFilled(value), value == choice) << value.toStdString();
+        }
+        driver.press(u"cancelButton"_s);
+        EXPECT_EQ(driver.result(), std::nullopt);
+    }
 }
 
 TEST(TextItemDialogTest, ShownSizeRoundsHalvesAwayFromZero)

@@ -83,11 +83,11 @@ class OverlayScrollArea : public QScrollArea
     {
         if (!widget()) return QScrollArea::sizeHint();
         QSize hint = widget()->sizeHint();
-        // A content given a width of its own (an item dialog's) gets it, with room for the scroll
-        // bar whether or not it shows, so a tall form is never cut on its right.
-        if (const int fixed = widget()->minimumWidth(); fixed > 0) {
-            hint.setWidth(qMax(hint.width(), fixed + verticalScrollBar()->sizeHint().width()));
-        }
+        // The content gets its width (its own, as an item dialog's, or what it asks for) with
+        // room for the scroll bar whether or not it shows, so a tall form is never cut on its
+        // right when the window is too low to show it whole.
+        const int content = qMax(hint.width(), widget()->minimumWidth());
+        hint.setWidth(content + verticalScrollBar()->sizeHint().width());
         return hint;
     }
     QSize minimumSizeHint() const override { return {0, 48}; }

@@ -7,9 +7,9 @@
 #include "ui/kit/duration_row.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/preview_tile.h"
+#include "ui/kit/segmented_choice.h"
 #include "utils/color_hex.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,25 +162,21 @@ class TextItemState : public QObject
         auto *caption = new QLabel(QStringLiteral("Justification"), body);
         caption->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
         column->addWidget(caption);
-        auto *segments = new QHBoxLayout;
-        segments->setSpacing(0);
-        auto *group = new QButtonGroup(this);
-        group->setExclusive(true);
+        // The kit's joined segments: the chosen alignment shows filled.
+        QList<SegmentedChoice::Segment> segments;
         for (const Alignment &a : alignments()) {
-            auto *button = new QPushButton(a.label, body);
-            button->setObjectName(QStringLiteral("textAlign_") + a.value);
-            button->setIcon(materialIcon(a.icon, appColorScheme().onSurface, 18));
-            button->setCheckable(true);
-            button->setChecked(a.value == m_textAlign);
-            group->addButton(button);
-            segments->addWidget(button);
-            const QString value = a.value;
-            connect(button, &QPushButton::clicked, this, [this, value] {
-                m_textAlign = value;
-                rebuild();
-            });
+            segments.append({.code = a.value,
+                             .text = a.label,
+                             .icon = a.icon,
+                             .objectName = QStringLiteral("textAlign_") + a.value});
         }
-        column->addLayout(segments);
+        auto *alignment = new SegmentedChoice(segments, m_textAlign, body);
+        alignment->setObjectName(QStringLiteral("textAlign"));
+        connect(alignment, &SegmentedChoice::chosen, this, [this](const QString &value) {
+            m_textAlign = value;
+            rebuild();
+        });
+        column->addWidget(alignment);
 
         m_duration = new DurationRow(duration, TextItemDialog::kDefaultDuration, 1, body);
         column->addWidget(m_duration);
