@@ -48,6 +48,8 @@ struct Shown
     QColor iconColour;
     QStringList buttons;
     QString defaultButton;
+    // The texts of the face dialog's rows cut with "…".
+    QStringList cut;
 };
 
 class SendGuardsTest : public ::testing::Test
@@ -151,6 +153,10 @@ class SendGuardsTest : public ::testing::Test
                     auto *row = dialog->findChild<ListRow *>(QStringLiteral("faceOption") +
                                                              QLatin1String(key));
                     faceDialog.lines << row->title() + QStringLiteral(" / ") + row->subtitle();
+                }
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (ElidedLabel *label : dialog->findChildren<ElidedLabel *>()) {
+                    if (label->isElided()) faceDialog.cut << label->text();
                 }
                 if (answer) answer(dialog);
             },
@@ -324,6 +330,8 @@ TEST_F(SendGuardsTest, DoubleFacedPlayerIsAskedWhichFace)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer ? c.answer : "dismissed");
+        // The small laptop's window: the rows' texts still show whole.
+        window.resize(1024, 640);
         Json info = player.info();
         info["faceCount"] = c.faceCount;
         player.setInfo(info);
@@ -340,6 +348,7 @@ TEST_F(SendGuardsTest, DoubleFacedPlayerIsAskedWhichFace)
                   (QStringList{QStringLiteral("Face A / Écran principal"),
                                QStringLiteral("Face B / Écran du dos"),
                                QStringLiteral("Les 2 faces / Même programme des deux côtés")}));
+        EXPECT_EQ(faceDialog.cut, QStringList());
         EXPECT_TRUE(test::waitForNoDialog());
     }
 }

@@ -57,9 +57,17 @@ QString ListRow::subtitle() const
     return m_subtitle;
 }
 
+// As wide as its texts ask for, so that a dialog sized from its rows shows them whole; a row
+// given less cuts them with "…".
 QSize ListRow::sizeHint() const
 {
-    return QSize(240, m_subtitleLabel ? 64 : 48).expandedTo(layout()->minimumSize());
+    int text = m_titleLabel->fontMetrics().horizontalAdvance(m_titleLabel->text());
+    if (m_subtitleLabel)
+        text =
+            qMax(text, m_subtitleLabel->fontMetrics().horizontalAdvance(m_subtitleLabel->text()));
+    const QMargins margins = layout()->contentsMargins();
+    const int width = margins.left() + 24 + layout()->spacing() + text + 2 + margins.right();
+    return QSize(qMax(240, width), m_subtitleLabel ? 64 : 48).expandedTo(layout()->minimumSize());
 }
 
 void ListRow::paintEvent(QPaintEvent *)
