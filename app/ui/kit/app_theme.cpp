@@ -1,6 +1,8 @@
 #include "ui/kit/app_theme.h"
 
+#include <QApplication>
 #include <QString>
+#include <QStyle>
 
 #include <utility>
 
@@ -119,6 +121,26 @@ QString appStyleSheet()
         "QLineEdit:hover { border-color: @onSurface; }"
         "QLineEdit:focus { border: 2px solid @primary; padding: 8px 11px; }"
         "QLineEdit:disabled { color: @disabledInk; border-color: @disabledFill; }"
+        // Multi-line fields look like the one-line ones: outlined, rounded, on the field colour.
+        "QPlainTextEdit, QTextEdit { color: @onSurface; background: @field;"
+        " border: 1px solid @outline; border-radius: 8px; padding: 4px 6px;"
+        " selection-background-color: @primary; selection-color: @onPrimary; }"
+        "QPlainTextEdit:hover, QTextEdit:hover { border-color: @onSurface; }"
+        "QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid @primary; padding: 3px 5px; }"
+        "QPlainTextEdit:disabled, QTextEdit:disabled { color: @disabledInk;"
+        " border-color: @disabledFill; }"
+        // The buttons show their focus by their own rounded border, never a square frame.
+        "QPushButton, QToolButton { outline: none; }"
+        // Scroll bars: a slim rounded handle kept off the fields beside it, no arrows.
+        "QScrollBar:vertical { background: transparent; width: @scrollpx; margin: 0; }"
+        "QScrollBar::handle:vertical { background: @outlineVariant; border-radius: 3px;"
+        " min-height: 32px; margin: 2px 3px 2px 5px; }"
+        "QScrollBar:horizontal { background: transparent; height: @scrollpx; margin: 0; }"
+        "QScrollBar::handle:horizontal { background: @outlineVariant; border-radius: 3px;"
+        " min-width: 32px; margin: 5px 2px 3px 2px; }"
+        "QScrollBar::handle:hover { background: @outline; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
         // Tabs: icon beside the label, the chosen one underlined in the primary colour.
         "QTabBar { qproperty-drawBase: 0; }"
         "QTabBar::tab { color: @onSurfaceVariant; background: transparent; border: none;"
@@ -153,6 +175,10 @@ QString appStyleSheet()
     };
     for (const auto &[name, value] : colours)
         sheet.replace(QLatin1String(name), value);
+    // As wide as the style's own, so that the room left for scroll bars stays right.
+    sheet.replace(QLatin1String("@scrollpx"),
+                  QString::number(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
+                      QStringLiteral("px"));
     return sheet;
 }
 
