@@ -4,9 +4,12 @@
 
 #include "app_services.h"
 #include "models/device.h"
+#include "models/playlist_item.h"
 #include "services/local_store.h"
 #include "support/fake_services.h"
+#include "ui/editor/dialog_registry.h"
 #include "ui/home/vitrel_pannex_app.h"
+#include "ui/kit/overlay_dialog.h"
 #include "ui/players/add_device_screen.h"
 #include "ui/players/devices_tab.h"
 
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -80,6 +84,23 @@ template <typename T> T *find(QWidget *root, const char *name)
     return root->findChild<T *>(QString::fromLatin1(name));
 }
 
+// Opens the dialog of `kind` over the window, takes its picture and closes it with "Annuler".
+bool saveDialog(VitrelPannexApp &app, const QString &folder, KindId kind,
+                DialogRegistry::Initial initial, const QString &name)
+{
+    QCoro::Task<DialogRegistry::ItemResult> shown =
+        app.dialogs().open(&app, kind, std::move(initial));
+    OverlayDialog *dialog = OverlayDialog::topmost();
+    if (!dialog) {
+        std::fprintf(stderr, "no dialog opened for %s\n", qPrintable(name));
+        return false;
+    }
+    const bool saved = save(&app, folder, name);
+    find<QAbstractButton>(dialog, "cancelButton")->click();
+    QCoro::waitFor(std::move(shown));
+    return saved;
+}
+
 Device device(const char *id, const char *name, const char *ip, const char *screenType)
 {
     Device d;
@@ -121,6 +142,9 @@ int main(int argc, char **argv)
     }
 
     std::unique_ptr<AppServices> services = test::fakeServices();
+    // The meeting room dialog shows the address its calendars are shared with.
+    services->apiKeys.calendarServiceAccountEmail = QStringLiteral("affichage@agendas.example");
+    services->apiKeys.calendarServiceAccountKey = QStringLiteral("DUMMY-PRIVATE-KEY");
     QCoro::waitFor(services->store.saveDevices(
         {device("hall", "Hall d'accueil", "127.0.0.2", "landscape"),
          device("window", "Vitrine rue", "127.0.0.3", "portrait"),
@@ -134,6 +158,18 @@ int main(int argc, char **argv)
     QTimer::singleShot(10000, &checked, &QEventLoop::quit);
     checked.exec();
     ok &= save(&app, folder, QStringLiteral("screenshot-players.png"));
+
+    ok &= saveDialog(
+        app, folder, KindId::text,
+        PlaylistItem::textSlide({.durationSec = 10,
+                                 .text = QStringLiteral("Soldes d'hiver : -30 % sur tout le rayon"),
+                                 .bgColor = QStringLiteral("#0B3D5C"),
+                                 .textColor = QStringLiteral("#FFFFFF"),
+                                 .fontSize = 56,
+                                 .textAlign = QStringLiteral("center")}),
+        QStringLiteral("screenshot-text-slide.png"));
+    ok &= saveDialog(app, folder, KindId::meetingRoom, std::nullopt,
+                     QStringLiteral("screenshot-meeting-room.png"));
 
     find<QAbstractButton>(&app, "addDeviceButton")->click();
     settle(300);
