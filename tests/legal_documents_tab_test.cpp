@@ -291,7 +291,11 @@ TEST_F(LegalDocumentsTabTest, StatesAroundMidnightWithAndWithoutKeepingExpiredDo
     board.keepExpired = false;
     openBoard(board, QDateTime(QDate(2025, 3, 13), QTime(0, 0)));
     openAll()->click();
-    editor->changed([&] { editor->board().keepExpired = true; });
+    editor->tabs()->setCurrentIndex(3);
+    // The change is made on the settings page; the documents page shows it when it comes back.
+    child<QAbstractButton>(u"legalExpiryManual"_s)->click();
+    ASSERT_TRUE(editor->board().keepExpired);
+    editor->tabs()->setCurrentWidget(page);
     EXPECT_EQ(text(u"legalDocumentState_d1"_s), u"À retirer"_s);
     EXPECT_EQ(text(u"legalFolderToRemove_a"_s), u"1 à retirer"_s);
 }

@@ -99,7 +99,7 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     });
     searchRow->addWidget(m_search, 1);
     m_clear = makeRowIconButton(QStringLiteral("legalSearchClear"), QStringLiteral("close"),
-                         QStringLiteral("Effacer"), content);
+                                QStringLiteral("Effacer"), content);
     connect(m_clear, &QToolButton::clicked, this, [this] {
         editor().texts().search.clear();
         refresh();
@@ -124,8 +124,21 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     layout->addWidget(scroll);
 }
 
+void LegalDocumentsTab::showEvent(QShowEvent *event)
+{
+    LegalBoardPage::showEvent(event);
+    if (m_stale) refresh();
+}
+
 void LegalDocumentsTab::refresh()
 {
+    // A board of thousands of documents takes a while to draw: the other pages' keystrokes do
+    // not wait for a list nobody sees.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     const LegalBoardConfig &board = editor().board();
     const QString &typed = editor().texts().search;
     if (m_search->text() != typed) m_search->setText(typed);
@@ -271,8 +284,8 @@ QWidget *LegalDocumentsTab::documentRow(const LegalDocumentsView &view,
     chip->setObjectName(QStringLiteral("legalDocumentState_") + id);
     layout->addWidget(chip);
     QToolButton *remove =
-        makeRowIconButton(QStringLiteral("legalDocumentRemove_") + id, QStringLiteral("delete_outline"),
-                   QStringLiteral("Retirer"), row);
+        makeRowIconButton(QStringLiteral("legalDocumentRemove_") + id,
+                          QStringLiteral("delete_outline"), QStringLiteral("Retirer"), row);
     layout->addWidget(remove);
 
     // The rows are drawn again after every change: act on the document as it is now.

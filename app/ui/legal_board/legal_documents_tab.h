@@ -38,6 +38,9 @@ class LegalDocumentsTab : public LegalBoardPage
     QCoro::Task<> deleteDocument(LegalDocument document);
     QCoro::Task<> deleteExpired();
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+
   private:
     QWidget *folderCard(const LegalDocumentsView &view, const LegalRubric &rubric, bool subFolder,
                         QWidget *parent);
@@ -50,6 +53,8 @@ class LegalDocumentsTab : public LegalBoardPage
     QToolButton *m_clear = nullptr;
     QPushButton *m_openAll = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
+    // A change made while another page was shown: the list is drawn when this page shows again.
+    bool m_stale = false;
 };
 
 } // namespace vp
