@@ -2,10 +2,12 @@
 // and the stack of screens.
 #include "support/await_task.h"
 #include "support/modal_answer.h"
+#include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/busy_dialog.h"
+#include "ui/kit/preview_tile.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
@@ -263,6 +265,38 @@ TEST_F(ScreenKitTest, BusyAndProgressDialogsCloseOnlyWhenTheWorkIsDone)
     EXPECT_TRUE(progress->isVisible());
     progress->finish();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !progressGuard; }));
+}
+
+// A slide's preview puts the label on at most two lines; a line break the user typed starts a new
+// line instead of being drawn over the others.
+TEST(PreviewTileTest, LinesOfTheLabel)
+{
+    using namespace Qt::StringLiterals;
+    const QString more = QString(QChar(0x2026));
+    struct Case
+    {
+        const char *name;
+        QString label;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"one short line", u"Soldes"_s, {u"Soldes"_s}},
+        {"typed break", u"Soldes d'hiver\n-30 %"_s, {u"Soldes d'hiver"_s, u"-30 %"_s}},
+        {"break at the end", u"Soldes\n"_s, {u"Soldes"_s}},
+        {"three typed lines", u"A\nB\nC"_s, {u"A"_s, u"B"_s + more}},
+        {"blank lines between", u"A\n\n\nB"_s, {u"A"_s, QString() + more}},
+    };
+    QFont font;
+    font.setPixelSize(20);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PreviewTile::shownLines(c.label, font, 400), c.lines);
+    }
+    // A long label wraps and its second line is cut.
+    const QStringList wrapped = PreviewTile::shownLines(QString(u"mot "_s).repeated(60), font, 200);
+    ASSERT_EQ(wrapped.size(), 2);
+    EXPECT_TRUE(wrapped[1].endsWith(more));
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(wrapped[1]), 200);
 }
 
 TEST(UploadProgressViewTest, ShowsTheClampedWholePercentage)

@@ -85,6 +85,41 @@ void PreviewTile::setLabelAlignment(Qt::Alignment alignment)
     update();
 }
 
+QStringList PreviewTile::shownLines(const QString &label, const QFont &font, int width)
+{
+    // QTextLayout breaks lines only at its own separator, not at a typed "\n".
+    const QString text = QString(label).replace(u'\n', QChar::LineSeparator);
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    while (lines.size() < kMaxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const bool last = lines.size() == kMaxLines - 1;
+        const int end = line.textStart() + line.textLength();
+        if (last && !text.mid(end).trimmed().isEmpty()) {
+            // Text is left over: what follows is put on this line and cut, and a line that
+            // fits whole still shows that more follows.
+            const QString rest = text.mid(line.textStart()).simplified();
+            QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
+            if (shown == rest)
+                shown = metrics.elidedText(text.mid(line.textStart(), line.textLength()).trimmed() +
+                                               QChar(0x2026),
+                                           Qt::ElideRight, width);
+            lines << shown;
+        } else {
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+    }
+    layout.endLayout();
+    // A break at the end of the label opens no empty line below it.
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 void PreviewTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -107,23 +142,7 @@ void PreviewTile::paintEvent(QPaintEvent *)
     const QRect box = rect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const QFontMetrics metrics(font);
 
-    // At most two lines; the second one ends with an ellipsis when text is left over.
-    QStringList lines;
-    QTextLayout layout(m_label, font);
-    layout.beginLayout();
-    while (lines.size() < kMaxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(box.width());
-        const bool last = lines.size() == kMaxLines - 1;
-        const QString rest = m_label.mid(line.textStart());
-        if (last && line.textStart() + line.textLength() < m_label.size()) {
-            lines << metrics.elidedText(rest.simplified(), Qt::ElideRight, box.width());
-        } else {
-            lines << m_label.mid(line.textStart(), line.textLength()).trimmed();
-        }
-    }
-    layout.endLayout();
+    const QStringList lines = shownLines(m_label, font, box.width());
 
     painter.setFont(font);
     painter.setPen(m_labelColor);

@@ -32,6 +32,10 @@ class PreviewTile : public QWidget
     Qt::Alignment labelAlignment() const { return m_alignment; }
     bool hasVeil() const { return !m_photo.isNull(); }
 
+    // The lines the label is drawn on in a box `width` wide: a line break the user typed starts a
+    // new line; at most two lines, the second ending with an ellipsis when text is left over.
+    static QStringList shownLines(const QString &label, const QFont &font, int width);
+
     static constexpr int kHeight = 90;
     static constexpr int kRadius = 8;
     static constexpr int kMargin = 8;
