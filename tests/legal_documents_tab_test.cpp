@@ -281,8 +281,8 @@ TEST_F(LegalDocumentsTabTest, StatesAroundMidnightWithAndWithoutKeepingExpiredDo
         EXPECT_EQ(shown(), c.shown);
         auto *chip = find<QLabel>(u"legalDocumentState_d1"_s);
         const bool late = c.day == 13;
-        EXPECT_TRUE(chip->styleSheet().contains(
-            !late ? u"#DFF3E4"_s : (c.keepExpired ? u"#FDEBD3"_s : u"#F1E4E4"_s)));
+        EXPECT_EQ(chip->property("background").toString(),
+                  !late ? u"#DFF3E4"_s : (c.keepExpired ? u"#FDEBD3"_s : u"#F1E4E4"_s));
         delete editor.data();
         test::runQueuedEvents();
     }

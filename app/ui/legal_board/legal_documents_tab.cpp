@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -44,15 +45,52 @@ QLabel *boldLabel(const QString &text, int pixelSize, QWidget *parent)
     return label;
 }
 
-// The state of a document as a small coloured label.
-QLabel *stateChip(const QString &code, QWidget *parent)
+// The state of a document: a small label on a rounded patch of its colour. Painted rather than
+// styled: a page may hold thousands of them, and a style sheet per label costs more than the row.
+class StateChip : public QLabel
 {
-    const LegalStateChipStyle style = legalStateChip(code);
-    QLabel *chip = boldLabel(style.label, 11, parent);
-    chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; "
-                                       "padding: 2px 8px; }")
-                            .arg(style.background, style.text));
-    return chip;
+  public:
+    StateChip(const QString &code, QWidget *parent) : QLabel(parent)
+    {
+        const LegalStateChipStyle style = legalStateChip(code);
+        setText(style.label);
+        setTextFormat(Qt::PlainText);
+        QFont bold = font();
+        bold.setWeight(QFont::Bold);
+        bold.setPixelSize(11);
+        setFont(bold);
+        setContentsMargins(8, 2, 8, 2);
+        m_background = QColor(style.background);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, QColor(style.text));
+        setPalette(palette);
+        setProperty("background", style.background);
+        setProperty("ink", style.text);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_background);
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        QLabel::paintEvent(event);
+    }
+
+  private:
+    QColor m_background;
+};
+
+QLabel *coloured(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
 }
 
 } // namespace
@@ -201,7 +239,7 @@ QWidget *LegalDocumentsTab::folderCard(const LegalDocumentsView &view, const Leg
     if (const std::optional<QString> toRemove = view.toRemoveText(rubric, subFolder)) {
         QLabel *count = boldLabel(*toRemove, 12, header);
         count->setObjectName(QStringLiteral("legalFolderToRemove_") + id);
-        count->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(kOrange));
+        coloured(count, QColor(kOrange));
         names->addWidget(count);
     }
     headerLayout->addLayout(names, 1);
@@ -240,8 +278,9 @@ QWidget *LegalDocumentsTab::folderCard(const LegalDocumentsView &view, const Leg
         auto *divider = new QFrame(card);
         divider->setFrameShape(QFrame::HLine);
         divider->setFrameShadow(QFrame::Plain);
-        divider->setStyleSheet(
-            QStringLiteral("color: %1;").arg(appColorScheme().outlineVariant.name()));
+        QPalette line = divider->palette();
+        line.setColor(QPalette::WindowText, appColorScheme().outlineVariant);
+        divider->setPalette(line);
         cardLayout->addWidget(divider);
         cardLayout->addWidget(documentRow(view, *document, card));
     }
@@ -280,7 +319,7 @@ QWidget *LegalDocumentsTab::documentRow(const LegalDocumentsView &view,
     subtitle->setObjectName(QStringLiteral("legalDocumentSubtitle_") + id);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    QLabel *chip = stateChip(view.stateOf(document), row);
+    QLabel *chip = new StateChip(view.stateOf(document), row);
     chip->setObjectName(QStringLiteral("legalDocumentState_") + id);
     layout->addWidget(chip);
     QToolButton *remove =
