@@ -287,16 +287,27 @@ TEST_F(SqlitePreferencesTest, AReadOnlyStoreOpensForReadingAndSaysSoOnWrite)
         preferences.setString(QStringLiteral("k"), QStringLiteral("v"));
     }
     ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
-    SqlitePreferences preferences(path());
-    EXPECT_TRUE(preferences.isReadOnly());
-    EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("v"));
-    try {
-        preferences.setString(QStringLiteral("k"), QStringLiteral("w"));
-        FAIL() << "wrote to a read-only store";
-    } catch (const PreferencesError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("lecture seule"))) << error.what();
+    {
+        SqlitePreferences preferences(path());
+        EXPECT_TRUE(preferences.isReadOnly());
+        EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("v"));
+        try {
+            preferences.setString(QStringLiteral("k"), QStringLiteral("w"));
+            FAIL() << "wrote to a read-only store";
+        } catch (const PreferencesError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("lecture seule"))) << error.what();
+        }
+        EXPECT_EQ(QFile::permissions(path()) & QFileDevice::WriteOwner, 0);
     }
-    EXPECT_EQ(QFile::permissions(path()) & QFileDevice::WriteOwner, 0);
+    // The read-only run leaves no journal files with its read-only rights behind: once the
+    // owner makes the database writable again, saving works at once.
+    for (const char *suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(path() + QLatin1String(suffix))) << suffix;
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    SqlitePreferences preferences(path());
+    EXPECT_FALSE(preferences.isReadOnly());
+    preferences.setString(QStringLiteral("k"), QStringLiteral("w"));
+    EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("w"));
 }
 
 TEST_F(SqlitePreferencesTest, AReadOnlyFolderWithoutADatabaseIsSaidInFrench)

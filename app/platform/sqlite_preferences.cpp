@@ -154,6 +154,7 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs) : m
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        removeJournalsMadeReadOnly();
         throw;
     }
 }
@@ -165,6 +166,11 @@ void SqlitePreferences::open(int busyTimeoutMs)
 #else
     const QByteArray fileName = QFile::encodeName(m_path);
 #endif
+    if (m_readOnly) {
+        for (const QString &suffix : journalSuffixes) {
+            if (!QFileInfo::exists(m_path + suffix)) m_journalsMadeHere.append(m_path + suffix);
+        }
+    }
     const int flags =
         (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
     const int code = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
@@ -219,6 +225,23 @@ bool SqlitePreferences::journalsWritable() const
 SqlitePreferences::~SqlitePreferences()
 {
     sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    removeJournalsMadeReadOnly();
+}
+
+// A read-only open of a database in WAL mode makes its journal files, with the database's
+// rights of the moment (read-only): left behind, they would outlive the read-only state. Only
+// the ones this run made go, and a write-ahead log only while empty: a read-only run writes
+// nothing into it, so a log with pages in it is someone else's.
+void SqlitePreferences::removeJournalsMadeReadOnly()
+{
+    for (const QString &file : std::as_const(m_journalsMadeHere)) {
+        const QFileInfo info(file);
+        if (!info.exists()) continue;
+        if (file.endsWith(journalSuffixes[0]) && info.size() > 0) continue;
+        QFile::remove(file);
+    }
+    m_journalsMadeHere.clear();
 }
 
 QString SqlitePreferences::defaultPath()

@@ -3,6 +3,7 @@
 #include "platform/preferences.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -75,9 +76,12 @@ class SqlitePreferences final : public Preferences
     void open(int busyTimeoutMs);
     void keepToOwner() const;
     bool journalsWritable() const;
+    void removeJournalsMadeReadOnly();
 
     QString m_path;
     bool m_readOnly = false;
+    // The journal files that were not there before a read-only open: SQLite makes them then.
+    QStringList m_journalsMadeHere;
     sqlite3 *m_db = nullptr;
 };
 
