@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -87,6 +90,17 @@ TEST(BirthdayListReaderTest, ReadsPickedFilesWithinTheirLimits)
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(outcome(BirthdayListReader::readFile(c.path, kYear)), c.expected);
     }
+
+    // A workbook no longer wanted (its dialog closed, the program quitting) is given up.
+    const QString workbook =
+        write(QStringLiteral("abandon.xlsx"),
+              storedWorkbook({{"Prénom", "Date de naissance"}, {"Zoé", "35000"}}));
+    EXPECT_EQ(outcome(BirthdayListReader::readFile(workbook, kYear,
+                                                   std::make_shared<std::atomic<bool>>(false))),
+              "ok: Zoé");
+    EXPECT_EQ(outcome(BirthdayListReader::readFile(workbook, kYear,
+                                                   std::make_shared<std::atomic<bool>>(true))),
+              fileError("lecture interrompue"));
 }
 
 TEST(BirthdayListReaderTest, TellsLinksFromPastedText)

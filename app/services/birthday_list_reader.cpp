@@ -29,7 +29,8 @@ QString sizeText(qint64 bytes)
     return QString::number(bytes >> 20) + QStringLiteral(" Mo");
 }
 
-FileOutcome readOnWorker(const QString &path, int currentYear)
+FileOutcome readOnWorker(const QString &path, int currentYear,
+                         const std::shared_ptr<const std::atomic<bool>> &stop)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("impossible d’ouvrir le fichier");
@@ -42,7 +43,8 @@ FileOutcome readOnWorker(const QString &path, int currentYear)
     }
     if (file.error() != QFileDevice::NoError) return QStringLiteral("lecture impossible");
     try {
-        const TableFile::Table table = TableFile::read(bytes, QFileInfo(path).fileName());
+        const TableFile::Table table =
+            TableFile::read(bytes, QFileInfo(path).fileName(), stop.get());
         return parseBirthdayRows(table, currentYear);
     } catch (const TableFileError &error) {
         return error.message();
@@ -95,7 +97,9 @@ QString BirthdayListReader::linkErrorText()
                           "(Fichier > Partager > Publier sur le Web).");
 }
 
-QCoro::Task<QList<BirthdayEntry>> BirthdayListReader::readFile(QString path, int currentYear)
+QCoro::Task<QList<BirthdayEntry>>
+BirthdayListReader::readFile(QString path, int currentYear,
+                             std::shared_ptr<const std::atomic<bool>> stop)
 {
     const QFileInfo info(path);
     const QString lower = info.fileName().toLower();
@@ -108,7 +112,7 @@ QCoro::Task<QList<BirthdayEntry>> BirthdayListReader::readFile(QString path, int
         throw BirthdayListError(fileErrorText(QStringLiteral("fichier trop volumineux (plus de ") +
                                               sizeText(kMaxFileBytes) + QLatin1Char(')')));
     }
-    QFuture<FileOutcome> running = QtConcurrent::run(readOnWorker, path, currentYear);
+    QFuture<FileOutcome> running = QtConcurrent::run(readOnWorker, path, currentYear, stop);
     FileOutcome outcome = co_await std::move(running);
     if (auto *reason = std::get_if<QString>(&outcome))
         throw BirthdayListError(fileErrorText(*reason));

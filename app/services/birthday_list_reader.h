@@ -10,7 +10,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace vp {
 
@@ -38,7 +40,10 @@ class BirthdayListReader
     // illisible : …") for a name that is not .xlsx, .csv or .txt, a file above the size cap
     // (refused before it is read), a file that cannot be opened or a workbook that cannot be
     // read. An empty list is not an error here.
-    static QCoro::Task<QList<BirthdayEntry>> readFile(QString path, int currentYear);
+    // A workbook is read only while `stop` (when given) stays false: set it when the list is no
+    // longer wanted, and the worker gives up at the next row instead of holding the program.
+    static QCoro::Task<QList<BirthdayEntry>>
+    readFile(QString path, int currentYear, std::shared_ptr<const std::atomic<bool>> stop = {});
 
     // Parses a pasted list on a worker thread. Throws BirthdayListError ("Liste illisible : …")
     // for a text over kMaxTextChars or a table that is no people list (see parseBirthdayRows).

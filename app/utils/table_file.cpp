@@ -557,11 +557,19 @@ std::optional<std::string_view> firstValue(std::string_view content)
     return content.substr(open + 3, close - open - 3);
 }
 
-TableFile::Table readWorksheet(std::string_view xml, const QStringList &shared)
+void throwIfStopped(const std::atomic<bool> *stop)
+{
+    if (stop && stop->load(std::memory_order_relaxed))
+        throw TableReadStopped(QStringLiteral("lecture interrompue"));
+}
+
+TableFile::Table readWorksheet(std::string_view xml, const QStringList &shared,
+                               const std::atomic<bool> *stop)
 {
     TableFile::Table table;
     RowBuilder builder(table);
     forEachElement(xml, "<row", "</row>", rowOpen, [&](std::string_view row) {
+        throwIfStopped(stop);
         forEachCell(row, [&](std::string_view attributes, std::string_view content) {
             std::optional<int> column;
             if (const auto reference = attribute(attributes, "r=\"", acceptReference)) {
@@ -586,7 +594,7 @@ TableFile::Table readWorksheet(std::string_view xml, const QStringList &shared)
     return table;
 }
 
-TableFile::Table readXlsx(QByteArrayView bytes)
+TableFile::Table readXlsx(QByteArrayView bytes, const std::atomic<bool> *stop)
 {
     const ZipBytes zip(bytes);
     WorkbookEntries entries = listEntries(zip);
@@ -609,11 +617,13 @@ TableFile::Table readXlsx(QByteArrayView bytes)
         const QByteArray xml =
             extract(zip, *entries.sharedStrings, std::min(TableFile::kMaxEntryBytes, budget));
         budget -= xml.size();
+        throwIfStopped(stop);
         shared = readSharedStrings(std::string_view(xml.constData(), size_t(xml.size())));
     }
+    throwIfStopped(stop);
     const QByteArray sheet =
         extract(zip, first->second.entry, std::min(TableFile::kMaxEntryBytes, budget));
-    return readWorksheet(std::string_view(sheet.constData(), size_t(sheet.size())), shared);
+    return readWorksheet(std::string_view(sheet.constData(), size_t(sheet.size())), shared, stop);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -670,13 +680,14 @@ bool needsQuotes(const QString &cell)
 
 } // namespace
 
-TableFile::Table TableFile::read(QByteArrayView bytes, const QString &fileName)
+TableFile::Table TableFile::read(QByteArrayView bytes, const QString &fileName,
+                                 const std::atomic<bool> *stop)
 {
     // The whole local-header signature, not "PK" alone: a text file whose first cell starts with
     // "PK" stays a text file.
     const bool zipHeader = bytes.size() >= 4 && bytes.first(4) == QByteArrayView("PK\x03\x04", 4);
     if (zipHeader || fileName.toLower().endsWith(QStringLiteral(".xlsx"))) {
-        return readXlsx(bytes);
+        return readXlsx(bytes, stop);
     }
     return readCsv(decodeText(bytes));
 }

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +47,13 @@ class TableRangeError : public TableFileError
     using TableFileError::TableFileError;
 };
 
+// The reading was given up from outside (the user closed the import, the program is quitting).
+class TableReadStopped : public TableFileError
+{
+  public:
+    using TableFileError::TableFileError;
+};
+
 class TableFile
 {
   public:
@@ -62,7 +70,10 @@ class TableFile
     // A workbook when the name ends in ".xlsx" (any case) or the bytes begin with a ZIP local
     // header (50 4B 03 04); otherwise text, decoded and read as CSV. Throws TableFileError
     // (TableFormatError or TableRangeError) for a workbook that cannot be read; text never fails.
-    static Table read(QByteArrayView bytes, const QString &fileName);
+    // A workbook's rows are read only while `stop` (when given) stays false; once it turns true,
+    // TableReadStopped is thrown at the next row.
+    static Table read(QByteArrayView bytes, const QString &fileName,
+                      const std::atomic<bool> *stop = nullptr);
 
     // Separator: whichever of ";", "," and tab occurs most often outside quotes in the first
     // non-blank line (";" wins ties). Double quotes enclose cells, a doubled quote inside stands

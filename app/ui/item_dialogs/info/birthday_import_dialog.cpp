@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <memory>
 
 namespace vp {
@@ -95,6 +96,10 @@ class ImportState : public QObject
         update();
     }
 
+    // The dialog is gone (closed, or the window with it): a workbook still being read is given
+    // up, so neither the user nor the program's exit waits for it.
+    ~ImportState() override { m_stop->store(true); }
+
   private:
     void setBusy(bool busy)
     {
@@ -136,7 +141,7 @@ class ImportState : public QObject
         QList<BirthdayEntry> people;
         try {
             QCoro::Task<QList<BirthdayEntry>> reading =
-                BirthdayListReader::readFile(*path, m_currentYear);
+                BirthdayListReader::readFile(*path, m_currentYear, m_stop);
             people = co_await std::move(reading);
         } catch (const BirthdayListError &error) {
             if (stillShown(self)) fail(error.message());
@@ -189,6 +194,7 @@ class ImportState : public QObject
     Result m_result;
     int m_currentYear = 0;
     bool m_busy = false;
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     QPushButton *m_pick = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QLabel *m_error = nullptr;
