@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -124,6 +129,57 @@ TEST_F(QtFilePickerTest, CancelledOrGoneWithItsWindowGivesNothing)
     EXPECT_EQ(test::awaitTask(picker.pickImage(window.get())), std::nullopt);
 
     whenOpen([this](QFileDialog &) { window.reset(); });
+    EXPECT_EQ(test::awaitTask(picker.pickFile(window.get(), u"Ouvrir"_s, {})), std::nullopt);
+}
+
+// The chooser speaks French whatever the system's language, and opens in the user's pictures for a
+// picture, in the documents otherwise, never in the folder the program runs in.
+TEST_F(QtFilePickerTest, OpensInTheUsersFoldersAndSpeaksFrench)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Vacances"_s));
+    QFile photo(folder.filePath(u"affiche.png"_s));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write("png");
+    photo.flush();
+    ASSERT_TRUE(photo.setFileTime(QDateTime(QDate(2026, 1, 15), QTime(9, 30)),
+                                  QFileDevice::FileModificationTime));
+    photo.close();
+
+    const auto usersFolder = [](QStandardPaths::StandardLocation first) {
+        for (const auto location :
+             {first, QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+            const QString path = QStandardPaths::writableLocation(location);
+            if (QFileInfo(path).isDir()) return QDir(path).absolutePath();
+        }
+        return QString();
+    };
+    whenOpen([&](QFileDialog &dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(), usersFolder(QStandardPaths::PicturesLocation));
+        EXPECT_NE(dialog.directory().absolutePath(), QDir::currentPath());
+        dialog.setDirectory(folder.path());
+        auto *columns = dialog.proxyModel();
+        ASSERT_NE(columns, nullptr);
+        auto *files = qobject_cast<QFileSystemModel *>(columns->sourceModel());
+        ASSERT_NE(files, nullptr);
+        const auto cell = [&](const QString &name, int column) {
+            const QModelIndex index = files->index(folder.filePath(name), column);
+            return columns->mapFromSource(index).data().toString();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cell(u"affiche.png"_s, 2).isEmpty(); }, 5000));
+        EXPECT_EQ(cell(u"Vacances"_s, 2), u"Dossier"_s);
+        EXPECT_EQ(cell(u"affiche.png"_s, 2), u"Fichier PNG"_s);
+        EXPECT_TRUE(cell(u"affiche.png"_s, 3).startsWith(u"15 janv. 2026"_s))
+            << cell(u"affiche.png"_s, 3).toStdString();
+        EXPECT_EQ(columns->headerData(3, Qt::Horizontal).toString(), u"Date de modification"_s);
+        dialog.reject();
+    });
+    EXPECT_EQ(test::awaitTask(picker.pickImage(window.get())), std::nullopt);
+
+    whenOpen([&](QFileDialog &dialog) {
+        EXPECT_EQ(dialog.directory().absolutePath(),
+                  usersFolder(QStandardPaths::DocumentsLocation));
+        dialog.reject();
+    });
     EXPECT_EQ(test::awaitTask(picker.pickFile(window.get(), u"Ouvrir"_s, {})), std::nullopt);
 }
 

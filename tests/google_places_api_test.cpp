@@ -73,13 +73,13 @@ TEST(GooglePlacesApi, failures)
          "Recherche impossible (code 403). Google indique : \"Places API (New) has not been "
          "used\"."},
         {"empty message", WebReply::json({{"error", {{"message", ""}}}}, 400),
-         "Recherche impossible (code 400). requête refusée par le service"},
+         "Recherche impossible (code 400) : requête refusée par le service."},
         {"array body", WebReply::json(Json::array({{{"error", {{"message", "x"}}}}}), 400),
-         "Recherche impossible (code 400). requête refusée par le service"},
+         "Recherche impossible (code 400) : requête refusée par le service."},
         {"not JSON", WebReply::raw("<html>", 500),
-         "Recherche impossible (code 500). erreur du service"},
+         "Recherche impossible (code 500) : erreur du service."},
         {"success not JSON", WebReply::raw("<html>", 200),
-         "Recherche impossible. réponse illisible"},
+         "Recherche impossible : réponse illisible."},
     };
     for (const auto &c : cases) {
         host.setReply("POST", kPath, c.reply);
@@ -92,7 +92,7 @@ TEST(GooglePlacesApi, failures)
         test::lookupKeys(QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort())),
         test::lookupOptions());
     EXPECT_EQ(test::failureOf<GooglePlacesApiException>(refused.searchText(u"gare"_s)),
-              "Recherche impossible. connexion refusée" + advice());
+              "Recherche impossible : connexion refusée." + advice());
 }
 
 TEST(GooglePlacesApi, overTls)

@@ -1,6 +1,7 @@
 // The frame every item dialog shares, over each dialog of the registry: titles, save labels,
 // durations, ways out, and the photo row with its copies into the media folder.
 #include "app_services.h"
+#include "models/item_kind.h"
 #include "models/service_item.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
@@ -28,19 +29,23 @@
 #include "ui/item_dialogs/slides/sheet_item_dialog.h"
 #include "ui/item_dialogs/slides/text_item_dialog.h"
 #include "ui/item_dialogs/slides/youtube_item_dialog.h"
+#include "ui/kit/app_theme.h"
 #include "utils/whole_number.h"
 
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotimer.h>
 
+#include <QAbstractSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 
 namespace vp {
@@ -327,9 +332,9 @@ TEST_F(ItemDialogTest, DurationTextsOnSave)
     }
 }
 
-// Enter in a one-line field used to press "Annuler", the dialog's default, and lose what was
-// typed: it does nothing there now.
-TEST_F(ItemDialogTest, EnterInAFieldKeepsTheDialogAndWhatWasTyped)
+// Enter in a one-line field saves what was typed once the form can be saved; it never presses
+// "Annuler", and does nothing while the form is not ready.
+TEST_F(ItemDialogTest, EnterInAFieldSavesWhatWasTyped)
 {
     for (const RegisteredDialog &d : registeredDialogs()) {
         test::ItemDialogDriver driver;
@@ -338,10 +343,118 @@ TEST_F(ItemDialogTest, EnterInAFieldKeepsTheDialogAndWhatWasTyped)
         auto *field = driver.find<QLineEdit>(u"durationField"_s);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
-        driver.press(u"saveButton"_s);
         const std::optional<PlaylistItem> item = driver.result();
         ASSERT_TRUE(item) << d.name;
         EXPECT_EQ(item->durationSec, 42) << d.name;
+    }
+    // The weather needs its city first: Enter leaves the form as it is.
+    test::ItemDialogDriver driver;
+    driver.openEntry(dialogs, KindId::weather, std::nullopt);
+    ASSERT_FALSE(driver.find<QPushButton>(u"saveButton"_s)->isEnabled());
+    auto *field = driver.find<QLineEdit>(u"durationField"_s);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(driver.dialog()->isOpen());
+    driver.type(u"cityField"_s, u"Rennes"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(driver.result());
+}
+
+// Every dialog opens with the focus in its first field, never on "Annuler", and Tab goes through
+// its controls in the order they are drawn (rows top to bottom, each from left to right), the
+// buttons of the footer last.
+TEST_F(ItemDialogTest, FocusStartsOnTheFirstFieldAndFollowsTheDrawing)
+{
+    const auto isField = [](const QWidget *w) {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+               qobject_cast<const QPlainTextEdit *>(w);
+    };
+    for (const ItemKind &kind : ItemKind::all()) {
+        // A horoscope is added without a dialog.
+        if (kind.family == ItemFamily::media || kind.family == ItemFamily::legalBoard ||
+            kind.id == KindId::horoscope || !dialogs.item(kind.id).isFilled())
+            continue;
+        SCOPED_TRACE(kind.name);
+        test::ItemDialogDriver driver;
+        driver.openEntry(dialogs, kind.id, std::nullopt);
+        ItemDialog *dialog = driver.dialog();
+        ASSERT_TRUE(dialog);
+        QWidget *first = driver.window()->focusWidget();
+        ASSERT_TRUE(first && dialog->isAncestorOf(first));
+        EXPECT_NE(first->objectName(), u"cancelButton"_s);
+        const QList<QWidget *> all = dialog->findChildren<QWidget *>();
+        if (std::any_of(all.begin(), all.end(), [&](QWidget *w) {
+                return isField(w) && w->isVisibleTo(dialog) && w->isEnabled();
+            })) {
+            EXPECT_TRUE(isField(first)) << first->metaObject()->className();
+        }
+
+        // Where a control stands in the form, scrolled out of view or not.
+        const auto area = [dialog](QWidget *w) {
+            QWidget *frame = dialog->body()->isAncestorOf(w) ? dialog->body() : dialog;
+            return QRect(w->mapTo(frame, QPoint(0, 0)), w->size());
+        };
+        // One round of Tab from the first field back to it, read from just after the footer.
+        QList<QWidget *> round{first};
+        for (int step = 0; step < 200; ++step) {
+            QTest::keyClick(round.last(), Qt::Key_Tab);
+            QWidget *next = driver.window()->focusWidget();
+            ASSERT_TRUE(next && dialog->isAncestorOf(next));
+            if (next == first) break;
+            round.append(next);
+        }
+        // The footer ends the round: "Annuler", then the save button unless it is disabled.
+        auto footer = std::find_if(round.begin(), round.end(),
+                                   [](QWidget *w) { return w->objectName() == u"cancelButton"_s; });
+        ASSERT_NE(footer, round.end());
+        const bool saveShown = std::next(footer) != round.end() &&
+                               (*std::next(footer))->objectName() == u"saveButton"_s;
+        std::rotate(round.begin(), std::next(footer, saveShown ? 2 : 1), round.end());
+        const qsizetype form = round.size() - (saveShown ? 2 : 1);
+        std::string order;
+        for (QWidget *w : round) {
+            const QRect r = area(w);
+            order += w->objectName().toStdString() + "@" + std::to_string(r.left()) + "," +
+                     std::to_string(r.top()) + " ";
+        }
+        SCOPED_TRACE(order);
+        for (qsizetype i = 1; i < form; ++i) {
+            const QRect a = area(round.at(i - 1));
+            const QRect b = area(round.at(i));
+            const bool sameRow = b.center().y() <= a.bottom() && b.center().y() >= a.top();
+            EXPECT_TRUE(sameRow ? b.left() >= a.left() : b.top() >= a.top())
+                << round.at(i - 1)->objectName().toStdString() << " then "
+                << round.at(i)->objectName().toStdString();
+        }
+    }
+}
+
+// In the program's look, at the window sizes of small laptops, every dialog fits its width:
+// nothing of the form lies beyond the right edge of the column that shows it.
+TEST_F(ItemDialogTest, EveryDialogFitsItsWidthInSmallWindows)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 640)}) {
+        for (const ItemKind &kind : ItemKind::all()) {
+            if (kind.family == ItemFamily::media || kind.family == ItemFamily::legalBoard ||
+                kind.id == KindId::horoscope || !dialogs.item(kind.id).isFilled())
+                continue;
+            SCOPED_TRACE(std::string(kind.name) + " at " + std::to_string(size.width()));
+            test::ItemDialogDriver driver;
+            driver.window()->setStyleSheet(appStyleSheet());
+            driver.window()->resize(size);
+            driver.openEntry(dialogs, kind.id, std::nullopt);
+            ItemDialog *dialog = driver.dialog();
+            ASSERT_TRUE(dialog);
+            QWidget *viewport = dialog->scrollArea()->viewport();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->width() > 0; }));
+            test::runQueuedEvents();
+            for (QWidget *w : dialog->body()->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(dialog) || w->width() == 0) continue;
+                const int right = w->mapTo(viewport, QPoint(w->width(), 0)).x();
+                EXPECT_LE(right, viewport->width())
+                    << w->metaObject()->className() << " " << w->objectName().toStdString();
+            }
+        }
     }
 }
 

@@ -105,14 +105,7 @@ TEST_F(LegalBoardEditorFrameTest, LeavingAsksOnlyWhenSomethingIsUnsaved)
         if (c.change) editor->changed([&] { editor->board().showClock = false; });
         Alert question;
         if (c.answer != u""_s) {
-            test::whenModalOpens([&](QWidget *dialog) {
-                question = test::readAlert(qobject_cast<OverlayDialog *>(dialog));
-                if (c.answer) {
-                    test::pressButton(dialog, *c.answer);
-                } else {
-                    QTest::keyClick(dialog, Qt::Key_Escape);
-                }
-            });
+            test::whenAlertOpens(question, c.answer);
         }
         pressBack();
         ASSERT_TRUE(test::waitForNoDialog());

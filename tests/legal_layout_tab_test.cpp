@@ -203,9 +203,8 @@ TEST_F(LegalLayoutTabTest, WeatherCheckAnswers)
     openBoard(weatherBoard(u"Rennes"_s));
     find<QPushButton>(u"legalWeatherCheck"_s)->click();
     ASSERT_EVENTUALLY(find<QPushButton>(u"legalWeatherCheck"_s)->isEnabled(), 5000);
-    EXPECT_TRUE(note().startsWith(u"Vérification impossible (Internet ?) : "_s))
+    EXPECT_TRUE(note().startsWith(u"Vérification impossible (code 401) : "_s))
         << note().toStdString();
-    EXPECT_TRUE(note().contains(u"401"_s)) << note().toStdString();
     EXPECT_FALSE(editor->isDirty());
     type(u"legalWeatherCity"_s, u"Lyon"_s);
     EXPECT_EQ(note(), u"<none>"_s);

@@ -119,7 +119,7 @@ TEST(LegalWeatherCheck, OutcomeOfEachAnswer)
         {"no city", {.found = 0}, u"Ville introuvable : vérifiez l'orthographe."_s, std::nullopt},
         {"the search failing",
          {.searchFailure = u"Recherche impossible : erreur réseau"_s},
-         u"Vérification impossible (Internet ?) : Recherche impossible : erreur réseau"_s,
+         u"Vérification impossible : erreur réseau"_s,
          std::nullopt},
     };
     for (const Case &c : cases) {

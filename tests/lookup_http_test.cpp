@@ -1,4 +1,14 @@
+#include "services/google_places_api.h"
+#include "services/google_places_api_exception.h"
 #include "services/lookup_http.h"
+#include "services/sncf_stations_api.h"
+#include "services/sncf_stations_api_exception.h"
+#include "services/stock_search_api.h"
+#include "services/stock_search_api_exception.h"
+#include "services/unsplash_api_exception.h"
+#include "services/unsplash_client.h"
+#include "services/weather_geocoding_api.h"
+#include "services/weather_geocoding_exception.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_web_host.h"
@@ -176,6 +186,40 @@ TEST(LookupHttp, refusesAnUntrustedCertificate)
     const LookupAnswer refused = awaitTask(strict.send(request));
     EXPECT_EQ(refused.failure, LookupFailure::tls);
     EXPECT_EQ(refused.description(), "connexion sécurisée impossible");
+}
+
+// A search with no key in the settings file is not sent: it says which key is missing and where,
+// instead of the failure the service would give (often one that points elsewhere).
+TEST(LookupHttp, aSearchWithoutItsKeySaysSoBeforeAnyRequest)
+{
+    test::FakeWebHost host;
+    ApiKeys keys = test::lookupKeys(host.hostSetting());
+    keys.openWeatherMapApiKey = keys.twelveDataApiKey = keys.unsplashAccessKey = QString();
+    keys.sncfApiKey = QStringLiteral("  ");
+    keys.googleApiKey = QString();
+    const LookupOptions options = test::lookupOptions();
+    const auto missing = [](const char *service) {
+        return missingKeyText(QString::fromUtf8(service)).toStdString();
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {test::failureOf<WeatherGeocodingException>(
+             WeatherGeocodingApi(keys, options).search(u"Lyon"_s)),
+         missing("OpenWeatherMap")},
+        {test::failureOf<StockSearchApiException>(StockSearchApi(keys, options).search(u"AIR"_s)),
+         missing("Twelve Data")},
+        {test::failureOf<SncfStationsApiException>(
+             SncfStationsApi(keys, options).search(u"Rennes"_s)),
+         missing("SNCF")},
+        {test::failureOf<UnsplashApiException>(UnsplashClient(keys, options).search(u"mer"_s)),
+         missing("Unsplash")},
+        {test::failureOf<GooglePlacesApiException>(
+             GooglePlacesApi(keys, options).searchText(u"gare"_s)),
+         missing("Google")},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(text, expected);
+    EXPECT_EQ(host.requestCount(), 0);
+    EXPECT_TRUE(missing("SNCF").starts_with("Recherche impossible : la clé SNCF manque dans "));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/switch_row.h"
+#include "utils/french_spaces.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ namespace {
 
 using test::FakePlayer;
 using test::FakeReply;
+using namespace Qt::StringLiterals;
 
 // "a" is a text slide; "p:g1" a photo of batch g1; "v" a video; "v:12" a video cut to 12 s.
 PlaylistItem itemFrom(const QString &spec)
@@ -158,6 +160,19 @@ class PlaylistEditorScreenTest : public ::testing::Test
         for (SnackBar *bar : window.findChildren<SnackBar *>())
             texts << bar->text();
         return texts;
+    }
+
+    // Adds a text slide with the "+" button and the add sheet.
+    void addTextThroughTheSheet()
+    {
+        QPointer<QTimer> answer =
+            test::whenDialogNamed(QStringLiteral("addItemSheet"), [](OverlayDialog *sheet) {
+                named<QLineEdit>(sheet, "addItemSearch")->setText(QStringLiteral("texte"));
+                QTest::mouseClick(named<QWidget>(sheet, "addItemEntry_text"), Qt::LeftButton);
+            });
+        clickIn(editor, "addItemButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isNull(); }, 5000));
+        ASSERT_TRUE(test::waitForNoDialog());
     }
 
     QList<SavedPlaylist> stored() { return test::awaitTask(services->store.loadPlaylists()); }
@@ -486,6 +501,100 @@ TEST_F(PlaylistEditorScreenTest, TheFloatingAddButtonCastsAPaintedShadowAndLeave
             const QRect shown(button->mapTo(editor, QPoint(0, 0)), button->size());
             EXPECT_FALSE(shown.intersects(add->geometry())) << name;
         }
+        // Wherever the list is scrolled, no row passes under the button: the list ends above it.
+        EXPECT_FALSE(scroll->geometry().intersects(add->geometry()));
+    }
+}
+
+// A new item lands at the end of the list, maybe below the fold: the list shows it.
+TEST_F(PlaylistEditorScreenTest, AnAddedItemIsBroughtIntoView)
+{
+    test::RecordingDialogs dialogs(registry);
+    QStringList specs;
+    for (int i = 0; i < 14; ++i)
+        specs << QStringLiteral("t%1").arg(i);
+    open(programmeOf(specs));
+    window.resize(1280, 720);
+    auto *scroll = named<QScrollArea>(editor, "editorScroll");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    scroll->verticalScrollBar()->setValue(0);
+    addTextThroughTheSheet();
+    ASSERT_EQ(editor->items().size(), 15);
+    const QString added = editor->shownRowKeys().last();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QWidget *shown = editor->rowWidget(added);
+        if (!shown) return false;
+        const QRect area(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size());
+        return scroll->viewport()->rect().contains(area);
+    }));
+}
+
+// Leaving with unsaved changes asks as the legal board editor does; nothing is stored unless the
+// user saves. Untouched or saved, the editor closes at once.
+TEST_F(PlaylistEditorScreenTest, LeavingWithUnsavedChangesAsksFirst)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(PlaylistEditorScreenTest &)> act;
+        // None: the question is dismissed; "": no question is asked.
+        std::optional<QString> answer;
+        bool byKey;
+        bool closes;
+    };
+    const auto rename = [](PlaylistEditorScreenTest &t) {
+        named<QLineEdit>(t.editor, "playlistNameField")->setText(QStringLiteral("Vitrine d'hiver"));
+    };
+    const auto renameAndSave = [rename](PlaylistEditorScreenTest &t) {
+        rename(t);
+        clickIn(t.editor, "saveButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !t.editor->isBusy(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !t.snackTexts().isEmpty(); }));
+    };
+    const Case cases[] = {
+        {"untouched", nullptr, u""_s, false, true},
+        {"untouched, by key", nullptr, u""_s, true, true},
+        {"renamed, stay", rename, u"Rester"_s, false, false},
+        {"renamed, dismissed", rename, std::nullopt, true, false},
+        {"renamed, leave", rename, u"Quitter"_s, false, true},
+        {"renamed, leave by key", rename, u"Quitter"_s, true, true},
+        {"renamed and saved", renameAndSave, u""_s, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::awaitTask(services->store.upsertPlaylist(programmeOf({"a"})));
+        open(programmeOf({"a"}));
+        test::runQueuedEvents();
+        if (c.act) c.act(*this);
+        const QString storedName = stored().value(0).name;
+        test::Alert question;
+        if (c.answer != u""_s) {
+            test::whenAlertOpens(question, c.answer);
+        }
+        if (c.byKey) {
+            auto *save = named<QToolButton>(editor, "saveButton");
+            save->setFocus();
+            QTest::keyClick(save, Qt::Key_Escape);
+        } else {
+            clickIn(editor, "appBarBack");
+        }
+        ASSERT_TRUE(test::waitForNoDialog());
+        if (c.answer != u""_s) {
+            EXPECT_EQ(question.title, withNonBreakingSpaces(u"Quitter sans enregistrer ?"_s));
+            EXPECT_EQ(question.text,
+                      withNonBreakingSpaces(u"Les modifications du programme seront perdues."_s));
+            EXPECT_EQ(question.buttons, (QStringList{u"Rester"_s, u"Quitter"_s}));
+        }
+        if (c.closes) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return stack->top() != editor.data(); }));
+        } else {
+            test::runQueuedEvents();
+            EXPECT_EQ(stack->top(), editor.data());
+            EXPECT_TRUE(editor->hasUnsavedChanges());
+        }
+        EXPECT_EQ(stored().value(0).name, storedName);
+        delete editor.data();
+        test::runQueuedEvents();
     }
 }
 
@@ -493,14 +602,7 @@ TEST_F(PlaylistEditorScreenTest, AddAndEditGoThroughTheDialogOfEachKind)
 {
     test::RecordingDialogs dialogs(registry);
     open(programmeOf({"a"}));
-    QPointer<QTimer> answer =
-        test::whenDialogNamed(QStringLiteral("addItemSheet"), [](OverlayDialog *sheet) {
-            named<QLineEdit>(sheet, "addItemSearch")->setText(QStringLiteral("texte"));
-            QTest::mouseClick(named<QWidget>(sheet, "addItemEntry_text"), Qt::LeftButton);
-        });
-    clickIn(editor, "addItemButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isNull(); }, 5000));
-    ASSERT_TRUE(test::waitForNoDialog());
+    addTextThroughTheSheet();
     ASSERT_EQ(editor->items().size(), 2);
     const PlaylistItem added = editor->items().at(1);
     EXPECT_EQ(added.text, QStringLiteral("edited text"));

@@ -484,7 +484,7 @@ TEST_F(CityCheckTest, OutcomesWithoutAChooser)
          u"Lyyon"_s, u"Lyyon"_s, u"Ville introuvable : vérifiez l'orthographe."_s},
         {"search failed", u"Lyon"_s, WebReply::json(Json::object(), 500),
          WebReply::json(weatherNow), u"Lyon"_s, u"Lyon"_s,
-         u"Vérification impossible (Internet ?) : "_s, true},
+         u"Vérification impossible (code 500) : erreur du service. Vérifiez la clé "_s, true},
         {"weather failed", u"lyon"_s, WebReply::json(lyon), WebReply::json(Json::object(), 500),
          u"lyon"_s, u"Lyon,FR"_s, u"⚠ Lyon (FR) : ville trouvée, mais la météo ne répond pas ("_s,
          true},

@@ -6,8 +6,15 @@ std::optional<QString> CityCheck::note(const QString &afterSuccess,
                                        const QString &afterNoWeather) const
 {
     if (!chosen) {
-        if (searchFailure)
+        if (searchFailure) {
+            // A search failure says itself what failed ("Recherche impossible (code 500) : …"):
+            // its reason follows once, under the check's own word.
+            const QString searched = QStringLiteral("Recherche impossible");
+            if (searchFailure->startsWith(searched))
+                return QStringLiteral("Vérification impossible") +
+                       searchFailure->mid(searched.size());
             return QStringLiteral("Vérification impossible (Internet ?) : ") + *searchFailure;
+        }
         if (found == 0) return notFoundNote();
         return std::nullopt;
     }

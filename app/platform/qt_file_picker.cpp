@@ -3,6 +3,9 @@
 #include "platform/wakeup.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -23,6 +26,65 @@ QStringList nameFilters(const QList<FileTypeFilter> &filters)
     return names;
 }
 
+// The chooser's columns in French whatever the system's language: Qt writes the kinds of file
+// ("Folder", "png File") and the dates and sizes in the system's locale, not the program's.
+class FrenchFileColumns : public QIdentityProxyModel
+{
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale french(QLocale::French, QLocale::France);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : french.formattedDataSize(info.size());
+        case 2:
+            if (info.isDir()) return QStringLiteral("Dossier");
+            return info.suffix().isEmpty() ? QStringLiteral("Fichier")
+                                           : QStringLiteral("Fichier ") + info.suffix().toUpper();
+        case 3:
+            return french.toString(info.lastModified(), QStringLiteral("d MMM yyyy HH:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QIdentityProxyModel::headerData(section, orientation, role);
+        switch (section) {
+        case 0:
+            return QStringLiteral("Nom");
+        case 1:
+            return QStringLiteral("Taille");
+        case 2:
+            return QStringLiteral("Type");
+        case 3:
+            return QStringLiteral("Date de modification");
+        default:
+            return QIdentityProxyModel::headerData(section, orientation, role);
+        }
+    }
+};
+
+// Where the chooser opens: the user's pictures for a picture, the documents otherwise, never the
+// folder the program happens to run in.
+QString startFolder(FilePickRequest::StartIn startIn)
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (startIn == FilePickRequest::StartIn::pictures && QFileInfo(pictures).isDir())
+        return pictures;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (QFileInfo(documents).isDir()) return documents;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
 } // namespace
 
 QCoro::Task<QStringList> QtFilePicker::pick(QWidget *context, FilePickRequest request)
@@ -30,6 +92,10 @@ QCoro::Task<QStringList> QtFilePicker::pick(QWidget *context, FilePickRequest re
     QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
     dialog->setWindowTitle(request.title);
     dialog->setWindowModality(Qt::WindowModal);
+    // Qt's own chooser, so that every word of it is the program's French.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new FrenchFileColumns(dialog));
+    dialog->setLocale(QLocale(QLocale::French, QLocale::France));
     switch (request.kind) {
     case FilePickRequest::Kind::openOne:
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -46,9 +112,7 @@ QCoro::Task<QStringList> QtFilePicker::pick(QWidget *context, FilePickRequest re
         break;
     }
     if (!request.filters.isEmpty()) dialog->setNameFilters(nameFilters(request.filters));
-    if (request.startIn == FilePickRequest::StartIn::pictures) {
-        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    }
+    dialog->setDirectory(startFolder(request.startIn));
     if (!request.proposedName.isEmpty()) dialog->selectFile(request.proposedName);
 
     // The chooser goes away with its window too; either way the wait ends.

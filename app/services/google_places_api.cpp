@@ -27,10 +27,10 @@ QString failureText(const LookupAnswer &answer)
 {
     const QString message = serviceMessage(answer);
     const QString reason =
-        message.isEmpty() ? answer.description()
-                          : QStringLiteral("Google indique : \"") + message + QStringLiteral("\".");
-    return QStringLiteral("Recherche impossible") + answer.codePart() + QStringLiteral(". ") +
-           reason +
+        message.isEmpty()
+            ? QStringLiteral(" : ") + answer.description() + QLatin1Char('.')
+            : QStringLiteral(". Google indique : \"") + message + QStringLiteral("\".");
+    return QStringLiteral("Recherche impossible") + answer.codePart() + reason +
            QStringLiteral(
                "\n\nCauses les plus courantes pour ce type d'erreur : \"Places API (New)\" pas "
                "activée sur le projet Google Cloud (l'ancienne \"Places API\" ne suffit pas, ce "
@@ -69,6 +69,8 @@ QCoro::Task<QList<PlaceCandidate>> GooglePlacesApi::searchText(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
+    if (m_key.trimmed().isEmpty())
+        throw GooglePlacesApiException(missingKeyText(QStringLiteral("Google")));
     LookupRequest request;
     request.method = "POST";
     request.url =

@@ -233,4 +233,10 @@ QString searchFailureText(const LookupAnswer &answer, const QString &serviceName
            QStringLiteral(" dans ") + LookupHttp::settingsFileText() + QLatin1Char('.');
 }
 
+QString missingKeyText(const QString &serviceName)
+{
+    return QStringLiteral("Recherche impossible : la clé ") + serviceName +
+           QStringLiteral(" manque dans ") + LookupHttp::settingsFileText() + QLatin1Char('.');
+}
+
 } // namespace vp

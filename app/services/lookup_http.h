@@ -148,4 +148,8 @@ class LookupHttp
 // the failure text shared by the searches.
 QString searchFailureText(const LookupAnswer &answer, const QString &serviceName);
 
+// "Recherche impossible : la clé <service> manque dans <file>.": a search with no key is not
+// sent, it could only fail for a reason that hides the real one.
+QString missingKeyText(const QString &serviceName);
+
 } // namespace vp

@@ -31,6 +31,8 @@ QCoro::Task<QList<StationCandidate>> SncfStationsApi::search(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
+    if (m_key.trimmed().isEmpty())
+        throw SncfStationsApiException(missingKeyText(QStringLiteral("SNCF")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(m_host, QStringLiteral("/v1/coverage/sncf/places"),
                                          {{QStringLiteral("q"), query},

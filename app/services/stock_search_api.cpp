@@ -61,6 +61,8 @@ QCoro::Task<QList<StockCandidate>> StockSearchApi::search(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
+    if (m_key.trimmed().isEmpty())
+        throw StockSearchApiException(missingKeyText(QStringLiteral("Twelve Data")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(
                       m_host, QStringLiteral("/symbol_search"),

@@ -46,6 +46,8 @@ QCoro::Task<QList<UnsplashPhoto>> UnsplashClient::search(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
+    if (m_key.trimmed().isEmpty())
+        throw UnsplashApiException(missingKeyText(QStringLiteral("Unsplash")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(m_host, QStringLiteral("/search/photos"),
                                          {{QStringLiteral("query"), query},

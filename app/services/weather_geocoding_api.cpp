@@ -48,6 +48,8 @@ QCoro::Task<QList<CityCandidate>> WeatherGeocodingApi::search(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
+    if (m_key.trimmed().isEmpty())
+        throw WeatherGeocodingException(missingKeyText(QStringLiteral("OpenWeatherMap")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(m_host, QStringLiteral("/geo/1.0/direct"),
                                          {{QStringLiteral("q"), query},

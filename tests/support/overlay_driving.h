@@ -6,6 +6,7 @@
 //     const Alert alert = readAlert(OverlayDialog::topmost());
 
 #include "support/case_scope.h"
+#include "support/modal_answer.h"
 #include "ui/kit/overlay_dialog.h"
 
 #include <QApplication>
@@ -13,11 +14,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace vp::test {
 
@@ -76,6 +79,20 @@ inline void pressButton(QWidget *dialog, const QString &label)
         if (button->text() == label) return button->click();
     }
     ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+// Once the next modal dialog opens, reads it as an alert into `read` and presses `answer`, or
+// dismisses it with Escape when there is none.
+inline void whenAlertOpens(Alert &read, std::optional<QString> answer)
+{
+    whenModalOpens([&read, answer = std::move(answer)](QWidget *dialog) {
+        read = readAlert(qobject_cast<OverlayDialog *>(dialog));
+        if (answer) {
+            pressButton(dialog, *answer);
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
 }
 
 } // namespace vp::test

@@ -46,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,8 +59,11 @@ namespace vp {
 namespace {
 
 const QString kRoundWire = QStringLiteral("round");
-// Room left under the last row so the floating add button never hides its controls.
-constexpr int kUnderFloatingButton = 88;
+// The floating add button's place: a band of its own between the list and the send bar, so it
+// never lies over a row's controls wherever the list is scrolled.
+constexpr int kAddButtonSize = 56;
+constexpr int kAddButtonBelow = 16;
+constexpr int kAddButtonBand = kAddButtonSize + kAddButtonBelow + 8;
 // The position sheet never takes more of the window than this.
 constexpr qreal kPositionSheetHeightRatio = 0.8;
 
@@ -402,6 +406,7 @@ PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services, DialogRegistry
 
     buildLayout();
     refresh();
+    m_storedContent = contentOf(buildSavedPlaylist());
 
     if (!m_round && !m_device && m_playlist && m_playlist->lastSentToDeviceId) {
         detectRound(*m_playlist->lastSentToDeviceId);
@@ -431,13 +436,13 @@ void PlaylistEditorScreen::buildLayout()
     m_saveButton = bar->addAction(QStringLiteral("save"), QStringLiteral("Enregistrer"));
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     connect(m_saveButton, &QToolButton::clicked, this, [this] { saveLocally(); });
-    connect(bar, &AppBar::backRequested, this, &PlaylistEditorScreen::leave);
+    connect(bar, &AppBar::backRequested, this, [this] { leave(); });
     layout->addWidget(bar);
 
     auto *scroll = setUpVerticalScroll(new QScrollArea(this), QStringLiteral("editorScroll"));
     auto *page = new QWidget(scroll);
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(8, 0, 8, kUnderFloatingButton);
+    column->setContentsMargins(8, 0, 8, 8);
     column->setSpacing(4);
 
     m_loopSwitch = new SwitchRow(QStringLiteral("Lecture en boucle"), QString(), m_loop, page);
@@ -495,6 +500,7 @@ void PlaylistEditorScreen::buildLayout()
     column->addStretch(1);
     scroll->setWidget(page);
     layout->addWidget(scroll, 1);
+    layout->addSpacing(kAddButtonBand);
 
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("sendBar"));
@@ -519,7 +525,7 @@ void PlaylistEditorScreen::buildLayout()
     m_addButton->setAccessibleName(QStringLiteral("Ajouter un élément"));
     m_addButton->setIcon(materialIcon(QStringLiteral("add"), scheme.onPrimaryContainer, 24));
     m_addButton->setIconSize(QSize(24, 24));
-    m_addButton->setFixedSize(56, 56);
+    m_addButton->setFixedSize(kAddButtonSize, kAddButtonSize);
     m_addButton->setCursor(Qt::PointingHandCursor);
     m_addButton->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border: none; border-radius: 16px; }"
@@ -544,7 +550,7 @@ void PlaylistEditorScreen::placeAddButton()
     if (!m_addButton || !m_sendButton) return;
     const int bottomBar = m_sendButton->parentWidget()->sizeHint().height();
     m_addButton->move(width() - m_addButton->width() - 24,
-                      height() - bottomBar - m_addButton->height() - 16);
+                      height() - bottomBar - m_addButton->height() - kAddButtonBelow);
     m_addButton->raise();
 }
 
@@ -907,6 +913,14 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
         if (item.type == PlaylistItemType::video) m_trimmedVideos.insert(item.id, false);
     }
     setItems(m_items + added);
+    // The new items go at the end, maybe below the fold: the list shows its end, now and once it
+    // has grown with them.
+    auto *scroll = findChild<QScrollArea *>(QStringLiteral("editorScroll"));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const auto showEnd = [bar] { bar->setValue(bar->maximum()); };
+    showEnd();
+    if (scroll->widget()->sizeHint().height() > scroll->widget()->height())
+        connect(bar, &QScrollBar::rangeChanged, this, showEnd, Qt::SingleShotConnection);
 }
 
 QCoro::Task<> PlaylistEditorScreen::editItem(int index)
@@ -967,8 +981,10 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
     QPointer<PlaylistEditorScreen> self(this);
     m_saving = true;
     refreshBusy();
-    const QString failure =
-        co_await failureOf(m_services.store.upsertPlaylist(buildSavedPlaylist()));
+    const SavedPlaylist saved = buildSavedPlaylist();
+    const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
+    if (!self) co_return;
+    if (failure.isNull()) m_storedContent = contentOf(saved);
     if (!stillShown(self)) co_return;
     m_saving = false;
     refreshBusy();
@@ -1020,6 +1036,8 @@ QCoro::Task<> PlaylistEditorScreen::send()
     // Stored before anything is asked, so the programme is kept whatever the send becomes.
     const SavedPlaylist saved = buildSavedPlaylist();
     const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
+    if (!self) co_return;
+    if (failure.isNull()) m_storedContent = contentOf(saved);
     if (!stillShown(self)) co_return;
     if (!failure.isNull()) {
         co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
@@ -1063,8 +1081,42 @@ QCoro::Task<> PlaylistEditorScreen::send()
     }
 }
 
-void PlaylistEditorScreen::leave()
+QByteArray PlaylistEditorScreen::contentOf(const SavedPlaylist &saved) const
 {
+    SavedPlaylist undated = saved;
+    undated.updatedAt = {};
+    return QByteArray::fromStdString(undated.toJson(m_services.apiKeys).dump());
+}
+
+bool PlaylistEditorScreen::hasUnsavedChanges() const
+{
+    return contentOf(buildSavedPlaylist()) != m_storedContent;
+}
+
+void PlaylistEditorScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The back keys and the mouse's back button ask too, as the arrow does.
+    if (ScreenStack *stack = ScreenStack::of(this)) {
+        stack->setBackHandler(this, [self = QPointer<PlaylistEditorScreen>(this)] {
+            if (self) self->leave();
+        });
+    }
+}
+
+QCoro::Task<> PlaylistEditorScreen::leave()
+{
+    // One question at a time: a second back press while it is open does nothing more.
+    if (m_asking) co_return;
+    QPointer<PlaylistEditorScreen> self(this);
+    if (hasUnsavedChanges()) {
+        m_asking = true;
+        const bool leaving = co_await askToLeaveUnsaved(
+            this, QStringLiteral("Les modifications du programme seront perdues."));
+        if (!self) co_return;
+        m_asking = false;
+        if (!stillShown(self) || !leaving) co_return;
+    }
     if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
 }
 

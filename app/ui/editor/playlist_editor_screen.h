@@ -84,12 +84,19 @@ class PlaylistEditorScreen : public QWidget
     QCoro::Task<> saveLocally();
     QCoro::Task<> send();
 
+    // Whether the programme differs from what the store has (or, when new, from an empty one).
+    bool hasUnsavedChanges() const;
+    // The back arrow and keys: leaves at once when nothing is unsaved, else asks first; nothing
+    // is stored unless the user saves.
+    QCoro::Task<> leave();
+
   signals:
     // A press of the send button has run its course, whatever became of it.
     void sendFinished();
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     class Row;
@@ -114,7 +121,8 @@ class PlaylistEditorScreen : public QWidget
 
     QCoro::Task<> detectRound(QString lastDeviceId);
     QCoro::Task<std::optional<Device>> resolveTargetDevice();
-    void leave();
+    // The programme as compared for unsaved changes: its stored form without its date.
+    QByteArray contentOf(const SavedPlaylist &saved) const;
 
     AppServices &m_services;
     DialogRegistry &m_dialogs;
@@ -132,6 +140,9 @@ class PlaylistEditorScreen : public QWidget
     bool m_saving = false;
     bool m_sending = false;
     bool m_round = false;
+    bool m_asking = false;
+    // contentOf() the programme the store has.
+    QByteArray m_storedContent;
 
     QLineEdit *m_nameField = nullptr;
     QToolButton *m_saveButton = nullptr;

@@ -50,7 +50,8 @@ ItemDialog::ItemDialog(QWidget *context, ItemDialogConfig config, bool editing)
     footerLayout()->addStretch(1);
     footerLayout()->addWidget(cancel);
     footerLayout()->addWidget(m_save);
-    setDefaultButton(cancel);
+    // No default button: the dialog opens on its first field, and Enter there saves.
+    setEnterButton(m_save);
 }
 
 QString ItemDialog::saveLabelFor(ItemDialogConfig::SaveLabel rule, bool editing)

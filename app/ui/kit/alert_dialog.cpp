@@ -68,6 +68,16 @@ QCoro::Task<std::optional<int>> askChoice(QWidget *context, QString title, QStri
     co_return chosen;
 }
 
+QCoro::Task<bool> askToLeaveUnsaved(QWidget *context, QString text)
+{
+    // Built apart: GCC 12 cannot take an initializer list inside a co_await expression.
+    QStringList choices;
+    choices << QStringLiteral("Rester") << QStringLiteral("Quitter");
+    const std::optional<int> chosen = co_await askChoice(
+        context, QStringLiteral("Quitter sans enregistrer ?"), std::move(text), std::move(choices));
+    co_return chosen == 1;
+}
+
 QCoro::Task<bool> askConfirmation(QWidget *context, QString title, QString text,
                                   QString confirmLabel)
 {

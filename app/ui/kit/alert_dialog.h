@@ -41,6 +41,10 @@ QCoro::Task<> showAlert(QWidget *context, QString title, QString text);
 QCoro::Task<std::optional<int>> askChoice(QWidget *context, QString title, QString text,
                                           QStringList choices);
 
+// "Quitter sans enregistrer ?" with `text`, "Rester" (the default) or "Quitter": the question of
+// every screen left with unsaved changes. True only for "Quitter".
+QCoro::Task<bool> askToLeaveUnsaved(QWidget *context, QString text);
+
 // "Annuler" (the default) or `confirmLabel`; true only for the latter.
 QCoro::Task<bool> askConfirmation(QWidget *context, QString title, QString text,
                                   QString confirmLabel);

@@ -6,18 +6,23 @@
 #include "ui/kit/overlay_step_aside.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace vp {
@@ -179,6 +184,11 @@ void OverlayDialog::setDefaultButton(QAbstractButton *button)
     m_defaultButton = button;
 }
 
+void OverlayDialog::setEnterButton(QAbstractButton *button)
+{
+    m_enterButton = button;
+}
+
 void OverlayDialog::setMaximumPanelWidth(int width)
 {
     m_maxPanelWidth = width;
@@ -310,18 +320,61 @@ void OverlayDialog::placePanel()
     m_panel->setGeometry(left, top, width, height);
 }
 
+// The focusable widgets in the order they are drawn: the scrolling body, then what lies under it
+// (the footer's buttons), each as rows from top to bottom and each row from left to right. The
+// order widgets were made in says nothing to the user (a form's buttons are made before its
+// fields), so the chain is read from where they stand in the body, scrolled out of view or not.
 QList<QWidget *> OverlayDialog::focusChain() const
 {
-    QList<QWidget *> chain;
+    struct Placed
+    {
+        QWidget *widget;
+        bool belowBody;
+        QRect area;
+    };
+    QList<Placed> placed;
     for (QWidget *next = nextInFocusChain(); next && next != this;
          next = next->nextInFocusChain()) {
         if (isAncestorOf(next) && next->isEnabled() && next->isVisible() &&
             (next->focusPolicy() & Qt::TabFocus)) {
-            chain.append(next);
+            const bool inBody = m_body->isAncestorOf(next);
+            const QWidget *frame = inBody ? m_body : static_cast<const QWidget *>(this);
+            placed.append({next, !inBody, QRect(next->mapTo(frame, QPoint(0, 0)), next->size())});
         }
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        if (a.belowBody != b.belowBody) return b.belowBody;
+        return a.area.top() < b.area.top();
+    });
+    // A widget whose middle lies within the height of the first one of a row is on that row.
+    QList<QWidget *> chain;
+    for (qsizetype first = 0; first < placed.size();) {
+        const Placed &start = placed.at(first);
+        qsizetype end = first + 1;
+        while (end < placed.size() && placed.at(end).belowBody == start.belowBody &&
+               placed.at(end).area.center().y() <= start.area.bottom())
+            ++end;
+        std::stable_sort(
+            placed.begin() + first, placed.begin() + end,
+            [](const Placed &a, const Placed &b) { return a.area.left() < b.area.left(); });
+        for (qsizetype i = first; i < end; ++i)
+            chain.append(placed.at(i).widget);
+        first = end;
     }
     return chain;
 }
+
+namespace {
+
+// Where typing goes: the fields of a form, as opposed to its buttons, chips and switches.
+bool isField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget);
+}
+
+} // namespace
 
 void OverlayDialog::focusInside()
 {
@@ -329,8 +382,13 @@ void OverlayDialog::focusInside()
         m_defaultButton->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The chain is read from where the widgets stand: a form just filled is laid out first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QList<QWidget *> chain = focusChain();
-    if (!chain.isEmpty()) {
+    const auto field = std::find_if(chain.begin(), chain.end(), isField);
+    if (field != chain.end()) {
+        (*field)->setFocus(Qt::OtherFocusReason);
+    } else if (!chain.isEmpty()) {
         chain.first()->setFocus(Qt::OtherFocusReason);
     } else {
         setFocus(Qt::OtherFocusReason);
@@ -358,7 +416,9 @@ bool OverlayDialog::focusNextPrevChild(bool next)
     const QList<QWidget *> chain = focusChain();
     if (chain.isEmpty()) return true;
     const qsizetype count = chain.size();
-    const qsizetype current = chain.indexOf(QApplication::focusWidget());
+    // The dialog's own focus child: the same as the application's while its window is active,
+    // and still right while it is not.
+    const qsizetype current = chain.indexOf(focusWidget());
     qsizetype target = 0;
     if (current < 0) {
         target = next ? 0 : count - 1;
@@ -377,15 +437,20 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Enter:
     case Qt::Key_Return: {
-        // A button the user moved to is pressed; Enter in a field of the dialog does nothing
-        // (a form's default is "Annuler", and what was typed must not go with it); otherwise
-        // the default, the safe choice.
+        // A button the user moved to is pressed; Enter in a one-line field presses the enter
+        // button (a form's save) and never the default, so what was typed is never lost to
+        // "Annuler"; elsewhere outside the fields, the default, the safe choice.
         QWidget *focus = focusWidget();
         const bool inside = focus && focus != this && isAncestorOf(focus);
         auto *focusedButton = qobject_cast<QAbstractButton *>(focus);
+        const bool oneLineField =
+            qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus) ||
+            (focus && qobject_cast<QAbstractSpinBox *>(focus->parentWidget()));
         QAbstractButton *target = nullptr;
         if (inside && focusedButton) {
             target = focusedButton;
+        } else if (inside && oneLineField) {
+            if (!focus->property("ownEnter").toBool()) target = m_enterButton.data();
         } else if (!inside) {
             target = m_defaultButton.data();
         }

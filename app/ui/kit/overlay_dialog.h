@@ -52,6 +52,11 @@ class OverlayDialog : public QWidget
     void setDefaultButton(QAbstractButton *button);
     QAbstractButton *defaultButton() const { return m_defaultButton; }
 
+    // The button Enter presses, when it is enabled, from a one-line field of the dialog (a form's
+    // save button). A field that does something of its own on Enter sets the property
+    // "ownEnter" to true and is left alone.
+    void setEnterButton(QAbstractButton *button);
+
     // The widest the panel gets; it is never wider than its window.
     void setMaximumPanelWidth(int width);
 
@@ -116,6 +121,7 @@ class OverlayDialog : public QWidget
     QWidget *m_footer = nullptr;
     QHBoxLayout *m_footerLayout = nullptr;
     QPointer<QAbstractButton> m_defaultButton;
+    QPointer<QAbstractButton> m_enterButton;
     int m_maxPanelWidth;
     bool m_dismissible = true;
     std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();

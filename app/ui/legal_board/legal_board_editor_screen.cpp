@@ -179,14 +179,11 @@ QCoro::Task<> LegalBoardEditorScreen::leave()
     if (m_asking) co_return;
     m_asking = true;
     QPointer<LegalBoardEditorScreen> self(this);
-    // Named: GCC 12 mishandles a braced list inside a co_await expression.
-    const QStringList buttons = {QStringLiteral("Rester"), QStringLiteral("Quitter")};
-    const std::optional<int> answer = co_await askChoice(
-        this, QStringLiteral("Quitter sans enregistrer ?"),
-        QStringLiteral("Les modifications de l'Affichage légal seront perdues."), buttons);
+    const bool leaving = co_await askToLeaveUnsaved(
+        this, QStringLiteral("Les modifications de l'Affichage légal seront perdues."));
     if (!self) co_return;
     m_asking = false;
-    if (!stillShown(self) || answer != 1) co_return;
+    if (!stillShown(self) || !leaving) co_return;
     m_dirty = false;
     close(std::nullopt);
 }

@@ -99,6 +99,8 @@ Ms365OrganisationPicker::Ms365OrganisationPicker(Options options, Inputs inputs,
     options.stillWanted = [this] { return stillShown(this); };
     m_linking =
         new Ms365Linking(std::move(options), m_inputs.initialConnectionId, m_inputs.address, this);
+    // Enter sends the code, and does not save the dialog around the panel.
+    m_code->setProperty("ownEnter", true);
     connect(m_code, &QLineEdit::returnPressed, this,
             [this] { m_linking->sendCode(m_code->text()); });
     connect(m_linking, &Ms365Linking::changed, this, &Ms365OrganisationPicker::render);
