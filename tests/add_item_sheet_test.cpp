@@ -7,8 +7,10 @@
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/recording_dialogs.h"
+#include "support/run_queued_events.h"
 #include "ui/editor/add_item_sheet.h"
 #include "ui/editor/item_dispatch.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/icon_badge.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -179,6 +183,31 @@ TEST_F(AddItemSheetTest, TappedEntryIsAddedThroughItsDialog)
     test::whenDialogNamed(u"addItemSheet"_s, [](OverlayDialog *dialog) { dialog->reject(); });
     EXPECT_TRUE(test::awaitTask(ItemDispatch::add(&window, *services, registry, false)).isEmpty());
     EXPECT_TRUE(dialogs.calls.isEmpty());
+}
+
+// In the program's look, with every category closed, the rectangular sheet shows all its
+// categories and the round-screen note without scrolling in the windows of small laptops.
+TEST_F(AddItemSheetTest, ClosedCategoriesFitSmallWindowsWithoutScrolling)
+{
+    window.setStyleSheet(appStyleSheet());
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 640)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        registry.addSheetCategory.remember(std::nullopt);
+        int scrollRange = -1;
+        bool noteShown = false;
+        open(false, [&](AddItemSheet &sheet) {
+            test::runQueuedEvents();
+            scrollRange = sheet.scrollArea()->verticalScrollBar()->maximum();
+            auto *note = sheet.findChild<QLabel *>(u"addItemNote"_s);
+            noteShown =
+                note && note->isVisible() &&
+                sheet.scrollArea()->viewport()->rect().contains(
+                    QRect(note->mapTo(sheet.scrollArea()->viewport(), QPoint(0, 0)), note->size()));
+        });
+        EXPECT_EQ(scrollRange, 0);
+        EXPECT_TRUE(noteShown);
+    }
 }
 
 } // namespace

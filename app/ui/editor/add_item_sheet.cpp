@@ -133,6 +133,7 @@ void AddItemSheet::rebuild()
             }
             auto *divider = new QFrame(m_list);
             divider->setFrameShape(QFrame::HLine);
+            divider->setFixedHeight(1);
             divider->setStyleSheet(
                 QStringLiteral("color: %1;").arg(appColorScheme().outlineVariant.name()));
             put(divider);
@@ -158,11 +159,12 @@ QWidget *AddItemSheet::makeHeader(const AddItemCategory &category, QWidget *pare
     auto *line = new TapLine(parent);
     line->setObjectName(QStringLiteral("addItemCategory_") + category.key);
     line->setAccessibleName(category.title);
+    // Dense enough for every closed category and the note to show at once in a small window.
     auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(8, 8, 8, 8);
+    row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(12);
     row->addWidget(passive(new IconBadge(
-        category.icon, AddItemCatalogue::categoryColor(category.key), 40, nullptr, line)));
+        category.icon, AddItemCatalogue::categoryColor(category.key), 32, nullptr, line)));
     auto *title = passive(new QLabel(category.title, line));
     title->setObjectName(QStringLiteral("addItemCategoryTitle"));
     QFont bold = title->font();
