@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -543,6 +545,58 @@ TEST_F(CanvaDialogTest, theChosenCardTappedAgainKeepsItsPages)
     EXPECT_EQ(savedSettings(*item)["pages"], Json::array({2}));
     EXPECT_EQ(savedSettings(*item)["quality"], "vertical_1080p");
     EXPECT_EQ(item->durationSec, 40);
+}
+
+TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
+{
+    struct Case
+    {
+        int windowWidth;
+        int columns;
+        bool fits; // the columns fit in the width shown; below two they no longer do
+    };
+    // The panel is the window less 48, at most 780; the list is 48 and a scroll bar narrower.
+    const QList<Case> cases = {{900, 3, true}, {400, 2, false}, {800, 3, true}, {700, 2, true}};
+    link();
+    Json designs = Json::array();
+    for (int i = 0; i < 12; ++i)
+        designs.push_back(design("D" + std::to_string(i), 1920, 1080, 1));
+    service.reply("/canva/designs", WebReply::json({{"items", designs}}));
+    test::ItemDialogDriver &d = open();
+    ASSERT_EVENTUALLY(cards().size() == 12, 5000);
+    ASSERT_EQ(cards().first(), u"D0"_s);
+    click(u"canvaDesign_D4"_s);
+    QWidget *chosen = shown<QWidget>(u"canvaDesign_D4"_s);
+    QScrollArea *scroll = d.dialog()->scrollArea();
+    const QStringList all = cards();
+    // The cards in the grid's first row.
+    auto firstRow = [&] {
+        const QStringList ids = cards();
+        int count = 0;
+        for (const QString &id : ids)
+            count += shown<QWidget>(u"canvaDesign_"_s + id)->y() ==
+                     shown<QWidget>(u"canvaDesign_"_s + ids.first())->y();
+        return count;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.windowWidth);
+        scroll->verticalScrollBar()->setValue(40);
+        d.window()->resize(c.windowWidth, 800);
+        ASSERT_EVENTUALLY(firstRow() == c.columns, 5000);
+        EXPECT_EQ(cards(), all);
+        // The same cards, the chosen one still marked, the list where it was.
+        EXPECT_EQ(shown<QWidget>(u"canvaDesign_D4"_s), chosen);
+        EXPECT_TRUE(chosen->property("chosen").toBool());
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 40);
+        if (c.fits) {
+            for (const QString &id : cards()) {
+                QWidget *card = shown<QWidget>(u"canvaDesign_"_s + id);
+                EXPECT_LE(card->mapTo(scroll->viewport(), QPoint(card->width(), 0)).x(),
+                          scroll->viewport()->width())
+                    << id.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(CanvaDialogTest, disconnectingKeepsTheLinkUnlessTheServiceAnswered)

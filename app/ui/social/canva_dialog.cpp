@@ -39,6 +39,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -295,11 +298,58 @@ class CanvaDialogState : public QObject
 
         m_grid = new QWidget(m_dialog->body());
         m_grid->setObjectName(QStringLiteral("canvaGrid"));
-        m_gridLayout = new QGridLayout(m_grid);
-        m_gridLayout->setContentsMargins(0, 0, 0, 0);
-        m_gridLayout->setSpacing(10);
+        m_gridLayout = newGridLayout();
         m_grid->hide();
         column->addWidget(m_grid);
+
+        // The dialog asks for its full width but may be narrower than that in a small window:
+        // the grid then shows fewer columns instead of cards cut on the right.
+        column->addSpacerItem(new QSpacerItem(CanvaDialog::kMaxWidth - 40, 0,
+                                              QSizePolicy::Preferred, QSizePolicy::Fixed));
+        // Kept here: the filter also sees the events of the dialog's teardown.
+        m_scroll = m_dialog->scrollArea();
+        m_scroll->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_scroll && event->type() == QEvent::Resize) placeCards();
+        return QObject::eventFilter(watched, event);
+    }
+
+    // floor(width / card width) columns, 2 to 4, for the width the list shows. It is measured as
+    // if the scroll bar were shown, so that its coming and going never changes the count.
+    int columnsForWidth() const
+    {
+        const int width = m_scroll->width() - m_scroll->verticalScrollBar()->sizeHint().width();
+        return std::clamp(width / kCardWidth, 2, 4);
+    }
+
+    // Lays the cards out again when the width changes their number of columns; the cards, the
+    // chosen one and the list's scroll position stay as they are.
+    void placeCards()
+    {
+        const int columns = columnsForWidth();
+        if (columns == m_columns) return;
+        m_columns = columns;
+        delete m_gridLayout;
+        m_gridLayout = newGridLayout();
+        for (qsizetype index = 0; index < m_cards.size(); ++index)
+            placeCard(index);
+    }
+
+    QGridLayout *newGridLayout()
+    {
+        auto *layout = new QGridLayout(m_grid);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return layout;
+    }
+
+    void placeCard(qsizetype index)
+    {
+        m_gridLayout->addWidget(m_cards.at(index), int(index / m_columns), int(index % m_columns));
     }
 
     // The lasting fields go back to the dialog before their old body goes; the new body takes
@@ -662,16 +712,13 @@ class CanvaDialogState : public QObject
     // Cards for the designs from `first` on, placed in the grid's columns.
     void addCards(qsizetype first)
     {
-        const int width =
-            m_dialog->body()->width() > 0 ? m_dialog->body()->width() : CanvaDialog::kMaxWidth;
-        const int columns = std::clamp(width / kCardWidth, 2, 4);
         for (qsizetype index = first; index < m_designs.size(); ++index) {
             auto *card = new DesignCard(m_designs.at(index), m_thumbnails, m_grid);
             card->setChosen(m_settings.design == m_designs.at(index).id);
             const CanvaDesign design = m_designs.at(index);
             connect(card, &QAbstractButton::clicked, this, [this, design] { select(design); });
-            m_gridLayout->addWidget(card, int(index / columns), int(index % columns));
             m_cards.append(card);
+            placeCard(index);
         }
     }
 
@@ -746,6 +793,8 @@ class CanvaDialogState : public QObject
     QWidget *m_grid = nullptr;
     QGridLayout *m_gridLayout = nullptr;
     QList<DesignCard *> m_cards;
+    QScrollArea *m_scroll = nullptr;
+    int m_columns = 2;
     QWidget *m_body = nullptr;
     QWidget *m_tail = nullptr;
 };
@@ -782,7 +831,6 @@ QCoro::Task<std::optional<PlaylistItem>> CanvaDialog::show(QWidget *parent, Opti
     config.objectName = QStringLiteral("canvaDialog");
     config.addTitle = QStringLiteral("Design Canva");
     config.editTitle = QStringLiteral("Modifier le design Canva");
-    config.contentWidth = kMaxWidth - 40;
     auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
     dialog->setMaximumPanelWidth(kMaxWidth);
     dialog->panel()->setMaximumHeight(kMaxHeight);
