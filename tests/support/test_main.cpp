@@ -4,11 +4,13 @@
 #include "support/case_scope.h"
 #include "support/scoped_time_zone.h"
 #include "ui/home/vitrel_pannex_app.h"
+#include "ui/kit/picture_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace {
 
@@ -35,5 +37,10 @@ int main(int argc, char **argv)
     vp::VitrelPannexApp::applyApplicationSettings();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EndOfCase);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The worker threads end before the process does: the leak check at exit stops every live
+    // thread to read its stack, and a worker ending just then has crashed the checker.
+    vp::PictureReader::shared().waitForWorker();
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
