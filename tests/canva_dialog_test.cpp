@@ -15,6 +15,7 @@
 #include "support/fixed_clock.h"
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"
+#include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
@@ -265,6 +266,51 @@ TEST_F(CanvaDialogTest, opensOnTheSavedLinkAsTheServiceReportsIt)
     open();
     EXPECT_EQ(text(u"canvaAccount"_s), u"Connecté : compte Canva « Mairie 2 »"_s);
     EXPECT_EQ(saved()->name, u"Mairie 2"_s);
+}
+
+TEST_F(CanvaDialogTest, aFailingStoreIsSaidInTheMessageBox)
+{
+    struct Case
+    {
+        const char *name;
+        bool failsOnReading; // else only on keeping the name the service confirmed
+        QString phase;
+        QString account;
+    };
+    const QList<Case> cases = {
+        {"reading", true, u"disconnected"_s, {}},
+        {"keeping the name", false, u"connected"_s, u"Connecté : compte Canva « Mairie »"_s},
+    };
+    test::MemoryPreferences &preferences = test::fakePreferences(*services);
+    test::FakeSecretStore &secrets = test::fakeSecrets(*services);
+    service.reply("/canva/status", WebReply::json({{"state", "connected"}, {"name", "Mairie 2"}}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        link();
+        const int lists = callsTo(u"/canva/designs"_s);
+        if (c.failsOnReading) {
+            preferences.failure = u"Disque plein"_s;
+        } else {
+            secrets.holdChanges = true;
+        }
+        drivers.push_back(std::make_unique<test::ItemDialogDriver>());
+        drivers.back()->open(
+            [this](QWidget *window) { return CanvaDialog::show(window, options(), {}); });
+        if (!c.failsOnReading) {
+            ASSERT_EVENTUALLY(secrets.heldChanges == 1, 5000);
+            preferences.failure = u"Disque plein"_s;
+            secrets.holdChanges = false;
+        }
+        ASSERT_EVENTUALLY(phase() == c.phase, 5000);
+        settle();
+        EXPECT_EQ(text(u"canvaMessage"_s), u"Disque plein"_s);
+        EXPECT_EQ(text(u"canvaAccount"_s), c.account);
+        EXPECT_EQ(callsTo(u"/canva/designs"_s), lists);
+        // The saved link is left as it was.
+        preferences.failure.reset();
+        EXPECT_EQ(saved(), kLinked);
+        drivers.back()->pressEscape();
+    }
 }
 
 TEST_F(CanvaDialogTest, linkingWithoutACodeStep)

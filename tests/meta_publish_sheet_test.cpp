@@ -13,6 +13,7 @@
 #include "support/fake_services.h"
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
+#include "support/memory_preferences.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "ui/kit/screen_stack.h"
@@ -290,6 +291,51 @@ TEST_F(PublishSheetTest, opensOnWhatIsLinked)
     }
     // The link found over was erased.
     EXPECT_EQ(awaitTask(MetaApi::saved(services->connectionStore)), std::nullopt);
+}
+
+TEST_F(PublishSheetTest, aStoreThatCannotBeReadIsSaidUnderTheLinkStep)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(PublishSheetTest &)> fail;
+        std::function<void(PublishSheetTest &)> mend;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"preferences",
+         [](PublishSheetTest &t) {
+             test::fakePreferences(*t.services).failure = u"Disque plein"_s;
+         },
+         [](PublishSheetTest &t) { test::fakePreferences(*t.services).failure.reset(); },
+         u"Disque plein"_s},
+        {"keyring",
+         [](PublishSheetTest &t) {
+             test::fakeSecrets(*t.services).failure = u"Trousseau verrouillé"_s;
+         },
+         [](PublishSheetTest &t) { test::fakeSecrets(*t.services).failure.reset(); },
+         u"Trousseau verrouillé"_s},
+    };
+    linkPage(kMairie);
+    linkTikTok();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail(*this);
+        open({media(PlaylistItemType::image, u"a.jpg"_s)});
+        EXPECT_EQ(sheet->step(), Step::notConnected);
+        EXPECT_EQ(text(u"publishNotConnectedText"_s),
+                  u"Reliez d’abord la Page Facebook de votre établissement (et son Instagram) ou "
+                  "votre compte TikTok dans « Réseaux sociaux »."_s);
+        EXPECT_EQ(text(u"publishError"_s), c.message);
+        EXPECT_TRUE(shown<QPushButton>(u"publishOpenAccounts"_s));
+        EXPECT_EQ(service.requestCount(), 0);
+        sheet->reject();
+        ASSERT_EVENTUALLY(closed, 5000);
+        c.mend(*this);
+        // The links are left as they were.
+        EXPECT_TRUE(awaitTask(MetaApi::saved(services->connectionStore)));
+        EXPECT_TRUE(awaitTask(TikTokApi::saved(services->connectionStore)));
+    }
 }
 
 TEST_F(PublishSheetTest, choosingAPhotoAfterTickingTikTokLeavesTikTokOut)
