@@ -1,5 +1,7 @@
 #include "ui/kit/lazy_column.h"
 
+#include "ui/kit/release_layout_widgets.h"
+
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,19 +25,41 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QMargins margins, int spacing)
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
 }
 
+LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing)
+    : QWidget(parent), m_scroll(scroll), m_spacing(spacing)
+{
+    scroll->viewport()->installEventFilter(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
+}
+
 void LazyColumn::setRows(QList<int> heights, Make make)
 {
+    setRowsByWidth([heights = std::move(heights)](int) { return heights; }, std::move(make));
+}
+
+void LazyColumn::setRowsByWidth(Heights heights, Make make)
+{
     for (QPointer<QWidget> &widget : m_widgets) {
-        if (widget) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        if (widget) releaseWidget(widget);
     }
-    m_heights = std::move(heights);
+    m_heightsFor = std::move(heights);
     m_make = std::move(make);
+    m_heightsWidth = rowWidth();
+    m_heights = m_heightsFor ? m_heightsFor(m_heightsWidth) : QList<int>();
     m_widgets.assign(m_heights.size(), nullptr);
     m_madeFirst = 0;
     m_madeLast = 0;
+    placeRows();
+    fill();
+}
+
+int LazyColumn::rowWidth() const
+{
+    return width() - m_margins.left() - m_margins.right();
+}
+
+void LazyColumn::placeRows()
+{
     m_tops.resize(m_heights.size());
     int top = m_margins.top();
     for (qsizetype i = 0; i < m_heights.size(); ++i) {
@@ -44,7 +68,6 @@ void LazyColumn::setRows(QList<int> heights, Make make)
     }
     if (!m_heights.isEmpty()) top -= m_spacing;
     setMinimumHeight(top + m_margins.bottom());
-    fill();
 }
 
 QWidget *LazyColumn::rowWidget(int index) const
@@ -59,9 +82,23 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void LazyColumn::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    fill();
+}
+
 void LazyColumn::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_heightsFor && rowWidth() != m_heightsWidth) {
+        m_heightsWidth = rowWidth();
+        QList<int> heights = m_heightsFor(m_heightsWidth);
+        if (heights.size() == m_heights.size()) {
+            m_heights = std::move(heights);
+            placeRows();
+        }
+    }
     fill();
 }
 
@@ -69,7 +106,10 @@ void LazyColumn::fill()
 {
     if (m_heights.isEmpty()) return;
     const int page = std::max(m_scroll->viewport()->height(), kLeastBand);
-    const int shownTop = -y();
+    // How far the top of the viewport is below this column's top.
+    int shownTop = 0;
+    for (const QWidget *w = this; w && w != m_scroll->viewport(); w = w->parentWidget())
+        shownTop -= w->y();
     const int bandTop = shownTop - page;
     const int bandBottom = shownTop + 2 * page;
     // The first row that ends below the band's top, and the first that starts below its bottom.
@@ -89,17 +129,16 @@ void LazyColumn::fill()
     for (int i = m_madeFirst; i < std::min(m_madeLast, count); ++i) {
         QPointer<QWidget> &widget = m_widgets[i];
         if ((i < first || i >= last) && widget) {
-            widget->hide();
-            widget->deleteLater();
+            releaseWidget(widget);
             widget = nullptr;
         }
     }
-    const int rowWidth = width() - m_margins.left() - m_margins.right();
+    const int width = rowWidth();
     for (int i = first; i < last; ++i) {
         QPointer<QWidget> &widget = m_widgets[i];
         if (!widget) widget = m_make(i, this);
         if (!widget) continue;
-        widget->setGeometry(m_margins.left(), m_tops[i], rowWidth, m_heights[i]);
+        widget->setGeometry(m_margins.left(), m_tops[i], width, m_heights[i]);
         widget->show();
     }
     m_madeFirst = first;

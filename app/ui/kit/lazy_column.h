@@ -20,26 +20,40 @@ class LazyColumn : public QWidget
 {
   public:
     using Make = std::function<QWidget *(int index, QWidget *parent)>;
+    // The heights of the rows, top to bottom, for rows `width` pixels wide.
+    using Heights = std::function<QList<int>(int width)>;
 
     // Becomes the widget of `scroll`.
     LazyColumn(QScrollArea *scroll, QMargins margins, int spacing);
+    // A column inside `parent`, which is in the content of `scroll`, under other widgets: it is as
+    // tall as its rows and makes those of its part in view.
+    LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing);
 
     // Replaces every row: `heights` in pixels, top to bottom.
     void setRows(QList<int> heights, Make make);
+    // Replaces every row, whose heights follow the width of the column: they are asked again
+    // when it changes.
+    void setRowsByWidth(Heights heights, Make make);
     int rowCount() const { return int(m_heights.size()); }
     // The row's widget, or nullptr while it is out of the band.
     QWidget *rowWidget(int index) const;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:
+    int rowWidth() const;
+    void placeRows();
     void fill();
 
     QScrollArea *m_scroll;
     QMargins m_margins;
     int m_spacing;
+    Heights m_heightsFor;
+    // The width `m_heights` were asked for.
+    int m_heightsWidth = -1;
     QList<int> m_heights;
     std::vector<int> m_tops;
     Make m_make;

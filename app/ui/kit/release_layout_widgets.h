@@ -5,19 +5,23 @@
 
 namespace vp {
 
-// Empties `layout`. Its rows may be going from their own click (a picked hit clears the hits, a
-// removed row removes itself), so each widget leaves the form at once, hidden and without its
-// object names, and is deleted once that click is over.
+// Takes `widget` off the form while it may still be in its own click (a picked hit clears the
+// hits, a removed row removes itself): hidden and without its object names at once, deleted once
+// that click is over.
+inline void releaseWidget(QWidget *widget)
+{
+    widget->setObjectName(QString());
+    for (QObject *child : widget->findChildren<QObject *>())
+        child->setObjectName(QString());
+    widget->hide();
+    widget->deleteLater();
+}
+
+// Empties `layout`, each of its widgets released as by `releaseWidget`.
 inline void releaseLayoutWidgets(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setObjectName(QString());
-            for (QObject *child : widget->findChildren<QObject *>())
-                child->setObjectName(QString());
-            widget->hide();
-            widget->deleteLater();
-        }
+        if (QWidget *widget = item->widget()) releaseWidget(widget);
         delete item;
     }
 }

@@ -6,6 +6,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/row_buttons.h"
@@ -15,6 +16,7 @@
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_tappable_row.h"
 #include "utils/file_labels.h"
+#include "utils/french_spaces.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -25,8 +27,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <map>
+#include <utility>
 
 namespace vp {
 
@@ -93,7 +100,130 @@ QLabel *coloured(QLabel *label, const QColor &color)
     return label;
 }
 
+// Between two folder cards.
+constexpr int kCardGap = 10;
+// Between the lines of a card.
+constexpr int kLineGap = 2;
+
+// A horizontal slice of a folder card: a card is drawn as one slice per line (its header, its
+// "Aucun document" line, each of its documents), so that only the lines in view exist; each slice
+// draws its part of the card's frame.
+class CardSlice : public QWidget
+{
+  public:
+    // `gap` pixels stay blank above the card's first slice; `lead` separates a line from the one
+    // above it in the card.
+    CardSlice(bool first, bool last, int gap, int lead, QWidget *parent)
+        : QWidget(parent), m_first(first), m_last(last), m_gap(gap)
+    {
+        const QMargins frame = frameMargins(this);
+        auto *layout = new QVBoxLayout(this);
+        layout->setSpacing(kLineGap);
+        layout->setContentsMargins(frame.left() + 8, gap + (first ? frame.top() + 4 : lead),
+                                   frame.right() + 8, last ? 4 + frame.bottom() : 0);
+    }
+
+    // The widths of a card's frame, as the style draws it.
+    static QMargins frameMargins(const QWidget *widget)
+    {
+        QStyleOptionFrame option = frameOption(widget);
+        option.rect = QRect(0, 0, 100, 100);
+        const QRect inside =
+            widget->style()->subElementRect(QStyle::SE_ShapedFrameContents, &option, widget);
+        return {inside.left(), inside.top(), option.rect.right() - inside.right(),
+                option.rect.bottom() - inside.bottom()};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect card = rect().adjusted(0, m_gap, 0, 0);
+        painter.setClipRect(card);
+        // The frame of the whole card, of which this slice shows its part.
+        QStyleOptionFrame option = frameOption(this);
+        option.rect = card.adjusted(0, m_first ? 0 : -16, 0, m_last ? 0 : 16);
+        style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+    }
+
+  private:
+    static QStyleOptionFrame frameOption(const QWidget *widget)
+    {
+        QStyleOptionFrame option;
+        option.initFrom(widget);
+        option.frameShape = QFrame::StyledPanel;
+        option.lineWidth = 1;
+        option.midLineWidth = 0;
+        return option;
+    }
+
+    bool m_first;
+    bool m_last;
+    int m_gap;
+};
+
+QFrame *makeDivider(QWidget *parent)
+{
+    auto *divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::WindowText, appColorScheme().outlineVariant);
+    divider->setPalette(line);
+    return divider;
+}
+
+QLabel *makeEmptyLine(const QString &rubricId, QWidget *parent)
+{
+    QLabel *empty = makeSecondaryLabel(QStringLiteral("Aucun document"), parent, 13);
+    empty->setObjectName(QStringLiteral("legalFolderEmpty_") + rubricId);
+    empty->setContentsMargins(8, 4, 8, 8);
+    return empty;
+}
+
+int heightAt(QWidget *widget, int width)
+{
+    widget->ensurePolished();
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width)
+                                       : widget->sizeHint().height();
+}
+
 } // namespace
+
+// A folder as this redraw lists it.
+struct LegalDocumentsTab::Folder
+{
+    LegalRubric rubric;
+    bool sub = false;
+    bool open = false;
+    int count = 0;
+    std::optional<QString> toRemove;
+};
+
+// What one redraw lists: the folders, and the lines of their cards top to bottom. Copies, not
+// pointers into the board: a line scrolled into view after a change of the board, before the
+// redraw that follows it, is made from this.
+struct LegalDocumentsTab::Listing
+{
+    struct Line
+    {
+        enum Kind { Header, Empty, Document } kind = Header;
+        // The home folder whose card holds the line, and the folder (a sub-folder, or the same)
+        // whose line it is.
+        int card = 0;
+        int folder = 0;
+        LegalDocument document;
+        QString state;
+        bool firstOfCard = false;
+        bool lastOfCard = false;
+        bool lastOfFolder = false;
+    };
+
+    QList<Folder> folders;
+    QList<Line> lines;
+    QList<std::pair<QString, QString>> files;
+    bool searching = false;
+};
 
 LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent)
     : LegalBoardPage(editing, parent)
@@ -150,15 +280,19 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     searchRow->addWidget(m_openAll);
     column->addLayout(searchRow);
 
-    auto *list = new QWidget(content);
-    m_listLayout = new QVBoxLayout(list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(list);
-    column->addStretch(1);
-
+    m_head = new QWidget(content);
+    m_headLayout = new QVBoxLayout(m_head);
+    m_headLayout->setContentsMargins(0, 0, 0, 0);
+    m_headLayout->setSpacing(kCardGap);
+    column->addWidget(m_head);
     auto *scroll =
         setUpVerticalScroll(new QScrollArea(this), QStringLiteral("legalDocumentsScroll"));
     scroll->setWidget(content);
+    // A board may hold thousands of documents: only the lines in view and a screenful around
+    // them exist.
+    m_rows = new LazyColumn(scroll, content, 0);
+    column->addWidget(m_rows);
+    column->addStretch(1);
     layout->addWidget(scroll);
 }
 
@@ -189,62 +323,230 @@ void LegalDocumentsTab::refresh()
     m_openAll->setEnabled(view.openAllEnabled());
 
     // The tapped header or button may still be in its own click.
-    releaseLayoutWidgets(m_listLayout);
-    auto *list = new QWidget;
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    releaseLayoutWidgets(m_headLayout);
     if (const std::optional<QString> purge = view.purgeButtonLabel()) {
-        auto *button = new QPushButton(*purge, list);
+        auto *button = new QPushButton(*purge, m_head);
         button->setObjectName(QStringLiteral("legalPurge"));
         button->setIcon(
             materialIcon(QStringLiteral("cleaning_services"), appColorScheme().primary, 20));
         applyOutlinedButtonStyle(button);
         connect(button, &QPushButton::clicked, this, [this] { deleteExpired(); });
-        column->addWidget(button, 0, Qt::AlignLeft);
+        m_headLayout->addWidget(button, 0, Qt::AlignLeft);
     }
     if (const std::optional<QString> noMatch = view.noMatchText()) {
-        QLabel *line = makeSecondaryLabel(*noMatch, list);
+        QLabel *line = makeSecondaryLabel(*noMatch, m_head);
         line->setObjectName(QStringLiteral("legalNoMatch"));
-        column->addWidget(line);
+        m_headLayout->addWidget(line);
     }
-    for (const LegalRubric *folder : view.shownFolders())
-        column->addWidget(folderCard(view, *folder, false, list));
-    m_listLayout->addWidget(list);
+    m_head->setVisible(m_headLayout->count() > 0);
+
+    auto listing = std::make_shared<Listing>();
+    listing->files = board.files;
+    listing->searching = view.search().active();
+    using Line = Listing::Line;
+    const auto addFolder = [&](const LegalRubric &rubric, bool sub) {
+        listing->folders.append({rubric, sub, view.isOpen(rubric.id), view.folderCount(rubric),
+                                 view.toRemoveText(rubric, sub)});
+        return int(listing->folders.size()) - 1;
+    };
+    // A folder's header, then, when it is open, its lines.
+    const auto addLines = [&](const LegalRubric &rubric, bool sub, int card) {
+        Line line;
+        line.card = card;
+        line.folder = sub ? addFolder(rubric, true) : card;
+        listing->lines.append(line);
+        if (!view.isOpen(rubric.id)) return;
+        if (view.showsEmptyLine(rubric, sub)) {
+            line.kind = Line::Empty;
+            listing->lines.append(line);
+        }
+        line.kind = Line::Document;
+        for (const LegalDocument *document : view.docsOf(rubric.id)) {
+            line.document = *document;
+            line.state = view.stateOf(*document);
+            listing->lines.append(line);
+        }
+    };
+    for (const LegalRubric *home : view.shownFolders()) {
+        const int card = addFolder(*home, false);
+        const qsizetype first = listing->lines.size();
+        addLines(*home, false, card);
+        if (view.isOpen(home->id)) {
+            for (const LegalRubric *child : view.shownSubFolders(*home)) {
+                addLines(*child, true, card);
+                listing->lines.last().lastOfFolder = true;
+            }
+        }
+        listing->lines[first].firstOfCard = true;
+        listing->lines.last().lastOfCard = true;
+    }
+    m_rows->setRowsByWidth(
+        [this, listing](int width) { return rowHeights(*listing, width); },
+        [this, listing](int index, QWidget *parent) { return makeRow(*listing, index, parent); });
 }
 
-QWidget *LegalDocumentsTab::folderCard(const LegalDocumentsView &view, const LegalRubric &rubric,
-                                       bool subFolder, QWidget *parent)
+QWidget *LegalDocumentsTab::makeRow(const Listing &listing, int index, QWidget *parent)
 {
-    const LegalBoardConfig &board = editor().board();
-    const QString id = rubric.id;
-    auto *card = new QFrame(parent);
-    card->setObjectName(QStringLiteral("legalFolder_") + id);
-    card->setFrameShape(subFolder ? QFrame::NoFrame : QFrame::StyledPanel);
-    auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(subFolder ? 24 : 8, 4, 8, 4);
-    cardLayout->setSpacing(2);
+    const Listing::Line &line = listing.lines.at(index);
+    const Folder &card = listing.folders.at(line.card);
+    const Folder &folder = listing.folders.at(line.folder);
+    const bool inSub = folder.sub;
+    const bool header = line.kind == Listing::Line::Header;
+    // A sub-folder's header follows the line above it in the card and starts its own box.
+    auto *slice = new CardSlice(line.firstOfCard, line.lastOfCard,
+                                line.firstOfCard && index > 0 ? kCardGap : 0,
+                                inSub && !header ? 0 : kLineGap, parent);
+    slice->setObjectName(QStringLiteral("legalFolder_") + card.rubric.id);
+    QWidget *host = slice;
+    auto *lines = static_cast<QVBoxLayout *>(slice->layout());
+    if (inSub) {
+        host = new QWidget(slice);
+        host->setObjectName(QStringLiteral("legalFolder_") + folder.rubric.id);
+        lines = new QVBoxLayout(host);
+        lines->setContentsMargins(24, header ? 4 : kLineGap, 8, line.lastOfFolder ? 4 : 0);
+        lines->setSpacing(kLineGap);
+        slice->layout()->addWidget(host);
+    }
+    switch (line.kind) {
+    case Listing::Line::Header:
+        lines->addWidget(folderHeader(listing, folder, host));
+        break;
+    case Listing::Line::Empty:
+        lines->addWidget(makeEmptyLine(folder.rubric.id, host));
+        break;
+    case Listing::Line::Document:
+        lines->addWidget(makeDivider(host));
+        lines->addWidget(documentRow(line.document, line.state, host));
+        break;
+    }
+    return slice;
+}
 
-    auto *header = new LegalTappableRow(card);
+QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
+{
+    // Every line of a kind is as tall, but for a document's title and dates, which wrap in the
+    // width left to them: the lines are measured once on samples, the texts by their fonts.
+    QWidget sampleParent(m_rows);
+    const QMargins frame = CardSlice::frameMargins(&sampleParent);
+    const auto contentWidth = [&](bool sub) {
+        return width - frame.left() - frame.right() - 16 - (sub ? 32 : 0);
+    };
+    std::map<std::pair<bool, bool>, int> headerHeights;
+    const auto headerHeight = [&](const Folder &folder) {
+        const std::pair key(folder.sub, folder.toRemove.has_value());
+        auto found = headerHeights.find(key);
+        if (found == headerHeights.end()) {
+            QWidget *sample = folderHeader(listing, folder, &sampleParent);
+            found = headerHeights.emplace(key, heightAt(sample, contentWidth(folder.sub))).first;
+        }
+        return found->second;
+    };
+    const int dividerHeight = heightAt(makeDivider(&sampleParent), width);
+    // Where the texts of a document wrap, by state (its chip's width) and depth.
+    std::map<std::pair<QString, bool>, int> textWidths;
+    std::map<std::pair<int, int>, int> rowHeightsByTexts;
+    std::optional<QFontMetrics> titleMetrics;
+    std::optional<QFontMetrics> subtitleMetrics;
+    int titleMost = 0;
+    const auto sampleRow = [&](const LegalDocument &document, const QString &state, QLabel **title,
+                               QLabel **subtitle) {
+        QWidget *row = documentRow(document, state, &sampleParent);
+        row->ensurePolished();
+        *title = row->findChild<QLabel *>(QStringLiteral("legalDocumentTitle_") + document.id);
+        *subtitle =
+            row->findChild<QLabel *>(QStringLiteral("legalDocumentSubtitle_") + document.id);
+        return row;
+    };
+    const auto textWidth = [&](const LegalDocument &document, const QString &state, bool sub) {
+        const std::pair key(state, sub);
+        auto found = textWidths.find(key);
+        if (found == textWidths.end()) {
+            QLabel *title = nullptr;
+            QLabel *subtitle = nullptr;
+            QWidget *row = sampleRow(document, state, &title, &subtitle);
+            row->resize(contentWidth(sub), 200);
+            row->layout()->activate();
+            found = textWidths.emplace(key, title->width()).first;
+            if (!titleMetrics) {
+                titleMetrics.emplace(title->font());
+                subtitleMetrics.emplace(subtitle->font());
+                titleMost = title->maximumHeight();
+            }
+        }
+        return found->second;
+    };
+    const auto wrapped = [](const QFontMetrics &metrics, int room, const QString &text) {
+        return metrics.boundingRect(0, 0, room, 2000, Qt::AlignLeft | Qt::TextWordWrap, text)
+            .height();
+    };
+    QList<int> heights;
+    heights.reserve(listing.lines.size());
+    for (qsizetype i = 0; i < listing.lines.size(); ++i) {
+        const Listing::Line &line = listing.lines.at(i);
+        const Folder &folder = listing.folders.at(line.folder);
+        const bool header = line.kind == Listing::Line::Header;
+        int height = line.firstOfCard ? (i > 0 ? kCardGap : 0) + frame.top() + 4
+                                      : (folder.sub && !header ? 0 : kLineGap);
+        if (folder.sub) height += (header ? 4 : kLineGap) + (line.lastOfFolder ? 4 : 0);
+        if (line.lastOfCard) height += 4 + frame.bottom();
+        switch (line.kind) {
+        case Listing::Line::Header:
+            height += headerHeight(folder);
+            break;
+        case Listing::Line::Empty:
+            height += heightAt(makeEmptyLine(QString(), &sampleParent), contentWidth(folder.sub));
+            break;
+        case Listing::Line::Document: {
+            const LegalDocument &document = line.document;
+            const int room = textWidth(document, line.state, folder.sub);
+            const std::pair texts(std::min(titleMost, wrapped(*titleMetrics, room, document.title)),
+                                  wrapped(*subtitleMetrics, room,
+                                          withNonBreakingSpaces(legalDocumentSubtitle(
+                                              document, sizeLabel(document.sizeBytes)))));
+            auto found = rowHeightsByTexts.find(texts);
+            if (found == rowHeightsByTexts.end()) {
+                QLabel *title = nullptr;
+                QLabel *subtitle = nullptr;
+                QWidget *row = sampleRow(document, line.state, &title, &subtitle);
+                title->setFixedHeight(texts.first);
+                subtitle->setFixedHeight(texts.second);
+                found = rowHeightsByTexts.emplace(texts, row->sizeHint().height()).first;
+            }
+            height += dividerHeight + kLineGap + found->second;
+            break;
+        }
+        }
+        heights.append(height);
+    }
+    return heights;
+}
+
+QWidget *LegalDocumentsTab::folderHeader(const Listing &listing, const Folder &folder,
+                                         QWidget *parent)
+{
+    const LegalRubric &rubric = folder.rubric;
+    const bool subFolder = folder.sub;
+    const QString id = rubric.id;
+    auto *header = new LegalTappableRow(parent);
     header->setObjectName(QStringLiteral("legalFolderHeader_") + id);
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(4, 4, 4, 4);
     headerLayout->setSpacing(10);
-    headerLayout->addWidget(new LegalRubricIcon(rubric, board.files, subFolder ? 26 : 30, header));
+    headerLayout->addWidget(
+        new LegalRubricIcon(rubric, listing.files, subFolder ? 26 : 30, header));
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     QLabel *name = boldLabel(rubric.name, subFolder ? 14 : 15, header);
     name->setObjectName(QStringLiteral("legalFolderName_") + id);
     names->addWidget(name);
-    if (const std::optional<QString> toRemove = view.toRemoveText(rubric, subFolder)) {
-        QLabel *count = boldLabel(*toRemove, 12, header);
+    if (folder.toRemove) {
+        QLabel *count = boldLabel(*folder.toRemove, 12, header);
         count->setObjectName(QStringLiteral("legalFolderToRemove_") + id);
         coloured(count, QColor(kOrange));
         names->addWidget(count);
     }
     headerLayout->addLayout(names, 1);
-    QLabel *badge =
-        makeSecondaryLabel(legalDocumentCountText(view.folderCount(rubric)), header, 12);
+    QLabel *badge = makeSecondaryLabel(legalDocumentCountText(folder.count), header, 12);
     badge->setObjectName(QStringLiteral("legalFolderCount_") + id);
     headerLayout->addWidget(badge);
     auto *post = new QPushButton(QStringLiteral("Déposer"), header);
@@ -253,46 +555,22 @@ QWidget *LegalDocumentsTab::folderCard(const LegalDocumentsView &view, const Leg
     applyTextButtonStyle(post);
     connect(post, &QPushButton::clicked, this, [this, id] { addDocument(id); });
     headerLayout->addWidget(post);
-    const bool open = view.isOpen(id);
     QLabel *arrow =
-        makeIconLabel(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), 22,
-                      appColorScheme().onSurfaceVariant, header);
+        makeIconLabel(folder.open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                      22, appColorScheme().onSurfaceVariant, header);
     arrow->setObjectName(QStringLiteral("legalFolderArrow_") + id);
-    arrow->setProperty("open", open);
+    arrow->setProperty("open", folder.open);
     headerLayout->addWidget(arrow);
     // While searching every folder shows its matches: the header does not close it.
-    if (!view.search().active()) {
+    if (!listing.searching) {
         header->setCursor(Qt::PointingHandCursor);
         header->tapped = [this, id] { toggleFolder(id); };
     }
-    cardLayout->addWidget(header);
-    if (!open) return card;
-
-    if (view.showsEmptyLine(rubric, subFolder)) {
-        QLabel *empty = makeSecondaryLabel(QStringLiteral("Aucun document"), card, 13);
-        empty->setObjectName(QStringLiteral("legalFolderEmpty_") + id);
-        empty->setContentsMargins(8, 4, 8, 8);
-        cardLayout->addWidget(empty);
-    }
-    for (const LegalDocument *document : view.docsOf(id)) {
-        auto *divider = new QFrame(card);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFrameShadow(QFrame::Plain);
-        QPalette line = divider->palette();
-        line.setColor(QPalette::WindowText, appColorScheme().outlineVariant);
-        divider->setPalette(line);
-        cardLayout->addWidget(divider);
-        cardLayout->addWidget(documentRow(view, *document, card));
-    }
-    if (!subFolder) {
-        for (const LegalRubric *child : view.shownSubFolders(rubric))
-            cardLayout->addWidget(folderCard(view, *child, true, card));
-    }
-    return card;
+    return header;
 }
 
-QWidget *LegalDocumentsTab::documentRow(const LegalDocumentsView &view,
-                                        const LegalDocument &document, QWidget *parent)
+QWidget *LegalDocumentsTab::documentRow(const LegalDocument &document, const QString &state,
+                                        QWidget *parent)
 {
     const QString id = document.id;
     auto *row = new LegalTappableRow(parent);
@@ -319,7 +597,7 @@ QWidget *LegalDocumentsTab::documentRow(const LegalDocumentsView &view,
     subtitle->setObjectName(QStringLiteral("legalDocumentSubtitle_") + id);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    QLabel *chip = new StateChip(view.stateOf(document), row);
+    QLabel *chip = new StateChip(state, row);
     chip->setObjectName(QStringLiteral("legalDocumentState_") + id);
     layout->addWidget(chip);
     QToolButton *remove =

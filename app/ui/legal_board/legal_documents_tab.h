@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -16,8 +17,7 @@ class QVBoxLayout;
 
 namespace vp {
 
-class LegalDocumentsView;
-struct LegalRubric;
+class LazyColumn;
 
 // The "Documents" page: the documents of the board in folders that follow its rubrics, each with
 // its display state at the time of the redraw; posting a document from a file, editing one,
@@ -42,17 +42,24 @@ class LegalDocumentsTab : public LegalBoardPage
     void showEvent(QShowEvent *event) override;
 
   private:
-    QWidget *folderCard(const LegalDocumentsView &view, const LegalRubric &rubric, bool subFolder,
-                        QWidget *parent);
-    QWidget *documentRow(const LegalDocumentsView &view, const LegalDocument &document,
-                         QWidget *parent);
+    struct Listing;
+    struct Folder;
+
+    QWidget *makeRow(const Listing &listing, int index, QWidget *parent);
+    QWidget *folderHeader(const Listing &listing, const Folder &folder, QWidget *parent);
+    QWidget *documentRow(const LegalDocument &document, const QString &state, QWidget *parent);
+    QList<int> rowHeights(const Listing &listing, int width);
     void toggleFolder(const QString &rubricId);
     void toggleAll();
 
     QLineEdit *m_search = nullptr;
     QToolButton *m_clear = nullptr;
     QPushButton *m_openAll = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    // The purge button and the no-match line, above the folders.
+    QWidget *m_head = nullptr;
+    QVBoxLayout *m_headLayout = nullptr;
+    // The folders, drawn in rows of which only those in view exist.
+    LazyColumn *m_rows = nullptr;
     // A change made while another page was shown: the list is drawn when this page shows again.
     bool m_stale = false;
 };
