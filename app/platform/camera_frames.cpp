@@ -1,12 +1,18 @@
 #include "platform/camera_frames.h"
 
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "platform/camera_module.h"
+#include "platform/module_library.h"
 
 namespace vp {
+
+namespace {
+
+const CameraModuleTable *cameraModule()
+{
+    return moduleTableOf<CameraModuleTable>(QStringLiteral("camera"), VP_CAMERA_MODULE_ENTRY);
+}
+
+} // namespace
 
 QtCameraFrames::QtCameraFrames(QObject *parent) : CameraFrames(parent)
 {}
@@ -19,59 +25,34 @@ QtCameraFrames::~QtCameraFrames()
 bool QtCameraFrames::start()
 {
     if (m_camera) return true;
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) return false;
-
-    m_camera = std::make_unique<QCamera>(device);
-    m_sink = std::make_unique<QVideoSink>();
-    m_session = std::make_unique<QMediaCaptureSession>();
-    m_session->setCamera(m_camera.get());
-    m_session->setVideoSink(m_sink.get());
-    connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &QtCameraFrames::onFrame);
-    connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error error) {
-        if (error != QCamera::NoError) emit failed();
-    });
-    m_camera->start();
-    if (m_camera->error() != QCamera::NoError) {
-        stop();
-        return false;
-    }
-    return true;
+    const CameraModuleTable *module = cameraModule();
+    if (!module) return false;
+    m_camera = module->open(
+        maxFramesPerSecond, [this](const QImage &frame) { emit frameReady(frame); },
+        [this] { emit failed(); });
+    return m_camera != nullptr;
 }
 
 void QtCameraFrames::stop()
 {
     if (!m_camera) return;
-    disconnect(m_sink.get(), nullptr, this, nullptr);
-    disconnect(m_camera.get(), nullptr, this, nullptr);
-    m_camera->stop();
-    m_session.reset();
-    m_sink.reset();
-    m_camera.reset();
+    cameraModule()->close(m_camera);
+    m_camera = nullptr;
 }
 
 bool QtCameraFrames::torchSupported() const
 {
-    return m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn);
+    return m_camera && cameraModule()->torchSupported(m_camera);
 }
 
 void QtCameraFrames::setTorch(bool on)
 {
-    if (torchSupported()) m_camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
+    if (m_camera) cameraModule()->setTorch(m_camera, on);
 }
 
 bool QtCameraFrames::torch() const
 {
-    return m_camera && m_camera->torchMode() == QCamera::TorchOn;
-}
-
-void QtCameraFrames::onFrame(const QVideoFrame &frame)
-{
-    if (m_sinceFrame.isValid() && m_sinceFrame.elapsed() < 1000 / maxFramesPerSecond) return;
-    const QImage image = frame.toImage();
-    if (image.isNull()) return;
-    m_sinceFrame.start();
-    emit frameReady(image);
+    return m_camera && cameraModule()->torch(m_camera);
 }
 
 } // namespace vp

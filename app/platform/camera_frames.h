@@ -1,15 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
-
-#include <memory>
-
-class QCamera;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
 
 namespace vp {
 
@@ -35,9 +27,9 @@ class CameraFrames : public QObject
     void failed();
 };
 
-// The default camera through Qt Multimedia. Frames are handed on at most `maxFramesPerSecond`
-// times a second: they are for the eye and the QR reader, and converting every one of a fast
-// camera's pictures would only cost time.
+// The default camera through Qt Multimedia, in the camera module loaded when it is first started.
+// Frames are handed on at most `maxFramesPerSecond` times a second: they are for the eye and the
+// QR reader, and converting every one of a fast camera's pictures would only cost time.
 class QtCameraFrames final : public CameraFrames
 {
     Q_OBJECT
@@ -55,12 +47,7 @@ class QtCameraFrames final : public CameraFrames
     bool torch() const override;
 
   private:
-    void onFrame(const QVideoFrame &frame);
-
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QVideoSink> m_sink;
-    QElapsedTimer m_sinceFrame;
+    void *m_camera = nullptr;
 };
 
 } // namespace vp

@@ -1,11 +1,9 @@
 #include "services/qr_pairing.h"
 
+#include "platform/module_library.h"
+#include "platform/qr_module.h"
 #include "utils/json_fields.h"
 #include "utils/player_address.h"
-
-// The reader's texts as UTF-8 std::string rather than std::wstring.
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 
 namespace vp {
 
@@ -64,17 +62,9 @@ QStringList decodeQrCodes(const QImage &image)
     const QImage grey = image.format() == QImage::Format_Grayscale8
                             ? image
                             : image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
-                                ZXing::ImageFormat::Lum, static_cast<int>(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    QStringList texts;
-    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
-        if (result.isValid()) texts.append(QString::fromStdString(result.text()));
-    }
-    return texts;
+    static const auto *module =
+        moduleTableOf<QrModuleTable>(QStringLiteral("qr"), VP_QR_MODULE_ENTRY);
+    return module ? module->decode(grey) : QStringList();
 }
 
 } // namespace vp
