@@ -74,6 +74,7 @@ struct Sample
 {
     double ms = 0;
     long pssKb = 0;
+    long privateKb = 0;
     int libraries = 0;
     bool ok = false;
 };
@@ -112,9 +113,10 @@ Sample measure(const QString &program, const QProcessEnvironment &environment)
     sample.libraries = librariesOf(child.processId());
     child.waitForFinished(10000);
     const QList<QByteArray> parts = line.trimmed().split(' ');
-    if (parts.size() == 2 && parts[0] == "ready") {
+    if (parts.size() == 3 && parts[0] == "ready") {
         sample.pssKb = parts[1].toLong();
-        sample.ok = sample.pssKb > 0;
+        sample.privateKb = parts[2].toLong();
+        sample.ok = sample.pssKb > 0 && sample.privateKb > 0;
     }
     return sample;
 }
@@ -160,7 +162,7 @@ int main(int argc, char **argv)
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VP_FIRST_FRAME_PROBE));
     const QString program = QStringLiteral(VP_STARTUP_PROGRAM);
     const QString reference = QStringLiteral(VP_STARTUP_REFERENCE);
-    std::vector<double> ourMs, referenceMs, ourKb, referenceKb;
+    std::vector<double> ourMs, referenceMs, ourKb, referenceKb, ourPrivate, referencePrivate;
     int ourLibraries = 0, referenceLibraries = 0;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         const Sample ours = measure(program, environment);
@@ -175,6 +177,8 @@ int main(int argc, char **argv)
         referenceMs.push_back(minimal.ms);
         ourKb.push_back(double(ours.pssKb));
         referenceKb.push_back(double(minimal.pssKb));
+        ourPrivate.push_back(double(ours.privateKb));
+        referencePrivate.push_back(double(minimal.privateKb));
         ourLibraries = std::max(ourLibraries, ours.libraries);
         referenceLibraries = std::max(referenceLibraries, minimal.libraries);
     }
@@ -183,13 +187,18 @@ int main(int argc, char **argv)
     const double referenceTime = median(referenceMs);
     const double oursMemory = median(ourKb) / 1024;
     const double referenceMemory = median(referenceKb) / 1024;
+    const double oursOwn = median(ourPrivate) / 1024;
+    const double referenceOwn = median(referencePrivate) / 1024;
     std::printf("start-up to the first frame, offscreen, %d programmes stored, median of %d runs\n",
                 kProgrammes, kRuns);
-    std::printf("  Vitrel Pannex       : %7.1f ms, PSS %6.1f MiB, %d shared libraries\n", oursTime,
-                oursMemory, ourLibraries);
-    std::printf("  text and button     : %7.1f ms, PSS %6.1f MiB, %d shared libraries\n",
-                referenceTime, referenceMemory, referenceLibraries);
+    std::printf("  Vitrel Pannex       : %7.1f ms, PSS %6.1f MiB (private %5.1f MiB), %d shared "
+                "libraries\n",
+                oursTime, oursMemory, oursOwn, ourLibraries);
+    std::printf("  text and button     : %7.1f ms, PSS %6.1f MiB (private %5.1f MiB), %d shared "
+                "libraries\n",
+                referenceTime, referenceMemory, referenceOwn, referenceLibraries);
     std::printf("  start-up time ratio : %.2f\n", oursTime / referenceTime);
-    std::printf("  memory (PSS) ratio  : %.2f\n", oursMemory / referenceMemory);
+    std::printf("  memory ratio        : %.2f PSS, %.2f private\n", oursMemory / referenceMemory,
+                oursOwn / referenceOwn);
     return 0;
 }

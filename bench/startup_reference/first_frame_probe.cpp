@@ -1,6 +1,6 @@
 // Loaded into a program with LD_PRELOAD by the start-up benchmark, so that the real program runs
 // unchanged: once the first window the program shows has painted its first frame, prints
-// "ready <proportional set size in kB>" and quits the program.
+// "ready <proportional set size> <private pages>", in kB, and quits the program.
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -10,14 +10,16 @@
 
 namespace {
 
-// The proportional set size: the shared libraries' pages count for their share only, so two
-// programs that load the same libraries compare by what each of them really adds.
-long pssKb()
+// Kilobytes of a line of /proc/self/smaps_rollup: "Pss:", the proportional set size (the shared
+// libraries' pages count for their share only), or "Private_Dirty:" and "Private_Clean:", the
+// pages no other process has (the figure that does not move with what else runs).
+long rollupKb(const char *field)
 {
     QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
     if (!rollup.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:")) return line.mid(4).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
     }
     return -1;
 }
@@ -32,7 +34,8 @@ class FirstFrame : public QObject
             m_seen = true;
             // The rest of the frame is painted in the same pass; report once it is done.
             QTimer::singleShot(0, qApp, [] {
-                std::printf("ready %ld\n", pssKb());
+                std::printf("ready %ld %ld\n", rollupKb("Pss:"),
+                            rollupKb("Private_Dirty:") + rollupKb("Private_Clean:"));
                 std::fflush(stdout);
                 QCoreApplication::quit();
             });
