@@ -120,6 +120,50 @@ TEST_F(TileTest, CardShowsTitleSubtitleAndTheRowsOfItsKind)
         shown(PlaylistItemTile(moduleWith("canva"), false, false, m_clock), "transitionRow"));
 }
 
+TEST_F(TileTest, AddressSubtitleStaysOnOneLineShortenedInItsMiddle)
+{
+    const QString address =
+        u"https://intranet.example.org/affichage/accueil/planning-de-la-semaine-prochaine-"
+        "version-definitive?service=comptabilite&etage=3"_s;
+    const struct
+    {
+        const char *name;
+        PlaylistItem item;
+    } cases[] = {
+        {"web page", itemOfKind(PlaylistItemType::html, [&](auto &item) { item.url = address; })},
+        {"touch web page", itemOfKind(PlaylistItemType::html,
+                                      [&](auto &item) {
+                                          item.url = address;
+                                          item.htmlInteractive = true;
+                                      })},
+        {"feed", itemOfKind(PlaylistItemType::rss, [&](auto &item) { item.feedUrl = address; })},
+        {"QR code",
+         itemOfKind(PlaylistItemType::qrCode, [&](auto &item) { item.qrUrl = address; })},
+    };
+    for (const auto &[name, item] : cases) {
+        SCOPED_TRACE(name);
+        PlaylistItemTile tile(item, false, false, m_clock);
+        // About the width of a tile in a window of 1024 × 640.
+        tile.resize(360, 240);
+        tile.show();
+        auto *subtitle = child<ElidedLabel>(tile, "itemSubtitle");
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_TRUE(subtitle->text().startsWith(address));
+        const QString shown = subtitle->shownText();
+        EXPECT_TRUE(subtitle->isElided());
+        EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(u"https://intranet"_s)) << shown.toStdString();
+        EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(shown), subtitle->width());
+
+        // The same tile given a text keeps wrapping its subtitle again.
+        tile.setItem(itemOfKind(PlaylistItemType::text), false, false);
+        auto *wrapped = child<QLabel>(tile, "itemSubtitle");
+        ASSERT_NE(wrapped, nullptr);
+        EXPECT_EQ(qobject_cast<ElidedLabel *>(wrapped), nullptr);
+        EXPECT_TRUE(wrapped->wordWrap());
+    }
+}
+
 TEST_F(TileTest, DurationFieldReportsWholeNumbersOrNothing)
 {
     PlaylistItemTile tile(itemOfKind(PlaylistItemType::text, [](auto &i) { i.durationSec = 8; }),

@@ -83,7 +83,8 @@ void PlaylistItemTile::paintEvent(QPaintEvent *)
 
 void PlaylistItemTile::setItem(const PlaylistItem &item, bool round, bool trimVideo)
 {
-    const bool kindChanged = isVideo(item) != m_builtAsVideo;
+    const bool kindChanged =
+        isVideo(item) != m_builtAsVideo || hasAddressSubtitle(item) != hasAddressSubtitle(m_item);
     m_item = item;
     m_round = round;
     m_trimVideo = trimVideo;
@@ -110,6 +111,12 @@ bool PlaylistItemTile::hasEditButton(const PlaylistItem &item)
     default:
         return true;
     }
+}
+
+bool PlaylistItemTile::hasAddressSubtitle(const PlaylistItem &item)
+{
+    return item.type == PlaylistItemType::html || item.type == PlaylistItemType::rss ||
+           item.type == PlaylistItemType::qrCode;
 }
 
 bool PlaylistItemTile::hasFitRow(const PlaylistItem &item, bool round)
@@ -258,9 +265,16 @@ void PlaylistItemTile::buildCard()
     titleRow->addWidget(deleteButton);
     column->addLayout(titleRow);
 
-    m_subtitle = plainLabel(QString(), m_content);
+    if (hasAddressSubtitle(m_item)) {
+        // An address has no spaces to wrap at: wrapped, it would be cut mid-word at the edge.
+        auto *address = new ElidedLabel(QString(), m_content);
+        address->setElideMode(Qt::ElideMiddle);
+        m_subtitle = address;
+    } else {
+        m_subtitle = plainLabel(QString(), m_content);
+        m_subtitle->setWordWrap(true);
+    }
     m_subtitle->setObjectName(QStringLiteral("itemSubtitle"));
-    m_subtitle->setWordWrap(true);
     makeSmall(m_subtitle);
     column->addWidget(m_subtitle);
 

@@ -43,6 +43,8 @@ class PlaylistItemTile : public QFrame
     static QString titleOf(const PlaylistItem &item);
     static bool hasEditButton(const PlaylistItem &item);
     static bool hasFitRow(const PlaylistItem &item, bool round);
+    // A web page, a feed or a QR code: its subtitle is an address, on one line.
+    static bool hasAddressSubtitle(const PlaylistItem &item);
     static bool hasTransitionRow(const PlaylistItem &item);
     // The file name a video tile shows.
     static QString videoName(const PlaylistItem &item);

@@ -16,7 +16,13 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, pa
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, contentsRect().width()));
+    return fontMetrics().elidedText(text(), m_mode, qMax(0, contentsRect().width()));
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_mode = mode;
+    update();
 }
 
 // Room for a letter and the ellipsis: the layout may give the rest to the neighbours.
