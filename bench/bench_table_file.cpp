@@ -4,6 +4,7 @@
 //
 // Each measurement runs in a child process that reads the file from disk, so its peak resident
 // memory (getrusage ru_maxrss) belongs to that read alone.
+#include "deflated_zip.h"
 #include "utils/table_file.h"
 
 #include <QByteArray>
@@ -55,60 +56,6 @@ QString columnName(int column)
     return QString(QChar(u'A' + column));
 }
 
-void putU16(QByteArray &out, quint32 value)
-{
-    out.append(char(value & 0xFF)).append(char(value >> 8 & 0xFF));
-}
-
-void putU32(QByteArray &out, quint32 value)
-{
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
-
-// A ZIP of deflated entries, the way spreadsheet programs store workbooks.
-QByteArray zipOf(const QList<std::pair<QByteArray, QByteArray>> &entries)
-{
-    QByteArray out, directory;
-    for (const auto &[name, data] : entries) {
-        const QByteArray wrapped = qCompress(data, 6);
-        const QByteArray deflated = wrapped.mid(6, wrapped.size() - 10); // raw DEFLATE
-        const quint32 offset = quint32(out.size());
-        putU32(out, 0x04034B50);
-        for (quint32 value : {20u, 0u, 8u, 0u, 0u})
-            putU16(out, value);
-        putU32(out, 0);
-        putU32(out, quint32(deflated.size()));
-        putU32(out, quint32(data.size()));
-        putU16(out, quint32(name.size()));
-        putU16(out, 0);
-        out.append(name).append(deflated);
-
-        putU32(directory, 0x02014B50);
-        for (quint32 value : {20u, 20u, 0u, 8u, 0u, 0u})
-            putU16(directory, value);
-        putU32(directory, 0);
-        putU32(directory, quint32(deflated.size()));
-        putU32(directory, quint32(data.size()));
-        putU16(directory, quint32(name.size()));
-        for (int i = 0; i < 4; ++i)
-            putU16(directory, 0);
-        putU32(directory, 0);
-        putU32(directory, offset);
-        directory.append(name);
-    }
-    const quint32 directoryOffset = quint32(out.size());
-    out.append(directory);
-    putU32(out, 0x06054B50);
-    putU32(out, 0);
-    putU16(out, quint32(entries.size()));
-    putU16(out, quint32(entries.size()));
-    putU32(out, quint32(directory.size()));
-    putU32(out, directoryOffset);
-    putU16(out, 0);
-    return out;
-}
-
 // Texts go to the shared strings, numbers stay in the cells, as spreadsheet programs write them.
 QByteArray workbookOf(const TableFile::Table &table)
 {
@@ -144,7 +91,7 @@ QByteArray workbookOf(const TableFile::Table &table)
                    QStringLiteral("</t></si>");
     }
     strings += QStringLiteral("</sst>");
-    return zipOf(
+    return vp::bench::zipOf(
         {{"xl/sharedStrings.xml", strings.toUtf8()}, {"xl/worksheets/sheet1.xml", sheet.toUtf8()}});
 }
 

@@ -1,5 +1,6 @@
 // The one picture reader: large pictures decoded on its worker once per size, small ones at
 // once, and pictures declaring more than a screen needs refused from their header alone.
+#include "support/png_checksum.h"
 #include "ui/kit/picture_reader.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@ QString saved(const QTemporaryDir &dir, const QString &name, QSize size)
     return path;
 }
 
-quint32 crc32(QByteArrayView bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= quint8(c);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // A small PNG whose header declares `declared`, its checksum mended so decoders believe it.
 QByteArray pngDeclaring(QSize declared)
 {
@@ -50,7 +40,7 @@ QByteArray pngDeclaring(QSize declared)
     // Signature (8), length (4), "IHDR" (4), width, height, ..., checksum after 13 bytes.
     qToBigEndian<quint32>(quint32(declared.width()), png.data() + 16);
     qToBigEndian<quint32>(quint32(declared.height()), png.data() + 20);
-    qToBigEndian<quint32>(crc32(QByteArrayView(png).sliced(12, 17)), png.data() + 29);
+    qToBigEndian<quint32>(test::crc32(QByteArrayView(png).sliced(12, 17)), png.data() + 29);
     return png;
 }
 

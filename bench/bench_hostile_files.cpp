@@ -1,0 +1,246 @@
+// Hostile files against the readers' limits: how long each takes to be refused, against reading
+// a file of the normal kind.
+//
+//   - the people-list import of a small workbook whose one 10 MB shared string fills many cells
+//     (refused before any cell is parsed);
+//   - people-list CSV files beyond the row limit, and one beyond the size limit;
+//   - a PNG declaring 60000 × 60000 pixels (refused from its header), against decoding a photo
+//     of 12 megapixels for a tile.
+//
+// The files are written by the benchmark into a temporary folder.
+#include "best_of.h"
+#include "deflated_zip.h"
+#include "models/birthday_import.h"
+#include "services/birthday_list_reader.h"
+#include "support/await_task.h"
+#include "support/png_checksum.h"
+#include "ui/kit/picture_reader.h"
+#include "ui/kit/scaled_picture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using vp::BirthdayListError;
+using vp::BirthdayListReader;
+using vp::PictureReader;
+using vp::PictureShape;
+using vp::bench::bestOfNs;
+
+namespace {
+
+constexpr int kRepeats = 5;
+constexpr int kYear = 2026;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A workbook whose sheet has `cells` cells in column A, all naming the one shared string.
+QByteArray workbookOfOneString(qsizetype stringChars, int cells)
+{
+    QByteArray strings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst><si><t>";
+    strings += QByteArray(stringChars, 'a');
+    strings += "</t></si></sst>";
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet><sheetData>";
+    for (int r = 1; r <= cells; ++r) {
+        sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                 "\" t=\"s\"><v>0</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    return vp::bench::zipOf(
+        {{"xl/sharedStrings.xml", strings}, {"xl/worksheets/sheet1.xml", sheet}});
+}
+
+// A people list of `rows` lines: its header, then one person a line.
+QByteArray csvOfRows(int rows)
+{
+    QByteArray csv = "Prénom;Date\r\n";
+    csv.reserve(csv.size() + qsizetype(rows) * 12);
+    for (int i = 1; i < rows; ++i)
+        csv += "Léa;07/11\r\n";
+    return csv;
+}
+
+void putChunk(QByteArray &png, const QByteArray &type, const QByteArray &data)
+{
+    const auto putBigEndian = [&png](quint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.append(char(value >> shift & 0xFF));
+    };
+    putBigEndian(quint32(data.size()));
+    png += type + data;
+    putBigEndian(vp::test::crc32(type + data));
+}
+
+// A PNG declaring `side` × `side` RGB pixels, followed by `rows` rows of noise: about as many
+// bytes as those rows hold, the rest of the picture missing.
+QByteArray pngDeclaring(quint32 side, int rows)
+{
+    QByteArray header;
+    for (const quint32 value : {side, side})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char(value >> shift & 0xFF));
+    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    QByteArray raw;
+    const qsizetype rowBytes = qsizetype(side) * 3;
+    raw.reserve((rowBytes + 1) * rows);
+    QRandomGenerator random(51);
+    for (int r = 0; r < rows; ++r) {
+        raw.append(char(0)); // no filter
+        for (qsizetype i = 0; i < rowBytes; i += 4) {
+            const quint32 word = random.generate();
+            raw.append(reinterpret_cast<const char *>(&word),
+                       int(qMin<qsizetype>(4, rowBytes - i)));
+        }
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", qCompress(raw, 1).mid(4)); // zlib stream without Qt's length prefix
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+// A photo-like picture: smooth gradients, as a camera's JPEG holds.
+QImage photo(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / width, y * 255 / height, (x + y) % 256);
+    }
+    return image;
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= qint64(1) << 20) return QString::asprintf("%.1f MiB", double(bytes) / (1 << 20));
+    return QString::asprintf("%.1f KiB", double(bytes) / 1024);
+}
+
+// Times the people-list import of `path` to its end; gives the French message when refused.
+double importMs(const QString &path, QString &outcome)
+{
+    const double ns = bestOfNs(kRepeats, [&] {
+        try {
+            const auto people = vp::test::awaitTask(BirthdayListReader::readFile(path, kYear));
+            outcome = QStringLiteral("accepted, %1 people").arg(people.size());
+        } catch (const BirthdayListError &error) {
+            outcome = QStringLiteral("refused: ") + error.message();
+        }
+    });
+    return ns / 1e6;
+}
+
+void printRow(const char *name, const QString &path, const QString &detail, double ms,
+              const QString &outcome)
+{
+    std::printf("%-34s %10s  %-34s %10.2f ms  %s\n", name,
+                qPrintable(sizeText(QFileInfo(path).size())), qPrintable(detail), ms,
+                qPrintable(outcome));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    const auto path = [&dir](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
+
+    std::printf("People-list import (file read, table read, people parsed; best of %d)\n",
+                kRepeats);
+    constexpr qsizetype kStringChars = 10 << 20;
+    struct Workbook
+    {
+        const char *name;
+        const char *file;
+        int cells;
+    };
+    for (const Workbook &workbook :
+         {Workbook{"workbook, 10 MB string x 100", "cent.xlsx", 100},
+          Workbook{"workbook, 10 MB string x 100000", "cent-mille.xlsx", 100'000}}) {
+        const QString file = path(workbook.file);
+        if (!writeFile(file, workbookOfOneString(kStringChars, workbook.cells))) return 1;
+        QString outcome;
+        const double ms = importMs(file, outcome);
+        printRow(workbook.name, file,
+                 QStringLiteral("%1 cells of %2 chars").arg(workbook.cells).arg(kStringChars), ms,
+                 outcome);
+    }
+
+    struct Csv
+    {
+        const char *name;
+        const char *file;
+        int rows;
+    };
+    for (const Csv &csv :
+         {Csv{"CSV at the row limit", "limite.csv", int(vp::kMaxBirthdayRows)},
+          Csv{"CSV one line beyond", "limite-plus-un.csv", int(vp::kMaxBirthdayRows) + 1},
+          Csv{"CSV of 1,000,000 lines", "million.csv", 1'000'000}}) {
+        const QString file = path(csv.file);
+        if (!writeFile(file, csvOfRows(csv.rows))) return 1;
+        QString outcome;
+        const double ms = importMs(file, outcome);
+        printRow(csv.name, file, QStringLiteral("%1 lines, header included").arg(csv.rows), ms,
+                 outcome);
+    }
+    {
+        // 500 MB of rows, as a sparse file: refused from its size before it is read.
+        const QString file = path("cinq-cents-mo.csv");
+        QFile big(file);
+        if (!big.open(QIODevice::WriteOnly) || big.write(csvOfRows(1000)) < 0 ||
+            !big.resize(qint64(500) << 20))
+            return 1;
+        big.close();
+        QString outcome;
+        const double ms = importMs(file, outcome);
+        printRow("CSV of 500 MB", file, QStringLiteral("beyond the file size limit"), ms, outcome);
+    }
+
+    std::printf("\nPictures for a 512 x 512 tile (PictureReader::decode; best of %d)\n", kRepeats);
+    const QString hostile = path("immense.png");
+    if (!writeFile(hostile, pngDeclaring(60000, 56))) return 1;
+    const QString normal = path("photo.jpg");
+    if (!photo(4000, 3000).save(normal, "JPEG", 85)) return 1;
+    const QString normalPng = path("photo.png");
+    if (!photo(4000, 3000).save(normalPng, "PNG")) return 1;
+
+    std::optional<QString> refusal;
+    const double refusalMs =
+        bestOfNs(kRepeats, [&] { refusal = vp::pictureSizeRefusal(hostile); }) / 1e6;
+    printRow("PNG 60000 x 60000: size check", hostile, QStringLiteral("header read"), refusalMs,
+             refusal ? QStringLiteral("refused: ") + *refusal : QStringLiteral("accepted"));
+    struct Picture
+    {
+        const char *name;
+        QString file;
+        const char *detail;
+    };
+    for (const Picture &picture : {Picture{"PNG 60000 x 60000: decode", hostile, "60000 x 60000"},
+                                   Picture{"JPEG photo: decode", normal, "4000 x 3000"},
+                                   Picture{"PNG photo: decode", normalPng, "4000 x 3000"}}) {
+        QImage image;
+        const double ms = bestOfNs(kRepeats,
+                                   [&] {
+                                       image = PictureReader::decode(picture.file, QSize(512, 512),
+                                                                     PictureShape::cover);
+                                   }) /
+                          1e6;
+        printRow(picture.name, picture.file, QString::fromUtf8(picture.detail), ms,
+                 image.isNull()
+                     ? QStringLiteral("no picture (refused or unreadable)")
+                     : QStringLiteral("%1 x %2 picture").arg(image.width()).arg(image.height()));
+    }
+    return 0;
+}
