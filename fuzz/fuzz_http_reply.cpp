@@ -3,6 +3,7 @@
 // Beyond the sanitizers it checks what every client relies on: the exchange ends, a body comes
 // only with a whole answer and within the size limit, a failure carries no body, and the server
 // sees the request exactly once.
+#include "loopback_listen.h"
 #include "services/http_transport.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ class ReplyingServer : public QObject
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-        require(m_server.listen(QHostAddress::LocalHost, 0));
+        require(vp::fuzz::listenOnRunPort(m_server));
     }
 
     quint16 port() const { return m_server.serverPort(); }

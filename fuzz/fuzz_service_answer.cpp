@@ -5,6 +5,7 @@
 // what the screens rely on: every call is sent once and ends, and a failure reaches the caller as a
 // French message or a result, never as another exception.
 #include "config/api_keys.h"
+#include "loopback_listen.h"
 #include "services/canva_api.h"
 #include "services/device_api.h"
 #include "services/device_api_exception.h"
@@ -60,7 +61,7 @@ class AnsweringServer : public QObject
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
-        require(m_server.listen(QHostAddress::LocalHost, 0));
+        require(vp::fuzz::listenOnRunPort(m_server));
     }
 
     int requests = 0;
