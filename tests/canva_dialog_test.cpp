@@ -3,6 +3,7 @@
 // design pages, the options and the settings it saves, unlinking, and the item's road through
 // the programme editor to a player.
 #include "app_services.h"
+#include "models/item_kind.h"
 #include "models/service_item.h"
 #include "services/canva_api.h"
 #include "support/await_task.h"
@@ -72,7 +73,7 @@ PlaylistItem storedCanva(const Json &settings, int duration)
 {
     PlaylistItemChanges stored;
     stored.id = u"canva-1"_s;
-    return serviceModuleItem(ApiKeys{}, settings, duration, std::nullopt, u"canva"_s)
+    return serviceModuleItem(ApiKeys{}, settings, duration, std::nullopt, rawTypeOf(KindId::canva))
         .copyWith(stored);
 }
 

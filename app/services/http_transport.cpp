@@ -48,44 +48,34 @@ struct CurlLibrary
     bool loaded = false;
 };
 
+// Points `function` at the library's symbol `name`; false when the library lacks it.
+template <typename Function> bool resolve(QLibrary &library, Function &function, const char *name)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
 const CurlLibrary &curl()
 {
     static const CurlLibrary loaded = [] {
         CurlLibrary api;
         QLibrary library(QStringLiteral("curl"), 4);
         if (!library.load()) return api;
-        api.easyCleanup =
-            reinterpret_cast<decltype(api.easyCleanup)>(library.resolve("curl_easy_cleanup"));
-        api.easyGetinfo =
-            reinterpret_cast<decltype(api.easyGetinfo)>(library.resolve("curl_easy_getinfo"));
-        api.easyInit = reinterpret_cast<decltype(api.easyInit)>(library.resolve("curl_easy_init"));
-        api.easySetopt =
-            reinterpret_cast<decltype(api.easySetopt)>(library.resolve("curl_easy_setopt"));
-        api.globalInit =
-            reinterpret_cast<decltype(api.globalInit)>(library.resolve("curl_global_init"));
-        api.multiAddHandle = reinterpret_cast<decltype(api.multiAddHandle)>(
-            library.resolve("curl_multi_add_handle"));
-        api.multiCleanup =
-            reinterpret_cast<decltype(api.multiCleanup)>(library.resolve("curl_multi_cleanup"));
-        api.multiInfoRead =
-            reinterpret_cast<decltype(api.multiInfoRead)>(library.resolve("curl_multi_info_read"));
-        api.multiInit =
-            reinterpret_cast<decltype(api.multiInit)>(library.resolve("curl_multi_init"));
-        api.multiRemoveHandle = reinterpret_cast<decltype(api.multiRemoveHandle)>(
-            library.resolve("curl_multi_remove_handle"));
-        api.multiSetopt =
-            reinterpret_cast<decltype(api.multiSetopt)>(library.resolve("curl_multi_setopt"));
-        api.multiSocketAction = reinterpret_cast<decltype(api.multiSocketAction)>(
-            library.resolve("curl_multi_socket_action"));
-        api.slistAppend =
-            reinterpret_cast<decltype(api.slistAppend)>(library.resolve("curl_slist_append"));
-        api.slistFreeAll =
-            reinterpret_cast<decltype(api.slistFreeAll)>(library.resolve("curl_slist_free_all"));
-        api.loaded = api.easyCleanup && api.easyGetinfo && api.easyInit && api.easySetopt &&
-                     api.globalInit && api.multiAddHandle && api.multiCleanup &&
-                     api.multiInfoRead && api.multiInit && api.multiRemoveHandle &&
-                     api.multiSetopt && api.multiSocketAction && api.slistAppend &&
-                     api.slistFreeAll && api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        api.loaded = resolve(library, api.easyCleanup, "curl_easy_cleanup") &&
+                     resolve(library, api.easyGetinfo, "curl_easy_getinfo") &&
+                     resolve(library, api.easyInit, "curl_easy_init") &&
+                     resolve(library, api.easySetopt, "curl_easy_setopt") &&
+                     resolve(library, api.globalInit, "curl_global_init") &&
+                     resolve(library, api.multiAddHandle, "curl_multi_add_handle") &&
+                     resolve(library, api.multiCleanup, "curl_multi_cleanup") &&
+                     resolve(library, api.multiInfoRead, "curl_multi_info_read") &&
+                     resolve(library, api.multiInit, "curl_multi_init") &&
+                     resolve(library, api.multiRemoveHandle, "curl_multi_remove_handle") &&
+                     resolve(library, api.multiSetopt, "curl_multi_setopt") &&
+                     resolve(library, api.multiSocketAction, "curl_multi_socket_action") &&
+                     resolve(library, api.slistAppend, "curl_slist_append") &&
+                     resolve(library, api.slistFreeAll, "curl_slist_free_all") &&
+                     api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         return api;
     }();
     return loaded;
