@@ -85,6 +85,20 @@ TEST(HttpTransport, EveryWayAnExchangeEndsReachesThePeerOnce)
          HttpFailure::none,
          302,
          {}},
+        {"status of more than three digits",
+         with(json, [](WebReply &r) { r.statusLine = "HTTP/22222222 rvror"; }),
+         HttpFailure::malformed,
+         0,
+         {}},
+        {"status too long to be a number",
+         with(json,
+              [](WebReply &r) {
+                  r.statusLine = "HTTP/" + QByteArray(100, '2') + " rvror";
+                  r.headers = {{"Transfer-Encoding", "coding: chunked"}};
+              }),
+         HttpFailure::malformed,
+         0,
+         {}},
         {"huge body", WebReply::raw(QByteArray(kCap + 1, 'x')), HttpFailure::tooLarge, 200, {}},
         {"huge error body",
          WebReply::raw(QByteArray(kCap + 1, 'x'), 500),

@@ -623,6 +623,12 @@ void HttpTransport::Exchange::complete(CURLcode code)
 {
     long status = 0;
     curl().easyGetinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    // libcurl takes every digit after "HTTP/2" for the status, however many there are (and -1
+    // when they overflow): an answer whose status is not three digits is not one to read.
+    if (status != 0 && (status < 100 || status > 999)) {
+        m_response.status = 0;
+        return finish(m_stop ? *m_stop : HttpFailure::malformed);
+    }
     m_response.status = int(status);
     if (code == CURLE_OK) {
         curl_off_t sent = 0;

@@ -66,6 +66,8 @@ struct WebReply
     bool closeMidAnswer = false;
     // Send the whole answer a few bytes at a time, one piece every `pieceMs` (0: all at once).
     int pieceMs = 0;
+    // Sent in place of "HTTP/1.1 <status> <reason>" when not empty.
+    QByteArray statusLine = {};
 
     static WebReply json(const Json &body, int status = 200);
     static WebReply raw(QByteArray body, int status = 200,
