@@ -204,12 +204,12 @@ class FakeWebHost::Connection : public QObject
             const QByteArray framing =
                 reply.trickleMs > 0 ? QByteArray("Transfer-Encoding: chunked")
                                     : "Content-Length: " + QByteArray::number(reply.body.size());
-            QByteArray bytes = (reply.statusLine.isEmpty()
-                                    ? "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
-                                          reasonPhrase(reply.status)
-                                    : reply.statusLine) +
-                               "\r\nContent-Type: " + reply.contentType + "\r\n" + framing +
-                               "\r\nConnection: close\r\n";
+            QByteArray bytes =
+                (reply.statusLine.isEmpty() ? "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                                                  reasonPhrase(reply.status)
+                                            : reply.statusLine) +
+                "\r\nContent-Type: " + reply.contentType + "\r\n" + framing +
+                "\r\nConnection: close\r\n";
             for (const auto &[name, value] : reply.headers) {
                 bytes += name + ": " + value + "\r\n";
             }
