@@ -90,6 +90,11 @@ TEST(HttpTransport, EveryWayAnExchangeEndsReachesThePeerOnce)
          HttpFailure::malformed,
          0,
          {}},
+        {"status after the version without a space",
+         with(json, [](WebReply &r) { r.statusLine = "HTTP/200 OK"; }),
+         HttpFailure::malformed,
+         0,
+         {}},
         {"status too long to be a number",
          with(json,
               [](WebReply &r) {

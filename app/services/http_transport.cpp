@@ -623,9 +623,11 @@ void HttpTransport::Exchange::complete(CURLcode code)
 {
     long status = 0;
     curl().easyGetinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
-    // libcurl takes every digit after "HTTP/2" for the status, however many there are (and -1
-    // when they overflow): an answer whose status is not three digits is not one to read.
-    if (status != 0 && (status < 100 || status > 999)) {
+    // libcurl takes every digit after "HTTP/2" for the status, however many there are (-1 when
+    // they overflow, 0 for "HTTP/200"): an answer whose status is not three digits is not one to
+    // read.
+    const bool threeDigits = status >= 100 && status <= 999;
+    if (!threeDigits && (status != 0 || code == CURLE_OK)) {
         m_response.status = 0;
         return finish(m_stop ? *m_stop : HttpFailure::malformed);
     }
