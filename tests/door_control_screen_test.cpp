@@ -215,6 +215,46 @@ TEST_F(DoorControlScreenTest, ASlowBackgroundReadAnsweredAfterAChangeIsDropped)
     EXPECT_EQ(screen()->door()->value("state", ""), "auto");
 }
 
+// A read that goes out while a change runs may be served before the change, so its answer can
+// describe the old plate, whether it comes back after the change's answer or before it.
+TEST_F(DoorControlScreenTest, ABackgroundReadOverlappingAChangeNeverBringsTheOldStateBack)
+{
+    struct Case
+    {
+        const char *what;
+        int changeDelayMs;
+        int readDelayMs;
+    };
+    const Case cases[] = {
+        {"read answered after the change", 0, 400},
+        {"read answered while the change runs", 400, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setDoor(Json{{"state", "available"}});
+        open();
+        FakeReply changed = FakeReply::json({{"door", Json{{"state", "busy"}}}});
+        changed.delayMs = c.changeDelayMs;
+        player.setReply("POST", QStringLiteral("/door"), changed);
+        FakeReply stale = FakeReply::json({{"door", Json{{"state", "available"}}}});
+        stale.delayMs = c.readDelayMs;
+        player.setReply("GET", QStringLiteral("/door"), stale);
+
+        bool readDone = false;
+        screen()->request(Json{{"state", "busy"}});
+        screen()->request(std::nullopt, true).then([&readDone] { readDone = true; });
+        waitIdle();
+        ASSERT_TRUE(QTest::qWaitFor([&readDone] { return readDone; }, 10000));
+        test::runQueuedEvents();
+        EXPECT_EQ(screen()->door()->value("state", ""), "busy");
+        EXPECT_EQ(banner(), QStringLiteral("Occupée"));
+
+        player.clearReplies();
+        delete pushed.data();
+        test::runQueuedEvents();
+    }
+}
+
 // A background read answered while a change is still running must not hide the change's failure.
 TEST_F(DoorControlScreenTest, AFailedChangeSaysWhyEvenAfterABackgroundRead)
 {

@@ -245,6 +245,10 @@ QCoro::Task<> DoorControlScreen::request(std::optional<Json> body, bool quiet)
     if (m_busy && !quiet) co_return;
     QPointer<DoorControlScreen> self(this);
     const quint64 number = ++m_sent;
+    const bool change = body.has_value();
+    // A read that goes out during a change may be served before it.
+    const bool sentDuringChange = m_changesRunning > 0;
+    if (change) ++m_changesRunning;
     if (!quiet) {
         m_busy = true;
         rebuild();
@@ -252,14 +256,18 @@ QCoro::Task<> DoorControlScreen::request(std::optional<Json> body, bool quiet)
     try {
         Json door = co_await m_api->door(m_device.ip, m_device.port, std::move(body));
         if (!stillShown(self)) co_return;
-        // An answer to an older request than the one shown would bring an old state back.
-        if (number > m_shown) {
+        if (change) --m_changesRunning;
+        // An answer to an older request than the one shown would bring an old state back, and so
+        // would a read that overlaps a change.
+        const bool current = change || (m_changesRunning == 0 && !sentDuringChange);
+        if (number > m_shown && current) {
             m_shown = number;
             m_door = std::move(door);
             m_error.clear();
         }
     } catch (const UserError &error) {
         if (!stillShown(self)) co_return;
+        if (change) --m_changesRunning;
         // A change the user asked for always says why it failed, even when a background read
         // answered meanwhile; a background read's failure only shows while no plate is known.
         if (!quiet || (!m_door && number > m_shown)) m_error = error.message();

@@ -26,7 +26,9 @@ class DeviceApi;
 //
 // Reads and changes may be in flight together. Each request is numbered when it goes out, and an
 // answer older than the newest one already shown is dropped, so a background read sent before a
-// change and answered after it never brings the old state back.
+// change and answered after it never brings the old state back. A read that is answered while a
+// change runs, or that went out while one ran, may also describe the plate from before the
+// change (the player may have served it first): it is dropped too, and the next tick reads again.
 class DoorControlScreen : public QWidget
 {
     Q_OBJECT
@@ -63,6 +65,7 @@ class DoorControlScreen : public QWidget
     bool m_busy = false;
     quint64 m_sent = 0;
     quint64 m_shown = 0;
+    int m_changesRunning = 0;
 
     AppBar *m_bar = nullptr;
     QWidget *m_body = nullptr;
