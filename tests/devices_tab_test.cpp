@@ -1,5 +1,6 @@
 // The players tab inside the real main window, against fake players on loopback: what each card
-// shows, what the checks store, removal while a check runs, adding, and the "Guichet" shortcut.
+// shows, what the checks store, removal while a check runs, adding, the "Guichet" shortcut, and a
+// long list whose cards exist only around the view.
 #include "app_services.h"
 #include "services/device_api.h"
 #include "support/await_task.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -300,6 +303,65 @@ TEST_F(DevicesTabTest, RemovingAPlayerDuringItsCheckKeepsItRemoved)
     EXPECT_EQ(tile("slow"), nullptr);
     EXPECT_NE(tile("other"), nullptr);
     EXPECT_EQ(slowPlayer.requests().size(), 1) << "nothing is sent to a removed player";
+}
+
+// Cards are made only around the view: a check that ends while its player's card is not made
+// shows on the card made when the player is scrolled back into view.
+TEST_F(DevicesTabTest, ACheckEndingOutOfViewShowsWhenItsCardComesBack)
+{
+    FakePlayer last;
+    last.setReply("GET", QStringLiteral("/info"), FakeReply::raw("{}", 500));
+    const int off = closedPort();
+    QList<Device> devices;
+    for (int i = 0; i < 80; ++i)
+        devices.append(
+            player(QStringLiteral("p%1").arg(i), QStringLiteral("Écran %1").arg(i), off));
+    devices.append(player("last", "Dernier", last.port(), "portrait"));
+    open(devices);
+    QSignalSpy finished(tab, &DevicesTab::checksFinished);
+    ASSERT_NE(tile("p0"), nullptr);
+    EXPECT_EQ(tile("p0")->height(), tile("p0")->sizeHint().height());
+    EXPECT_EQ(tile("last"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+    ASSERT_EQ(tab->statusOf("last"), DeviceStatus::offline);
+
+    const auto badgeOf = [this](const char *id) {
+        return tile(id)->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    };
+    QScrollBar *bar =
+        app->findChild<QScrollArea *>(QStringLiteral("deviceList"))->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    bar->setValue(bar->maximum());
+    ASSERT_NE(tile("last"), nullptr);
+    EXPECT_EQ(badgeOf("last"), QStringLiteral("Hors ligne"));
+    EXPECT_EQ(tile("p0"), nullptr);
+
+    // Scrolled away, the player answers the next check.
+    bar->setValue(0);
+    ASSERT_EQ(tile("last"), nullptr);
+    last.setReply("GET", QStringLiteral("/info"), FakeReply::json(last.info()));
+    button("refreshDevicesButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 10000));
+    ASSERT_EQ(tab->statusOf("last"), DeviceStatus::online);
+    EXPECT_EQ(tab->devices().last().lastSeenAt, kNow);
+
+    bar->setValue(bar->maximum());
+    DeviceTile *shown = tile("last");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(tileText("last", "deviceTileName"), QStringLiteral("Dernier"));
+    EXPECT_EQ(badgeOf("last"), QStringLiteral("En ligne"));
+    EXPECT_EQ(shown->status(), DeviceStatus::online);
+    EXPECT_EQ(shown->findChild<StatusBadge *>()->toolTip(),
+              QStringLiteral("Dernière réponse le 12/03/2025 à 10:42"));
+    EXPECT_EQ(shown->height(), shown->sizeHint().height());
+    EXPECT_EQ(badgeOf("p79"), QStringLiteral("Hors ligne"));
+
+    // A card made late opens its player like any other.
+    emit shown->tapped();
+    DeviceDetailScreen *detail = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (detail = app->findChild<DeviceDetailScreen *>()) != nullptr; }, 5000));
+    EXPECT_EQ(detail->device().id, QStringLiteral("last"));
 }
 
 TEST_F(DevicesTabTest, AddedPlayerIsStoredListedAndChecked)

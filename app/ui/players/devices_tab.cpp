@@ -11,8 +11,10 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/snack_bar.h"
@@ -174,6 +176,9 @@ DevicesTab::DevicesTab(AppServices &services, DialogRegistry &dialogs, QWidget *
     m_rows->setContentsMargins(16, 8, 16, kUnderFloatingButton);
     m_rows->setSpacing(8);
     scroll->setWidget(m_listPage);
+    // Only the cards in view and a screenful around them exist: a thousand players show and
+    // scroll as fast as ten.
+    m_list = new LazyColumn(scroll, m_listPage, 8);
     m_body->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
@@ -317,10 +322,11 @@ QCoro::Task<> DevicesTab::pingDevice(Device device)
     }
     if (!stillShown(self)) co_return;
     if (stored) {
-        for (Device &known : m_devices) {
-            if (known.id == device.id) known.lastSeenAt = seenAt;
+        // Kept here for the card made when the player scrolls into view.
+        for (const int index : m_indexOf.values(device.id)) {
+            m_devices[index].lastSeenAt = seenAt;
+            if (DeviceTile *tile = tileAt(index)) tile->setLastSeenAt(seenAt);
         }
-        if (DeviceTile *tile = m_tiles.value(device.id)) tile->setLastSeenAt(seenAt);
     }
     setStatus(device.id, DeviceStatus::online);
 }
@@ -328,23 +334,66 @@ QCoro::Task<> DevicesTab::pingDevice(Device device)
 void DevicesTab::setStatus(const QString &deviceId, DeviceStatus status)
 {
     m_statuses.insert(deviceId, status);
-    if (DeviceTile *tile = m_tiles.value(deviceId)) tile->setStatus(status);
+    for (const int index : m_indexOf.values(deviceId)) {
+        if (DeviceTile *tile = tileAt(index)) tile->setStatus(status);
+    }
     emit statusChanged(deviceId, status);
+}
+
+DeviceTile *DevicesTab::tileOf(const QString &deviceId) const
+{
+    const auto found = m_indexOf.constFind(deviceId);
+    return found == m_indexOf.cend() ? nullptr : tileAt(*found);
+}
+
+DeviceTile *DevicesTab::tileAt(int index) const
+{
+    return qobject_cast<DeviceTile *>(m_list->rowWidget(2 * index));
+}
+
+int DevicesTab::tileHeight()
+{
+    if (m_tileHeight < 0) {
+        // Every card is as tall: its texts are on one line each, beside the icon that sets its
+        // height, whatever the player's status.
+        const Device sample{.id = QStringLiteral("sample"),
+                            .name = QStringLiteral("A"),
+                            .ip = QStringLiteral("127.0.0.1")};
+        DeviceTile tile(sample, DeviceStatus::checking, m_list);
+        m_tileHeight = tile.sizeHint().height();
+    }
+    return m_tileHeight;
+}
+
+// Row 2 × i is the card of the i-th player, the rows between them are dividers.
+QWidget *DevicesTab::makeRow(int row, bool opensDetail, QWidget *parent)
+{
+    if (row % 2 == 1) return divider(parent);
+    const Device device = m_devices.at(row / 2);
+    auto *tile = new DeviceTile(device, statusOf(device.id), parent);
+    // Queued: the handlers open dialogs and rebuild this list, which deletes the tile.
+    connect(
+        tile, &DeviceTile::tapped, this, [this, device] { emit deviceDetailRequested(device); },
+        Qt::QueuedConnection);
+    connect(
+        tile, &DeviceTile::deleteRequested, this, [this, device] { deleteDevice(device); },
+        Qt::QueuedConnection);
+    tile->setTappable(opensDetail);
+    return tile;
 }
 
 void DevicesTab::rebuildList()
 {
-    m_tiles.clear();
+    // The column keeps its place; the text of an empty list goes.
     while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // A tile may be in the middle of reporting a click.
-            widget->hide();
-            widget->deleteLater();
-        }
+        if (QWidget *widget = item->widget(); widget && widget != m_list) releaseWidget(widget);
         delete item;
     }
+    m_indexOf.clear();
 
     if (!m_loadFailure.isEmpty() || m_devices.isEmpty()) {
+        m_list->setRows({}, {});
+        m_list->hide();
         m_rows->addSpacing(120);
         QLabel *text = nullptr;
         if (!m_loadFailure.isEmpty()) {
@@ -363,21 +412,21 @@ void DevicesTab::rebuildList()
         // A card looks clickable only once something shows the player it opens.
         const bool opensDetail =
             isSignalConnected(QMetaMethod::fromSignal(&DevicesTab::deviceDetailRequested));
+        // A card, then a divider line and a card for each further player, all spaced alike.
+        const int height = tileHeight();
+        QList<int> heights;
+        heights.reserve(2 * m_devices.size() - 1);
+        m_indexOf.reserve(m_devices.size());
         for (qsizetype i = 0; i < m_devices.size(); ++i) {
-            const Device &device = m_devices.at(i);
-            if (i > 0) m_rows->addWidget(divider(m_listPage));
-            auto *tile = new DeviceTile(device, statusOf(device.id), m_listPage);
-            // Queued: the handlers open dialogs and rebuild this list, which deletes the tile.
-            connect(
-                tile, &DeviceTile::tapped, this,
-                [this, device] { emit deviceDetailRequested(device); }, Qt::QueuedConnection);
-            connect(
-                tile, &DeviceTile::deleteRequested, this, [this, device] { deleteDevice(device); },
-                Qt::QueuedConnection);
-            tile->setTappable(opensDetail);
-            m_tiles.insert(device.id, tile);
-            m_rows->addWidget(tile);
+            if (i > 0) heights.append(1);
+            heights.append(height);
+            m_indexOf.insert(m_devices.at(i).id, int(i));
         }
+        m_list->setRows(std::move(heights), [this, opensDetail](int row, QWidget *parent) {
+            return makeRow(row, opensDetail, parent);
+        });
+        m_rows->addWidget(m_list);
+        m_list->show();
     }
     m_rows->addStretch(1);
     m_body->setCurrentIndex(1);

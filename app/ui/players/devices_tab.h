@@ -24,6 +24,7 @@ struct AppServices;
 class DialogRegistry;
 class DeviceApi;
 class DeviceTile;
+class LazyColumn;
 
 // The "Écrans" tab: the players known to this computer, each checked at once to show whether it
 // answers, with adding, removing and the "Guichet" shortcut to the waiting-room player.
@@ -44,8 +45,9 @@ class DevicesTab : public QWidget
     const QList<Device> &devices() const { return m_devices; }
     // `unknown` for a player never checked.
     DeviceStatus statusOf(const QString &deviceId) const;
-    // The card shown for that player; nullptr when it is not in the list.
-    DeviceTile *tileOf(const QString &deviceId) const { return m_tiles.value(deviceId); }
+    // The card shown for that player; nullptr when it is not in the list, or while it is too far
+    // out of view to be made.
+    DeviceTile *tileOf(const QString &deviceId) const;
 
     // Reads the players again and checks them all (without waiting for the checks).
     QCoro::Task<> reload();
@@ -80,6 +82,11 @@ class DevicesTab : public QWidget
     QCoro::Task<> showAddedDevice(Device device);
     void setStatus(const QString &deviceId, DeviceStatus status);
     void rebuildList();
+    // The height of a card, measured once: every card is as tall.
+    int tileHeight();
+    QWidget *makeRow(int row, bool opensDetail, QWidget *parent);
+    // The card of m_devices[index], when it is made.
+    DeviceTile *tileAt(int index) const;
     void placeAddButton();
 
     AppServices &m_services;
@@ -88,7 +95,9 @@ class DevicesTab : public QWidget
 
     QList<Device> m_devices;
     QHash<QString, DeviceStatus> m_statuses;
-    QHash<QString, DeviceTile *> m_tiles;
+    // Where each player is in m_devices: its card is row 2 × index of the list, under a divider
+    // from the second on.
+    QMultiHash<QString, int> m_indexOf;
     bool m_loading = true;
     QString m_loadFailure;
     int m_refreshes = 0;
@@ -96,6 +105,8 @@ class DevicesTab : public QWidget
     QStackedWidget *m_body = nullptr;
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_rows = nullptr;
+    LazyColumn *m_list = nullptr;
+    int m_tileHeight = -1;
     QProgressBar *m_refreshIndicator = nullptr;
     QToolButton *m_refreshButton = nullptr;
     QToolButton *m_counterButton = nullptr;
