@@ -6,8 +6,47 @@
 #include "ui/kit/alert_dialog.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
 
 namespace vp {
+
+namespace {
+
+// Runs `work` once the window has painted its first frame, and never before: what it does shows
+// nothing unless something is wrong, and the window should be on screen first.
+class AfterFirstFrame : public QObject
+{
+  public:
+    AfterFirstFrame(QWidget *window, std::function<void()> work)
+        : QObject(window), m_window(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            m_window->removeEventFilter(this);
+            // The frame is flushed after its paint events: start on the next turn of the loop.
+            QTimer::singleShot(0, this, [this] {
+                const auto work = std::move(m_work);
+                deleteLater();
+                work();
+            });
+        }
+        return false;
+    }
+
+  private:
+    QWidget *m_window;
+    std::function<void()> m_work;
+};
+
+} // namespace
 
 int runApplication()
 {
@@ -26,7 +65,9 @@ int runApplication()
     if (!keys.error.isEmpty()) {
         showAlert(&window, QStringLiteral("Réglages"), keys.error);
     }
-    window.checkStoredData();
+    // Looking at the stored data reads every list in full, the longest part of the start; the
+    // home screen shows only the players, read on their own.
+    new AfterFirstFrame(&window, [&window] { window.checkStoredData(); });
     return QApplication::exec();
 }
 
