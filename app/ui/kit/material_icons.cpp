@@ -8,30 +8,48 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QResource>
 #include <QtMath>
 
 namespace vp {
 
+namespace {
+
+// Registers one of the embedded fonts and gives its family, or `fallback` when it cannot be read.
+// The resource is stored uncompressed, so the font is read where the library is mapped: no copy
+// of it is made, now or when a glyph is drawn.
+QString addEmbeddedFont(const QString &path, const QString &fallback)
+{
+    // The machine's fonts are listed first: a font registered after them takes the place of an
+    // installed copy of the same family (the icons' own package also installs them as WOFF and
+    // WOFF2 files, which would be unpacked at every start), so the embedded one is always drawn.
+    QFontDatabase::families();
+    const QResource resource(path);
+    const QByteArray data =
+        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                      resource.size())
+            : resource.uncompressedData();
+    const QStringList families =
+        QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data));
+    return families.isEmpty() ? fallback : families.first();
+}
+
+} // namespace
+
 QString materialIconFamily()
 {
     // Loaded once for the whole run; the resource is compiled into the library.
-    static const QString family = [] {
-        const int id =
-            QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
-    }();
+    static const QString family = addEmbeddedFont(
+        QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"), QStringLiteral("Material Icons"));
     return family;
 }
 
 QString materialDesignIconFamily()
 {
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/fonts/materialdesignicons-webfont.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QStringLiteral("Material Design Icons") : families.first();
-    }();
+    static const QString family =
+        addEmbeddedFont(QStringLiteral(":/fonts/materialdesignicons-webfont.ttf"),
+                        QStringLiteral("Material Design Icons"));
     return family;
 }
 
