@@ -59,12 +59,12 @@ QByteArray workbookOfOneString(qsizetype stringChars, int cells)
         {{"xl/sharedStrings.xml", strings}, {"xl/worksheets/sheet1.xml", sheet}});
 }
 
-// A people list of `rows` lines: its header, then one person a line.
-QByteArray csvOfRows(int rows)
+// A people list: its header, then `people` people, one a line.
+QByteArray csvOfPeople(int people)
 {
     QByteArray csv = "Prénom;Date\r\n";
-    csv.reserve(csv.size() + qsizetype(rows) * 12);
-    for (int i = 1; i < rows; ++i)
+    csv.reserve(csv.size() + qsizetype(people) * 12);
+    for (int i = 0; i < people; ++i)
         csv += "Léa;07/11\r\n";
     return csv;
 }
@@ -182,24 +182,24 @@ int main(int argc, char **argv)
     {
         const char *name;
         const char *file;
-        int rows;
+        int people;
     };
     for (const Csv &csv :
          {Csv{"CSV at the row limit", "limite.csv", int(vp::kMaxBirthdayRows)},
-          Csv{"CSV one line beyond", "limite-plus-un.csv", int(vp::kMaxBirthdayRows) + 1},
-          Csv{"CSV of 1,000,000 lines", "million.csv", 1'000'000}}) {
+          Csv{"CSV one person beyond", "limite-plus-un.csv", int(vp::kMaxBirthdayRows) + 1},
+          Csv{"CSV of 1,000,000 people", "million.csv", 1'000'000}}) {
         const QString file = path(csv.file);
-        if (!writeFile(file, csvOfRows(csv.rows))) return 1;
+        if (!writeFile(file, csvOfPeople(csv.people))) return 1;
         QString outcome;
         const double ms = importMs(file, outcome);
-        printRow(csv.name, file, QStringLiteral("%1 lines, header included").arg(csv.rows), ms,
+        printRow(csv.name, file, QStringLiteral("%1 people under a header").arg(csv.people), ms,
                  outcome);
     }
     {
         // 500 MB of rows, as a sparse file: refused from its size before it is read.
         const QString file = path("cinq-cents-mo.csv");
         QFile big(file);
-        if (!big.open(QIODevice::WriteOnly) || big.write(csvOfRows(1000)) < 0 ||
+        if (!big.open(QIODevice::WriteOnly) || big.write(csvOfPeople(1000)) < 0 ||
             !big.resize(qint64(500) << 20))
             return 1;
         big.close();

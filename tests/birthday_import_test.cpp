@@ -186,6 +186,13 @@ TEST(BirthdayImportTest, RefusesTablesThatAreNoPeopleList)
          Table(kMaxBirthdayRows + 1, {"Léa", "07/11"}),
          "plus de 10\u202f000 lignes",
          {}},
+        {"as many people as a board holds under a title and a header",
+         Table{{"Anniversaires"}, header} + Table(kMaxBirthdayRows, {"Léa", "07/11"}), "",
+         QStringList(kMaxBirthdayRows, "Léa ||7/11")},
+        {"one person more under a header",
+         Table{header} + Table(kMaxBirthdayRows + 1, {"Léa", "07/11"}),
+         "plus de 10\u202f000 lignes",
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -216,10 +216,6 @@ std::optional<ParsedBirthDate> parseBirthDate(QStringView input, int currentYear
 
 QList<BirthdayEntry> parseBirthdayRows(const TableFile::Table &rows, int currentYear)
 {
-    if (rows.size() > kMaxBirthdayRows) {
-        throw BirthdayListTooBig(QStringLiteral("plus de %1 lignes")
-                                     .arg(QLocale(QLocale::French).toString(kMaxBirthdayRows)));
-    }
     qsizetype start = 0;
     std::optional<Columns> columns;
     const qsizetype searched = std::min<qsizetype>(5, rows.size());
@@ -229,6 +225,11 @@ QList<BirthdayEntry> parseBirthdayRows(const TableFile::Table &rows, int current
             start = i + 1;
             break;
         }
+    }
+    // The header and what stands above it are no people.
+    if (rows.size() - start > kMaxBirthdayRows) {
+        throw BirthdayListTooBig(QStringLiteral("plus de %1 lignes")
+                                     .arg(QLocale(QLocale::French).toString(kMaxBirthdayRows)));
     }
     const bool byColumns = columns && columns->first >= 0 && columns->date >= 0;
 

@@ -45,8 +45,9 @@ inline constexpr qsizetype kMaxBirthdayCellChars = 300;
 // The people of a table: columns found from a French header among the first five rows
 // ("Prénom", "Nom", "Date…", "Service"…), or else each row guessed from its cells. Rows without a
 // first name or a readable date are skipped. People come out in row order, without photos.
-// Throws BirthdayListTooBig beyond kMaxBirthdayRows rows, or for a cell read for a person of more
-// than kMaxBirthdayCellChars characters: such a table is refused before any cell is parsed.
+// Throws BirthdayListTooBig beyond kMaxBirthdayRows rows under the header, or for a cell read for
+// a person of more than kMaxBirthdayCellChars characters: such a table is refused before any cell
+// is parsed.
 QList<BirthdayEntry> parseBirthdayRows(const TableFile::Table &rows, int currentYear);
 
 // The people of a pasted text or a downloaded CSV.
