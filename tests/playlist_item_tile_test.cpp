@@ -125,22 +125,34 @@ TEST_F(TileTest, AddressSubtitleStaysOnOneLineShortenedInItsMiddle)
     const QString address =
         u"https://intranet.example.org/affichage/accueil/planning-de-la-semaine-prochaine-"
         "version-definitive?service=comptabilite&etage=3"_s;
+    PlaylistItem roundQr = moduleWith("round_qr");
+    roundQr.extra["round"] = Json{{"url", address.toStdString()}};
+    const QString roundLead = withNonBreakingSpaces(u"Pour écran rond · "_s);
     const struct
     {
         const char *name;
         PlaylistItem item;
+        QString lead; // what the subtitle says before the address
     } cases[] = {
-        {"web page", itemOfKind(PlaylistItemType::html, [&](auto &item) { item.url = address; })},
-        {"touch web page", itemOfKind(PlaylistItemType::html,
-                                      [&](auto &item) {
-                                          item.url = address;
-                                          item.htmlInteractive = true;
-                                      })},
-        {"feed", itemOfKind(PlaylistItemType::rss, [&](auto &item) { item.feedUrl = address; })},
+        {"web page",
+         itemOfKind(PlaylistItemType::html, [&](auto &item) { item.url = address; }),
+         {}},
+        {"touch web page",
+         itemOfKind(PlaylistItemType::html,
+                    [&](auto &item) {
+                        item.url = address;
+                        item.htmlInteractive = true;
+                    }),
+         {}},
+        {"feed",
+         itemOfKind(PlaylistItemType::rss, [&](auto &item) { item.feedUrl = address; }),
+         {}},
         {"QR code",
-         itemOfKind(PlaylistItemType::qrCode, [&](auto &item) { item.qrUrl = address; })},
+         itemOfKind(PlaylistItemType::qrCode, [&](auto &item) { item.qrUrl = address; }),
+         {}},
+        {"round QR code", roundQr, roundLead},
     };
-    for (const auto &[name, item] : cases) {
+    for (const auto &[name, item, lead] : cases) {
         SCOPED_TRACE(name);
         PlaylistItemTile tile(item, false, false, m_clock);
         // About the width of a tile in a window of 1024 × 640.
@@ -148,11 +160,11 @@ TEST_F(TileTest, AddressSubtitleStaysOnOneLineShortenedInItsMiddle)
         tile.show();
         auto *subtitle = child<ElidedLabel>(tile, "itemSubtitle");
         ASSERT_NE(subtitle, nullptr);
-        EXPECT_TRUE(subtitle->text().startsWith(address));
+        EXPECT_TRUE(subtitle->text().startsWith(lead + address)) << subtitle->text().toStdString();
         const QString shown = subtitle->shownText();
         EXPECT_TRUE(subtitle->isElided());
         EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
-        EXPECT_TRUE(shown.startsWith(u"https://intranet"_s)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith((lead + address).left(16))) << shown.toStdString();
         EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(shown), subtitle->width());
 
         // The same tile given a text keeps wrapping its subtitle again.

@@ -116,7 +116,7 @@ bool PlaylistItemTile::hasEditButton(const PlaylistItem &item)
 bool PlaylistItemTile::hasAddressSubtitle(const PlaylistItem &item)
 {
     return item.type == PlaylistItemType::html || item.type == PlaylistItemType::rss ||
-           item.type == PlaylistItemType::qrCode;
+           item.type == PlaylistItemType::qrCode || isKind(item, KindId::roundQr);
 }
 
 bool PlaylistItemTile::hasFitRow(const PlaylistItem &item, bool round)

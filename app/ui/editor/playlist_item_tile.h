@@ -43,7 +43,7 @@ class PlaylistItemTile : public QFrame
     static QString titleOf(const PlaylistItem &item);
     static bool hasEditButton(const PlaylistItem &item);
     static bool hasFitRow(const PlaylistItem &item, bool round);
-    // A web page, a feed or a QR code: its subtitle is an address, on one line.
+    // A web page, a feed or a QR code, round or not: its subtitle is an address, on one line.
     static bool hasAddressSubtitle(const PlaylistItem &item);
     static bool hasTransitionRow(const PlaylistItem &item);
     // The file name a video tile shows.
