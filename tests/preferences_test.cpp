@@ -1,5 +1,6 @@
 #include "platform/sqlite_preferences.h"
 
+#include "support/bound_by_permissions.h"
 #include "support/file_contents.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,6 @@
 #include <atomic>
 #include <cerrno>
 #include <thread>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace vp {
 namespace {
@@ -278,10 +275,9 @@ TEST_F(SqlitePreferencesTest, JournalsLeftByAReadOnlyRunAreWritableAgain)
     EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("w"));
 }
 
-// Permissions do not bind root: these cases are only meaningful for an ordinary user.
 TEST_F(SqlitePreferencesTest, AReadOnlyStoreOpensForReadingAndSaysSoOnWrite)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    if (test::rerunBoundByPermissions()) return;
     {
         SqlitePreferences preferences(path());
         preferences.setString(QStringLiteral("k"), QStringLiteral("v"));
@@ -312,7 +308,7 @@ TEST_F(SqlitePreferencesTest, AReadOnlyStoreOpensForReadingAndSaysSoOnWrite)
 
 TEST_F(SqlitePreferencesTest, AReadOnlyFolderWithoutADatabaseIsSaidInFrench)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes in read-only folders";
+    if (test::rerunBoundByPermissions()) return;
     const QString folder = QFileInfo(path()).absolutePath();
     QDir().mkpath(folder);
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));

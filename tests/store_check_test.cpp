@@ -4,6 +4,7 @@
 #include "platform/preferences_file.h"
 #include "services/local_store.h"
 #include "support/await_task.h"
+#include "support/bound_by_permissions.h"
 #include "support/file_contents.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
@@ -13,10 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace vp {
 namespace {
@@ -125,10 +122,9 @@ TEST_F(StoreCheckTest, UnreadableListsAreOfferedAndSetAsideBesideTheDatabase)
 }
 
 #ifdef Q_OS_UNIX
-// Permissions do not bind root: only meaningful for an ordinary user.
 TEST_F(StoreCheckTest, AReadOnlyStoreIsSaidOnceAndStillRead)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    if (test::rerunBoundByPermissions()) return;
     {
         PreferencesFile preferences(path());
         LocalStore store(preferences, keys, clock);
