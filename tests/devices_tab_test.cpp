@@ -319,6 +319,8 @@ TEST_F(DevicesTabTest, ACheckEndingOutOfViewShowsWhenItsCardComesBack)
     devices.append(player("last", "Dernier", last.port(), "portrait"));
     open(devices);
     QSignalSpy finished(tab, &DevicesTab::checksFinished);
+    // Every check shows at once, though a long list sends its requests over a few turns.
+    EXPECT_EQ(tab->statusOf("last"), DeviceStatus::checking);
     ASSERT_NE(tile("p0"), nullptr);
     EXPECT_EQ(tile("p0")->height(), tile("p0")->sizeHint().height());
     EXPECT_EQ(tile("last"), nullptr);

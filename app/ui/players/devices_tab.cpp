@@ -38,14 +38,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorotimer.h>
+
 #include <vector>
 
 namespace vp {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // Room left under the last card so the floating button never hides its bin.
 constexpr int kUnderFloatingButton = 88;
+// Checks whose requests are sent in one turn of the event loop: a long list sends them over a few
+// turns, so that neither the first frame nor any later one waits for a thousand requests.
+constexpr int kChecksPerTurn = 25;
 
 QFrame *divider(QWidget *parent)
 {
@@ -274,10 +281,18 @@ QCoro::Task<> DevicesTab::refreshAll()
     m_refreshIndicator->show();
     m_refreshButton->setEnabled(false);
 
+    // Every player shows at once that it is being checked.
+    const QList<Device> devices = m_devices;
+    for (const Device &device : devices)
+        setStatus(device.id, DeviceStatus::checking);
     std::vector<QCoro::Task<>> checks;
-    checks.reserve(static_cast<size_t>(m_devices.size()));
-    for (const Device &device : std::as_const(m_devices)) {
-        checks.push_back(pingDevice(device));
+    checks.reserve(static_cast<size_t>(devices.size()));
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        if (i > 0 && i % kChecksPerTurn == 0) {
+            co_await QCoro::sleepFor(0ms);
+            if (!stillShown(self)) co_return;
+        }
+        checks.push_back(pingDevice(devices.at(i)));
     }
     for (QCoro::Task<> &check : checks) {
         co_await check;
@@ -293,7 +308,6 @@ QCoro::Task<> DevicesTab::refreshAll()
 QCoro::Task<> DevicesTab::pingDevice(Device device)
 {
     QPointer<DevicesTab> self(this);
-    setStatus(device.id, DeviceStatus::checking);
     bool answered = false;
     try {
         // The reply only proves that the player answers.

@@ -29,7 +29,8 @@ class LazyColumn;
 // The "Écrans" tab: the players known to this computer, each checked at once to show whether it
 // answers, with adding, removing and the "Guichet" shortcut to the waiting-room player.
 //
-// Checks of every player run side by side and finish in any order. Each one that gets an answer
+// Checks of every player run side by side and finish in any order; a long list sends their
+// requests a few dozen per turn of the event loop. Each one that gets an answer
 // stores only that player's last-seen time, so no check undoes another's, nor a rename or a
 // removal made while it ran.
 class DevicesTab : public QWidget
