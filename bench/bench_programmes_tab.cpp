@@ -9,6 +9,7 @@
 #include "offscreen.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
+#include "tab_window.h"
 #include "ui/editor/dialog_registry.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
@@ -96,12 +97,8 @@ int run(int count)
     }
     vp::PictureReader::shared().clear();
 
-    QMainWindow window;
-    window.resize(900, 800);
-    auto *stack = new vp::ScreenStack;
-    window.setCentralWidget(stack);
-    window.show();
-    QCoreApplication::processEvents();
+    vp::bench::TabWindow shown;
+    vp::ScreenStack *stack = shown.stack;
 
     QElapsedTimer timer;
     timer.start();
@@ -110,7 +107,7 @@ int run(int count)
     while (tab->isLoading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     // The first screenful drawn, as the user sees it.
-    window.repaint();
+    shown.window.repaint();
     const double tabMs = msSince(timer);
     const qsizetype cardsAtFirst = tab->findChildren<vp::ProgrammeCard *>().size();
 
@@ -123,18 +120,9 @@ int run(int count)
 
     QScrollBar *bar =
         tab->findChild<QScrollArea *>(QStringLiteral("programmeList"))->verticalScrollBar();
-    double longest = 0;
-    int pages = 0;
-    for (int value = 0; value <= bar->maximum(); value += bar->pageStep(), ++pages) {
-        bar->setValue(value);
-        QElapsedTimer frame;
-        frame.start();
-        QCoreApplication::processEvents();
-        // Outside an event loop, the cards left behind are deleted only when asked.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.repaint();
-        longest = std::max(longest, msSince(frame));
-    }
+    const std::vector<double> frames = vp::bench::scrollPageByPage(bar, shown.window);
+    const double longest = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+    const int pages = int(frames.size());
     const qsizetype cardsAtEnd = tab->findChildren<vp::ProgrammeCard *>().size();
 
     std::printf("%d programmes of %d photos (store on disk)\n", count, kItems);
