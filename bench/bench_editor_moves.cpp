@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMainWindow>
 
 #include <cstdio>
@@ -23,6 +24,14 @@ namespace {
 constexpr int kBatches = 100;
 constexpr int kPhotosPerBatch = 4;
 constexpr int kMoves = 50;
+
+// What the event loop would have done by the next frame, widgets deleted later included: outside
+// of exec(), processEvents() leaves those for ever.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 vp::SavedPlaylist longProgramme()
 {
@@ -81,7 +90,7 @@ int main(int argc, char **argv)
     timer.restart();
     auto *editor = new vp::PlaylistEditorScreen(*services, dialogs, programme, std::nullopt);
     stack->push(editor);
-    QCoreApplication::processEvents();
+    settle();
     const double openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
     const int rows = static_cast<int>(editor->shownRowKeys().size());
@@ -89,7 +98,7 @@ int main(int argc, char **argv)
     for (int m = 0; m < kMoves; ++m) {
         editor->moveRowTo(rows - 1, 0);
         // The list is laid out and drawn again before the next move, as the user would see it.
-        QCoreApplication::processEvents();
+        settle();
     }
     const double editorMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kMoves;
 

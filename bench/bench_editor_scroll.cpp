@@ -1,11 +1,12 @@
 // Scrolling a long programme in the editor, at 125 and then 500 rows of real photo files (single
 // photos, and every fifth row a batch of four photos, unfolded): the editor is opened in a
-// 1280 x 720 window, its batches unfolded, then it is scrolled page by page to the end and back,
-// each page drawn whole at once, and its last row is moved to the top 20 times, each move drawn.
-// Prints the opening time to the first frame, the median and longest frame of the first pass (the
-// photos still being decoded, off the UI thread), of the second, and of the moves, each as a
-// ratio of the reference: the same window drawn with an empty programme, in the same run. A long
-// list is fine when its frames do not grow with it.
+// 1280 x 720 window, its batches unfolded page by page, then it is scrolled page by page to the end
+// and back, each page drawn whole at once, its last row is moved to the top 20 times, a batch at
+// the top folded or unfolded 20 times and 20 rows deleted from the top, each drawn. Prints the
+// opening time to the first frame, the median and longest frame of the first pass (the photos still
+// being decoded, off the UI thread), of the second, and of the moves, each as a ratio of the
+// reference: the same window drawn with an empty programme, in the same run. A long list is fine
+// when its frames do not grow with it.
 #include "app_services.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -46,6 +48,14 @@ bool writePhoto(const QString &path)
         }
     }
     return image.save(path, "JPEG", 90);
+}
+
+// What the event loop would have done by the next frame, widgets deleted later included: outside
+// of exec(), processEvents() leaves those for ever.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 double msSince(const QElapsedTimer &timer)
@@ -96,13 +106,13 @@ int main(int argc, char **argv)
     // The reference: the editor's window with nothing in its list.
     auto *empty = new vp::PlaylistEditorScreen(*services, dialogs, std::nullopt, std::nullopt);
     stack->push(empty);
-    QCoreApplication::processEvents();
+    settle();
     std::vector<double> emptyFrames;
     for (int i = 0; i < 21; ++i)
         emptyFrames.push_back(frameMs(window));
     const double reference = summary(emptyFrames).median;
     stack->pop();
-    QCoreApplication::processEvents();
+    settle();
     std::printf("reference, empty editor frame: %.2f ms\n", reference);
 
     for (const int count : {125, 500}) {
@@ -140,26 +150,35 @@ int main(int argc, char **argv)
         timer.start();
         auto *editor = new vp::PlaylistEditorScreen(*services, dialogs, programme, std::nullopt);
         stack->push(editor);
-        QCoreApplication::processEvents();
+        settle();
         window.repaint();
         const double firstFrame = msSince(timer);
 
-        QList<QPointer<QToolButton>> toggles;
-        for (QToolButton *toggle :
-             editor->findChildren<QToolButton *>(QStringLiteral("batchToggle")))
-            toggles.append(toggle);
-        for (const QPointer<QToolButton> &toggle : std::as_const(toggles)) {
-            if (toggle) toggle->click();
-        }
-        QCoreApplication::processEvents();
-
+        // Page by page, as a user would: a list may make only the rows near the view.
         auto *scroll = editor->findChild<QScrollArea *>(QStringLiteral("editorScroll"));
         QScrollBar *bar = scroll->verticalScrollBar();
+        for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
+            bar->setValue(value);
+            settle();
+            QList<QPointer<QToolButton>> toggles;
+            for (QToolButton *toggle :
+                 editor->findChildren<QToolButton *>(QStringLiteral("batchToggle"))) {
+                if (toggle->isVisibleTo(editor) &&
+                    toggle->toolTip() == QStringLiteral("Déplier le lot"))
+                    toggles.append(toggle);
+            }
+            for (const QPointer<QToolButton> &toggle : std::as_const(toggles)) {
+                if (toggle) toggle->click();
+            }
+            settle();
+        }
+        bar->setValue(0);
+        settle();
         const auto pass = [&] {
             std::vector<double> frames;
             const auto step = [&](int value) {
                 bar->setValue(value);
-                QCoreApplication::processEvents();
+                settle();
                 frames.push_back(frameMs(window));
             };
             for (int value = 0; value < bar->maximum(); value += bar->pageStep())
@@ -170,7 +189,7 @@ int main(int argc, char **argv)
         };
         const Frames first = pass();
         vp::PictureReader::shared().waitForWorker();
-        QCoreApplication::processEvents();
+        settle();
         const Frames second = pass();
 
         // Moves seen from the top of the list, where the moved row lands.
@@ -181,11 +200,36 @@ int main(int argc, char **argv)
             QElapsedTimer move;
             move.start();
             editor->moveRowTo(rows - 1, 0);
-            QCoreApplication::processEvents();
+            settle();
             window.repaint();
             moveFrames.push_back(msSince(move));
         }
         const Frames moves = summary(moveFrames);
+
+        // A batch near the top folded and unfolded again, and rows deleted from the top, each
+        // drawn.
+        const auto firstShown = [&](const char *name) -> QToolButton * {
+            for (QToolButton *button : editor->findChildren<QToolButton *>(QLatin1String(name))) {
+                if (button->isVisibleTo(editor)) return button;
+            }
+            return nullptr;
+        };
+        const auto timed = [&](const char *name, int times) {
+            std::vector<double> frames;
+            for (int i = 0; i < times; ++i) {
+                QToolButton *button = firstShown(name);
+                if (!button) std::exit(1);
+                QElapsedTimer action;
+                action.start();
+                button->click();
+                settle();
+                window.repaint();
+                frames.push_back(msSince(action));
+            }
+            return summary(frames);
+        };
+        const Frames unfolds = timed("batchToggle", 20);
+        const Frames deletions = timed("deleteButton", 20);
 
         std::printf("%d rows (%d photos, batches unfolded): first frame %.0f ms\n", count, photo,
                     firstFrame);
@@ -198,9 +242,15 @@ int main(int argc, char **argv)
         std::printf("  row moves:   median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
                     moves.median, moves.median / reference, moves.longest,
                     moves.longest / reference);
+        std::printf("  batch folds: median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
+                    unfolds.median, unfolds.median / reference, unfolds.longest,
+                    unfolds.longest / reference);
+        std::printf("  deletions:   median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
+                    deletions.median, deletions.median / reference, deletions.longest,
+                    deletions.longest / reference);
         stack->pop();
         delete editor;
-        QCoreApplication::processEvents();
+        settle();
     }
     return 0;
 }

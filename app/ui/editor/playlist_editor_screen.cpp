@@ -5,7 +5,6 @@
 #include "ui/kit/vertical_scroll.h"
 
 #include "app_services.h"
-#include "models/playlist_row.h"
 #include "models/round_item.h"
 #include "models/screen_type.h"
 #include "services/device_api.h"
@@ -23,6 +22,7 @@
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/painted_shadow.h"
@@ -124,6 +124,18 @@ template <typename T> QString distinctKey(const QString &key, const QHash<QStrin
     }
 }
 
+// Where the item of a tile stands in the item list since the last redraw, which its signals act on.
+const char *const kItemPosition = "itemPosition";
+
+void setTilePosition(PlaylistItemTile *tile, int position)
+{
+    tile->setProperty(kItemPosition, position);
+}
+
+// A row that is not laid out has no width to be measured at: it stands in for its height until it
+// is. Tall, so that only a few rows are made meanwhile.
+constexpr int kUnmeasuredRowHeight = 200;
+
 // Store writes of this screen, with the store's French reason on failure; empty when done.
 QCoro::Task<QString> failureOf(QCoro::Task<> write)
 {
@@ -199,8 +211,10 @@ std::pair<QLabel *, QLabel *> addTexts(QHBoxLayout *line, QWidget *parent, const
 class PlaylistEditorScreen::BatchCard : public QFrame
 {
   public:
-    explicit BatchCard(PlaylistEditorScreen *screen, const QString &groupId, QWidget *parent)
-        : QFrame(parent), m_screen(screen), m_groupId(groupId)
+    // `sample`: the card is only measured, for one batch after another.
+    BatchCard(PlaylistEditorScreen *screen, const QString &groupId, QWidget *parent,
+              bool sample = false)
+        : QFrame(parent), m_screen(screen), m_groupId(groupId), m_sample(sample)
     {
         setObjectName(QStringLiteral("photoBatchCard"));
         const ColorScheme &scheme = appColorScheme();
@@ -268,7 +282,8 @@ class PlaylistEditorScreen::BatchCard : public QFrame
         QHash<QString, PlaylistItemTile *> kept;
         for (int k = 0; k < members.size(); ++k) {
             const PlaylistItem &member = members.at(k);
-            const QString key = distinctKey(member.id, kept);
+            // A sample's tiles serve each batch measured in turn, by their place.
+            const QString key = m_sample ? QString::number(k) : distinctKey(member.id, kept);
             PlaylistItemTile *tile = m_tiles.take(key);
             if (!tile) {
                 tile = new PlaylistItemTile(member, round, false, *m_screen->m_services.clock,
@@ -277,15 +292,20 @@ class PlaylistEditorScreen::BatchCard : public QFrame
             } else if (!(tile->item() == member) || m_round != round) {
                 tile->setItem(member, round, false);
             }
+            tile->setExpanded(m_screen->m_unfoldedVideos.contains(member.id));
             if (m_membersLayout->indexOf(tile) != k) {
                 m_membersLayout->removeWidget(tile);
                 m_membersLayout->insertWidget(k, tile);
             }
             tile->show();
             kept.insert(key, tile);
-            m_screen->m_tilePositions.insert(tile, start + k);
+            setTilePosition(tile, start + k);
         }
         for (PlaylistItemTile *gone : std::as_const(m_tiles)) {
+            if (m_sample) {
+                delete gone;
+                continue;
+            }
             gone->hide();
             gone->deleteLater();
         }
@@ -300,6 +320,7 @@ class PlaylistEditorScreen::BatchCard : public QFrame
     QColor m_background;
     QPointer<PlaylistEditorScreen> m_screen;
     QString m_groupId;
+    bool m_sample;
     int m_start = 0;
     int m_count = 0;
     bool m_round = false;
@@ -483,9 +504,12 @@ void PlaylistEditorScreen::buildLayout()
 
     m_rowList = new QWidget(page);
     m_rowList->setObjectName(QStringLiteral("rowList"));
-    m_rowsLayout = new QVBoxLayout(m_rowList);
-    m_rowsLayout->setContentsMargins(0, 4, 0, 0);
-    m_rowsLayout->setSpacing(8);
+    auto *rowsLayout = new QVBoxLayout(m_rowList);
+    rowsLayout->setContentsMargins(0, 4, 0, 0);
+    m_rowColumn = new LazyColumn(scroll, m_rowList, 8);
+    rowsLayout->addWidget(m_rowColumn);
+    m_samples = new QWidget(m_rowColumn);
+    m_samples->hide();
     column->addWidget(m_rowList);
 
     m_emptyText = new QLabel(QStringLiteral("Ce programme est vide.\nAppuyez sur + pour ajouter "
@@ -607,7 +631,7 @@ void PlaylistEditorScreen::refreshBusy()
 void PlaylistEditorScreen::wireTile(PlaylistItemTile *tile, bool inBatch)
 {
     // The tile acts on the place its item has now, which the last redraw recorded.
-    const auto at = [this, tile] { return m_tilePositions.value(tile, -1); };
+    const auto at = [tile] { return tile->property(kItemPosition).toInt(); };
     connect(tile, &PlaylistItemTile::editRequested, this, [this, at] { editItem(at()); });
     connect(tile, &PlaylistItemTile::deleteRequested, this, [this, at] { deleteItem(at()); });
     connect(tile, &PlaylistItemTile::durationChanged, this,
@@ -616,6 +640,15 @@ void PlaylistEditorScreen::wireTile(PlaylistItemTile *tile, bool inBatch)
             [this, at](bool keep) { onToggleKeepAspect(at(), keep); });
     connect(tile, &PlaylistItemTile::transitionChanged, this,
             [this, at](const QString &transition) { onTransitionChanged(at(), transition); });
+    connect(tile, &PlaylistItemTile::expandedToggled, this, [this, tile](bool expanded) {
+        if (expanded) {
+            m_unfoldedVideos.insert(tile->item().id);
+        } else {
+            m_unfoldedVideos.remove(tile->item().id);
+        }
+        // The row is taller or shorter now.
+        refreshRows();
+    });
     // Members of a batch are never cut: they are photos.
     if (!inBatch) {
         connect(tile, &PlaylistItemTile::trimVideoToggled, this,
@@ -625,89 +658,155 @@ void PlaylistEditorScreen::wireTile(PlaylistItemTile *tile, bool inBatch)
 
 void PlaylistEditorScreen::refreshRows()
 {
-    const QList<PlaylistRow> rows = buildRows(m_items);
-    const int rowCount = static_cast<int>(rows.size());
-    QHash<QString, Row *> kept;
-    kept.reserve(rowCount);
-    QList<Row *> ordered;
-    ordered.reserve(rowCount);
-    bool inPlace = true;
-    m_tilePositions.clear();
+    m_shownRows = buildRows(m_items);
+    const int rowCount = static_cast<int>(m_shownRows.size());
+    QStringList keys;
+    keys.reserve(rowCount);
+    QHash<QString, int> indexes;
+    indexes.reserve(rowCount);
     for (int r = 0; r < rowCount; ++r) {
-        const PlaylistRow &row = rows.at(r);
-        const QString key = distinctKey(row.key(m_items), kept);
-        Row *widget = m_rows.take(key);
-        if (widget && widget->isBatch() != row.isBatch) {
-            widget->hide();
-            widget->deleteLater();
-            widget = nullptr;
-        }
-        if (!widget) {
-            widget = new Row(this, key, row.isBatch, m_rowList);
-            if (row.isBatch) {
-                widget->card = new BatchCard(this, row.groupId, widget);
-                widget->setContent(widget->card);
-            } else {
-                const PlaylistItem &item = m_items.at(row.start);
-                widget->tile = new PlaylistItemTile(item, m_round, isTrimmed(item.id),
-                                                    *m_services.clock, widget);
-                wireTile(widget->tile, false);
-                widget->setContent(widget->tile);
-            }
-        } else if (!row.isBatch) {
-            const PlaylistItem &item = m_items.at(row.start);
-            const bool trim = isTrimmed(item.id);
-            // setItem redraws the tile: skipped when nothing it shows changed.
-            if (!(widget->tile->item() == item) || widget->shownRound != m_round ||
-                widget->shownTrim != trim) {
-                widget->tile->setItem(item, m_round, trim);
-            }
-        }
-        if (row.isBatch) {
-            widget->card->update(m_items.mid(row.start, row.count), row.start, m_round,
-                                 m_expandedGroups.contains(row.groupId));
-        } else {
-            m_tilePositions.insert(widget->tile, row.start);
-            widget->shownRound = m_round;
-            widget->shownTrim = isTrimmed(m_items.at(row.start).id);
-        }
-        widget->setPosition(r, rowCount);
-        QLayoutItem *placed = m_rowsLayout->itemAt(r);
-        inPlace = inPlace && placed && placed->widget() == widget;
-        ordered.append(widget);
-        widget->show();
-        kept.insert(key, widget);
+        const QString key = distinctKey(m_shownRows.at(r).key(m_items), indexes);
+        indexes.insert(key, r);
+        keys.append(key);
     }
-    for (Row *gone : std::as_const(m_rows)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    // The layout is laid anew in one pass when anything moved, came or went: moving each row to
-    // its place one by one would cost the length of the list for each of them.
-    if (!inPlace || m_rowsLayout->count() != rowCount) {
-        while (m_rowsLayout->count() > 0)
-            delete m_rowsLayout->takeAt(m_rowsLayout->count() - 1);
-        for (Row *row : std::as_const(ordered))
-            m_rowsLayout->addWidget(row);
-    }
-    m_rows = std::move(kept);
+    m_rowKeys = keys;
+    m_rowIndexes = std::move(indexes);
 
     m_rowList->setVisible(!m_items.isEmpty());
     m_emptyText->setVisible(m_items.isEmpty());
+    m_rowColumn->setKeyedRows(
+        std::move(keys), [this](int width) { return rowHeights(width); },
+        [this](int index, QWidget *parent) { return makeRow(index, parent); },
+        [this](int index, QWidget *widget) { return showRow(index, static_cast<Row *>(widget)); });
 }
 
-QStringList PlaylistEditorScreen::shownRowKeys() const
+QWidget *PlaylistEditorScreen::makeRow(int index, QWidget *parent)
 {
-    QStringList keys;
-    for (int i = 0; i < m_rowsLayout->count(); ++i) {
-        if (auto *row = dynamic_cast<Row *>(m_rowsLayout->itemAt(i)->widget())) keys << row->key();
+    const PlaylistRow &row = m_shownRows.at(index);
+    auto *widget = new Row(this, m_rowKeys.at(index), row.isBatch, parent);
+    if (row.isBatch) {
+        widget->card = new BatchCard(this, row.groupId, widget);
+        widget->setContent(widget->card);
+    } else {
+        const PlaylistItem &item = m_items.at(row.start);
+        widget->tile =
+            new PlaylistItemTile(item, m_round, isTrimmed(item.id), *m_services.clock, widget);
+        wireTile(widget->tile, false);
+        widget->setContent(widget->tile);
     }
-    return keys;
+    fillRow(index, widget, true);
+    return widget;
+}
+
+bool PlaylistEditorScreen::showRow(int index, Row *widget)
+{
+    if (widget->isBatch() != m_shownRows.at(index).isBatch) return false;
+    fillRow(index, widget, true);
+    return true;
+}
+
+void PlaylistEditorScreen::fillRow(int index, Row *widget, bool live)
+{
+    const PlaylistRow &row = m_shownRows.at(index);
+    if (row.isBatch) {
+        widget->card->update(m_items.mid(row.start, row.count), row.start, m_round,
+                             m_expandedGroups.contains(row.groupId));
+    } else {
+        const PlaylistItem &item = m_items.at(row.start);
+        const bool trim = isTrimmed(item.id);
+        // setItem redraws the tile: skipped when nothing it shows changed.
+        if (!(widget->tile->item() == item) || widget->shownRound != m_round ||
+            widget->shownTrim != trim) {
+            widget->tile->setItem(item, m_round, trim);
+        }
+        widget->tile->setExpanded(m_unfoldedVideos.contains(item.id));
+        setTilePosition(widget->tile, row.start);
+        widget->shownRound = m_round;
+        widget->shownTrim = trim;
+    }
+    if (live) widget->setPosition(index, static_cast<int>(m_shownRows.size()));
+}
+
+QList<int> PlaylistEditorScreen::rowHeights(int width)
+{
+    const int rowCount = static_cast<int>(m_shownRows.size());
+    if (!m_rowColumn->isVisible()) return QList<int>(rowCount, kUnmeasuredRowHeight);
+    QList<int> heights;
+    heights.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        const PlaylistRow &row = m_shownRows.at(r);
+        const PlaylistItem &first = m_items.at(row.start);
+        MeasuredRow face;
+        face.round = m_round;
+        face.width = width;
+        if (row.isBatch) {
+            face.unfolded = m_expandedGroups.contains(row.groupId);
+            for (int k = 0; face.unfolded && k < row.count; ++k)
+                face.unfoldedMembers.append(
+                    m_unfoldedVideos.contains(m_items.at(row.start + k).id));
+        } else {
+            face.trim = isTrimmed(first.id);
+            face.unfolded = m_unfoldedVideos.contains(first.id);
+        }
+        // Compared in place: copying every item at each change would cost more than the rest.
+        MeasuredRow &known = m_measuredRows[m_rowKeys.at(r)];
+        if (!known.sameFaceAs(face) || known.items.size() != row.count ||
+            !std::equal(known.items.cbegin(), known.items.cend(), m_items.cbegin() + row.start)) {
+            face.items = m_items.mid(row.start, row.count);
+            face.height = measureRow(r, width);
+            known = std::move(face);
+        }
+        heights.append(known.height);
+    }
+    // Rows gone are forgotten once they outnumber those left.
+    if (m_measuredRows.size() > 2 * rowCount) {
+        for (auto it = m_measuredRows.begin(); it != m_measuredRows.end();) {
+            it = m_rowIndexes.contains(it.key()) ? std::next(it) : m_measuredRows.erase(it);
+        }
+    }
+    return heights;
+}
+
+int PlaylistEditorScreen::measureRow(int index, int width)
+{
+    const PlaylistRow &row = m_shownRows.at(index);
+    // One sample per face that a change of item would make again: a batch, and a single item
+    // by video or not and address or not.
+    const PlaylistItem &first = m_items.at(row.start);
+    const int kind = row.isBatch ? 0
+                                 : 1 + (first.type == PlaylistItemType::video ? 1 : 0) +
+                                       (PlaylistItemTile::hasAddressSubtitle(first) ? 2 : 0);
+    Row *sample = m_sampleRows.value(kind);
+    if (!sample) {
+        sample = new Row(this, QString(), row.isBatch, m_samples);
+        if (row.isBatch) {
+            sample->card = new BatchCard(this, QString(), sample, true);
+            sample->setContent(sample->card);
+        } else {
+            sample->tile = new PlaylistItemTile(first, m_round, isTrimmed(first.id),
+                                                *m_services.clock, sample);
+            sample->setContent(sample->tile);
+        }
+        m_sampleRows.insert(kind, sample);
+    }
+    fillRow(index, sample, false);
+    // Never shown, the sample gets no layout requests: every size its layouts remember is
+    // forgotten before it is measured. Its names are dropped so that no search finds it.
+    sample->ensurePolished();
+    for (QWidget *widget : sample->findChildren<QWidget *>()) {
+        widget->setObjectName(QString());
+        widget->updateGeometry();
+    }
+    for (QLayout *layout : sample->findChildren<QLayout *>())
+        layout->invalidate();
+    sample->setObjectName(QString());
+    return sample->hasHeightForWidth() ? sample->heightForWidth(width)
+                                       : sample->sizeHint().height();
 }
 
 QWidget *PlaylistEditorScreen::rowWidget(const QString &key) const
 {
-    return m_rows.value(key);
+    return m_rowColumn->rowWidget(m_rowIndexes.value(key, -1));
 }
 
 void PlaylistEditorScreen::setItems(QList<PlaylistItem> items)

@@ -2,6 +2,7 @@
 
 #include "models/device.h"
 #include "models/playlist_item.h"
+#include "models/playlist_row.h"
 #include "models/program_overlay.h"
 #include "models/saved_playlist.h"
 
@@ -27,6 +28,7 @@ namespace vp {
 struct AppServices;
 class DialogRegistry;
 class DeviceApi;
+class LazyColumn;
 class PlaylistItemTile;
 class Spinner;
 class SwitchRow;
@@ -37,7 +39,10 @@ class SwitchRow;
 // by itself after a successful send; whoever opened it reads the store again on screenClosed.
 //
 // Rows are kept by item id (and batches by "group_" + their group), so a tile whose item changed
-// is updated rather than made again and the field being typed in keeps its focus.
+// is updated rather than made again and the field being typed in keeps its focus. Only the rows
+// in view and a screenful around them exist as widgets; the others are measured once on hidden
+// samples and only their heights are kept, so that a move, an insertion, a removal or a batch
+// unfolded costs the same however long the programme.
 class PlaylistEditorScreen : public QWidget
 {
     Q_OBJECT
@@ -60,9 +65,10 @@ class PlaylistEditorScreen : public QWidget
     bool isSending() const { return m_sending; }
     bool isBusy() const { return m_saving || m_sending; }
     bool isTrimmed(const QString &itemId) const { return m_trimmedVideos.value(itemId, false); }
-    // The keys of the rows shown, top to bottom.
-    QStringList shownRowKeys() const;
-    // The widget of the row with that key; nullptr when it is not shown.
+    // The keys of the rows of the list, top to bottom.
+    QStringList shownRowKeys() const { return m_rowKeys; }
+    // The widget of the row with that key; nullptr when it is not in the list or not made, far
+    // from the view.
     QWidget *rowWidget(const QString &key) const;
 
     // The overlay line's subtitle.
@@ -109,6 +115,15 @@ class PlaylistEditorScreen : public QWidget
     void refreshBusy();
     void placeAddButton();
     void wireTile(PlaylistItemTile *tile, bool inBatch);
+    // The widget of the row at `index` of m_shownRows, and the same widget brought up to date with
+    // what that row is now; false when it cannot show it (a batch where a single item now is).
+    QWidget *makeRow(int index, QWidget *parent);
+    bool showRow(int index, Row *widget);
+    // Gives `widget` the row at `index`; `live` for a row of the list, not a sample.
+    void fillRow(int index, Row *widget, bool live);
+    // The heights of the rows at `width`, measured again only for rows that changed.
+    QList<int> rowHeights(int width);
+    int measureRow(int index, int width);
     void setItems(QList<PlaylistItem> items);
 
     void onTransitionChanged(int index, const QString &transition);
@@ -137,6 +152,8 @@ class PlaylistEditorScreen : public QWidget
     QString m_theme;
     QHash<QString, bool> m_trimmedVideos;
     QSet<QString> m_expandedGroups;
+    // The ids of the videos whose tile shows its settings.
+    QSet<QString> m_unfoldedVideos;
     bool m_saving = false;
     bool m_sending = false;
     bool m_round = false;
@@ -155,14 +172,40 @@ class PlaylistEditorScreen : public QWidget
     QLabel *m_shapeSubtitle = nullptr;
     QLabel *m_roundBand = nullptr;
     QWidget *m_rowList = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
+    LazyColumn *m_rowColumn = nullptr;
     QLabel *m_emptyText = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_sendButton = nullptr;
     Spinner *m_sendSpinner = nullptr;
-    QHash<QString, Row *> m_rows;
-    // Where the item of each tile shown stands in m_items since the last redraw.
-    QHash<const PlaylistItemTile *, int> m_tilePositions;
+    // The rows of m_items as last drawn, their keys and the index of each key.
+    QList<PlaylistRow> m_shownRows;
+    QStringList m_rowKeys;
+    QHash<QString, int> m_rowIndexes;
+    // What a row's height depends on, and that height.
+    struct MeasuredRow
+    {
+        QList<PlaylistItem> items;
+        bool round = false;
+        bool trim = false;
+        // A single video's settings, or a batch's members, shown.
+        bool unfolded = false;
+        // Of an unfolded batch: which members show their settings.
+        QList<bool> unfoldedMembers;
+        int width = -1;
+        int height = 0;
+
+        // Whether all but the items are the same.
+        bool sameFaceAs(const MeasuredRow &other) const
+        {
+            return width == other.width && round == other.round && trim == other.trim &&
+                   unfolded == other.unfolded && unfoldedMembers == other.unfoldedMembers;
+        }
+    };
+    // By row key: the height of each row and what it was measured for.
+    QHash<QString, MeasuredRow> m_measuredRows;
+    // Never shown: the rows made only to be measured, one per kind of face.
+    QWidget *m_samples = nullptr;
+    QHash<int, Row *> m_sampleRows;
 };
 
 } // namespace vp

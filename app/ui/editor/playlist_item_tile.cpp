@@ -399,10 +399,18 @@ void PlaylistItemTile::refresh()
     m_transitionBox->setCurrentIndex(m_transitionBox->findData(transition));
 }
 
+void PlaylistItemTile::setExpanded(bool expanded)
+{
+    if (!m_builtAsVideo || expanded == m_expanded) return;
+    m_expanded = expanded;
+    refresh();
+}
+
 void PlaylistItemTile::toggleExpanded()
 {
     m_expanded = !m_expanded;
     refresh();
+    emit expandedToggled(m_expanded);
 }
 
 bool PlaylistItemTile::eventFilter(QObject *watched, QEvent *event)

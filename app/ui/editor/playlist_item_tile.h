@@ -39,6 +39,8 @@ class PlaylistItemTile : public QFrame
     const PlaylistItem &item() const { return m_item; }
     // Whether a video tile shows its settings.
     bool isExpanded() const { return m_expanded; }
+    // Unfolds or folds a video tile's settings, as its own button does, but without telling.
+    void setExpanded(bool expanded);
 
     static QString titleOf(const PlaylistItem &item);
     static bool hasEditButton(const PlaylistItem &item);
@@ -57,6 +59,8 @@ class PlaylistItemTile : public QFrame
     void trimVideoToggled(bool trim);
     void keepAspectToggled(bool keep);
     void transitionChanged(const QString &wireName);
+    // The user unfolded or folded a video tile's settings: the tile's height changed.
+    void expandedToggled(bool expanded);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

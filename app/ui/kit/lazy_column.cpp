@@ -3,6 +3,7 @@
 #include "ui/kit/release_layout_widgets.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -42,13 +43,57 @@ void LazyColumn::setRowsByWidth(Heights heights, Make make)
     for (QPointer<QWidget> &widget : m_widgets) {
         if (widget) releaseWidget(widget);
     }
+    m_keys.clear();
     m_heightsFor = std::move(heights);
     m_make = std::move(make);
-    m_heightsWidth = rowWidth();
-    m_heights = m_heightsFor ? m_heightsFor(m_heightsWidth) : QList<int>();
+    m_heightsWidth = isVisible() ? rowWidth() : -1;
+    m_heights = m_heightsFor ? m_heightsFor(rowWidth()) : QList<int>();
     m_widgets.assign(m_heights.size(), nullptr);
     m_madeFirst = 0;
     m_madeLast = 0;
+    placeRows();
+    fill();
+}
+
+void LazyColumn::setKeyedRows(QStringList keys, Heights heights, Make make, Update update)
+{
+    // Only the band holds widgets.
+    QHash<QString, QWidget *> made;
+    const bool keyed = m_keys.size() == qsizetype(m_widgets.size());
+    for (int i = m_madeFirst; i < std::min(m_madeLast, int(m_widgets.size())); ++i) {
+        QWidget *widget = m_widgets[i];
+        if (!widget) continue;
+        if (keyed && !made.contains(m_keys.at(i))) {
+            made.insert(m_keys.at(i), widget);
+        } else {
+            releaseWidget(widget);
+        }
+    }
+    m_keys = std::move(keys);
+    m_heightsFor = std::move(heights);
+    m_make = std::move(make);
+    m_heightsWidth = isVisible() ? rowWidth() : -1;
+    m_heights = m_heightsFor(rowWidth());
+    Q_ASSERT(m_heights.size() == m_keys.size());
+    m_widgets.assign(m_heights.size(), nullptr);
+    // The kept rows may now stand anywhere: the band to look at spans them all, and fill()
+    // releases those outside the view's.
+    m_madeFirst = int(m_keys.size());
+    m_madeLast = 0;
+    for (int i = 0; i < m_keys.size() && !made.isEmpty(); ++i) {
+        QWidget *widget = made.take(m_keys.at(i));
+        if (!widget) continue;
+        if (!update(i, widget)) {
+            releaseWidget(widget);
+            continue;
+        }
+        m_widgets[i] = widget;
+        m_madeFirst = std::min(m_madeFirst, i);
+        m_madeLast = i + 1;
+    }
+    for (QWidget *gone : std::as_const(made))
+        releaseWidget(gone);
+    if (m_madeFirst >= m_madeLast) m_madeFirst = m_madeLast = 0;
     placeRows();
     fill();
 }
@@ -91,15 +136,26 @@ void LazyColumn::moveEvent(QMoveEvent *event)
 void LazyColumn::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_heightsFor && rowWidth() != m_heightsWidth) {
-        m_heightsWidth = rowWidth();
-        QList<int> heights = m_heightsFor(m_heightsWidth);
-        if (heights.size() == m_heights.size()) {
-            m_heights = std::move(heights);
-            placeRows();
-        }
-    }
+    refreshHeights();
     fill();
+}
+
+void LazyColumn::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshHeights();
+    fill();
+}
+
+void LazyColumn::refreshHeights()
+{
+    if (!m_heightsFor || !isVisible() || rowWidth() == m_heightsWidth) return;
+    m_heightsWidth = rowWidth();
+    QList<int> heights = m_heightsFor(m_heightsWidth);
+    if (heights.size() == m_heights.size()) {
+        m_heights = std::move(heights);
+        placeRows();
+    }
 }
 
 void LazyColumn::fill()

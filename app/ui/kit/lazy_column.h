@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,9 @@ class LazyColumn : public QWidget
     using Make = std::function<QWidget *(int index, QWidget *parent)>;
     // The heights of the rows, top to bottom, for rows `width` pixels wide.
     using Heights = std::function<QList<int>(int width)>;
+    // Readies the kept widget of a row for the row now at `index`; false when it cannot show that
+    // row, which is then made anew.
+    using Update = std::function<bool(int index, QWidget *widget)>;
 
     // Becomes the widget of `scroll`.
     LazyColumn(QScrollArea *scroll, QMargins margins, int spacing);
@@ -34,6 +38,11 @@ class LazyColumn : public QWidget
     // Replaces every row, whose heights follow the width of the column: they are asked again
     // when it changes.
     void setRowsByWidth(Heights heights, Make make);
+    // Replaces every row as setRowsByWidth does, each known by its key: the widget made for a key
+    // that is still there, wherever it now stands, is kept and handed to `update` instead of being
+    // made again, so that a row moved or changed keeps its state and focus. Only the rows made
+    // are touched: a change costs the same whatever the length of the list.
+    void setKeyedRows(QStringList keys, Heights heights, Make make, Update update);
     int rowCount() const { return int(m_heights.size()); }
     // The row's widget, or nullptr while it is out of the band.
     QWidget *rowWidget(int index) const;
@@ -42,9 +51,13 @@ class LazyColumn : public QWidget
     bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     int rowWidth() const;
+    // Asks the heights again when the width changed since they were asked, or when they were
+    // asked while the column was hidden, its width not yet known.
+    void refreshHeights();
     void placeRows();
     void fill();
 
@@ -52,9 +65,11 @@ class LazyColumn : public QWidget
     QMargins m_margins;
     int m_spacing;
     Heights m_heightsFor;
-    // The width `m_heights` were asked for.
+    // The width `m_heights` were asked for; -1 when asked while hidden.
     int m_heightsWidth = -1;
     QList<int> m_heights;
+    // The rows' keys when they have some, else empty.
+    QStringList m_keys;
     std::vector<int> m_tops;
     Make m_make;
     std::vector<QPointer<QWidget>> m_widgets;
