@@ -426,6 +426,67 @@ TEST_F(PlaylistEditorScreenTest, TilesChangeTheirItemAndKeepTheFocus)
     EXPECT_EQ(editor->items().at(1).durationSec, std::nullopt);
 }
 
+// Only the rows near the view are made: each one, made at once or later, as tall as what it
+// shows, and what the user unfolded stays unfolded when its row is made again.
+TEST_F(PlaylistEditorScreenTest, ALongProgrammeMakesTheRowsNearTheViewAsTallAsTheirContent)
+{
+    QStringList specs;
+    for (int i = 0; i < 40; ++i) {
+        specs << QStringLiteral("t%1").arg(i) << QStringLiteral("v%1").arg(i)
+              << QStringLiteral("p%1a:g%1").arg(i) << QStringLiteral("p%1b:g%1").arg(i);
+    }
+    SavedPlaylist programme = programmeOf(specs);
+    for (PlaylistItem &item : programme.items) {
+        if (item.type == PlaylistItemType::text)
+            item.text = QStringLiteral("Une annonce assez longue. ").repeated(item.id.size() * 4);
+    }
+    open(programme);
+    auto *scroll = named<QScrollArea>(editor, "editorScroll");
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const QStringList keys = editor->shownRowKeys();
+    ASSERT_EQ(keys.size(), 120);
+    EXPECT_EQ(editor->rowWidget(keys.last()), nullptr);
+
+    // Each row made stands 8 px below the one above it, with the height its layout asks for.
+    const auto checkRows = [&] {
+        test::runQueuedEvents();
+        QWidget *above = nullptr;
+        for (const QString &key : keys) {
+            QWidget *shown = editor->rowWidget(key);
+            if (shown) {
+                EXPECT_TRUE(shown->isVisibleTo(editor)) << key.toStdString();
+                EXPECT_EQ(shown->height(), shown->hasHeightForWidth()
+                                               ? shown->heightForWidth(shown->width())
+                                               : shown->sizeHint().height())
+                    << key.toStdString();
+                if (above) {
+                    EXPECT_EQ(shown->y(), above->y() + above->height() + 8);
+                }
+            }
+            above = shown;
+        }
+    };
+    checkRows();
+
+    clickIn(tileOf(QStringLiteral("v0")), "toggleSettingsButton");
+    clickIn(row(QStringLiteral("group_g0")), "batchToggle");
+    checkRows();
+    bar->setValue(bar->maximum());
+    checkRows();
+    EXPECT_EQ(editor->rowWidget(keys.first()), nullptr);
+    EXPECT_NE(editor->rowWidget(keys.last()), nullptr);
+
+    window.resize(700, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.width() == 700; }));
+    checkRows();
+    bar->setValue(0);
+    checkRows();
+    EXPECT_TRUE(tileOf(QStringLiteral("v0"))->isExpanded());
+    EXPECT_EQ(named<QToolButton>(row(QStringLiteral("group_g0")), "batchToggle")->toolTip(),
+              QStringLiteral("Replier le lot"));
+    EXPECT_FALSE(tileOf(QStringLiteral("v1"))->isExpanded());
+}
+
 TEST_F(PlaylistEditorScreenTest, ARepeatedItemIdStillGivesEachItemItsOwnRow)
 {
     // A programme file may repeat an id: each copy keeps a row, and its tile changes that copy.

@@ -1018,6 +1018,9 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
     QScrollBar *bar = scroll->verticalScrollBar();
     const auto showEnd = [bar] { bar->setValue(bar->maximum()); };
     showEnd();
+    // The list's new height reaches the page's layout only at its next pass: told now, so that
+    // the page's size hint below is already the new one.
+    m_rowList->updateGeometry();
     if (scroll->widget()->sizeHint().height() > scroll->widget()->height())
         connect(bar, &QScrollBar::rangeChanged, this, showEnd, Qt::SingleShotConnection);
 }

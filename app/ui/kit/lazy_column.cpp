@@ -19,7 +19,7 @@ constexpr int kLeastBand = 800;
 } // namespace
 
 LazyColumn::LazyColumn(QScrollArea *scroll, QMargins margins, int spacing)
-    : QWidget(scroll), m_scroll(scroll), m_margins(margins), m_spacing(spacing)
+    : QWidget(scroll), m_viewport(scroll->viewport()), m_margins(margins), m_spacing(spacing)
 {
     scroll->setWidget(this);
     scroll->viewport()->installEventFilter(this);
@@ -27,7 +27,7 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QMargins margins, int spacing)
 }
 
 LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing)
-    : QWidget(parent), m_scroll(scroll), m_spacing(spacing)
+    : QWidget(parent), m_viewport(scroll->viewport()), m_spacing(spacing)
 {
     scroll->viewport()->installEventFilter(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
@@ -123,7 +123,7 @@ QWidget *LazyColumn::rowWidget(int index) const
 
 bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) fill();
+    if (watched == m_viewport && event->type() == QEvent::Resize) fill();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -161,10 +161,10 @@ void LazyColumn::refreshHeights()
 void LazyColumn::fill()
 {
     if (m_heights.isEmpty()) return;
-    const int page = std::max(m_scroll->viewport()->height(), kLeastBand);
+    const int page = std::max(m_viewport->height(), kLeastBand);
     // How far the top of the viewport is below this column's top.
     int shownTop = 0;
-    for (const QWidget *w = this; w && w != m_scroll->viewport(); w = w->parentWidget())
+    for (const QWidget *w = this; w && w != m_viewport; w = w->parentWidget())
         shownTop -= w->y();
     const int bandTop = shownTop - page;
     const int bandBottom = shownTop + 2 * page;

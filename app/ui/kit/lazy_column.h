@@ -61,7 +61,9 @@ class LazyColumn : public QWidget
     void placeRows();
     void fill();
 
-    QScrollArea *m_scroll;
+    // The scroll area's viewport, kept from the start: the scroll area is no longer one while it
+    // is being deleted, when its viewport's last events still pass through here.
+    QWidget *m_viewport;
     QMargins m_margins;
     int m_spacing;
     Heights m_heightsFor;
