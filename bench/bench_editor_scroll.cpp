@@ -1,12 +1,12 @@
 // Scrolling a long programme in the editor, at 125 and then 500 rows of real photo files (single
 // photos, and every fifth row a batch of four photos, unfolded): the editor is opened in a
-// 1280 x 720 window, its batches unfolded page by page, then it is scrolled page by page to the end
-// and back, each page drawn whole at once, its last row is moved to the top 20 times, a batch at
-// the top folded or unfolded 20 times and 20 rows deleted from the top, each drawn. Prints the
-// opening time to the first frame, the median and longest frame of the first pass (the photos still
-// being decoded, off the UI thread), of the second, and of the moves, each as a ratio of the
-// reference: the same window drawn with an empty programme, in the same run. A long list is fine
-// when its frames do not grow with it.
+// 1280 x 720 window, its batches unfolded page by page, then it is scrolled page by page to the
+// end and back, each page drawn whole at once, its last row is moved to the top 20 times, a batch
+// at the top folded or unfolded 20 times and 20 rows deleted from the top, each drawn. Prints the
+// opening time to the first frame, the median and longest frame of the first pass (the photos
+// still being decoded, off the UI thread), of the second, of the moves, folds and deletions, each
+// as a ratio of the reference: the same window drawn with an empty programme, in the same run. A
+// long list is fine when its frames do not grow with it.
 #include "app_services.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
@@ -233,21 +233,16 @@ int main(int argc, char **argv)
 
         std::printf("%d rows (%d photos, batches unfolded): first frame %.0f ms\n", count, photo,
                     firstFrame);
-        std::printf("  first pass:  median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
-                    first.median, first.median / reference, first.longest,
-                    first.longest / reference);
-        std::printf("  second pass: median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
-                    second.median, second.median / reference, second.longest,
-                    second.longest / reference);
-        std::printf("  row moves:   median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
-                    moves.median, moves.median / reference, moves.longest,
-                    moves.longest / reference);
-        std::printf("  batch folds: median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
-                    unfolds.median, unfolds.median / reference, unfolds.longest,
-                    unfolds.longest / reference);
-        std::printf("  deletions:   median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n",
-                    deletions.median, deletions.median / reference, deletions.longest,
-                    deletions.longest / reference);
+        const auto print = [reference](const char *name, const Frames &frames) {
+            std::printf("  %-12s median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n", name,
+                        frames.median, frames.median / reference, frames.longest,
+                        frames.longest / reference);
+        };
+        print("first pass:", first);
+        print("second pass:", second);
+        print("row moves:", moves);
+        print("batch folds:", unfolds);
+        print("deletions:", deletions);
         stack->pop();
         delete editor;
         settle();
