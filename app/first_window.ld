@@ -14,11 +14,14 @@ SECTIONS
   {
     /* Static initialisers all run at load. */
     *(.text.startup .text.startup.*)
+    *(.text._Z27qInitResources_vp_resourcesv)
     *(.text._ZN12QWeakPointerI7QObjectED2Ev)
+    *(.text._ZN17QArrayDataPointerI10QByteArrayED2Ev)
     *(.text._ZN17QArrayDataPointerI8QPointerI7QWidgetEE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS3_)
     *(.text._ZN17QArrayDataPointerIDsED2Ev)
     *(.text._ZN17QArrayDataPointerIN2vp6DeviceEED2Ev)
     *(.text._ZN17QArrayDataPointerIP15QAbstractButtonE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS2_)
+    *(.text._ZN17QArrayDataPointerIcED2Ev)
     *(.text._ZN2vp10DevicesTab10refreshAllEPZNS0_10refreshAllEvE38_ZN2vp10DevicesTab10refreshAllEv.Frame.actor)
     *(.text._ZN2vp10DevicesTab10refreshAllEPZNS0_10refreshAllEvE38_ZN2vp10DevicesTab10refreshAllEv.Frame.destroy)
     *(.text._ZN2vp10DevicesTab10refreshAllEv)
@@ -169,6 +172,7 @@ SECTIONS
     *(.text._ZNSt17_Function_handlerIFSt10unique_ptrIN2vp8Ms365ApiESt14default_deleteIS2_EEvEZNS1_12_GLOBAL__N_15makerIS2_7QStringEESt8functionIFS0_IT_S3_ISB_EEvEET0_EUlvE_E10_M_managerERSt9_Any_dataRKSJ_St18_Manager_operation)
     *(.text._ZNSt17_Function_handlerIFSt10unique_ptrIN2vp9DeviceApiESt14default_deleteIS2_EEvEZNS1_11AppServices8standardENS1_7ApiKeysEEUlvE_E9_M_invokeERKSt9_Any_data)
     *(.text._ZNSt17_Function_handlerIFSt10unique_ptrIN2vp9TikTokApiESt14default_deleteIS2_EEvEZNS1_12_GLOBAL__N_15makerIS2_7QStringEESt8functionIFS0_IT_S3_ISB_EEvEET0_EUlvE_E10_M_managerERSt9_Any_dataRKSJ_St18_Manager_operation)
+    *(.text._ZNSt6vectorIN5QCoro4TaskIvEESaIS2_EED2Ev)
     *(.text._ZNSt6vectorINSt7__n486116coroutine_handleIvEESaIS2_EEC2ERKS4_)
     *(.text._ZNSt6vectorIbSaIbEE13_M_insert_auxESt13_Bit_iteratorb.isra.0)
     *(.text._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE12_M_constructIPcEEvT_S7_St20forward_iterator_tag.isra.0)
