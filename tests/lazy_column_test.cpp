@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace vp {
 namespace {
@@ -115,6 +116,29 @@ TEST_F(LazyColumnTest, KeyedRowsKeepTheirWidgetsWhereverTheyMove)
     test::runQueuedEvents();
     EXPECT_EQ(column->rowWidget(0), nullptr);
     EXPECT_EQ(shownTexts().last(), QStringLiteral("r98"));
+}
+
+TEST_F(LazyColumnTest, TheRowHoldingTheFocusStaysUntilItLosesIt)
+{
+    setKeys(keysFrom(0, 99));
+    scroll.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
+    const QPointer<QWidget> focused = column->rowWidget(0);
+    const QPointer<QWidget> other = column->rowWidget(1);
+    focused->setFocusPolicy(Qt::StrongFocus);
+    focused->setFocus();
+    ASSERT_TRUE(focused->hasFocus());
+    QScrollBar *bar = scroll.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    test::runQueuedEvents();
+    EXPECT_TRUE(other.isNull());
+    EXPECT_EQ(column->rowWidget(0), focused.data());
+    EXPECT_TRUE(focused->hasFocus());
+
+    focused->clearFocus();
+    bar->setValue(bar->maximum() - kRowHeight);
+    test::runQueuedEvents();
+    EXPECT_TRUE(focused.isNull());
 }
 
 TEST_F(LazyColumnTest, HeightsAskedWhileHiddenAreAskedAgainOnceShown)

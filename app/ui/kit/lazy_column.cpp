@@ -2,6 +2,7 @@
 
 #include "ui/kit/release_layout_widgets.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QScrollArea>
@@ -181,15 +182,24 @@ void LazyColumn::fill()
     }
     const int last =
         int(std::lower_bound(m_tops.begin(), m_tops.end(), bandBottom) - m_tops.begin());
-    // Only the rows of the old band and of the new one are touched.
+    // Only the rows of the old band and of the new one are touched. The row holding the focus
+    // stays, wherever it goes: what is being typed in it is not lost to a turn of the wheel.
+    const int width = rowWidth();
+    const QWidget *focus = QApplication::focusWidget();
+    int keptFirst = first;
+    int keptLast = last;
     for (int i = m_madeFirst; i < std::min(m_madeLast, count); ++i) {
         QPointer<QWidget> &widget = m_widgets[i];
-        if ((i < first || i >= last) && widget) {
-            releaseWidget(widget);
-            widget = nullptr;
+        if ((i >= first && i < last) || !widget) continue;
+        if (widget->isAncestorOf(focus)) {
+            widget->setGeometry(m_margins.left(), m_tops[i], width, m_heights[i]);
+            keptFirst = std::min(keptFirst, i);
+            keptLast = std::max(keptLast, i + 1);
+            continue;
         }
+        releaseWidget(widget);
+        widget = nullptr;
     }
-    const int width = rowWidth();
     for (int i = first; i < last; ++i) {
         QPointer<QWidget> &widget = m_widgets[i];
         if (!widget) widget = m_make(i, this);
@@ -197,8 +207,8 @@ void LazyColumn::fill()
         widget->setGeometry(m_margins.left(), m_tops[i], width, m_heights[i]);
         widget->show();
     }
-    m_madeFirst = first;
-    m_madeLast = last;
+    m_madeFirst = keptFirst;
+    m_madeLast = keptLast;
 }
 
 } // namespace vp

@@ -16,7 +16,7 @@ namespace vp {
 // The content of a vertical scroll area that lists rows of known heights, where only the rows in
 // view and a screenful on each side exist as widgets: a list of thousands of rows costs what a few
 // screenfuls do, to show and to scroll. Rows leaving that band are deleted, and made again by
-// `make` when they come back.
+// `make` when they come back; the row holding the focus is kept until it loses it.
 class LazyColumn : public QWidget
 {
   public:
