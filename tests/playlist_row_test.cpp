@@ -126,6 +126,7 @@ TEST(PlaylistRows, MoveToTakesThePlaceOfTheChosenRow)
     const QList<Case> cases = {
         {"the row just above: before it", 2, 1, {"x", "y", "a", "b", "z"}},
         {"the last row: at the end", 1, 3, {"x", "y", "z", "a", "b"}},
+        {"the batch just below: after it", 0, 1, {"a", "b", "x", "y", "z"}},
         {"the first row: at the start", 3, 0, {"z", "x", "a", "b", "y"}},
         {"itself: nothing", 1, 1, {"x", "a", "b", "y", "z"}},
         {"outside: nothing", 0, 4, {"x", "a", "b", "y", "z"}},

@@ -2,31 +2,14 @@
 
 #include "models/item_titles.h"
 
+#include <algorithm>
+
 namespace vp {
 
 namespace {
 
 // What a photo without a duration of its own is shown with in its tile.
 constexpr int kShownPhotoDuration = 5;
-
-// The items of `items` cut at the rows' bounds, in order.
-QList<QList<PlaylistItem>> runsOf(const QList<PlaylistItem> &items, const QList<PlaylistRow> &rows)
-{
-    QList<QList<PlaylistItem>> runs;
-    runs.reserve(rows.size());
-    for (const PlaylistRow &row : rows)
-        runs.append(items.mid(row.start, row.count));
-    return runs;
-}
-
-QList<PlaylistItem> flatten(const QList<QList<PlaylistItem>> &runs, qsizetype size)
-{
-    QList<PlaylistItem> items;
-    items.reserve(size);
-    for (const QList<PlaylistItem> &run : runs)
-        items.append(run);
-    return items;
-}
 
 } // namespace
 
@@ -84,9 +67,19 @@ QList<PlaylistItem> moveRowTo(const QList<PlaylistItem> &items, int from, int to
     if (from < 0 || from >= rows.size() || to < 0 || to >= rows.size() || from == to) {
         return items;
     }
-    QList<QList<PlaylistItem>> runs = runsOf(items, rows);
-    runs.move(from, to);
-    return flatten(runs, items.size());
+    // One copy of the list, whose items between the two places turn round: a long programme is
+    // not copied item by item again for each of its rows.
+    const PlaylistRow &moving = rows.at(from);
+    const PlaylistRow &target = rows.at(to);
+    QList<PlaylistItem> moved = items;
+    const auto at = [&moved](int index) { return moved.begin() + index; };
+    if (from < to) {
+        std::rotate(at(moving.start), at(moving.start + moving.count),
+                    at(target.start + target.count));
+    } else {
+        std::rotate(at(target.start), at(moving.start), at(moving.start + moving.count));
+    }
+    return moved;
 }
 
 QString rowLabel(const PlaylistRow &row, const QList<PlaylistItem> &items)
