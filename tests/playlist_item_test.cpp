@@ -421,6 +421,9 @@ TEST(PlaylistItem, WrongJsonTypeFailsNamingTheKey)
         {R"({"funeralQrEnabled":1})", "funeralQrEnabled"},
         {R"({"_batchGroupId":{}})", "_batchGroupId"},
         {R"({"theme":false})", "theme"},
+        // Of several wrong values, the one read first names the failure, wherever it stands.
+        {R"({"theme":false,"durationSec":"10"})", "durationSec"},
+        {R"({"mute":"oui","id":7})", "id"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);

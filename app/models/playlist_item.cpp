@@ -3,8 +3,10 @@
 #include "config/api_keys.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 namespace vp {
@@ -101,11 +103,23 @@ constexpr Field kFields[] = {
     {"theme", &PlaylistItem::theme},
 };
 
-bool isKnownKey(std::string_view key)
+// Where the reader puts what it finds under a known key: the field's row in kFields, or these.
+constexpr std::size_t kIdSlot = std::size(kFields);
+constexpr std::size_t kTypeSlot = kIdSlot + 1;
+
+// The slot of every known key, found in one look-up per key of an item rather than by a search
+// of the table.
+const std::unordered_map<std::string_view, std::size_t> &slotOfKey()
 {
-    if (key == kIdKey || key == kTypeKey) return true;
-    return std::any_of(std::begin(kFields), std::end(kFields),
-                       [key](const Field &field) { return key == field.key; });
+    static const std::unordered_map<std::string_view, std::size_t> known = [] {
+        std::unordered_map<std::string_view, std::size_t> table;
+        for (std::size_t i = 0; i < std::size(kFields); ++i)
+            table.emplace(kFields[i].key, i);
+        table.emplace(kIdKey, kIdSlot);
+        table.emplace(kTypeKey, kTypeSlot);
+        return table;
+    }();
+    return known;
 }
 
 template <typename Member> const char *keyOf(Member member)
@@ -395,39 +409,47 @@ PlaylistItem PlaylistItem::fromJson(const Json &input)
 {
     json::requireObject(input, "élément du programme");
 
-    // One pass sorts the keys: the fields are then read from the few known ones, so an item with
-    // tens of thousands of unknown keys is not searched once per field.
+    // One pass sorts the keys, each through one look-up: the known ones are noted where they are
+    // (a null counts as absent), the others go to `extra`. Neither an item with tens of thousands
+    // of unknown keys nor the many fields cost a search each. The fields are then read in the
+    // table's order, so a wrong value is always reported under the same key.
     PlaylistItem item;
-    Json object = Json::object();
+    std::array<const Json *, kTypeSlot + 1> found{};
     {
         json::ObjectWriter extra(item.extra);
-        for (const auto &[key, value] : input.items()) {
-            if (isKnownKey(key))
-                object[key] = value;
-            else
+        const auto &known = slotOfKey();
+        for (const auto &[key, value] : input.get_ref<const Json::object_t &>()) {
+            const auto slot = known.find(key);
+            if (slot == known.end())
                 extra[key] = value;
+            else
+                found[slot->second] = value.is_null() ? nullptr : &value;
         }
     }
 
-    item.id = json::string(object, kIdKey);
-    const QString typeText = json::string(object, kTypeKey);
+    if (found[kIdSlot]) item.id = json::stringValue(*found[kIdSlot], kIdKey);
+    const QString typeText =
+        found[kTypeSlot] ? json::stringValue(*found[kTypeSlot], kTypeKey) : QString();
     item.type = typeFromWire(typeText);
     if (item.type == PlaylistItemType::unknown) item.rawType = typeText;
 
-    for (const Field &field : kFields) {
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+        const Json *value = found[i];
+        if (!value) continue;
+        const char *key = kFields[i].key;
         std::visit(
             [&](auto member) {
                 using Member = decltype(member);
                 if constexpr (std::is_same_v<Member, TextField>)
-                    item.*member = json::optString(object, field.key);
+                    item.*member = json::stringValue(*value, key);
                 else if constexpr (std::is_same_v<Member, IntField>)
-                    item.*member = json::optInt<int>(object, field.key);
+                    item.*member = json::intValue<int>(*value, key);
                 else if constexpr (std::is_same_v<Member, BoolField>)
-                    item.*member = json::optBool(object, field.key);
+                    item.*member = json::boolValue(*value, key);
                 else
-                    item.*member = json::optReal(object, field.key);
+                    item.*member = json::realValue(*value, key);
             },
-            field.member);
+            kFields[i].member);
     }
     return item;
 }

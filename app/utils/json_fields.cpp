@@ -21,28 +21,43 @@ const Json *find(const Json &object, std::string_view key)
     return &*it;
 }
 
+QString stringValue(const Json &value, std::string_view key)
+{
+    if (!value.is_string()) throw JsonTypeError(std::string(key), "un texte");
+    return toQString(value.get_ref<const std::string &>());
+}
+
+bool boolValue(const Json &value, std::string_view key)
+{
+    if (!value.is_boolean()) throw JsonTypeError(std::string(key), "vrai ou faux");
+    return value.get<bool>();
+}
+
+double realValue(const Json &value, std::string_view key)
+{
+    if (!value.is_number()) throw JsonTypeError(std::string(key), "un nombre");
+    return value.get<double>();
+}
+
 std::optional<QString> optString(const Json &object, std::string_view key)
 {
     const Json *value = find(object, key);
     if (!value) return std::nullopt;
-    if (!value->is_string()) throw JsonTypeError(std::string(key), "un texte");
-    return toQString(value->get_ref<const std::string &>());
+    return stringValue(*value, key);
 }
 
 std::optional<bool> optBool(const Json &object, std::string_view key)
 {
     const Json *value = find(object, key);
     if (!value) return std::nullopt;
-    if (!value->is_boolean()) throw JsonTypeError(std::string(key), "vrai ou faux");
-    return value->get<bool>();
+    return boolValue(*value, key);
 }
 
 std::optional<double> optReal(const Json &object, std::string_view key)
 {
     const Json *value = find(object, key);
     if (!value) return std::nullopt;
-    if (!value->is_number()) throw JsonTypeError(std::string(key), "un nombre");
-    return value->get<double>();
+    return realValue(*value, key);
 }
 
 const Json *optObject(const Json &object, std::string_view key)

@@ -92,6 +92,17 @@ template <std::integral T> T numberToInteger(const Json &value)
 // The value under key, or nullptr when the key is absent or null. `object` must be an object.
 const Json *find(const Json &object, std::string_view key);
 
+// A value found under `key`, neither absent nor null, read as a field's type: JsonTypeError naming
+// the key on another JSON type.
+QString stringValue(const Json &value, std::string_view key);
+bool boolValue(const Json &value, std::string_view key);
+double realValue(const Json &value, std::string_view key);
+template <std::integral T> T intValue(const Json &value, std::string_view key)
+{
+    if (!value.is_number()) throw JsonTypeError(std::string(key), "un nombre");
+    return numberToInteger<T>(value);
+}
+
 std::optional<QString> optString(const Json &object, std::string_view key);
 std::optional<bool> optBool(const Json &object, std::string_view key);
 std::optional<double> optReal(const Json &object, std::string_view key);
@@ -103,8 +114,7 @@ template <std::integral T> std::optional<T> optInt(const Json &object, std::stri
 {
     const Json *value = find(object, key);
     if (!value) return std::nullopt;
-    if (!value->is_number()) throw JsonTypeError(std::string(key), "un nombre");
-    return numberToInteger<T>(*value);
+    return intValue<T>(*value, key);
 }
 
 inline QString string(const Json &object, std::string_view key, const QString &fallback = {})
