@@ -256,6 +256,27 @@ TEST_F(DevicesTabTest, ChecksFinishingTogetherLoseNothing)
     EXPECT_EQ(after[1].name, QStringLiteral("Bureau du directeur"));
 }
 
+// A long list's answers come back together: their times are written in a few writes of the
+// list, not one whole-list write per player.
+TEST_F(DevicesTabTest, AnswersComingTogetherAreStoredTogether)
+{
+    FakePlayer shared;
+    answerAfter(shared, 200);
+    QList<Device> devices;
+    for (int i = 0; i < 30; ++i)
+        devices.append(
+            player(QStringLiteral("p%1").arg(i), QStringLiteral("Écran %1").arg(i), shared.port()));
+    open(devices);
+    QSignalSpy finished(tab, &DevicesTab::checksFinished);
+    const int writesBefore = preferences->writeCount;
+    ASSERT_TRUE(finished.wait(10000));
+    for (const Device &device : stored()) {
+        EXPECT_EQ(device.lastSeenAt, kNow) << device.id.toStdString();
+        EXPECT_EQ(tab->statusOf(device.id), DeviceStatus::online) << device.id.toStdString();
+    }
+    EXPECT_LE(preferences->writeCount - writesBefore, 15);
+}
+
 TEST_F(DevicesTabTest, RemovingAPlayerDuringItsCheckKeepsItRemoved)
 {
     FakePlayer slowPlayer;

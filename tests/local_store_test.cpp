@@ -128,24 +128,33 @@ TEST_F(LocalStoreTest, ScheduleForDeviceIsTheFirstOfThatPlayer)
     EXPECT_EQ(awaitTask(store.loadScheduleForDevice(QStringLiteral("c"))), std::nullopt);
 }
 
-TEST_F(LocalStoreTest, LastSeenUpdateChangesOnlyThatFieldOfAStoredPlayer)
+TEST_F(LocalStoreTest, LastSeenUpdateChangesOnlyThatFieldOfTheStoredPlayers)
 {
     awaitTask(store.saveDevices({device(QStringLiteral("a"), QStringLiteral("Ancien nom")),
-                                 device(QStringLiteral("b"), QStringLiteral("Bureau"))}));
-    // The detail screen renames the player while the tab's check of it is still running.
+                                 device(QStringLiteral("b"), QStringLiteral("Bureau")),
+                                 device(QStringLiteral("c"), QStringLiteral("Caisse"))}));
+    // The detail screen renames a player, and another is removed, while the tab's checks of them
+    // are still running.
     awaitTask(store.upsertDevice(device(QStringLiteral("a"), QStringLiteral("Nouveau nom"))));
-    EXPECT_TRUE(awaitTask(store.updateDeviceLastSeen(QStringLiteral("a"), stamp)));
-    Device expected = device(QStringLiteral("a"), QStringLiteral("Nouveau nom"));
-    expected.lastSeenAt = stamp;
-    EXPECT_EQ(awaitTask(store.loadDevices()),
-              (QList<Device>{expected, device(QStringLiteral("b"), QStringLiteral("Bureau"))}));
-
-    // A player removed while its check was running is not brought back.
     awaitTask(store.removeDevice(QStringLiteral("b")));
-    const int writes = preferences.writeCount;
-    EXPECT_FALSE(awaitTask(store.updateDeviceLastSeen(QStringLiteral("b"), stamp)));
+    const QDateTime later = stamp.addSecs(5);
+    int writes = preferences.writeCount;
+    EXPECT_EQ(awaitTask(store.updateDevicesLastSeen({{QStringLiteral("a"), stamp},
+                                                     {QStringLiteral("b"), stamp},
+                                                     {QStringLiteral("c"), later}})),
+              (QSet<QString>{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(preferences.writeCount, writes + 1);
+    Device renamed = device(QStringLiteral("a"), QStringLiteral("Nouveau nom"));
+    renamed.lastSeenAt = stamp;
+    Device other = device(QStringLiteral("c"), QStringLiteral("Caisse"));
+    other.lastSeenAt = later;
+    EXPECT_EQ(awaitTask(store.loadDevices()), (QList<Device>{renamed, other}));
+
+    // Only removed players: nothing is brought back, nothing written.
+    writes = preferences.writeCount;
+    EXPECT_TRUE(awaitTask(store.updateDevicesLastSeen({{QStringLiteral("b"), stamp}})).isEmpty());
     EXPECT_EQ(preferences.writeCount, writes);
-    EXPECT_EQ(deviceIds(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(deviceIds(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
 // A player added without an id of its own (typed, or announced without one) gets a new id each
@@ -207,7 +216,7 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
         EXPECT_THROW(awaitTask(store.upsertDevice(device(QStringLiteral("nouveau")))),
                      LocalStoreError);
         EXPECT_THROW(awaitTask(store.removeDevice(QStringLiteral("a"))), LocalStoreError);
-        EXPECT_THROW(awaitTask(store.updateDeviceLastSeen(QStringLiteral("a"), stamp)),
+        EXPECT_THROW(awaitTask(store.updateDevicesLastSeen({{QStringLiteral("a"), stamp}})),
                      LocalStoreError);
         EXPECT_EQ(preferences.getString(LocalStore::devicesKey), raw);
     }
@@ -231,7 +240,9 @@ TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresErr
     const std::function<void()> calls[] = {
         [&] { awaitTask(store.upsertDevice(device(QStringLiteral("a")))); },
         [&] { awaitTask(store.loadPlaylists()); },
-        [&] { awaitTask(store.updateDeviceLastSeen(QStringLiteral("a"), stamp)); },
+        [&] {
+            awaitTask(store.updateDevicesLastSeen({{QStringLiteral("a"), stamp}}));
+        },
         [&] { awaitTask(store.loadScheduleForDevice(QStringLiteral("a"))); },
         [&] { store.lastQueueDeviceId(); },
         [&] { store.setLastQueueDeviceId(QStringLiteral("a")); },

@@ -287,16 +287,20 @@ QCoro::Task<> LocalStore::removeDevice(QString id)
     co_return;
 }
 
-QCoro::Task<bool> LocalStore::updateDeviceLastSeen(QString id, QDateTime seenAt)
+QCoro::Task<QSet<QString>> LocalStore::updateDevicesLastSeen(QHash<QString, QDateTime> seenAt)
 {
     co_return guarded([&] {
-        return change<Device>(m_preferences, deviceForm(), [&](QList<Device> &list) {
-            const auto it = std::find_if(list.begin(), list.end(),
-                                         [&](const Device &entry) { return entry.id == id; });
-            if (it == list.end()) return false;
-            it->lastSeenAt = seenAt;
-            return true;
+        QSet<QString> stored;
+        change<Device>(m_preferences, deviceForm(), [&](QList<Device> &list) {
+            for (Device &entry : list) {
+                const auto seen = seenAt.constFind(entry.id);
+                if (seen == seenAt.cend()) continue;
+                entry.lastSeenAt = *seen;
+                stored.insert(entry.id);
+            }
+            return !stored.isEmpty();
         });
+        return stored;
     });
 }
 

@@ -9,7 +9,9 @@
 #include "platform/preferences.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -81,10 +83,10 @@ class LocalStore
     QCoro::Task<Device> upsertDeviceByAddress(Device device);
     // Removes every player with that id; its schedule stays.
     QCoro::Task<> removeDevice(QString deviceId);
-    // Sets only the last-seen time of the stored player with that id, so that a check that
-    // answers late neither undoes a rename made meanwhile nor brings back a removed player.
-    // Returns false, writing nothing, when the player is no longer stored.
-    QCoro::Task<bool> updateDeviceLastSeen(QString deviceId, QDateTime seenAt);
+    // Sets only the last-seen times of the stored players named, in one write, so that checks
+    // that answer late neither undo a rename made meanwhile nor bring back a removed player.
+    // Returns the ids that are stored; writes nothing when none is.
+    QCoro::Task<QSet<QString>> updateDevicesLastSeen(QHash<QString, QDateTime> seenAt);
 
     QCoro::Task<QList<DeviceSchedule>> loadSchedules();
     QCoro::Task<> saveSchedules(QList<DeviceSchedule> schedules);

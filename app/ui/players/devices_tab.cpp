@@ -35,11 +35,13 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotimer.h>
 
+#include <utility>
 #include <vector>
 
 namespace vp {
@@ -53,6 +55,8 @@ constexpr int kUnderFloatingButton = 88;
 // Checks whose requests are sent in one turn of the event loop: a long list sends them over a few
 // turns, so that neither the first frame nor any later one waits for a thousand requests.
 constexpr int kChecksPerTurn = 25;
+// How long the last-seen times of the players that answer are gathered before they are stored.
+constexpr auto kSeenTimesWindow = 100ms;
 
 QFrame *divider(QWidget *parent)
 {
@@ -298,6 +302,8 @@ QCoro::Task<> DevicesTab::refreshAll()
         co_await check;
     }
     if (!stillShown(self)) co_return;
+    co_await storeSeenTimes();
+    if (!stillShown(self)) co_return;
     if (--m_refreshes == 0) {
         m_refreshIndicator->hide();
         m_refreshButton->setEnabled(true);
@@ -321,28 +327,47 @@ QCoro::Task<> DevicesTab::pingDevice(Device device)
         co_return;
     }
 
-    const QDateTime seenAt = m_services.clock->now();
-    bool stored = false;
+    // The time is stored with those of the other players that answer meanwhile: one write of
+    // the list for them all, not one each.
+    m_seenToStore.insert(device.id, m_services.clock->now());
+    if (!m_storeSeenQueued) {
+        m_storeSeenQueued = true;
+        QTimer::singleShot(kSeenTimesWindow, this, [this] { storeSeenTimes(); });
+    }
+}
+
+QCoro::Task<> DevicesTab::storeSeenTimes()
+{
+    QPointer<DevicesTab> self(this);
+    m_storeSeenQueued = false;
+    const QHash<QString, QDateTime> seen = std::exchange(m_seenToStore, {});
+    if (seen.isEmpty()) co_return;
+    QSet<QString> stored;
+    bool failed = false;
     try {
-        // Only this player's time is written, on the list as it is stored now: a whole-list write
-        // here would undo the other checks' times, and bring back a player removed meanwhile.
-        stored = co_await m_services.store.updateDeviceLastSeen(device.id, seenAt);
+        // Only these players' times are written, on the list as it is stored now: a whole-list
+        // write here would bring back a player removed meanwhile or undo a rename.
+        stored = co_await m_services.store.updateDevicesLastSeen(seen);
     } catch (const LocalStoreError &) {
-        setStatus(device.id, DeviceStatus::offline);
-        co_return;
+        failed = true;
     } catch (const PreferencesError &) {
-        setStatus(device.id, DeviceStatus::offline);
-        co_return;
+        failed = true;
     }
     if (!stillShown(self)) co_return;
-    if (stored) {
-        // Kept here for the card made when the player scrolls into view.
-        for (const int index : m_indexOf.values(device.id)) {
-            m_devices[index].lastSeenAt = seenAt;
-            if (DeviceTile *tile = tileAt(index)) tile->setLastSeenAt(seenAt);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (failed) {
+            setStatus(it.key(), DeviceStatus::offline);
+            continue;
         }
+        if (stored.contains(it.key())) {
+            // Kept here for the card made when the player scrolls into view.
+            for (const int index : m_indexOf.values(it.key())) {
+                m_devices[index].lastSeenAt = it.value();
+                if (DeviceTile *tile = tileAt(index)) tile->setLastSeenAt(it.value());
+            }
+        }
+        setStatus(it.key(), DeviceStatus::online);
     }
-    setStatus(device.id, DeviceStatus::online);
 }
 
 void DevicesTab::setStatus(const QString &deviceId, DeviceStatus status)

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -80,6 +81,8 @@ class DevicesTab : public QWidget
     void openDeviceDetail(const Device &device);
     QCoro::Task<> openQueueConsole(Device device);
     QCoro::Task<> pingDevice(Device device);
+    // Writes the last-seen times gathered, then shows them and those players as online.
+    QCoro::Task<> storeSeenTimes();
     QCoro::Task<> showAddedDevice(Device device);
     void setStatus(const QString &deviceId, DeviceStatus status);
     void rebuildList();
@@ -102,6 +105,9 @@ class DevicesTab : public QWidget
     bool m_loading = true;
     QString m_loadFailure;
     int m_refreshes = 0;
+    // The players that answered since the last write of their times, and when.
+    QHash<QString, QDateTime> m_seenToStore;
+    bool m_storeSeenQueued = false;
 
     QStackedWidget *m_body = nullptr;
     QWidget *m_listPage = nullptr;
