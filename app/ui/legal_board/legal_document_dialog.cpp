@@ -12,6 +12,7 @@
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/text_color.h"
 #include "ui/kit/time_picker_dialog.h"
 #include "utils/file_labels.h"
 
@@ -40,14 +41,6 @@ QLabel *boldLine(const QString &text, QWidget *parent, int pixelSize = 0)
     font.setWeight(QFont::Bold);
     if (pixelSize > 0) font.setPixelSize(pixelSize);
     label->setFont(font);
-    return label;
-}
-
-QLabel *coloured(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 

@@ -9,8 +9,10 @@
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
+#include "ui/kit/rounded_surface.h"
 #include "ui/kit/row_buttons.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/text_color.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/legal_board/legal_document_dialog.h"
 #include "ui/legal_board/legal_icon_tile.h"
@@ -68,9 +70,7 @@ class StateChip : public QLabel
         setFont(bold);
         setContentsMargins(8, 2, 8, 2);
         m_background = QColor(style.background);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, QColor(style.text));
-        setPalette(palette);
+        setTextColor(this, QColor(style.text));
         setProperty("background", style.background);
         setProperty("ink", style.text);
     }
@@ -78,27 +78,13 @@ class StateChip : public QLabel
   protected:
     void paintEvent(QPaintEvent *event) override
     {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_background);
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
+        paintRoundedSurface(this, m_background, 6);
         QLabel::paintEvent(event);
     }
 
   private:
     QColor m_background;
 };
-
-QLabel *coloured(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 // Between two folder cards.
 constexpr int kCardGap = 10;

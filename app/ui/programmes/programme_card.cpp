@@ -5,12 +5,12 @@
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/rounded_surface.h"
+#include "ui/kit/text_color.h"
 #include "utils/color_for.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,27 +31,13 @@ class MoreTile : public QLabel
   protected:
     void paintEvent(QPaintEvent *event) override
     {
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_tile);
-            painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        }
+        paintRoundedSurface(this, m_tile, 6);
         QLabel::paintEvent(event);
     }
 
   private:
     QColor m_tile;
 };
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
