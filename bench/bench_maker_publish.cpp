@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -58,9 +60,14 @@ Run runOurs(const QString &baseUrl, const QString &caFile, const QString &video)
 {
     vp::MakerServiceOptions options;
     options.baseUrl = baseUrl;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(caFile);
-    options.tls = tls;
+    // The system's authorities and the sink's, as the tests' clients trust them.
+    QByteArray authorities;
+    for (const QSslCertificate &authority :
+         QSslConfiguration::defaultConfiguration().caCertificates())
+        authorities += authority.toPem();
+    QFile ca(caFile);
+    if (ca.open(QIODevice::ReadOnly)) authorities += ca.readAll();
+    options.trustedAuthorities = authorities;
     vp::MetaApi api(options);
     const vp::MetaConnection connection{QStringLiteral("bench-connection"),
                                         QStringLiteral("bench-secret"), std::nullopt};

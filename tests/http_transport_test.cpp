@@ -112,7 +112,7 @@ TEST(HttpTransport, EveryWayAnExchangeEndsReachesThePeerOnce)
          {}},
     };
     for (const auto security : {FakeWebHost::Security::plain, FakeWebHost::Security::tls}) {
-        HttpTransport transport(test::TestCertificates::instance().clientConfiguration());
+        HttpTransport transport(test::TestCertificates::instance().clientAuthoritiesPem());
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) +
                          (security == FakeWebHost::Security::tls ? " (tls)" : " (http)"));
@@ -166,6 +166,29 @@ TEST(HttpTransport, RefusesWhatItMayNotReach)
     EXPECT_EQ(host.requestCount(), 0);
 }
 
+// Plain http goes to this computer only: "localhost" or a loopback literal, as a URL writes it.
+TEST(HttpTransport, KnowsALoopbackHost)
+{
+    const struct
+    {
+        const char16_t *host;
+        bool loopback;
+    } hosts[] = {
+        {u"localhost", true},          {u"LocalHost", true},    {u"127.0.0.1", true},
+        {u"127.3.2.1", true},          {u"::1", true},          {u"::ffff:127.0.0.1", true},
+        {u"localhost.example", false}, {u"128.0.0.1", false},   {u"::2", false},
+        {u"::ffff:10.0.0.1", false},   {u"example.org", false}, {u"", false},
+    };
+    for (const auto &h : hosts) {
+        const QString host = QString::fromUtf16(h.host);
+        SCOPED_TRACE(host.toStdString());
+        EXPECT_EQ(HttpTransport::isLoopbackHost(host), h.loopback);
+    }
+    // What reaches it is a URL's host, where every IPv4 form is already written out in full.
+    EXPECT_TRUE(HttpTransport::isLoopbackHost(QUrl(u"http://127.1:8080/x"_s).host()));
+    EXPECT_TRUE(HttpTransport::isLoopbackHost(QUrl(u"http://[::1]:8080/x"_s).host()));
+}
+
 // Addresses taken from an answer may name any host: the exchange connects to public ones only
 // (loopback too when asked), judged on each address the name resolves to, before any packet.
 TEST(HttpTransport, ConnectsOnlyToThePeersItIsAllowed)
@@ -197,11 +220,14 @@ TEST(HttpTransport, ConnectsOnlyToThePeersItIsAllowed)
         {"ff02::1", false},
         {"::ffff:192.168.0.1", false},
         {"::ffff:127.0.0.1", false},
+        {"fec0::1", false},
+        {"::127.0.0.1", false},
     };
     for (const auto &a : addresses) {
         SCOPED_TRACE(a.address);
-        EXPECT_EQ(HttpTransport::isPublicAddress(QHostAddress(QString::fromLatin1(a.address))),
-                  a.isPublic);
+        const std::optional<IpAddress> address = IpAddress::parse(QString::fromLatin1(a.address));
+        ASSERT_TRUE(address);
+        EXPECT_EQ(HttpTransport::isPublicAddress(*address), a.isPublic);
     }
 
     FakeWebHost host;

@@ -2,6 +2,7 @@
 #include "utils/color_hex.h"
 #include "utils/french_dates.h"
 #include "utils/french_spaces.h"
+#include "utils/ip_address.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
 using namespace vp;
+using namespace Qt::StringLiterals;
 
 TEST(ColorHex, WritesRgbInUpperCaseAndDropsAlpha)
 {
@@ -53,6 +59,84 @@ TEST(ColorHex, ReadsOnlyTheTextsItShould)
         EXPECT_EQ(colorFromHex(c.text, fallback).rgba(), c.expected.rgba());
     }
     EXPECT_EQ(colorFromHex(QStringLiteral("bad")), QColor(0, 0, 0));
+}
+
+// An IPv6 address that maps an IPv4 one is judged by that address, and only a strict literal is
+// read: what a looser reader takes for 127.0.0.1 is no address at all.
+TEST(IpAddress, ReadsStrictLiteralsAndJudgesMappedOnesByTheirIpv4Part)
+{
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *written;
+        bool loopback;
+        bool multicast;
+        bool ipv4;
+        std::optional<quint32> value;
+    };
+    const Case cases[] = {
+        {u"127.0.0.1", u"127.0.0.1", true, false, true, 0x7F000001},
+        {u"127.254.3.9", u"127.254.3.9", true, false, true, 0x7FFE0309},
+        {u"224.0.0.251", u"224.0.0.251", false, true, true, 0xE00000FB},
+        {u"192.168.1.10", u"192.168.1.10", false, false, true, 0xC0A8010A},
+        {u"::1", u"::1", true, false, false, std::nullopt},
+        {u"0:0:0:0:0:0:0:1", u"::1", true, false, false, std::nullopt},
+        {u"ff02::FB", u"ff02::fb", false, true, false, std::nullopt},
+        {u"2001:db8::1", u"2001:db8::1", false, false, false, std::nullopt},
+        {u"::ffff:127.0.0.1", u"::ffff:127.0.0.1", true, false, false, 0x7F000001},
+        {u"::FFFF:E000:FB", u"::ffff:224.0.0.251", false, true, false, 0xE00000FB},
+        // Compatible, not mapped: an IPv6 address of its own.
+        {u"::127.0.0.1", u"::127.0.0.1", false, false, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<IpAddress> address = IpAddress::parse(text);
+        ASSERT_TRUE(address);
+        EXPECT_EQ(address->toString(), QString::fromUtf16(c.written));
+        EXPECT_EQ(address->isLoopback(), c.loopback);
+        EXPECT_EQ(address->isMulticast(), c.multicast);
+        EXPECT_EQ(address->isIpv4(), c.ipv4);
+        EXPECT_EQ(address->toIpv4(), c.value);
+    }
+    EXPECT_EQ(IpAddress::parse(u"127.0.0.1"), IpAddress::ipv4(0x7F000001));
+
+    const QString refused[] = {
+        u""_s,           u"localhost"_s,    u"127.1"_s,
+        u"2130706433"_s, u"0x7f.0.0.1"_s,   u"0177.0.0.1"_s,
+        u"256.0.0.1"_s,  u"1.2.3.4.5"_s,    u" 127.0.0.1"_s,
+        u"127.0.0.1 "_s, u"fe80::1%eth0"_s, u"[::1]"_s,
+        u"::1::2"_s,     u"١٢٧.0.0.1"_s,    u"127.0.0.1"_s + QChar(u'\0') + u"x"_s,
+    };
+    for (const QString &text : refused) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(IpAddress::parse(text));
+    }
+}
+
+TEST(IpAddress, ReadsTheAddressOfASocketAddress)
+{
+    sockaddr_in v4{};
+    v4.sin_family = AF_INET;
+    v4.sin_port = htons(80);
+    v4.sin_addr.s_addr = htonl(0x7F000002);
+    EXPECT_EQ(IpAddress::fromSocketAddress(reinterpret_cast<const sockaddr *>(&v4)),
+              IpAddress::ipv4(0x7F000002));
+
+    sockaddr_in6 v6{};
+    v6.sin6_family = AF_INET6;
+    v6.sin6_addr.s6_addr[10] = 0xFF;
+    v6.sin6_addr.s6_addr[11] = 0xFF;
+    v6.sin6_addr.s6_addr[12] = 127;
+    v6.sin6_addr.s6_addr[15] = 1;
+    const std::optional<IpAddress> mapped =
+        IpAddress::fromSocketAddress(reinterpret_cast<const sockaddr *>(&v6));
+    EXPECT_EQ(mapped, IpAddress::parse(u"::ffff:127.0.0.1"));
+    EXPECT_TRUE(mapped && mapped->isLoopback());
+
+    sockaddr_un local{};
+    local.sun_family = AF_UNIX;
+    EXPECT_FALSE(IpAddress::fromSocketAddress(reinterpret_cast<const sockaddr *>(&local)));
 }
 
 TEST(FrenchDates, ShortDayMonth)

@@ -5,10 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHostAddress>
 #include <QLibrary>
 #include <QSocketNotifier>
-#include <QSslCertificate>
 #include <QTimer>
 
 #include <algorithm>
@@ -100,7 +98,7 @@ bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, QByteArrayVi
 class HttpTransport::Engine : public QObject
 {
   public:
-    explicit Engine(const std::optional<QSslConfiguration> &tls);
+    explicit Engine(const std::optional<QByteArray> &trustedAuthorities);
     ~Engine() override;
 
     CURLM *multi() const { return m_multi; }
@@ -214,15 +212,11 @@ class HttpTransport::Exchange : public QObject
     std::coroutine_handle<> m_waiter;
 };
 
-HttpTransport::Engine::Engine(const std::optional<QSslConfiguration> &tls)
+HttpTransport::Engine::Engine(const std::optional<QByteArray> &trustedAuthorities)
+    : m_authorities(trustedAuthorities.value_or(QByteArray()))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
-    if (tls) {
-        for (const QSslCertificate &authority : tls->caCertificates()) {
-            m_authorities += authority.toPem();
-        }
-    }
 }
 
 HttpTransport::Engine::~Engine()
@@ -597,13 +591,13 @@ curl_socket_t HttpTransport::Exchange::onOpenSocket(void *exchange, curlsocktype
                                                     curl_sockaddr *address)
 {
     auto *self = static_cast<Exchange *>(exchange);
-    QHostAddress peer;
+    std::optional<IpAddress> peer;
     if (purpose == CURLSOCKTYPE_IPCXN &&
         (address->family == AF_INET || address->family == AF_INET6))
-        peer.setAddress(&address->addr);
+        peer = IpAddress::fromSocketAddress(&address->addr);
     const bool allowed =
-        !peer.isNull() && (isPublicAddress(peer) ||
-                           (self->m_peers == HttpPeers::publicOrLoopback && peer.isLoopback()));
+        peer && (isPublicAddress(*peer) ||
+                 (self->m_peers == HttpPeers::publicOrLoopback && peer->isLoopback()));
     if (!allowed) {
         // libcurl tries the host's next address, if any; the failure is ours when none is left.
         self->m_refusedPeer = true;
@@ -721,8 +715,8 @@ void HttpTransport::Exchange::release()
     m_headers = nullptr;
 }
 
-HttpTransport::HttpTransport(const std::optional<QSslConfiguration> &tls)
-    : m_engine(std::make_unique<Engine>(tls))
+HttpTransport::HttpTransport(const std::optional<QByteArray> &trustedAuthorities)
+    : m_engine(std::make_unique<Engine>(trustedAuthorities))
 {}
 
 HttpTransport::~HttpTransport() = default;
@@ -734,12 +728,10 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
     co_return co_await Exchange::Awaiter{exchange.get()};
 }
 
-bool HttpTransport::isPublicAddress(const QHostAddress &address)
+bool HttpTransport::isPublicAddress(const IpAddress &address)
 {
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    if (isV4) {
-        const auto in = [v4](quint32 network, int bits) {
+    if (const std::optional<quint32> v4 = address.toIpv4()) {
+        const auto in = [v4 = *v4](quint32 network, int bits) {
             return (v4 >> (32 - bits)) == (network >> (32 - bits));
         };
         return !(in(0x00000000, 8)      // "this" network
@@ -754,20 +746,17 @@ bool HttpTransport::isPublicAddress(const QHostAddress &address)
                  || in(0xE0000000, 4)   // multicast
                  || in(0xF0000000, 4)); // reserved, broadcast
     }
-    if (address.protocol() != QAbstractSocket::IPv6Protocol) return false;
-    const Q_IPV6ADDR v6 = address.toIPv6Address();
-    if (address.isLoopback() || address.isLinkLocal() || address.isUniqueLocalUnicast() ||
-        address.isSiteLocal() || address.isMulticast() || address == QHostAddress::AnyIPv6)
-        return false;
-    // Only the global unicast block, 2000::/3, reaches the Internet.
-    return (v6[0] & 0xE0) == 0x20;
+    // Only the global unicast block, 2000::/3, reaches the Internet: loopback ::1, the
+    // unspecified ::, link-local fe80::/10, unique local fc00::/7, site-local fec0::/10 and
+    // multicast ff00::/8 all lie outside it.
+    return (address.ipv6Bytes()[0] & 0xE0) == 0x20;
 }
 
 bool HttpTransport::isLoopbackHost(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    const std::optional<IpAddress> address = IpAddress::parse(host);
+    return address && address->isLoopback();
 }
 
 } // namespace vp

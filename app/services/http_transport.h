@@ -1,14 +1,13 @@
 #pragma once
 
 #include "services/cancel_token.h"
+#include "utils/ip_address.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QList>
 #include <QPair>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -120,8 +119,9 @@ struct HttpResponse
 class HttpTransport
 {
   public:
-    // `tls`: its authorities are the ones trusted (tests add theirs); the system's when none.
-    explicit HttpTransport(const std::optional<QSslConfiguration> &tls = std::nullopt);
+    // `trustedAuthorities`: the certificate authorities trusted in place of the system's, as PEM
+    // text (tests give the system's and theirs); the system's when none, or when empty.
+    explicit HttpTransport(const std::optional<QByteArray> &trustedAuthorities = std::nullopt);
     ~HttpTransport();
     HttpTransport(const HttpTransport &) = delete;
     HttpTransport &operator=(const HttpTransport &) = delete;
@@ -129,11 +129,12 @@ class HttpTransport
     // Never throws. The exchange starts before the first suspension.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
-    // True for "localhost" and 127.0.0.0/8 or ::1.
+    // True for "localhost", in any case, and for a loopback address written as a strict literal
+    // (see IpAddress::parse): 127.0.0.0/8, ::1 or ::ffff:127.x.x.x.
     static bool isLoopbackHost(const QString &host);
     // True for an IPv4 or IPv6 address of the public Internet (an IPv4 address mapped into IPv6
     // is judged as IPv4).
-    static bool isPublicAddress(const QHostAddress &address);
+    static bool isPublicAddress(const IpAddress &address);
 
     class Engine;
     class Exchange;

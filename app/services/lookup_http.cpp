@@ -134,7 +134,8 @@ std::optional<Json> LookupAnswer::json()
 }
 
 LookupHttp::LookupHttp(LookupOptions options)
-    : m_options(std::move(options)), m_transport(std::make_unique<HttpTransport>(m_options.tls))
+    : m_options(std::move(options)),
+      m_transport(std::make_unique<HttpTransport>(m_options.trustedAuthorities))
 {}
 
 LookupHttp::~LookupHttp() = default;

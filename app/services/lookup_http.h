@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -41,8 +40,9 @@ struct LookupOptions
     qint64 maxAnswerBytes = 4 * 1024 * 1024;
     // A photo is held in memory until the dialog stores it.
     qint64 maxPhotoBytes = 40 * 1024 * 1024;
-    // Its authorities are the ones every request trusts; the system's when none.
-    std::optional<QSslConfiguration> tls;
+    // The certificate authorities every request trusts in place of the system's, as PEM text;
+    // the system's when none (tests give the system's and theirs).
+    std::optional<QByteArray> trustedAuthorities;
 
     // Every limit set to `limit`.
     static LookupOptions uniform(std::chrono::milliseconds limit);

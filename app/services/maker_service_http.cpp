@@ -48,7 +48,8 @@ MakerServiceReply replyOf(const HttpResponse &response)
 } // namespace
 
 MakerServiceHttp::MakerServiceHttp(MakerServiceOptions options)
-    : m_options(std::move(options)), m_transport(std::make_unique<HttpTransport>(m_options.tls))
+    : m_options(std::move(options)),
+      m_transport(std::make_unique<HttpTransport>(m_options.trustedAuthorities))
 {}
 
 MakerServiceHttp::~MakerServiceHttp() = default;

@@ -6,9 +6,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
-#include <QSslConfiguration>
 #include <QString>
 
 #include <chrono>
@@ -40,8 +40,9 @@ struct MakerServiceOptions
     std::chrono::milliseconds uploadReceive{std::chrono::seconds(300)};
     // Answers are a few kilobytes; a bigger one keeps its status and loses its body.
     qint64 maxAnswerBytes = 1024 * 1024;
-    // Its authorities are the ones every call trusts; the system's when none (tests add theirs).
-    std::optional<QSslConfiguration> tls = {};
+    // The certificate authorities every call trusts in place of the system's, as PEM text; the
+    // system's when none (tests give the system's and theirs).
+    std::optional<QByteArray> trustedAuthorities = {};
 };
 
 // The calls of the maker's web service, shared by its clients. Every call carries the link's

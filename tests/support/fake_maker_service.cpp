@@ -13,7 +13,7 @@ MakerServiceOptions FakeMakerService::options(std::chrono::milliseconds limit) c
     options.baseUrl = baseUrl();
     options.limits = {limit, limit, limit};
     options.uploadSend = options.uploadReceive = limit;
-    options.tls = TestCertificates::instance().clientConfiguration();
+    options.trustedAuthorities = TestCertificates::instance().clientAuthoritiesPem();
     return options;
 }
 

@@ -69,7 +69,7 @@ template <typename Client> LookupClients::Make<Client> onLoopback(LookupClients:
 LookupClients loopbackLookups(std::chrono::milliseconds limit)
 {
     LookupOptions options = LookupOptions::uniform(limit);
-    options.tls = TestCertificates::instance().clientConfiguration();
+    options.trustedAuthorities = TestCertificates::instance().clientAuthoritiesPem();
     LookupClients clients = LookupClients::withOptions(options);
     return {
         .weather = onLoopback(std::move(clients.weather)),

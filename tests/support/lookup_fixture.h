@@ -36,7 +36,7 @@ inline ApiKeys lookupKeys(const QString &hostSetting)
 inline LookupOptions lookupOptions(std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
     LookupOptions options = LookupOptions::uniform(limit);
-    options.tls = TestCertificates::instance().clientConfiguration();
+    options.trustedAuthorities = TestCertificates::instance().clientAuthoritiesPem();
     return options;
 }
 

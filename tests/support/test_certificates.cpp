@@ -89,11 +89,17 @@ TestCertificates::TestCertificates()
     if (!ok()) m_error = QStringLiteral("openssl made files Qt cannot read");
 }
 
-QSslConfiguration TestCertificates::clientConfiguration() const
+QByteArray TestCertificates::clientAuthoritiesPem() const
 {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificate(m_authority);
-    return configuration;
+    // The system's are read once: every client of every test is given them.
+    static const QByteArray system = [] {
+        QByteArray pem;
+        for (const QSslCertificate &authority :
+             QSslConfiguration::defaultConfiguration().caCertificates())
+            pem += authority.toPem();
+        return pem;
+    }();
+    return system + authorityPem();
 }
 
 QSslConfiguration TestCertificates::serverConfiguration() const

@@ -2,7 +2,7 @@
 
 // A certificate authority made for this test run by the `openssl` command, and a server
 // certificate it signed for 127.0.0.1 and localhost. Clients trust it through
-// clientConfiguration() only: nothing is added to the machine's or the process's defaults.
+// clientAuthoritiesPem() only: nothing is added to the machine's or the process's defaults.
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -21,8 +21,9 @@ class TestCertificates
     bool ok() const { return !m_server.isNull() && !m_key.isNull(); }
     const QString &error() const { return m_error; }
 
-    // The system's TLS settings plus the test authority.
-    QSslConfiguration clientConfiguration() const;
+    // The authorities a client trusts in place of the system's, as PEM text: the system's plus
+    // the test authority.
+    QByteArray clientAuthoritiesPem() const;
     // What a loopback test server presents.
     QSslConfiguration serverConfiguration() const;
     // The authority in PEM form, for a client in another process (curl's --cacert).
