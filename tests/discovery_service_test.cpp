@@ -46,7 +46,7 @@ class DiscoveryServiceTest : public ::testing::Test
             .makeSocket =
                 [this, port, requery, interfaces] {
                     auto socket = std::make_unique<vp::UdpMdnsSocket>(vp::UdpMdnsSocket::Options{
-                        .destination = QHostAddress(QHostAddress::LocalHost),
+                        .destination = QStringLiteral("127.0.0.1"),
                         .port = port,
                         .requery = requery,
                         .interfaces = interfaces,

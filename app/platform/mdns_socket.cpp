@@ -1,9 +1,9 @@
 #include "platform/mdns_socket.h"
 
-#include <QNetworkDatagram>
-#include <QNetworkInterface>
+#include "platform/network_module.h"
+#include "utils/ip_address.h"
+
 #include <QRandomGenerator>
-#include <QVariant>
 
 #include <algorithm>
 
@@ -16,6 +16,12 @@ constexpr int maxHeardPerLookup = 256;
 bool matches(const MdnsRecord &record, const QByteArrayList &name, quint16 type)
 {
     return record.type == type && sameDnsName(record.name, name);
+}
+
+bool isLoopback(const QString &address)
+{
+    const std::optional<IpAddress> ip = IpAddress::parse(address);
+    return ip && ip->isLoopback();
 }
 
 } // namespace
@@ -35,20 +41,20 @@ std::vector<UdpMdnsSocket::Source> UdpMdnsSocket::sources() const
 {
     std::shared_ptr<const NetworkInterfaces> interfaces = m_options.interfaces;
     if (!interfaces) {
-        if (m_options.destination.isLoopback()) return {{QHostAddress(QHostAddress::LocalHost)}};
+        if (isLoopback(m_options.destination)) return {{QStringLiteral("127.0.0.1")}};
         interfaces = std::make_shared<QtNetworkInterfaces>();
     }
     const std::optional<QList<NetworkInterfaceEntry>> entries = interfaces->list();
     // The system cannot tell: its default multicast interface is better than nothing.
-    if (!entries) return {{QHostAddress(QHostAddress::AnyIPv4)}};
+    if (!entries) return {{QStringLiteral("0.0.0.0")}};
     std::vector<Source> sources;
     for (const NetworkInterfaceEntry &entry : *entries) {
         if (!entry.up || !entry.multicast || entry.loopback) continue;
         // Questions go over IPv4 only; an interface without an IPv4 address cannot carry them.
         for (const QString &text : entry.ipv4Addresses) {
-            const QHostAddress address(text);
-            if (address.protocol() != QAbstractSocket::IPv4Protocol) continue;
-            sources.push_back({address, entry.index});
+            const std::optional<IpAddress> address = IpAddress::parse(text);
+            if (!address || !address->isIpv4()) continue;
+            sources.push_back({address->toString(), entry.index});
             break;
         }
     }
@@ -57,25 +63,18 @@ std::vector<UdpMdnsSocket::Source> UdpMdnsSocket::sources() const
 
 bool UdpMdnsSocket::open(const Source &source)
 {
-    auto *socket = new QUdpSocket(this);
-    if (!socket->bind(source.address, 0)) {
-        delete socket;
-        return false;
-    }
-    if (m_options.destination.isMulticast() && source.interfaceIndex > 0) {
-        const QNetworkInterface interface =
-            QNetworkInterface::interfaceFromIndex(source.interfaceIndex);
-        if (interface.isValid()) socket->setMulticastInterface(interface);
-    }
-    // Multicast answers are only accepted from the local link, which is what a hop limit of
-    // 255 on our questions asks for.
-    socket->setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(255));
-    socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(1));
-    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readPending(socket); });
-    connect(socket, &QUdpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
+    const NetworkModuleTable *network = networkModule();
+    if (!network) return false;
+    const std::optional<IpAddress> destination = IpAddress::parse(m_options.destination);
+    QIODevice *socket = network->openUdp(
+        source.address, destination && destination->isMulticast() ? source.interfaceIndex : 0,
+        this);
+    if (!socket) return false;
+    connect(socket, &QIODevice::readyRead, this, [this, socket] { readPending(socket); });
+    network->watch(socket, this, [this, socket, network] {
         // Each sending error is reported too (an interface that went down); only a socket that
         // closed is lost, and the search is broken once none is left.
-        if (!m_started || socket->state() == QAbstractSocket::BoundState) return;
+        if (!m_started || network->udpBound(socket)) return;
         drop(socket);
         if (m_sockets.empty()) {
             stop();
@@ -86,7 +85,7 @@ bool UdpMdnsSocket::open(const Source &source)
     return true;
 }
 
-void UdpMdnsSocket::drop(QUdpSocket *socket)
+void UdpMdnsSocket::drop(QIODevice *socket)
 {
     std::erase(m_sockets, socket);
     socket->disconnect(this);
@@ -157,19 +156,23 @@ void UdpMdnsSocket::ask(int lookupId)
     Lookup &lookup = found->second;
     const QByteArray query = writeMdnsQuery(++m_lastQueryId, lookup.name, lookup.type, true);
     if (!query.isEmpty()) {
-        for (QUdpSocket *socket : m_sockets)
-            socket->writeDatagram(query, m_options.destination, m_options.port);
+        const NetworkModuleTable *network = networkModule();
+        for (QIODevice *socket : m_sockets)
+            network->sendDatagram(socket, query, m_options.destination, m_options.port);
     }
     lookup.timer->start(lookup.pause);
     lookup.pause = std::min(lookup.pause * 2, m_options.requery * 8);
 }
 
-void UdpMdnsSocket::readPending(QUdpSocket *socket)
+void UdpMdnsSocket::readPending(QIODevice *socket)
 {
-    while (m_started && socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket->receiveDatagram(maxMdnsPacketSize + 1);
-        if (datagram.senderPort() != m_options.port) continue;
-        const auto message = readMdnsMessage(datagram.data());
+    const NetworkModuleTable *network = networkModule();
+    while (m_started && network->hasPendingDatagram(socket)) {
+        quint16 senderPort = 0;
+        const QByteArray datagram =
+            network->receiveDatagram(socket, maxMdnsPacketSize + 1, &senderPort);
+        if (senderPort != m_options.port) continue;
+        const auto message = readMdnsMessage(datagram);
         if (!message || !message->response) continue;
         for (const MdnsRecord &record : message->records) {
             // A time to live of zero says goodbye: that record no longer holds.

@@ -3,10 +3,8 @@
 #include "platform/network_interfaces.h"
 #include "utils/mdns_packet.h"
 
-#include <QHostAddress>
 #include <QObject>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <chrono>
 #include <deque>
@@ -53,9 +51,9 @@ class UdpMdnsSocket final : public MdnsSocket
   public:
     struct Options
     {
-        // Where questions go, and the port that answers must come from. Tests point this at a
-        // responder on 127.0.0.1.
-        QHostAddress destination = QHostAddress(QStringLiteral("224.0.0.251"));
+        // Where questions go (an IPv4 address), and the port that answers must come from. Tests
+        // point this at a responder on 127.0.0.1.
+        QString destination = QStringLiteral("224.0.0.251");
         quint16 port = 5353;
         // Pause before a lookup's question is asked again; it doubles each time up to 8 times.
         std::chrono::milliseconds requery{1000};
@@ -87,20 +85,20 @@ class UdpMdnsSocket final : public MdnsSocket
     // system's choice).
     struct Source
     {
-        QHostAddress address;
+        QString address;
         int interfaceIndex = 0;
     };
 
     std::vector<Source> sources() const;
     bool open(const Source &source);
-    void drop(QUdpSocket *socket);
+    void drop(QIODevice *socket);
     void ask(int lookupId);
-    void readPending(QUdpSocket *socket);
+    void readPending(QIODevice *socket);
     void hear(int lookupId, const MdnsRecord &record);
 
     Options m_options;
-    // One per source; owned by this object.
-    std::vector<QUdpSocket *> m_sockets;
+    // One per source, from the network module; owned by this object.
+    std::vector<QIODevice *> m_sockets;
     bool m_started = false;
     int m_lastLookupId = 0;
     quint16 m_lastQueryId = 0;

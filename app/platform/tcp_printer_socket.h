@@ -4,11 +4,11 @@
 
 #include <memory>
 
-class QTcpSocket;
+class QIODevice;
 
 namespace vp {
 
-// The printer connection on a QTcpSocket.
+// The printer connection on a TCP socket of the network module.
 class TcpPrinterSocket final : public PrinterSocket
 {
   public:
@@ -21,7 +21,8 @@ class TcpPrinterSocket final : public PrinterSocket
     QCoro::Task<> close(std::chrono::milliseconds limit) override;
 
   private:
-    std::unique_ptr<QTcpSocket> m_socket;
+    // Null when the network module cannot be loaded, and until the first open.
+    std::unique_ptr<QIODevice> m_socket;
 };
 
 } // namespace vp

@@ -91,7 +91,7 @@ DiscoveryService::Options loopbackDiscovery(std::optional<quint16> mdnsPort)
         .makeSocket =
             [port = *mdnsPort] {
                 return std::make_unique<UdpMdnsSocket>(UdpMdnsSocket::Options{
-                    .destination = QHostAddress(QHostAddress::LocalHost),
+                    .destination = QStringLiteral("127.0.0.1"),
                     .port = port,
                     .requery = 10s,
                 });
