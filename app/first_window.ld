@@ -6,14 +6,16 @@
 
    Listed from a run to the first frame under `valgrind --tool=callgrind --demangle=no`: the
    functions of libvitrel_pannex_app.so, as the sections `.text.<symbol>` (a constructor or
-   destructor by its C2/D2 symbol). A name that no longer exists changes nothing, and a function
-   missing from the list is only placed with the rest of the code. */
+   destructor by its C2/D2 symbol; a function the compiler folded into an identical one by the
+   section of that one). A name that no longer exists changes nothing, and a function missing
+   from the list is only placed with the rest of the code. */
 SECTIONS
 {
   .text.first_window :
   {
-    /* Static initialisers all run at load. */
+    /* Static initialisers all run at load, and the C runtime's own code of the library. */
     *(.text.startup .text.startup.*)
+    *crtbeginS.o(.text .text.*)
     *(.text._Z27qInitResources_vp_resourcesv)
     *(.text._ZN12QWeakPointerI7QObjectED2Ev)
     *(.text._ZN17QArrayDataPointerI10QByteArrayED2Ev)
@@ -32,6 +34,9 @@ SECTIONS
     *(.text._ZN2vp10DevicesTab13devicesLoadedEv)
     *(.text._ZN2vp10DevicesTab14checksFinishedEv)
     *(.text._ZN2vp10DevicesTab14placeAddButtonEv)
+    *(.text._ZN2vp10DevicesTab14storeSeenTimesEPZNS0_14storeSeenTimesEvE42_ZN2vp10DevicesTab14storeSeenTimesEv.Frame.actor)
+    *(.text._ZN2vp10DevicesTab14storeSeenTimesEPZNS0_14storeSeenTimesEvE42_ZN2vp10DevicesTab14storeSeenTimesEv.Frame.destroy)
+    *(.text._ZN2vp10DevicesTab14storeSeenTimesEv)
     *(.text._ZN2vp10DevicesTab18qt_static_metacallEP7QObjectN11QMetaObject4CallEiPPv)
     *(.text._ZN2vp10DevicesTab6reloadEPZNS0_6reloadEvE33_ZN2vp10DevicesTab6reloadEv.Frame.actor)
     *(.text._ZN2vp10DevicesTab6reloadEPZNS0_6reloadEvE33_ZN2vp10DevicesTab6reloadEv.Frame.destroy)
@@ -53,6 +58,7 @@ SECTIONS
     *(.text._ZN2vp10stillShownEPK7QObject)
     *(.text._ZN2vp10stillShownINS_10DevicesTabEEEbRK8QPointerIT_E)
     *(.text._ZN2vp11ApiKeysFile12loadOrCreateERK7QString)
+    *(.text._ZN2vp11AppServices11ConnectionsD2Ev)
     *(.text._ZN2vp11AppServices8standardENS_7ApiKeysE)
     *(.text._ZN2vp11AppServicesC2ENS_7ApiKeysESt10unique_ptrINS_11PreferencesESt14default_deleteIS3_EES2_INS_15DocumentsFolderES4_IS7_EES2_INS_5ClockES4_ISA_EENS0_11ConnectionsE)
     *(.text._ZN2vp11CanvaDialog5serveERNS_14DialogRegistryERNS_11AppServicesE)
@@ -72,10 +78,12 @@ SECTIONS
     *(.text._ZN2vp12_GLOBAL__N_14rgbaE6QColorf)
     *(.text._ZN2vp12_GLOBAL__N_17fromLchEddd)
     *(.text._ZN2vp12_GLOBAL__N_17setKindEP15QAbstractButtonPKc)
+    *(.text._ZN2vp12_GLOBAL__N_18ListFormINS_6DeviceEED1Ev)
+    *(.text._ZN2vp12_GLOBAL__N_18ListFormINS_13SavedPlaylistEED2Ev)
     *(.text._ZN2vp12_GLOBAL__N_19parseListINS_6DeviceEEE5QListIT_ERKNS0_8ListFormIS4_EERKSt8optionalI7QStringE)
     *(.text._ZN2vp12materialIconERK7QStringRK6QColori)
-    *(.text._ZN2vp13HttpTransport6EngineC2ERKSt8optionalI17QSslConfigurationE)
-    *(.text._ZN2vp13HttpTransportC2ERKSt8optionalI17QSslConfigurationE)
+    *(.text._ZN2vp13HttpTransport6EngineC2ERKSt8optionalI10QByteArrayE)
+    *(.text._ZN2vp13HttpTransportC2ERKSt8optionalI10QByteArrayE)
     *(.text._ZN2vp13LookupClients11withOptionsENS_13LookupOptionsE)
     *(.text._ZN2vp13appStyleSheetEv)
     *(.text._ZN2vp13drawIconGlyphER8QPainterRK6QRectFRKNS_9IconGlyphERK6QColor)
@@ -132,12 +140,16 @@ SECTIONS
     *(.text._ZN2vp7ApiKeys11defaultPathEv)
     *(.text._ZN2vp7ApiKeys12fromFileTextERK10QByteArray)
     *(.text._ZN2vp7ApiKeysD2Ev)
+    *(.text._ZN2vp7Spinner11qt_metacallEN11QMetaObject4CallEiPPv)
+    *(.text._ZN2vp13ItemThumbnail11qt_metacallEN11QMetaObject4CallEiPPv)
     *(.text._ZN2vp7Spinner11qt_metacastEPKc)
     *(.text._ZN2vp7SpinnerC2EidRK6QColorP7QWidget)
     *(.text._ZN2vp8ItemKind2ofENS_6KindIdE)
     *(.text._ZN2vp9DeviceApiC2Ev)
     *(.text._ZN5QCoro4TaskIvED2Ev)
+    *(.text._ZN5QCoro6detail11TaskPromiseIvED2Ev)
     *(.text._ZN5QCoro6detail16TaskFinalSuspend13await_suspendINS0_11TaskPromiseIvEEEEvNSt7__n486116coroutine_handleIT_EE)
+    *(.text._ZN5QHashI7QString9QDateTimeED2Ev)
     *(.text._ZN8nlohmann16json_abi_v3_11_210basic_jsonINS0_11ordered_mapESt6vectorNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEblmdSaNS0_14adl_serializerES3_IhSaIhEEE10json_value7destroyENS0_6detail7value_tE)
     *(.text._ZN8nlohmann16json_abi_v3_11_210basic_jsonINS0_11ordered_mapESt6vectorNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEblmdSaNS0_14adl_serializerES3_IhSaIhEEEC2ERKSD_)
     *(.text._ZN8nlohmann16json_abi_v3_11_210basic_jsonINS0_11ordered_mapESt6vectorNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEblmdSaNS0_14adl_serializerES3_IhSaIhEEEC2ESt16initializer_listINS0_6detail8json_refISD_EEEbNSF_7value_tE)
