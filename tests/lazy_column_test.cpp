@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace vp {
 namespace {
@@ -159,6 +162,90 @@ TEST_F(LazyColumnTest, HeightsAskedWhileHiddenAreAskedAgainOnceShown)
     test::runQueuedEvents();
     // Asked again once shown, though the width did not change.
     EXPECT_EQ(widths, QList<int>({column->width(), column->width()}));
+}
+
+// A window with a button above the list and one below it; each row holds two fields. Tab must go
+// from the first button through the rows' fields, top to bottom, to the second button, however
+// the rows were made.
+TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
+{
+    QWidget window;
+    window.resize(200, 400);
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QPushButton(QStringLiteral("Avant"));
+    before->setObjectName(QStringLiteral("before"));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto *after = new QPushButton(QStringLiteral("Après"));
+    after->setObjectName(QStringLiteral("after"));
+    layout->addWidget(before);
+    layout->addWidget(scroll);
+    layout->addWidget(after);
+    auto *column = new LazyColumn(scroll, QMargins(), 0);
+    window.show();
+    test::runQueuedEvents();
+
+    const auto setRows = [column](const QStringList &keys) {
+        column->setKeyedRows(
+            keys, [count = keys.size()](int) { return QList<int>(count, kRowHeight); },
+            [keys](int index, QWidget *parent) {
+                auto *row = new QWidget(parent);
+                auto *fields = new QHBoxLayout(row);
+                for (const char *side : {"a", "b"}) {
+                    auto *field = new QLineEdit(row);
+                    field->setObjectName(keys.at(index) + QLatin1String(side));
+                    fields->addWidget(field);
+                }
+                return row;
+            },
+            [keys](int index, QWidget *row) {
+                const QList<QLineEdit *> fields = row->findChildren<QLineEdit *>();
+                fields.at(0)->setObjectName(keys.at(index) + QLatin1String("a"));
+                fields.at(1)->setObjectName(keys.at(index) + QLatin1String("b"));
+                return true;
+            });
+        test::runQueuedEvents();
+    };
+    // The named stops in the window's Tab order, and the order they should have.
+    const auto tabOrder = [&window] {
+        QStringList names;
+        for (QWidget *w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
+                names << w->objectName();
+        }
+        return names.join(QLatin1Char(' '));
+    };
+    const auto rowOrder = [column] {
+        QStringList names{QStringLiteral("before")};
+        for (int i = 0; i < column->rowCount(); ++i) {
+            if (QWidget *row = column->rowWidget(i)) {
+                const QList<QLineEdit *> fields = row->findChildren<QLineEdit *>();
+                names << fields.at(0)->objectName() << fields.at(1)->objectName();
+            }
+        }
+        return (names << QStringLiteral("after")).join(QLatin1Char(' '));
+    };
+
+    QStringList keys;
+    for (int i = 0; i < 100; ++i)
+        keys << QStringLiteral("r%1").arg(i);
+    setRows(keys);
+    EXPECT_EQ(tabOrder(), rowOrder());
+
+    // Rows made while scrolling down, then up again.
+    QScrollBar *bar = scroll->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    test::runQueuedEvents();
+    EXPECT_EQ(tabOrder(), rowOrder());
+    bar->setValue(bar->maximum() / 4);
+    test::runQueuedEvents();
+    EXPECT_EQ(tabOrder(), rowOrder());
+
+    // Kept rows moved among themselves.
+    keys.move(30, 40);
+    keys.move(45, 28);
+    setRows(keys);
+    EXPECT_EQ(tabOrder(), rowOrder());
 }
 
 } // namespace

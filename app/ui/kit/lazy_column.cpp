@@ -95,6 +95,7 @@ void LazyColumn::setKeyedRows(QStringList keys, Heights heights, Make make, Upda
     for (QWidget *gone : std::as_const(made))
         releaseWidget(gone);
     if (m_madeFirst >= m_madeLast) m_madeFirst = m_madeLast = 0;
+    m_tabOrderStale = true;
     placeRows();
     fill();
 }
@@ -200,15 +201,71 @@ void LazyColumn::fill()
         releaseWidget(widget);
         widget = nullptr;
     }
+    bool madeAny = false;
     for (int i = first; i < last; ++i) {
         QPointer<QWidget> &widget = m_widgets[i];
-        if (!widget) widget = m_make(i, this);
+        if (!widget) {
+            widget = m_make(i, this);
+            madeAny = madeAny || widget;
+        }
         if (!widget) continue;
         widget->setGeometry(m_margins.left(), m_tops[i], width, m_heights[i]);
         widget->show();
     }
     m_madeFirst = keptFirst;
     m_madeLast = keptLast;
+    if (madeAny || m_tabOrderStale) orderTabStops();
+}
+
+namespace {
+
+// A widget Tab stops at; one whose focus goes to another is not one of its own (a spin box's
+// field).
+bool isTabStop(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
+}
+
+QWidget *nextTabStop(QWidget *widget)
+{
+    for (QWidget *next = widget->nextInFocusChain(); next && next != widget;
+         next = next->nextInFocusChain()) {
+        if (isTabStop(next)) return next;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void LazyColumn::orderTabStops()
+{
+    m_tabOrderStale = false;
+    // The rows follow the last stop before them: walking back from the column, the scroll area
+    // or a stop inside it, or else the first stop before the scroll area. A stop met before the
+    // scroll area is reached stands below it, made after it but before the column.
+    const QWidget *area = m_viewport->parentWidget();
+    QWidget *previous = nullptr;
+    bool areaPassed = false;
+    for (QWidget *w = previousInFocusChain(); w && w != this; w = w->previousInFocusChain()) {
+        if (isAncestorOf(w)) continue;
+        const bool inArea = w == area || area->isAncestorOf(w);
+        if (isTabStop(w) && (inArea || areaPassed)) {
+            previous = w;
+            break;
+        }
+        areaPassed = areaPassed || w == area;
+        if (w->isWindow()) break;
+    }
+    // Each row's stops in the order they were made, which is the order they are drawn in; a stop
+    // already after the one before it is left where it is.
+    for (int i = m_madeFirst; i < std::min(m_madeLast, int(m_widgets.size())); ++i) {
+        if (!m_widgets[i]) continue;
+        for (QWidget *stop : m_widgets[i]->findChildren<QWidget *>()) {
+            if (!isTabStop(stop)) continue;
+            if (previous && nextTabStop(previous) != stop) QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
 }
 
 } // namespace vp

@@ -60,6 +60,10 @@ class LazyColumn : public QWidget
     void refreshHeights();
     void placeRows();
     void fill();
+    // Puts the Tab stops of the rows made back in the order of the rows, after the last stop
+    // before the column: a row made as the list scrolls otherwise joins the end of the window's
+    // Tab order.
+    void orderTabStops();
 
     // The scroll area's viewport, kept from the start: the scroll area is no longer one while it
     // is being deleted, when its viewport's last events still pass through here.
@@ -78,6 +82,8 @@ class LazyColumn : public QWidget
     // The band of rows made: [first, last).
     int m_madeFirst = 0;
     int m_madeLast = 0;
+    // Kept rows moved: their Tab stops are out of order.
+    bool m_tabOrderStale = false;
 };
 
 } // namespace vp
