@@ -181,7 +181,7 @@ TEST(LookupHttp, refusesAnUntrustedCertificate)
     EXPECT_TRUE(awaitTask(http.send(request)).ok());
 
     LookupOptions systemOnly = trusting;
-    systemOnly.trustedAuthorities.reset();
+    systemOnly.trustedAuthorities.clear();
     LookupHttp strict(systemOnly);
     const LookupAnswer refused = awaitTask(strict.send(request));
     EXPECT_EQ(refused.failure, LookupFailure::tls);

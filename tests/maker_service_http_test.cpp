@@ -116,7 +116,7 @@ TEST(MakerServiceHttp, noAnswerIsStatusZeroWithAnEmptyBody)
     refused.baseUrl = u"https://127.0.0.1:%1"_s.arg(vp::test::closedPort());
     // The system's authorities only: the test certificate is not trusted.
     MakerServiceOptions untrusted = service.options();
-    untrusted.trustedAuthorities.reset();
+    untrusted.trustedAuthorities.clear();
     // Plain http anywhere but on loopback would carry the secret in the clear.
     MakerServiceOptions plain = service.options();
     plain.baseUrl = u"http://maker.example.org"_s;

@@ -98,7 +98,7 @@ bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, QByteArrayVi
 class HttpTransport::Engine : public QObject
 {
   public:
-    explicit Engine(const std::optional<QByteArray> &trustedAuthorities);
+    explicit Engine(const QByteArray &trustedAuthorities);
     ~Engine() override;
 
     CURLM *multi() const { return m_multi; }
@@ -212,8 +212,8 @@ class HttpTransport::Exchange : public QObject
     std::coroutine_handle<> m_waiter;
 };
 
-HttpTransport::Engine::Engine(const std::optional<QByteArray> &trustedAuthorities)
-    : m_authorities(trustedAuthorities.value_or(QByteArray()))
+HttpTransport::Engine::Engine(const QByteArray &trustedAuthorities)
+    : m_authorities(trustedAuthorities)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
@@ -591,10 +591,9 @@ curl_socket_t HttpTransport::Exchange::onOpenSocket(void *exchange, curlsocktype
                                                     curl_sockaddr *address)
 {
     auto *self = static_cast<Exchange *>(exchange);
-    std::optional<IpAddress> peer;
-    if (purpose == CURLSOCKTYPE_IPCXN &&
-        (address->family == AF_INET || address->family == AF_INET6))
-        peer = IpAddress::fromSocketAddress(&address->addr);
+    // Only IPv4 and IPv6 peers have an address to judge.
+    const std::optional<IpAddress> peer =
+        purpose == CURLSOCKTYPE_IPCXN ? IpAddress::fromSocketAddress(&address->addr) : std::nullopt;
     const bool allowed =
         peer && (isPublicAddress(*peer) ||
                  (self->m_peers == HttpPeers::publicOrLoopback && peer->isLoopback()));
@@ -715,7 +714,7 @@ void HttpTransport::Exchange::release()
     m_headers = nullptr;
 }
 
-HttpTransport::HttpTransport(const std::optional<QByteArray> &trustedAuthorities)
+HttpTransport::HttpTransport(const QByteArray &trustedAuthorities)
     : m_engine(std::make_unique<Engine>(trustedAuthorities))
 {}
 

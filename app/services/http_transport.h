@@ -120,8 +120,8 @@ class HttpTransport
 {
   public:
     // `trustedAuthorities`: the certificate authorities trusted in place of the system's, as PEM
-    // text (tests give the system's and theirs); the system's when none, or when empty.
-    explicit HttpTransport(const std::optional<QByteArray> &trustedAuthorities = std::nullopt);
+    // text (tests give the system's and theirs); the system's when empty.
+    explicit HttpTransport(const QByteArray &trustedAuthorities = {});
     ~HttpTransport();
     HttpTransport(const HttpTransport &) = delete;
     HttpTransport &operator=(const HttpTransport &) = delete;

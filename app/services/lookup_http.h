@@ -41,8 +41,8 @@ struct LookupOptions
     // A photo is held in memory until the dialog stores it.
     qint64 maxPhotoBytes = 40 * 1024 * 1024;
     // The certificate authorities every request trusts in place of the system's, as PEM text;
-    // the system's when none (tests give the system's and theirs).
-    std::optional<QByteArray> trustedAuthorities;
+    // the system's when empty (tests give the system's and theirs).
+    QByteArray trustedAuthorities;
 
     // Every limit set to `limit`.
     static LookupOptions uniform(std::chrono::milliseconds limit);

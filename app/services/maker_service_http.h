@@ -41,8 +41,8 @@ struct MakerServiceOptions
     // Answers are a few kilobytes; a bigger one keeps its status and loses its body.
     qint64 maxAnswerBytes = 1024 * 1024;
     // The certificate authorities every call trusts in place of the system's, as PEM text; the
-    // system's when none (tests give the system's and theirs).
-    std::optional<QByteArray> trustedAuthorities = {};
+    // system's when empty (tests give the system's and theirs).
+    QByteArray trustedAuthorities = {};
 };
 
 // The calls of the maker's web service, shared by its clients. Every call carries the link's

@@ -2,6 +2,7 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/text_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,9 +40,7 @@ CardRow::CardRow(QWidget *leading, const QString &title, const QString &subtitle
     texts->addWidget(m_title);
     m_subtitle = new ElidedLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-    QPalette palette = m_subtitle->palette();
-    palette.setColor(QPalette::WindowText, s.onSurfaceVariant);
-    m_subtitle->setPalette(palette);
+    setTextColor(m_subtitle, s.onSurfaceVariant);
     QFont small = m_subtitle->font();
     small.setPixelSize(13);
     m_subtitle->setFont(small);

@@ -3,6 +3,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/text_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,9 +40,7 @@ ListRow::ListRow(const QString &icon, const QString &title, const QString &subti
         m_subtitleLabel = new ElidedLabel(subtitle, this);
         m_subtitleLabel->setObjectName(QStringLiteral("listRowSubtitle"));
         m_subtitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QPalette palette = m_subtitleLabel->palette();
-        palette.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
-        m_subtitleLabel->setPalette(palette);
+        setTextColor(m_subtitleLabel, scheme.onSurfaceVariant);
         texts->addWidget(m_subtitleLabel);
     }
     layout->addLayout(texts, 1);

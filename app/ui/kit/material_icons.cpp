@@ -1,5 +1,7 @@
 #include "ui/kit/material_icons.h"
 
+#include "ui/kit/text_color.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -69,9 +71,7 @@ QLabel *makeIconLabel(const QString &name, qreal pixelSize, const QColor &color,
     label->setAlignment(Qt::AlignCenter);
     const int side = qCeil(pixelSize);
     label->setFixedSize(side, side);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setTextColor(label, color);
     return label;
 }
 

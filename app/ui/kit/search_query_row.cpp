@@ -4,6 +4,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/spinner.h"
+#include "ui/kit/text_color.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -121,9 +122,7 @@ QLabel *makeSearchErrorLabel(QWidget *parent)
     label->setObjectName(QStringLiteral("searchError"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appColorScheme().error);
-    label->setPalette(palette);
+    setTextColor(label, appColorScheme().error);
     QFont small = label->font();
     small.setPixelSize(12);
     label->setFont(small);

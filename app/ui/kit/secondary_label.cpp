@@ -1,6 +1,7 @@
 #include "ui/kit/secondary_label.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/text_color.h"
 #include "utils/french_spaces.h"
 
 #include <QLabel>
@@ -12,9 +13,7 @@ QLabel *makeSecondaryLabel(const QString &text, QWidget *parent, int pixelSize)
     auto *label = new QLabel(withNonBreakingSpaces(text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appColorScheme().onSurfaceVariant);
-    label->setPalette(palette);
+    setTextColor(label, appColorScheme().onSurfaceVariant);
     if (pixelSize > 0) {
         QFont font = label->font();
         font.setPixelSize(pixelSize);

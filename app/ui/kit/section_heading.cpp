@@ -1,5 +1,7 @@
 #include "ui/kit/section_heading.h"
 
+#include "ui/kit/text_color.h"
+
 #include <QLabel>
 
 namespace vp {
@@ -12,9 +14,7 @@ QLabel *makeSectionHeading(const QString &text, QWidget *parent, int pixelSize, 
     font.setBold(true);
     label->setFont(font);
     if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
+        setTextColor(label, color);
     }
     return label;
 }

@@ -5,6 +5,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/text_color.h"
 #include "ui/players/screen_type_schematic.h"
 #include "ui/players/status_badge.h"
 #include "utils/color_for.h"
@@ -65,9 +66,7 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     texts->addWidget(title);
     auto *subtitle = plainLabel(subtitleOf(device), this);
     subtitle->setObjectName(QStringLiteral("deviceTileSubtitle"));
-    QPalette grey = subtitle->palette();
-    grey.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
-    subtitle->setPalette(grey);
+    setTextColor(subtitle, scheme.onSurfaceVariant);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
 

@@ -31,9 +31,9 @@ class LazyColumn;
 // answers, with adding, removing and the "Guichet" shortcut to the waiting-room player.
 //
 // Checks of every player run side by side and finish in any order; a long list sends their
-// requests a few dozen per turn of the event loop. Each one that gets an answer
-// stores only that player's last-seen time, so no check undoes another's, nor a rename or a
-// removal made while it ran.
+// requests a few dozen per turn of the event loop. The players that answer have only their
+// last-seen times stored, in one write for those answering within a tenth of a second, so no check
+// undoes another's, nor a rename or a removal made while it ran.
 class DevicesTab : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ui/players/screen_type_selector.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/text_color.h"
 #include "ui/players/screen_type_schematic.h"
 
 #include <QAbstractButton>
@@ -53,9 +54,7 @@ class ScreenTypeTile : public QAbstractButton
         markFont.setPixelSize(10);
         mark->setFont(markFont);
         mark->setFixedHeight(14);
-        QPalette markPalette = mark->palette();
-        markPalette.setColor(QPalette::WindowText, appColorScheme().primary);
-        mark->setPalette(markPalette);
+        setTextColor(mark, appColorScheme().primary);
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(mark);
         setSelected(false);

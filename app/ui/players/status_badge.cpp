@@ -1,6 +1,7 @@
 #include "ui/players/status_badge.h"
 
 #include "ui/kit/spinner.h"
+#include "ui/kit/text_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,9 +58,7 @@ StatusBadge::StatusBadge(DeviceStatus status, QWidget *parent) : QWidget(parent)
     font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setTextColor(label, color);
     layout->addWidget(label, 0, Qt::AlignVCenter);
 }
 

@@ -25,6 +25,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
+#include "ui/kit/text_color.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
 
@@ -121,9 +122,7 @@ class DesignCard : public QAbstractButton
         QFont small = info->font();
         small.setPixelSize(12);
         info->setFont(small);
-        QPalette muted = info->palette();
-        muted.setColor(QPalette::WindowText, appColorScheme().onSurfaceVariant);
-        info->setPalette(muted);
+        setTextColor(info, appColorScheme().onSurfaceVariant);
         layout->addWidget(info);
         for (QWidget *child : findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
