@@ -360,7 +360,7 @@ TEST_F(PublishSheetTest, choosingAPhotoAfterTickingTikTokLeavesTikTokOut)
     service.reply("/meta/publish", WebReply::json({{"facebook", {{"state", "skip"}}},
                                                    {"instagram", {{"state", "done"}}},
                                                    {"done", true}}));
-    publishAndWait();
+    ASSERT_NO_FATAL_FAILURE(publishAndWait());
     EXPECT_EQ(fieldsOf(u"/meta/publish"_s),
               (QList<QPair<QString, QString>>{{u"connection"_s, u"m1"_s},
                                               {u"secret"_s, u"ms"_s},
@@ -402,7 +402,7 @@ TEST_F(PublishSheetTest, theFileIsCheckedAgainstTheReportedLimit)
         open({media(PlaylistItemType::image, u"a.jpg"_s, c.bytes)});
         const int before = callsTo(u"/meta/publish"_s);
         if (c.error.isEmpty()) {
-            publishAndWait();
+            ASSERT_NO_FATAL_FAILURE(publishAndWait());
             EXPECT_EQ(callsTo(u"/meta/publish"_s), before + 1);
         } else {
             click(u"publishButton"_s);
@@ -477,7 +477,7 @@ TEST_F(PublishSheetTest, aRefusedUploadGoesBackToTheForm)
         open({media(PlaylistItemType::video, u"b.mp4"_s, 300'000)});
         if (c.meta) click(u"publishTikTok"_s);
         const int uploads = callsTo(u"/tiktok/upload"_s);
-        publishAndWait(Step::form);
+        ASSERT_NO_FATAL_FAILURE(publishAndWait(Step::form));
         EXPECT_EQ(text(u"publishError"_s), c.error);
         if (c.meta) {
             EXPECT_EQ(callsTo(u"/tiktok/upload"_s), uploads);
@@ -528,7 +528,7 @@ TEST_F(PublishSheetTest, bothUploadsThenTheJobsUntilDone)
         if (service.host().requests().at(i).path.endsWith(u"/tiktok/job"_s) && ++tiktokJobs == 2)
             service.reply("/tiktok/job", WebReply::json({{"error", "unknown_job"}}, 404));
     });
-    publishAndWait();
+    ASSERT_NO_FATAL_FAILURE(publishAndWait());
 
     EXPECT_EQ(fieldsOf(u"/meta/publish"_s),
               (QList<QPair<QString, QString>>{{u"connection"_s, u"m1"_s},
@@ -590,7 +590,7 @@ TEST_F(PublishSheetTest, aRefusedTikTokUploadAfterMetaBecomesItsResult)
         open({media(PlaylistItemType::video, u"b.mp4"_s, 300'000)});
         click(u"publishTikTok"_s);
         const int jobs = callsTo(u"/meta/job"_s) + callsTo(u"/tiktok/job"_s);
-        publishAndWait();
+        ASSERT_NO_FATAL_FAILURE(publishAndWait());
         EXPECT_EQ(callsTo(u"/meta/job"_s) + callsTo(u"/tiktok/job"_s), jobs);
         EXPECT_EQ(text(u"publishResultText_facebook"_s), u"Publié"_s);
         EXPECT_FALSE(shown<QWidget>(u"publishResult_instagram"_s));
@@ -617,7 +617,7 @@ TEST_F(PublishSheetTest, theFollowUpStopsAfterItsLimit)
         if (!service.host().requests().at(i).path.endsWith(u"/meta/job"_s)) return;
         clock.advanceMSecs(++jobs == 1 ? 720'000 : 1);
     });
-    publishAndWait();
+    ASSERT_NO_FATAL_FAILURE(publishAndWait());
     EXPECT_EQ(callsTo(u"/meta/job"_s), 2);
     EXPECT_EQ(text(u"publishResultText_facebook"_s), u"Publié"_s);
     EXPECT_EQ(text(u"publishResultText_instagram"_s),
