@@ -4,6 +4,7 @@
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +95,12 @@ TEST(CanvaSettings, choosingADesignAndItsPages)
     EXPECT_FALSE(settings.portrait);
     EXPECT_EQ(settings.orientation, u"horizontal"_s);
 
+    // A damaged page count chooses no more pages than a design can have, without hanging.
+    settings.pageCount = std::numeric_limits<long long>::max();
+    settings.chooseEachPage();
+    EXPECT_EQ(settings.pages->size(), std::size_t(CanvaSettings::kMostPagesChosen));
+    EXPECT_EQ(*settings.pages->rbegin(), CanvaSettings::kMostPagesChosen);
+
     // The last chosen page cannot be removed.
     settings.pages = std::set<long long>{2};
     settings.togglePage(2);
@@ -116,6 +123,9 @@ TEST(CanvaSettings, durations)
         {1, std::nullopt, 5, 5, 5},
         {200, std::nullopt, 30, 6000, 3600},
         {0, std::nullopt, 3, 3, 3},
+        // A damaged map's page count: the largest number shown, the longest duration saved.
+        {std::numeric_limits<long long>::max(), std::nullopt, 600,
+         std::numeric_limits<long long>::max(), 3600},
     };
     for (const auto &c : images) {
         CanvaSettings settings;

@@ -3,6 +3,7 @@
 #include "utils/lenient_json.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vp {
 
@@ -63,7 +64,8 @@ void CanvaSettings::select(const CanvaDesign &chosen)
 void CanvaSettings::chooseEachPage()
 {
     std::set<long long> all;
-    for (long long page = 1; page <= pageCount; ++page)
+    const long long last = std::min(pageCount, kMostPagesChosen);
+    for (long long page = 1; page <= last; ++page)
         all.insert(page);
     pages = std::move(all);
 }
@@ -88,7 +90,10 @@ bool CanvaSettings::orientationMismatch() const
 
 long long CanvaSettings::imagesSeconds() const
 {
-    return shownPages() * perPage;
+    long long seconds = 0;
+    if (__builtin_mul_overflow(shownPages(), std::max(0, perPage), &seconds))
+        return std::numeric_limits<long long>::max();
+    return seconds;
 }
 
 int CanvaSettings::videoSeconds(const QString &typed)

@@ -15,6 +15,9 @@ namespace vp {
 struct CanvaSettings
 {
     static constexpr int kMaxPageChips = 60;
+    // "Choisir…" chooses pages one by one up to this many: a design has far fewer, and a larger
+    // count can only come from a damaged map, whose every page would not fit in memory.
+    static constexpr long long kMostPagesChosen = 10000;
 
     std::optional<QString> design;
     QString title;
@@ -35,7 +38,7 @@ struct CanvaSettings
     // The tapped design becomes the chosen one. Another design than the chosen one shows all its
     // pages again; the orientation always follows the design (a square one is landscape).
     void select(const CanvaDesign &chosen);
-    // "Choisir…": every page, one by one.
+    // "Choisir…": every page, one by one (at most kMostPagesChosen of them).
     void chooseEachPage();
     // A page chip: the page in or out, except that the last one chosen stays.
     void togglePage(long long page);
@@ -44,7 +47,8 @@ struct CanvaSettings
     long long shownPages() const;
     // The video is shown in the other orientation than the design's.
     bool orientationMismatch() const;
-    // For images: the pages shown times the seconds per page, as the dialog shows it.
+    // For images: the pages shown times the seconds per page, as the dialog shows it (the
+    // largest number when a damaged page count makes it larger).
     long long imagesSeconds() const;
     // The item's duration: for images imagesSeconds() within 3..3600; for a video the typed
     // seconds, 30 when not a whole number of 5 or more.
