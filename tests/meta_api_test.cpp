@@ -353,8 +353,14 @@ TEST(LinkFlow, acceptsOnlyAStartItCanFollow)
     EXPECT_FALSE(LinkFlow::acceptStart(201, good));
     for (const Json &bad : {without("connection"), without("secret"), without("authorizeUrl"),
                             withUrl("http://www.facebook.example/"), withUrl("HTTPS://x.example/"),
-                            withUrl("javascript:alert(1)"), withUrl("https://"), withUrl(5)}) {
+                            withUrl("javascript:alert(1)"), withUrl(5)}) {
         EXPECT_FALSE(LinkFlow::acceptStart(200, bad)) << bad.dump();
+    }
+    // An https address that does not parse or names no host is followed, with no page to open.
+    for (const char *unreadable : {"https://", "https://exa mple.com/x"}) {
+        const std::optional<LinkStart> empty = LinkFlow::acceptStart(200, withUrl(unreadable));
+        ASSERT_TRUE(empty) << unreadable;
+        EXPECT_TRUE(empty->authorizeUrl.isEmpty()) << unreadable;
     }
 }
 

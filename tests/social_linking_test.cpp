@@ -488,22 +488,29 @@ TYPED_TEST(LinkFlows, aDisconnectForgetsTheLinkOnlyOnceTheServiceHasDoneIt)
     }
 }
 
-TYPED_TEST(LinkFlows, aBrowserThatDoesNotOpenEndsTheStart)
+TYPED_TEST(LinkFlows, aPageThatCannotBeOpenedEndsTheStart)
 {
-    World<TypeParam> world;
-    world.reply(u"/start"_s, WebReply::json(kStartReply));
-    world.browser.accepts = false;
-    TypeParam &linking = world.open();
-    world.run(linking.connectAccount(), std::is_same_v<TypeParam, TikTokLinking> ? 2 : 1);
-    EXPECT_EQ(linking.phase(), Phase::disconnected);
-    EXPECT_EQ(linking.error(), u"Impossible d’ouvrir le navigateur."_s);
-    EXPECT_FALSE(world.pending());
-    // The Page link is forgotten here only; TikTok's is withdrawn at the service too.
-    QStringList expected{World<TypeParam>::prefix() + u"/start {}"_s};
-    if constexpr (std::is_same_v<TypeParam, TikTokLinking>) {
-        expected << u"/tiktok/disconnect {\"connection\":\"c1\",\"secret\":\"s1\"}"_s;
+    // The browser does not open the page, or the service's https address names no host.
+    for (const bool hostless : {false, true}) {
+        SCOPED_TRACE(hostless ? "no host" : "no browser");
+        World<TypeParam> world;
+        Json start = kStartReply;
+        if (hostless) start["authorizeUrl"] = "https://";
+        world.reply(u"/start"_s, WebReply::json(start));
+        world.browser.accepts = hostless;
+        TypeParam &linking = world.open();
+        world.run(linking.connectAccount(), std::is_same_v<TypeParam, TikTokLinking> ? 2 : 1);
+        EXPECT_EQ(linking.phase(), Phase::disconnected);
+        EXPECT_EQ(linking.error(), u"Impossible d’ouvrir le navigateur."_s);
+        EXPECT_FALSE(world.pending());
+        EXPECT_EQ(world.browser.opened.size(), hostless ? 0 : 1);
+        // The Page link is forgotten here only; TikTok's is withdrawn at the service too.
+        QStringList expected{World<TypeParam>::prefix() + u"/start {}"_s};
+        if constexpr (std::is_same_v<TypeParam, TikTokLinking>) {
+            expected << u"/tiktok/disconnect {\"connection\":\"c1\",\"secret\":\"s1\"}"_s;
+        }
+        EXPECT_EQ(world.posted(), expected);
     }
-    EXPECT_EQ(world.posted(), expected);
 }
 
 TYPED_TEST(LinkFlows, aLinkGoneAtTheRefreshIsErased)

@@ -14,8 +14,10 @@ std::optional<LinkStart> LinkFlow::acceptStart(int status, const Json &body)
     if (!connection || !secret || !address || !address->startsWith(QLatin1String("https://"))) {
         return std::nullopt;
     }
-    const QUrl url(*address, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
+    // An address that does not read as one is kept empty: the browser cannot open it, which the
+    // screens answer as they answer a browser that did not open.
+    QUrl url(*address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) url = QUrl();
     return LinkStart{*connection, *secret, url};
 }
 

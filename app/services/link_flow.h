@@ -31,7 +31,8 @@ class LinkFlow
     static constexpr std::chrono::minutes waitLimit{30};
 
     // The start answer when it can be followed: status 200 and the three texts, the address
-    // beginning with "https://".
+    // beginning with "https://". An address that then does not parse, or names no host, comes
+    // back empty.
     static std::optional<LinkStart> acceptStart(int status, const Json &body);
 
     // The digits of what the user typed, when there are exactly 6 of them.

@@ -105,7 +105,7 @@ QCoro::Task<> LinkingFlow<Api, Connection>::connectAccount()
     }
     if (!goesOn(self)) co_return;
 
-    if (m_options.browser->open(start->authorizeUrl)) {
+    if (!start->authorizeUrl.isEmpty() && m_options.browser->open(start->authorizeUrl)) {
         m_busy = false;
         enterWaiting();
         co_return;

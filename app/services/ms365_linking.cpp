@@ -258,7 +258,7 @@ QCoro::Task<> Ms365Linking::connectNew()
     if (!goesOn(self)) co_return;
 
     const std::optional<LinkStart> start = LinkFlow::acceptStart(answer.status, answer.body);
-    if (!start) {
+    if (!start || start->authorizeUrl.isEmpty()) {
         fail(Ms365Api::message(answer, api->baseUrl()));
         co_return;
     }
