@@ -246,6 +246,29 @@ TEST(LegalIconTile, ShowsTheImageWhileItExistsThenThePictogramThenTheInitial)
     EXPECT_EQ(LegalIconTile::shownFor({.picto = u"grue"_s, .imagePath = photo}), Shown::picto);
 }
 
+TEST(LegalIconTile, APictureThatCannotBeReadLeavesThePictogram)
+{
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(u"logo.png"_s);
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const auto drawn = [](const LegalIconTile::Look &look) {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        LegalIconTile::paint(painter, QRectF(0, 0, 64, 64), look);
+        painter.end();
+        return image;
+    };
+    const QImage withPictogram = drawn({.picto = u"grue"_s, .color = Qt::blue, .name = u"Gare"_s});
+    EXPECT_EQ(
+        drawn({.picto = u"grue"_s, .imagePath = damaged, .color = Qt::blue, .name = u"Gare"_s}),
+        withPictogram);
+    EXPECT_NE(drawn({.imagePath = damaged, .color = Qt::blue, .name = u"Gare"_s}), withPictogram);
+}
+
 TEST(LegalIconTile, TheInitialIsTheFirstCharacterAsReadUpperCased)
 {
     const std::pair<QString, QString> cases[] = {

@@ -114,7 +114,9 @@ void LegalIconTile::paint(QPainter &painter, const QRectF &box, const Look &look
         }
     } else {
         painter.fillPath(tile, gradient);
-        if (shown == Shown::picto) {
+        // A picture that cannot be read (a damaged file, or not yet decoded) leaves the tile as
+        // it would be without one: its pictogram when it has one.
+        if (shown == Shown::picto || PictoGlyph::has(look.picto)) {
             QRectF glyph(0, 0, 0.64 * size, 0.64 * size);
             glyph.moveCenter(box.center());
             PictoGlyph::paint(painter, glyph, PictoGlyph::shapes(*look.picto), Qt::white);
