@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDateTime>
 
 namespace vp {
@@ -210,6 +212,12 @@ TEST(QueueStateTest, TicketDetails)
         {"blank name, time not a number", Json{{"name", "  "}, {"service", 12}, {"createdMs", "x"}},
          arrival, QStringLiteral("12")},
         {"nothing to say", Json{{"label", "A1"}, {"number", "x"}}, arrival, std::nullopt},
+        // A damaged reply's instant, beyond any date or beyond the whole numbers, is left out.
+        {"far beyond any date", Json{{"name", "Léa"}, {"createdMs", 1e300}}, arrival,
+         QStringLiteral("Léa")},
+        {"far before any date", Json{{"createdMs", -9.3e18}}, arrival, std::nullopt},
+        {"the smallest whole number", Json{{"createdMs", std::numeric_limits<qint64>::min()}},
+         arrival, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

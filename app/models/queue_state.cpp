@@ -216,17 +216,21 @@ std::optional<QString> QueueState::ticketDetails(const Json &ticket, const QDate
     if (isNumber(created)) {
         const auto ms = json::numberToInteger<qint64>(*created);
         const QDateTime arrival = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
-        parts.append(QStringLiteral("arrivée à ") + twoDigits(arrival.time().hour()) +
-                     QLatin1Char(':') + twoDigits(arrival.time().minute()));
-        // Whole minutes, cut toward zero: a ticket from the future has waited no time.
-        const qint64 minutes = (now.toMSecsSinceEpoch() - ms) / 60000;
-        if (minutes >= 60) {
-            parts.append(QStringLiteral("attend depuis %1 h ").arg(minutes / 60) +
-                         twoDigits(minutes % 60));
-        } else if (minutes >= 1) {
-            parts.append(QStringLiteral("attend depuis %1 min").arg(minutes));
-        } else {
-            parts.append(QStringLiteral("à l’instant"));
+        qint64 waitedMs = 0;
+        // An instant no clock can show (a damaged reply) tells nothing of the ticket's wait.
+        if (arrival.isValid() && !__builtin_sub_overflow(now.toMSecsSinceEpoch(), ms, &waitedMs)) {
+            parts.append(QStringLiteral("arrivée à ") + twoDigits(arrival.time().hour()) +
+                         QLatin1Char(':') + twoDigits(arrival.time().minute()));
+            // Whole minutes, cut toward zero: a ticket from the future has waited no time.
+            const qint64 minutes = waitedMs / 60000;
+            if (minutes >= 60) {
+                parts.append(QStringLiteral("attend depuis %1 h ").arg(minutes / 60) +
+                             twoDigits(minutes % 60));
+            } else if (minutes >= 1) {
+                parts.append(QStringLiteral("attend depuis %1 min").arg(minutes));
+            } else {
+                parts.append(QStringLiteral("à l’instant"));
+            }
         }
     }
     if (parts.isEmpty()) return std::nullopt;
