@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace vp {
 namespace {
@@ -413,6 +414,39 @@ TEST(ElidedTextTest, LongNamesEndWithAnEllipsis)
             } else {
                 EXPECT_EQ(label->shownText(), name);
             }
+        }
+    }
+}
+
+TEST(ElidedTextTest, ATwoLineLabelWrapsThenCutsItsSecondLine)
+{
+    const QString longTitle = QStringLiteral("Arrêté municipal portant réglementation temporaire "
+                                             "de la circulation rue de la République");
+    for (const QString &title : {longTitle, QStringLiteral("Arrêté court")}) {
+        SCOPED_TRACE(title.toStdString());
+        QWidget box;
+        auto *column = new QVBoxLayout(&box);
+        auto *label = new ElidedLabel(title, &box);
+        label->setMaximumLines(2);
+        column->addWidget(label);
+        column->addStretch(1);
+        box.resize(200, 300);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_EQ(label->text(), title);
+        const QStringList lines = label->shownText().split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width());
+        const int spacing = label->fontMetrics().lineSpacing();
+        if (title == longTitle) {
+            EXPECT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(label->isElided());
+            EXPECT_EQ(label->height(), 2 * spacing);
+        } else {
+            EXPECT_EQ(lines, QStringList{title});
+            EXPECT_FALSE(label->isElided());
+            EXPECT_EQ(label->height(), spacing);
         }
     }
 }

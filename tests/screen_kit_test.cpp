@@ -7,6 +7,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/busy_dialog.h"
+#include "ui/kit/loading_body.h"
 #include "ui/kit/preview_tile.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/screen_stack.h"
@@ -428,6 +429,49 @@ TEST_F(ScreenKitTest, EscapeAndTheBackButtonLeaveAPushedScreen)
               std::nullopt);
     EXPECT_EQ(stack->depth(), 2) << "Escape closed the dialog only";
     EXPECT_EQ(QApplication::focusWidget(), field) << "focus comes back where it was";
+}
+
+TEST_F(ScreenKitTest, NewContentKeepsTheReadersPlace)
+{
+    auto *body = new LoadingBody(QStringLiteral("page"));
+    window.setCentralWidget(body);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A tall page with a field far down, and a second button of a name another one has too.
+    const auto page = [] {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        auto *spacer = new QWidget(content);
+        spacer->setFixedHeight(1500);
+        column->addWidget(spacer);
+        auto *field = new QLineEdit(content);
+        field->setObjectName(QStringLiteral("field"));
+        column->addWidget(field);
+        for (int i = 0; i < 2; ++i) {
+            auto *button = new QPushButton(QStringLiteral("Appeler"), content);
+            button->setObjectName(QStringLiteral("call"));
+            column->addWidget(button);
+        }
+        return content;
+    };
+    body->setContent(page());
+    QScrollBar *bar = body->scrollArea()->verticalScrollBar();
+    auto *field = body->scrollArea()->widget()->findChild<QLineEdit *>(QStringLiteral("field"));
+    field->setFocus();
+    body->scrollArea()->ensureWidgetVisible(field);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    body->setContent(page());
+    EXPECT_EQ(bar->value(), scrolled);
+    auto *again = body->scrollArea()->widget()->findChild<QLineEdit *>(QStringLiteral("field"));
+    ASSERT_NE(again, field);
+    EXPECT_TRUE(again->hasFocus());
+
+    // A name that is not the only one of the new page takes the focus nowhere in it.
+    body->scrollArea()->widget()->findChild<QPushButton *>(QStringLiteral("call"))->setFocus();
+    body->setContent(page());
+    EXPECT_FALSE(body->scrollArea()->widget()->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(ScreenKitTest, StillShownUntilClosedNotOnlyUntilDeleted)

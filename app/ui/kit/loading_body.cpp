@@ -6,7 +6,9 @@
 #include "ui/kit/readable_column.h"
 #include "ui/kit/spinner.h"
 
+#include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vp {
@@ -27,13 +29,29 @@ LoadingBody::LoadingBody(const QString &name, QWidget *parent) : QStackedWidget(
 
 void LoadingBody::setContent(QWidget *content)
 {
-    if (QWidget *old = m_scroll->takeWidget()) {
+    // New content in place of the old one (the screen read its data again, or the user changed
+    // something) keeps the reader's place: how far down the page is, and the focus on the field
+    // or button of the same name. Both are read before the old content leaves.
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    QString focused;
+    if (const QWidget *shown = m_scroll->widget()) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && shown->isAncestorOf(focus)) focused = focus->objectName();
+    }
+    QWidget *old = m_scroll->takeWidget();
+    if (old) {
         old->hide();
         old->setParent(nullptr);
         old->deleteLater();
     }
     m_scroll->setWidget(readableColumn(content));
     setCurrentWidget(m_scroll);
+    if (!old) return;
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!focused.isEmpty()) {
+        const QList<QWidget *> again = content->findChildren<QWidget *>(focused);
+        if (again.size() == 1) again.first()->setFocus();
+    }
 }
 
 } // namespace vp

@@ -17,7 +17,9 @@ class LoadingBody : public QStackedWidget
     LoadingBody(const QString &name, QWidget *parent = nullptr);
 
     // Shows `content` in place of the spinner or of the previous content, which goes on the next
-    // turn of the event loop: the click that led here may have come from one of its buttons.
+    // turn of the event loop: the click that led here may have come from one of its buttons. In
+    // place of previous content, the page stays scrolled as it was and the focus goes to the
+    // widget of the same object name, when there is exactly one.
     void setContent(QWidget *content);
 
     QScrollArea *scrollArea() const { return m_scroll; }

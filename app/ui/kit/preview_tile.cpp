@@ -1,10 +1,10 @@
 #include "ui/kit/preview_tile.h"
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/picture_reader.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace vp {
 
@@ -87,37 +87,7 @@ void PreviewTile::setLabelAlignment(Qt::Alignment alignment)
 
 QStringList PreviewTile::shownLines(const QString &label, const QFont &font, int width)
 {
-    // QTextLayout breaks lines only at its own separator, not at a typed "\n".
-    const QString text = QString(label).replace(u'\n', QChar::LineSeparator);
-    const QFontMetrics metrics(font);
-    QStringList lines;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    while (lines.size() < kMaxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        const bool last = lines.size() == kMaxLines - 1;
-        const int end = line.textStart() + line.textLength();
-        if (last && !text.mid(end).trimmed().isEmpty()) {
-            // Text is left over: what follows is put on this line and cut, and a line that
-            // fits whole still shows that more follows.
-            const QString rest = text.mid(line.textStart()).simplified();
-            QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
-            if (shown == rest)
-                shown = metrics.elidedText(text.mid(line.textStart(), line.textLength()).trimmed() +
-                                               QChar(0x2026),
-                                           Qt::ElideRight, width);
-            lines << shown;
-        } else {
-            lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        }
-    }
-    layout.endLayout();
-    // A break at the end of the label opens no empty line below it.
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return elidedLines(label, font, width, kMaxLines);
 }
 
 void PreviewTile::paintEvent(QPaintEvent *)

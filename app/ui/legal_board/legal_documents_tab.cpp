@@ -5,6 +5,7 @@
 #include "models/legal_documents_view.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
@@ -571,12 +572,10 @@ QWidget *LegalDocumentsTab::documentRow(const LegalDocument &document, const QSt
                       appColorScheme().onSurfaceVariant, row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = new QLabel(document.title, row);
+    auto *title = new ElidedLabel(document.title, row);
     title->setObjectName(QStringLiteral("legalDocumentTitle_") + id);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
     // Two lines at most: a long title is cut rather than pushing the list down.
-    title->setMaximumHeight(2 * QFontMetrics(title->font()).lineSpacing());
+    title->setMaximumLines(2);
     texts->addWidget(title);
     QLabel *subtitle =
         makeSecondaryLabel(legalDocumentSubtitle(document, sizeLabel(document.sizeBytes)), row, 12);

@@ -7,6 +7,7 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/loading_body.h"
@@ -201,8 +202,9 @@ void QueueAgentScreen::chooseQueue(const QString &letter)
 
 void QueueAgentScreen::refresh()
 {
-    // The request in flight brings the state; see the class comment.
-    if (m_busy) return;
+    // The request in flight brings the state; see the class comment. A list that is open (the
+    // desk's drop-down) would close under the new content: this refresh waits for the next turn.
+    if (m_busy || QApplication::activePopupWidget()) return;
     send(std::nullopt, true);
 }
 
@@ -458,9 +460,15 @@ void QueueAgentScreen::buildState(QWidget *content)
     addLine(QStringLiteral("queueNextNumber"), next,
             QStringLiteral("font-size: 40px; font-weight: 900;"));
     if (details) {
-        QLabel *line = addLine(QStringLiteral("queueNextDetails"), *details,
-                               QStringLiteral("font-size: 13px;"));
-        line->setMaximumHeight(line->fontMetrics().lineSpacing() * 2 + 2);
+        // Two lines at most, the second cut with "…".
+        auto *line = new ElidedLabel(details->left(kMaxShownText), main);
+        line->setObjectName(QStringLiteral("queueNextDetails"));
+        line->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; }")
+                                .arg(appColorScheme().onPrimary.name()));
+        line->setAlignment(Qt::AlignCenter);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->setMaximumLines(2);
+        lines->addWidget(line);
     }
     connect(main, &QPushButton::clicked, this, [this, desk] {
         send(Json{{"action", "next"}, {"queue", json::text(m_queue)}, {"desk", json::text(desk)}});
