@@ -91,8 +91,7 @@ void LegalIconTile::paint(QPainter &painter, const QRectF &box, const Look &look
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipPath(tile);
-    const Shown shown = shownFor(look);
-    const QPixmap image = shown == Shown::image ? picture(*look.imagePath) : QPixmap();
+    const QPixmap image = shownFor(look) == Shown::image ? picture(*look.imagePath) : QPixmap();
     if (!image.isNull()) {
         const qreal inset = 0.12 * size;
         if (look.iconBg == QLatin1String("white")) {
@@ -114,9 +113,9 @@ void LegalIconTile::paint(QPainter &painter, const QRectF &box, const Look &look
         }
     } else {
         painter.fillPath(tile, gradient);
-        // A picture that cannot be read (a damaged file, or not yet decoded) leaves the tile as
-        // it would be without one: its pictogram when it has one.
-        if (shown == Shown::picto || PictoGlyph::has(look.picto)) {
+        // Without a picture, or with one that cannot be read (a damaged file), the pictogram
+        // when the table holds it, else the initial.
+        if (PictoGlyph::has(look.picto)) {
             QRectF glyph(0, 0, 0.64 * size, 0.64 * size);
             glyph.moveCenter(box.center());
             PictoGlyph::paint(painter, glyph, PictoGlyph::shapes(*look.picto), Qt::white);

@@ -446,29 +446,23 @@ void QueueAgentScreen::buildState(QWidget *content)
     main->setFixedHeight(details ? 156 : 136);
     auto *lines = new QVBoxLayout(main);
     lines->setAlignment(Qt::AlignCenter);
-    const auto addLine = [&](const QString &name, const QString &text, const QString &style) {
-        QLabel *line = styledLabel(
-            text, QStringLiteral("color: %1; ").arg(appColorScheme().onPrimary.name()) + style,
-            main);
+    const auto addLine = [&](QLabel *line, const QString &name, const QString &style) {
+        line->setStyleSheet(QStringLiteral("QLabel { color: %1; %2 }")
+                                .arg(appColorScheme().onPrimary.name(), style));
         line->setObjectName(name);
         line->setAlignment(Qt::AlignCenter);
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         lines->addWidget(line);
-        return line;
     };
-    addLine(QStringLiteral("queueNextTitle"), heading, QStringLiteral("font-size: 18px;"));
-    addLine(QStringLiteral("queueNextNumber"), next,
+    addLine(plainLabel(heading, main), QStringLiteral("queueNextTitle"),
+            QStringLiteral("font-size: 18px;"));
+    addLine(plainLabel(next, main), QStringLiteral("queueNextNumber"),
             QStringLiteral("font-size: 40px; font-weight: 900;"));
     if (details) {
         // Two lines at most, the second cut with "…".
         auto *line = new ElidedLabel(details->left(kMaxShownText), main);
-        line->setObjectName(QStringLiteral("queueNextDetails"));
-        line->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 13px; }")
-                                .arg(appColorScheme().onPrimary.name()));
-        line->setAlignment(Qt::AlignCenter);
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->setMaximumLines(2);
-        lines->addWidget(line);
+        addLine(line, QStringLiteral("queueNextDetails"), QStringLiteral("font-size: 13px;"));
     }
     connect(main, &QPushButton::clicked, this, [this, desk] {
         send(Json{{"action", "next"}, {"queue", json::text(m_queue)}, {"desk", json::text(desk)}});
