@@ -118,7 +118,7 @@ Run runOurs(const QString &port, const QList<vp::PlaylistUploadFile> &files)
             co_await api.sendManifest(QStringLiteral("127.0.0.1"), port.toInt(), std::nullopt,
                                       files, manifest);
             run.ok = true;
-        } catch (const vp::DeviceApiException &error) {
+        } catch (const vp::ServiceError &error) {
             std::fprintf(stderr, "upload failed: %s\n", error.what());
         }
         loop.quit();

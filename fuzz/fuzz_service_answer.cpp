@@ -8,10 +8,10 @@
 #include "loopback_listen.h"
 #include "services/canva_api.h"
 #include "services/device_api.h"
-#include "services/device_api_exception.h"
 #include "services/google_places_api.h"
 #include "services/meta_api.h"
 #include "services/ms365_api.h"
+#include "services/service_error.h"
 #include "services/sncf_stations_api.h"
 #include "services/stock_search_api.h"
 #include "services/tiktok_api.h"
@@ -103,10 +103,12 @@ vp::ApiKeys keysAt(const QString &origin)
 
 vp::MakerServiceOptions makerAt(const QString &origin)
 {
-    return {.baseUrl = origin, .limits = {5s, 5s, 5s}, .uploadSend = 5s, .uploadReceive = 5s};
+    return {.baseUrl = origin,
+            .limits = vp::HttpTimeLimits::uniform(5s),
+            .upload = vp::HttpTimeLimits::uniform(5s)};
 }
 
-// A player call: every failure is a DeviceApiException.
+// A player call: every failure is a ServiceError.
 template <typename Make> Call player(Make make)
 {
     return [make](const QString &origin) -> QCoro::Task<> {
@@ -114,7 +116,7 @@ template <typename Make> Call player(Make make)
         const int port = QUrl(origin).port();
         try {
             co_await make(api, port);
-        } catch (const vp::DeviceApiException &error) {
+        } catch (const vp::ServiceError &error) {
             require(!error.message().isEmpty());
         }
     };

@@ -121,7 +121,7 @@ TEST(AppServicesTest, TheProgramsMakerClientsKeepTheLimitsOfTheirOwnCalls)
     struct Case
     {
         const char *client;
-        MakerServiceLimits limits;
+        HttpTimeLimits limits;
         seconds connect, send, receive;
     };
     const Case cases[] = {

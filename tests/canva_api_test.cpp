@@ -207,6 +207,30 @@ TEST_F(CanvaCalls, pagesReadTheirDesignsAndARevokedAnswerForgetsTheAccount)
     EXPECT_EQ(awaitTask(CanvaApi::saved(store)), std::nullopt);
 }
 
+// A page over the client's size limit is a failure that says so, never an empty list; a failed
+// answer as long keeps its status.
+TEST_F(CanvaCalls, anAnswerOverTheSizeLimitIsAFailure)
+{
+    awaitTask(CanvaApi::save(store, account));
+    const QByteArray padding(int(service.options().maxAnswerBytes), ' ');
+    const auto over = [&](int status) {
+        return WebReply::raw(R"({"items":[{"id":"d1"}],"x":")" + padding + R"("})", status,
+                             "application/json");
+    };
+    service.reply("/canva/designs", over(200));
+    const CanvaDesignPage cut = awaitTask(api.designPage(store, account, u""_s, u""_s));
+    EXPECT_FALSE(cut.ok());
+    EXPECT_TRUE(cut.designs.isEmpty());
+    EXPECT_EQ(CanvaApi::message(cut.result, api.baseUrl()),
+              u"Réponse trop volumineuse du site 127.0.0.1 : elle a été coupée. Réessayez plus "
+              u"tard."_s);
+    EXPECT_EQ(awaitTask(CanvaApi::saved(store)), account);
+
+    service.reply("/canva/designs", over(500));
+    const CanvaDesignPage failed = awaitTask(api.designPage(store, account, u""_s, u""_s));
+    EXPECT_EQ(CanvaApi::message(failed.result, api.baseUrl()), u"Erreur du site (500)."_s);
+}
+
 TEST_F(CanvaCalls, unlinkingWithoutAnAnswerKeepsTheAccount)
 {
     awaitTask(CanvaApi::save(store, account));

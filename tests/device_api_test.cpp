@@ -39,7 +39,7 @@ template <typename T> Seen seen(QCoro::Task<T> task)
     try {
         awaitTask(std::move(task));
         return {};
-    } catch (const DeviceApiException &error) {
+    } catch (const ServiceError &error) {
         return {error.message().toStdString(), error.statusCode()};
     }
 }

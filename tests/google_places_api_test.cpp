@@ -83,15 +83,14 @@ TEST(GooglePlacesApi, failures)
     };
     for (const auto &c : cases) {
         host.setReply("POST", kPath, c.reply);
-        EXPECT_EQ(test::failureOf<GooglePlacesApiException>(api.searchText(u"gare"_s)),
-                  c.text + advice())
+        EXPECT_EQ(test::failureOf<ServiceError>(api.searchText(u"gare"_s)), c.text + advice())
             << c.name;
     }
 
     GooglePlacesApi refused(
         test::lookupKeys(QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort())),
         test::lookupOptions());
-    EXPECT_EQ(test::failureOf<GooglePlacesApiException>(refused.searchText(u"gare"_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(refused.searchText(u"gare"_s)),
               "Recherche impossible : connexion refusée." + advice());
 }
 

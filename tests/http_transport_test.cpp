@@ -378,7 +378,7 @@ TEST(HttpClients, EachTellsEveryWayAnExchangeEndsInItsOwnWords)
         try {
             awaitTask(playerApi.getInfo(QStringLiteral("127.0.0.1"), player.port()));
             ADD_FAILURE() << "the player client succeeded";
-        } catch (const DeviceApiException &error) {
+        } catch (const ServiceError &error) {
             EXPECT_EQ(error.message().toStdString(), c.player);
         }
 
@@ -386,8 +386,7 @@ TEST(HttpClients, EachTellsEveryWayAnExchangeEndsInItsOwnWords)
         lookup.setReply("GET", u"/geo/1.0/direct", c.reply);
         WeatherGeocodingApi lookupApi(test::lookupKeys(lookup.hostSetting()),
                                       test::lookupOptions(300ms));
-        EXPECT_EQ(test::failureOf<WeatherGeocodingException>(lookupApi.search(u"Rennes"_s)),
-                  c.lookup);
+        EXPECT_EQ(test::failureOf<ServiceError>(lookupApi.search(u"Rennes"_s)), c.lookup);
 
         test::FakeMakerService maker;
         maker.reply(u"/meta/start", c.reply);

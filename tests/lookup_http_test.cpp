@@ -1,14 +1,10 @@
 #include "services/google_places_api.h"
-#include "services/google_places_api_exception.h"
 #include "services/lookup_http.h"
+#include "services/service_error.h"
 #include "services/sncf_stations_api.h"
-#include "services/sncf_stations_api_exception.h"
 #include "services/stock_search_api.h"
-#include "services/stock_search_api_exception.h"
-#include "services/unsplash_api_exception.h"
 #include "services/unsplash_client.h"
 #include "services/weather_geocoding_api.h"
-#include "services/weather_geocoding_exception.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_web_host.h"
@@ -202,18 +198,15 @@ TEST(LookupHttp, aSearchWithoutItsKeySaysSoBeforeAnyRequest)
         return missingKeyText(QString::fromUtf8(service)).toStdString();
     };
     const std::pair<std::string, std::string> cases[] = {
-        {test::failureOf<WeatherGeocodingException>(
-             WeatherGeocodingApi(keys, options).search(u"Lyon"_s)),
+        {test::failureOf<ServiceError>(WeatherGeocodingApi(keys, options).search(u"Lyon"_s)),
          missing("OpenWeatherMap")},
-        {test::failureOf<StockSearchApiException>(StockSearchApi(keys, options).search(u"AIR"_s)),
+        {test::failureOf<ServiceError>(StockSearchApi(keys, options).search(u"AIR"_s)),
          missing("Twelve Data")},
-        {test::failureOf<SncfStationsApiException>(
-             SncfStationsApi(keys, options).search(u"Rennes"_s)),
+        {test::failureOf<ServiceError>(SncfStationsApi(keys, options).search(u"Rennes"_s)),
          missing("SNCF")},
-        {test::failureOf<UnsplashApiException>(UnsplashClient(keys, options).search(u"mer"_s)),
+        {test::failureOf<ServiceError>(UnsplashClient(keys, options).search(u"mer"_s)),
          missing("Unsplash")},
-        {test::failureOf<GooglePlacesApiException>(
-             GooglePlacesApi(keys, options).searchText(u"gare"_s)),
+        {test::failureOf<ServiceError>(GooglePlacesApi(keys, options).searchText(u"gare"_s)),
          missing("Google")},
     };
     for (const auto &[text, expected] : cases)

@@ -250,27 +250,31 @@ TEST_F(Upload, tiktokUploadSendsTheLinkThenTheFile)
     expectProgressComplete();
 }
 
-// Nothing is sent for a file that cannot be read: Meta tells the caller about the file on this
-// computer, TikTok answers as the service does for a form without a file.
+// Nothing is sent for a file that cannot be read, and both social clients tell the caller about
+// the file on this computer, not about the site.
 TEST_F(Upload, anUnreadableFileSendsNothing)
 {
     const QString gone = folder.filePath(u"disparu.mp4"_s);
     MetaApi meta(service.options());
-    try {
-        awaitTask(meta.publish({u"c1"_s, u"s1"_s, std::nullopt}, u""_s, true, gone, true));
-        ADD_FAILURE() << "published a file that is not there";
-    } catch (const MakerServiceHttp::UnreadableFileError &error) {
-        EXPECT_TRUE(error.message().startsWith(
-            u"Impossible de lire le fichier « disparu.mp4 » : fichier ou dossier introuvable"_s))
-            << error.message().toStdString();
-    }
-
     TikTokApi tiktok(service.options());
-    const MetaResult uploaded = awaitTask(tiktok.upload({u"t1"_s, u"ts1"_s}, gone));
-    EXPECT_EQ(uploaded.status, 400);
-    EXPECT_EQ(uploaded.error(), u"no_file"_s);
-    EXPECT_EQ(TikTokApi::message(uploaded, service.baseUrl()),
-              u"La vidéo n’a pas pu être enregistrée sur le site : réessayez."_s);
+    const std::function<QCoro::Task<MetaResult>()> uploads[] = {
+        [&] {
+            return meta.publish({u"c1"_s, u"s1"_s, std::nullopt}, u""_s, true, gone, true);
+        },
+        [&] {
+            return tiktok.upload({u"t1"_s, u"ts1"_s}, gone);
+        },
+    };
+    for (const auto &upload : uploads) {
+        try {
+            awaitTask(upload());
+            ADD_FAILURE() << "sent a file that is not there";
+        } catch (const ServiceError &error) {
+            EXPECT_TRUE(error.message().startsWith(
+                u"Impossible de lire le fichier « disparu.mp4 » : fichier ou dossier introuvable"_s))
+                << error.message().toStdString();
+        }
+    }
     EXPECT_EQ(service.requestCount(), 0);
 }
 
@@ -298,7 +302,7 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
     stuck.setReply("POST", u"/wp-json/vitrel/v1/tiktok/upload"_s, silent);
 
     MakerServiceOptions options = service.options(10s);
-    options.uploadSend = 4s;
+    options.upload.send = 4s;
     options.baseUrl = u"http://127.0.0.1:%1"_s.arg(slow.port());
     const MetaResult moving =
         awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath, recorder()));

@@ -55,11 +55,11 @@ TEST(SncfStationsApi, failures)
     FakeWebHost host;
     SncfStationsApi api(test::lookupKeys(host.hostSetting()), test::lookupOptions());
     host.setReply("GET", kPath, WebReply::json({{"message", "no token"}}, 401));
-    EXPECT_EQ(test::failureOf<SncfStationsApiException>(api.search(u"Rennes"_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(api.search(u"Rennes"_s)),
               "Recherche impossible (code 401) : accès non autorisé. Vérifiez la clé SNCF dans " +
                   test::settingsFile() + ".");
     host.setReply("GET", kPath, WebReply::raw("nope", 200, "text/plain"));
-    EXPECT_EQ(test::failureOf<SncfStationsApiException>(api.search(u"Rennes"_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(api.search(u"Rennes"_s)),
               "Recherche impossible : réponse illisible. Vérifiez la clé SNCF dans " +
                   test::settingsFile() + ".");
 }

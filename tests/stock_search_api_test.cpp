@@ -81,7 +81,7 @@ TEST(StockSearchApi, failures)
     StockSearchApi api(test::lookupKeys(host.hostSetting()), test::lookupOptions());
     for (const auto &c : cases) {
         host.setReply("GET", kPath, c.reply);
-        EXPECT_EQ(test::failureOf<StockSearchApiException>(api.search(u"AIR"_s)), c.text) << c.name;
+        EXPECT_EQ(test::failureOf<ServiceError>(api.search(u"AIR"_s)), c.text) << c.name;
     }
 }
 

@@ -53,7 +53,7 @@ TEST(UnsplashClient, searchSendsTheQueryAndReadsThePhotos)
     EXPECT_EQ(host.requestCount(), 1);
 
     host.setReply("GET", kSearch, WebReply::json({{"errors", {"OAuth error"}}}, 401));
-    EXPECT_EQ(test::failureOf<UnsplashApiException>(client.search(u"chat"_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(client.search(u"chat"_s)),
               "Recherche impossible (code 401) : accès non autorisé. Vérifiez la clé Unsplash "
               "dans " +
                   test::settingsFile() + ".");
@@ -114,14 +114,14 @@ TEST(UnsplashClient, downloadsPicturesOverHttpsOnly)
     EXPECT_TRUE(awaitTask(download(images.url("/empty"))).isEmpty());
 
     const std::string prefix = "Téléchargement de la photo impossible : ";
-    EXPECT_EQ(test::failureOf<UnsplashApiException>(download(images.url("/page.html"))),
+    EXPECT_EQ(test::failureOf<ServiceError>(download(images.url("/page.html"))),
               prefix + "le fichier reçu n'est pas une image.");
-    EXPECT_EQ(test::failureOf<UnsplashApiException>(download(images.url("/huge.png"))),
+    EXPECT_EQ(test::failureOf<ServiceError>(download(images.url("/huge.png"))),
               prefix + "photo trop volumineuse.");
-    EXPECT_EQ(test::failureOf<UnsplashApiException>(download(images.url("/gone.png"))),
+    EXPECT_EQ(test::failureOf<ServiceError>(download(images.url("/gone.png"))),
               prefix + "ressource introuvable.");
     const int before = images.requestCount();
-    EXPECT_EQ(test::failureOf<UnsplashApiException>(
+    EXPECT_EQ(test::failureOf<ServiceError>(
                   download(QStringLiteral("http://127.0.0.1:%1/photo.png").arg(images.port()))),
               prefix + "adresse de la photo non sécurisée ou invalide.");
     EXPECT_EQ(images.requestCount(), before);
@@ -129,7 +129,7 @@ TEST(UnsplashClient, downloadsPicturesOverHttpsOnly)
     // An answer of the real service naming this computer (or its network) is not followed.
     UnsplashClient real(test::lookupKeys(QStringLiteral("api.unsplash.com")), options);
     EXPECT_THROW(awaitTask(real.downloadBytes({u"a"_s, u"t"_s, images.url("/photo.png"), {}, {}})),
-                 UnsplashApiException);
+                 ServiceError);
     EXPECT_EQ(images.requestCount(), before);
 }
 

@@ -78,13 +78,13 @@ TEST(WeatherGeocodingApi, searchFailures)
     WeatherGeocodingApi api(test::lookupKeys(host.hostSetting()), test::lookupOptions());
     for (const auto &c : cases) {
         host.setReply("GET", kCities, c.reply);
-        EXPECT_EQ(test::failureOf<WeatherGeocodingException>(api.search(u"Rennes"_s)), c.text);
+        EXPECT_EQ(test::failureOf<ServiceError>(api.search(u"Rennes"_s)), c.text);
     }
 
     WeatherGeocodingApi refused(
         test::lookupKeys(QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort())),
         test::lookupOptions());
-    EXPECT_EQ(test::failureOf<WeatherGeocodingException>(refused.search(u"Rennes"_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(refused.search(u"Rennes"_s)),
               searchFailure(" : connexion refusée"));
 }
 
@@ -121,7 +121,7 @@ TEST(WeatherGeocodingApi, currentSummary)
         std::string seen;
         try {
             seen = awaitTask(api.currentSummary(u"Rennes,FR"_s)).toStdString();
-        } catch (const WeatherGeocodingException &error) {
+        } catch (const ServiceError &error) {
             seen = error.message().toStdString();
         }
         EXPECT_EQ(seen, c.seen) << c.name;
@@ -139,7 +139,7 @@ TEST(WeatherGeocodingApi, currentSummaryAsksEvenForAnEmptyCity)
     FakeWebHost host;
     host.setReply("GET", kWeather, WebReply::json({{"cod", "400"}}, 400));
     WeatherGeocodingApi api(test::lookupKeys(host.hostSetting()), test::lookupOptions());
-    EXPECT_EQ(test::failureOf<WeatherGeocodingException>(api.currentSummary(u"  "_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(api.currentSummary(u"  "_s)),
               "service météo injoignable (code 400)");
     ASSERT_EQ(host.requestCount(), 1);
     EXPECT_EQ(host.lastRequest().queryValue("q"), "");
@@ -154,9 +154,9 @@ TEST(WeatherGeocodingApi, failuresWithoutAnAnswer)
     host.setReply("GET", kCities, stall);
     host.setReply("GET", kWeather, stall);
     WeatherGeocodingApi api(test::lookupKeys(host.hostSetting()), test::lookupOptions(200ms));
-    EXPECT_EQ(test::failureOf<WeatherGeocodingException>(api.search(u"Rennes"_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(api.search(u"Rennes"_s)),
               searchFailure(" : délai dépassé"));
-    EXPECT_EQ(test::failureOf<WeatherGeocodingException>(api.currentSummary(u"Rennes,FR"_s)),
+    EXPECT_EQ(test::failureOf<ServiceError>(api.currentSummary(u"Rennes,FR"_s)),
               "service météo injoignable");
 }
 

@@ -151,8 +151,8 @@ BirthdayListReader::fetchLink(QUrl url, int currentYear, LookupOptions options, 
 
         LookupRequest request;
         request.url = url;
-        request.limits = {std::nullopt, left};
-        request.total = left;
+        request.limits = HttpTimeLimits::uniform(left);
+        request.limits.total = left;
         request.maxBytes = kMaxLinkBytes;
         QCoro::Task<LookupAnswer> sending = http.send(std::move(request));
         const LookupAnswer answer = co_await std::move(sending);

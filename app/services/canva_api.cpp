@@ -15,7 +15,8 @@ const std::optional<CanvaConnection> forgotten;
 } // namespace
 
 CanvaApi::CanvaApi(QString baseUrl)
-    : CanvaApi(MakerServiceOptions{.baseUrl = std::move(baseUrl), .limits = serviceLimits})
+    : CanvaApi(
+          MakerServiceOptions{.baseUrl = std::move(baseUrl), .limits = HttpTimeLimits::canvaCall()})
 {}
 
 CanvaApi::CanvaApi(MakerServiceOptions options) : m_http(std::move(options))
@@ -120,7 +121,7 @@ bool CanvaApi::isGone(const CanvaResult &result)
 QString CanvaApi::message(const CanvaResult &result, const QString &baseUrl)
 {
     const QString error = result.error();
-    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl);
+    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl, result.cut);
     if (error == QLatin1String("not_configured")) {
         return QStringLiteral("Le module Canva n’est pas encore activé sur ") +
                MakerServiceHttp::hostName(baseUrl) +

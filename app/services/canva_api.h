@@ -37,16 +37,11 @@ class CanvaApi
     static constexpr const char *savedKey = "canva_connection_v1";
     static constexpr const char *pendingKey = "canva_pending_v1";
 
-    // The limits of this client's calls, shorter than the uploading clients' defaults: no call
-    // carries a file.
-    static constexpr MakerServiceLimits serviceLimits{
-        std::chrono::seconds(10), std::chrono::seconds(10), std::chrono::seconds(30)};
-
-    // With serviceLimits.
+    // With HttpTimeLimits::canvaCall.
     explicit CanvaApi(QString baseUrl);
     explicit CanvaApi(MakerServiceOptions options);
 
-    const MakerServiceLimits &limits() const { return m_http.options().limits; }
+    const HttpTimeLimits &limits() const { return m_http.options().limits; }
     // The service's address setting, as the failure texts name its host.
     const QString &baseUrl() const { return m_http.options().baseUrl; }
 

@@ -12,10 +12,12 @@ struct CanvaResult
 {
     int status = 0;
     Json body = Json::object();
+    // See MakerServiceReply::cut.
+    bool cut = false;
 
     CanvaResult() = default;
     explicit CanvaResult(MakerServiceReply reply)
-        : status(reply.status), body(std::move(reply.body))
+        : status(reply.status), body(std::move(reply.body)), cut(reply.cut)
     {}
 
     static const CanvaResult &noAnswer();

@@ -158,7 +158,7 @@ QUrl playerUrl(const QString &ip, int port, const QString &path,
     // A stored address is read as decimal whatever zeros it carries: the URL's own reader would
     // take "010" for octal and reach another host.
     const std::optional<QString> host = requestHost(ip);
-    if (!isPlayerPort(port) || !host) throw DeviceApiException(kBadAddress);
+    if (!isPlayerPort(port) || !host) throw ServiceError(kBadAddress);
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(*host);
@@ -199,8 +199,8 @@ ParsedBody parseBody(const QByteArray &body)
 Json asJsonMap(const QByteArray &body)
 {
     ParsedBody parsed = parseBody(body);
-    if (parsed.form == BodyForm::invalid) throw DeviceApiException(kUnreadable);
-    if (parsed.form == BodyForm::notObject) throw DeviceApiException(kUnexpected);
+    if (parsed.form == BodyForm::invalid) throw ServiceError(kUnreadable);
+    if (parsed.form == BodyForm::notObject) throw ServiceError(kUnexpected);
     return std::move(parsed.object);
 }
 
@@ -266,22 +266,22 @@ QString friendlyMessage(const Outcome &outcome)
     return QStringLiteral("Erreur réseau : ") + outcome.detail;
 }
 
-DeviceApiException generalFailure(const Outcome &outcome)
+ServiceError generalFailure(const Outcome &outcome)
 {
-    return DeviceApiException(friendlyMessage(outcome), outcome.status);
+    return ServiceError(friendlyMessage(outcome), outcome.status);
 }
 
 // Failures of the kiosk settings: an old player lacks the routes, a newer one explains itself.
-DeviceApiException legalMailFailure(const Outcome &outcome)
+ServiceError legalMailFailure(const Outcome &outcome)
 {
     if (outcome.failure != Failure::badStatus) return generalFailure(outcome);
     const int status = outcome.status.value_or(0);
-    if (status == 404) return DeviceApiException(kTooOld, 404);
+    if (status == 404) return ServiceError(kTooOld, 404);
     if (std::optional<QString> message = extractServerMessage(outcome.body)) {
-        return DeviceApiException(*message, status);
+        return ServiceError(*message, status);
     }
-    return DeviceApiException(
-        QStringLiteral("L'écran a répondu avec une erreur (code %1).").arg(status), status);
+    return ServiceError(QStringLiteral("L'écran a répondu avec une erreur (code %1).").arg(status),
+                        status);
 }
 
 std::optional<Json> objectAt(const Json &object, const char *key)
@@ -421,7 +421,7 @@ QCoro::Task<DeviceInfo> DeviceApi::getInfo(QString ip, int port)
     try {
         co_return DeviceInfo::fromJson(reply);
     } catch (const JsonTypeError &error) {
-        throw DeviceApiException(error.message());
+        throw ServiceError(error.message());
     }
 }
 
@@ -464,13 +464,13 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     // than the old one.
     for (const PlaylistUploadFile &upload : uploads) {
         if (!isSafePlayerFileName(upload.remoteName)) {
-            throw DeviceApiException(
+            throw ServiceError(
                 QStringLiteral("Le nom « %1 » ne peut pas être envoyé à l'écran (caractères "
                                "interdits). Ré-ouvrez le programme et remplacez ce média.")
                     .arg(upload.remoteName.simplified()));
         }
         if (!QFileInfo(upload.localPath).isFile()) {
-            throw DeviceApiException(missingFileMessage(upload.remoteName));
+            throw ServiceError(missingFileMessage(upload.remoteName));
         }
     }
     // One part per remote name: a later upload under a name already taken replaces the content
@@ -504,7 +504,7 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     for (const PlaylistUploadFile &upload : parts) {
         QFile file(upload.localPath);
         if (!file.open(QIODevice::ReadOnly)) {
-            throw DeviceApiException(unreadableFileMessage(upload.remoteName));
+            throw ServiceError(unreadableFileMessage(upload.remoteName));
         }
         call.body.push_back({.bytes = partHead(boundary, upload.remoteName, upload.remoteName,
                                                guessContentType(upload.remoteName).toUtf8())});
@@ -522,8 +522,8 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     const Json reply = asJsonMap(outcome.body);
     const auto status = reply.find("status");
     if (status == reply.end() || *status != "ok") {
-        throw DeviceApiException(QStringLiteral("L'écran a répondu sans confirmer l'envoi (") +
-                                 cutForEcho(outcome.body) + QStringLiteral(")."));
+        throw ServiceError(QStringLiteral("L'écran a répondu sans confirmer l'envoi (") +
+                           cutForEcho(outcome.body) + QStringLiteral(")."));
     }
 }
 
@@ -539,13 +539,13 @@ QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body
         const std::optional<QString> message =
             parsed.form == BodyForm::object ? messageOf(parsed.object) : std::nullopt;
         if (message && !message->startsWith(QLatin1String("Route inconnue"))) {
-            throw DeviceApiException(*message, 404);
+            throw ServiceError(*message, 404);
         }
-        throw DeviceApiException(kNoDoor, 404);
+        throw ServiceError(kNoDoor, 404);
     }
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
     std::optional<Json> door = objectAt(asJsonMap(outcome.body), "door");
-    if (!door) throw DeviceApiException(kUnexpectedDoor);
+    if (!door) throw ServiceError(kUnexpectedDoor);
     co_return std::move(*door);
 }
 
@@ -555,14 +555,14 @@ QCoro::Task<Json> DeviceApi::queue(QString ip, int port, std::optional<Json> bod
                            m_timeouts.doorAndQueue);
     const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure == Failure::badStatus) {
-        if (outcome.status == 404) throw DeviceApiException(kNoQueue, 404);
+        if (outcome.status == 404) throw ServiceError(kNoQueue, 404);
         const ParsedBody parsed = parseBody(outcome.body);
         // An empty or non-object error body is a reply we cannot use at all; invalid JSON falls
         // through to the general message, which at least gives the status.
-        if (parsed.form == BodyForm::notObject) throw DeviceApiException(kUnexpected);
+        if (parsed.form == BodyForm::notObject) throw ServiceError(kUnexpected);
         if (parsed.form == BodyForm::object) {
             if (std::optional<QString> message = messageOf(parsed.object)) {
-                throw DeviceApiException(*message, outcome.status);
+                throw ServiceError(*message, outcome.status);
             }
         }
     }

@@ -4,9 +4,9 @@
 #include "models/screen_orientation_mode.h"
 #include "models/screen_type.h"
 #include "services/cancel_token.h"
-#include "services/device_api_exception.h"
 #include "services/player_command.h"
 #include "services/playlist_upload_file.h"
+#include "services/service_error.h"
 #include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
@@ -50,7 +50,7 @@ struct DeviceApiTimeouts
 // owns one and drops it with itself; it may carry several requests at once.
 //
 // Every operation takes the player's address (IPv4 or host name) and port (1 to 65535), checked
-// before anything is sent. Every failure reaches the caller as a DeviceApiException with a French
+// before anything is sent. Every failure reaches the caller as a ServiceError with a French
 // message ready to be shown (transport, status, unreadable reply, local file), with one
 // exception: an upload cancelled through its CancelToken raises UploadCancelled, so the caller
 // can stop quietly.

@@ -69,8 +69,7 @@ QCoro::Task<QList<PlaceCandidate>> GooglePlacesApi::searchText(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
-    if (m_key.trimmed().isEmpty())
-        throw GooglePlacesApiException(missingKeyText(QStringLiteral("Google")));
+    if (m_key.trimmed().isEmpty()) throw ServiceError(missingKeyText(QStringLiteral("Google")));
     LookupRequest request;
     request.method = "POST";
     request.url =
@@ -84,7 +83,7 @@ QCoro::Task<QList<PlaceCandidate>> GooglePlacesApi::searchText(QString query)
     request.limits = m_http.options().search;
     LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> parsed = answer.ok() ? answer.json() : std::nullopt;
-    if (!answer.ok()) throw GooglePlacesApiException(failureText(answer));
+    if (!answer.ok()) throw ServiceError(failureText(answer));
     co_return readPlaces(*parsed);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/place_candidate.h"
-#include "services/google_places_api_exception.h"
 #include "services/lookup_http.h"
+#include "services/service_error.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -13,7 +13,7 @@ namespace vp {
 
 struct ApiKeys;
 
-// Place and business search, for the review items. Failures leave as GooglePlacesApiException
+// Place and business search, for the review items. Failures leave as ServiceError
 // only. A call uses the client only until its request has gone: dropping the client ends the
 // request.
 class GooglePlacesApi

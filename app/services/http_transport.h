@@ -22,13 +22,47 @@ namespace vp {
 // Limits of one exchange. `connect` bounds the wait for the connection (TLS included); `send` the
 // silence while the request goes out, so an upload that keeps moving is never cut however long
 // it takes; `receive` the silence while waiting for the answer or reading it; `total`, when set,
-// the whole exchange however steadily it moves.
+// the whole exchange however steadily it moves. Every client of a web service takes the limits
+// of its kind of exchange from the named values below.
 struct HttpTimeLimits
 {
     std::chrono::milliseconds connect{std::chrono::seconds(15)};
     std::chrono::milliseconds send{std::chrono::seconds(15)};
     std::chrono::milliseconds receive{std::chrono::seconds(30)};
     std::optional<std::chrono::milliseconds> total{};
+
+    // Connect, send and receive all set to `limit` (tests shorten every limit this way).
+    static constexpr HttpTimeLimits uniform(std::chrono::milliseconds limit)
+    {
+        return {limit, limit, limit};
+    }
+
+    // A search of a lookup service (places, stations, symbols, cities, weather).
+    static constexpr HttpTimeLimits search() { return uniform(std::chrono::seconds(8)); }
+    static constexpr HttpTimeLimits photoSearch() { return uniform(std::chrono::seconds(10)); }
+    // The notice a photo service asks for when one of its photos is used.
+    static constexpr HttpTimeLimits downloadNotice() { return uniform(std::chrono::seconds(8)); }
+    static constexpr HttpTimeLimits photoDownload() { return uniform(std::chrono::seconds(20)); }
+    // A call of the maker's web service that may wait for the social networks.
+    static constexpr HttpTimeLimits makerCall()
+    {
+        return {std::chrono::seconds(15), std::chrono::seconds(15), std::chrono::seconds(60)};
+    }
+    // A file sent to the maker's web service, which answers once it has passed it on.
+    static constexpr HttpTimeLimits makerUpload()
+    {
+        return {std::chrono::seconds(15), std::chrono::seconds(600), std::chrono::seconds(300)};
+    }
+    // The Canva calls carry no file and wait for nothing but Canva's own answer.
+    static constexpr HttpTimeLimits canvaCall()
+    {
+        return {std::chrono::seconds(10), std::chrono::seconds(10), std::chrono::seconds(30)};
+    }
+    // The Microsoft 365 calls carry no file either.
+    static constexpr HttpTimeLimits officeCall()
+    {
+        return {std::chrono::seconds(15), std::chrono::seconds(15), std::chrono::seconds(30)};
+    }
 };
 
 // A piece of a request body: bytes, or `fileSize` bytes of the file at `filePath`, read from

@@ -94,6 +94,14 @@ QString LinkFlow::noAnswerText(const QString &baseUrl)
            MakerServiceHttp::hostName(baseUrl) + QStringLiteral(" injoignable).");
 }
 
+QString LinkFlow::noAnswerText(const QString &baseUrl, bool cut)
+{
+    if (!cut) return noAnswerText(baseUrl);
+    return QStringLiteral("Réponse trop volumineuse du site ") +
+           MakerServiceHttp::hostName(baseUrl) +
+           QStringLiteral(" : elle a été coupée. Réessayez plus tard.");
+}
+
 QString LinkFlow::badCodeText(const Json &body)
 {
     long long left = 0;

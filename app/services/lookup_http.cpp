@@ -82,8 +82,8 @@ LookupAnswer answerOf(HttpResponse response)
 LookupOptions LookupOptions::uniform(milliseconds limit)
 {
     LookupOptions options;
-    options.search = options.photoSearch = options.downloadNotice = {limit, limit};
-    options.photoDownload = {std::nullopt, limit};
+    options.search = options.photoSearch = options.downloadNotice = options.photoDownload =
+        HttpTimeLimits::uniform(limit);
     return options;
 }
 
@@ -184,14 +184,10 @@ QCoro::Task<LookupAnswer> LookupHttp::send(LookupRequest request)
     if (!request.url.isValid() || request.url.host().isEmpty()) {
         co_return LookupAnswer{LookupFailure::badAddress, std::nullopt, {}};
     }
-    const milliseconds sendLimit = request.limits.send.value_or(request.limits.receive);
     HttpRequest http{.method = request.method,
                      .url = request.url,
                      .headers = request.headers,
-                     .limits = {.connect = sendLimit,
-                                .send = sendLimit,
-                                .receive = request.limits.receive,
-                                .total = request.total},
+                     .limits = request.limits,
                      .maxAnswerBytes =
                          request.maxBytes > 0 ? request.maxBytes : m_options.maxAnswerBytes,
                      .peers = request.peers};

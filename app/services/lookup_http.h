@@ -19,23 +19,14 @@
 
 namespace vp {
 
-// Limits of one request. `send` is the longest wait for the connection and for the request to
-// go out (none: only `receive` applies, from the start); `receive` the longest silence while
-// waiting for the answer or reading it.
-struct LookupLimits
-{
-    std::optional<std::chrono::milliseconds> send;
-    std::chrono::milliseconds receive;
-};
-
 // What the lookup clients may be given instead of the defaults (tests shorten the limits and
 // trust their own certificate authority).
 struct LookupOptions
 {
-    LookupLimits search{std::chrono::seconds(8), std::chrono::seconds(8)};
-    LookupLimits photoSearch{std::chrono::seconds(10), std::chrono::seconds(10)};
-    LookupLimits downloadNotice{std::chrono::seconds(8), std::chrono::seconds(8)};
-    LookupLimits photoDownload{std::nullopt, std::chrono::seconds(20)};
+    HttpTimeLimits search = HttpTimeLimits::search();
+    HttpTimeLimits photoSearch = HttpTimeLimits::photoSearch();
+    HttpTimeLimits downloadNotice = HttpTimeLimits::downloadNotice();
+    HttpTimeLimits photoDownload = HttpTimeLimits::photoDownload();
     // Answers of the search services are a few kilobytes.
     qint64 maxAnswerBytes = 4 * 1024 * 1024;
     // A photo is held in memory until the dialog stores it.
@@ -94,11 +85,8 @@ struct LookupRequest
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray contentType;
     QByteArray body;
-    LookupLimits limits;
+    HttpTimeLimits limits;
     qint64 maxBytes = 0;
-    // The longest the whole exchange may take, however steadily the answer trickles in; none:
-    // only `limits` apply.
-    std::optional<std::chrono::milliseconds> total{};
     // The peers the address may resolve to (see HttpPeers).
     HttpPeers peers = HttpPeers::any;
 };

@@ -33,11 +33,17 @@ std::optional<QUrl> callUrl(const QString &baseUrl, const QString &path)
     return LookupHttp::serviceUrl(baseUrl, QLatin1String(MakerServiceHttp::pathPrefix) + path);
 }
 
-// Every HTTP status is an answer; a failed answer too large to read keeps its status.
+// Every HTTP status is an answer; a failed answer too large to read keeps its status, a success
+// answer too large to read is no answer at all: an empty list or a lost state would pass for
+// what the service said.
 MakerServiceReply replyOf(const HttpResponse &response)
 {
-    const bool tooLarge = response.failure == HttpFailure::tooLarge && response.status > 0;
-    if (!response.answered() && !tooLarge) return {};
+    if (response.failure == HttpFailure::tooLarge && response.status > 0) {
+        const bool success = response.status >= 200 && response.status < 300;
+        if (success) return {.cut = true};
+        return {.status = response.status};
+    }
+    if (!response.answered()) return {};
     MakerServiceReply reply{.status = response.status};
     if (std::optional<Json> parsed = json::parse(response.body); parsed && parsed->is_object()) {
         reply.body = std::move(*parsed);
@@ -64,9 +70,7 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::post(QString path, Json body)
         .url = *url,
         .headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}},
         .body = {{.bytes = QByteArray::fromStdString(body.dump())}},
-        .limits = {.connect = m_options.limits.connect,
-                   .send = m_options.limits.send,
-                   .receive = m_options.limits.receive},
+        .limits = m_options.limits,
         .maxAnswerBytes = m_options.maxAnswerBytes};
     // The exchange starts before the first suspension, while the caller still holds the client.
     QCoro::Task<HttpResponse> sending = m_transport->send(std::move(request));
@@ -92,7 +96,7 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::upload(QString path, Fields fie
     QFile file(filePath);
     clearSystemError();
     if (!file.open(QIODevice::ReadOnly)) {
-        throw UnreadableFileError(
+        throw ServiceError(
             cannotReadFile(fileNameOf(filePath), systemFailureReason(lastSystemError())));
     }
     const qint64 fileSize = file.size();
@@ -106,9 +110,7 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::upload(QString path, Fields fie
                         .body = {{.bytes = head},
                                  {.filePath = filePath, .fileSize = fileSize},
                                  {.bytes = "\r\n--" + boundary + "--\r\n"}},
-                        .limits = {.connect = m_options.limits.connect,
-                                   .send = m_options.uploadSend,
-                                   .receive = m_options.uploadReceive},
+                        .limits = m_options.upload,
                         .maxAnswerBytes = m_options.maxAnswerBytes,
                         .onProgress = std::move(onProgress)};
     QCoro::Task<HttpResponse> sending = m_transport->send(std::move(request));

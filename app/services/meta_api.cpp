@@ -103,7 +103,7 @@ bool MetaApi::isGone(const MetaResult &result)
 QString MetaApi::message(const MetaResult &result, const QString &baseUrl)
 {
     const QString error = result.error();
-    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl);
+    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl, result.cut);
     if (error == QLatin1String("not_configured")) {
         return QStringLiteral("La publication sur Facebook et Instagram n’est pas encore activée "
                               "sur ") +

@@ -42,7 +42,7 @@ class MetaApi
     QCoro::Task<MetaResult> select(MetaConnection connection, QString pageId);
     QCoro::Task<MetaResult> disconnect(MetaConnection connection);
     // Sends the file with the caption to the chosen destinations. A local file that cannot be
-    // read raises MakerServiceHttp::UnreadableFileError, before anything is sent: the user is told
+    // read raises ServiceError, before anything is sent: the user is told
     // about the file on this computer, not about the site.
     QCoro::Task<MetaResult> publish(MetaConnection connection, QString caption, bool facebook,
                                     QString filePath, bool instagram, Progress onProgress = {});

@@ -14,9 +14,12 @@ struct MetaResult
 {
     int status = 0;
     Json body = Json::object();
+    // See MakerServiceReply::cut.
+    bool cut = false;
 
     MetaResult() = default;
-    explicit MetaResult(MakerServiceReply reply) : status(reply.status), body(std::move(reply.body))
+    explicit MetaResult(MakerServiceReply reply)
+        : status(reply.status), body(std::move(reply.body)), cut(reply.cut)
     {}
     MetaResult(int answerStatus, Json answerBody);
 

@@ -40,7 +40,8 @@ QCoro::Task<> keptAs(QCoro::Task<> change, QString kept)
 } // namespace
 
 Ms365Api::Ms365Api(QString baseUrl)
-    : Ms365Api(MakerServiceOptions{.baseUrl = std::move(baseUrl), .limits = serviceLimits})
+    : Ms365Api(MakerServiceOptions{.baseUrl = std::move(baseUrl),
+                                   .limits = HttpTimeLimits::officeCall()})
 {}
 
 Ms365Api::Ms365Api(MakerServiceOptions options)
@@ -140,7 +141,7 @@ bool Ms365Api::isGone(const MetaResult &result)
 QString Ms365Api::message(const MetaResult &result, const QString &baseUrl)
 {
     const QString error = result.error();
-    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl);
+    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl, result.cut);
     if (error == QLatin1String("not_configured")) {
         return QStringLiteral("Microsoft 365 n’est pas encore activé sur ") +
                MakerServiceHttp::hostName(baseUrl) + QStringLiteral(" : réessayez plus tard.");

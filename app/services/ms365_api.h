@@ -35,16 +35,11 @@ class Ms365Api
     static constexpr const char *savedKey = "ms365_connections_v1";
     static constexpr const char *pendingKey = "ms365_pending_v1";
 
-    // The limits of this client's calls: no call carries a file, so a silent answer is given up
-    // sooner than the uploading clients' defaults.
-    static constexpr MakerServiceLimits serviceLimits{
-        std::chrono::seconds(15), std::chrono::seconds(15), std::chrono::seconds(30)};
-
-    // With serviceLimits.
+    // With HttpTimeLimits::officeCall.
     explicit Ms365Api(QString baseUrl);
     explicit Ms365Api(MakerServiceOptions options);
 
-    const MakerServiceLimits &limits() const { return m_http.options().limits; }
+    const HttpTimeLimits &limits() const { return m_http.options().limits; }
 
     QCoro::Task<MetaResult> start();
     QCoro::Task<MetaResult> status(Ms365Connection connection);

@@ -31,8 +31,7 @@ QCoro::Task<QList<StationCandidate>> SncfStationsApi::search(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
-    if (m_key.trimmed().isEmpty())
-        throw SncfStationsApiException(missingKeyText(QStringLiteral("SNCF")));
+    if (m_key.trimmed().isEmpty()) throw ServiceError(missingKeyText(QStringLiteral("SNCF")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(m_host, QStringLiteral("/v1/coverage/sncf/places"),
                                          {{QStringLiteral("q"), query},
@@ -45,8 +44,7 @@ QCoro::Task<QList<StationCandidate>> SncfStationsApi::search(QString query)
     request.limits = m_http.options().search;
     LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
-    if (!answer.ok())
-        throw SncfStationsApiException(searchFailureText(answer, QStringLiteral("SNCF")));
+    if (!answer.ok()) throw ServiceError(searchFailureText(answer, QStringLiteral("SNCF")));
     co_return readStations(*body);
 }
 

@@ -2,7 +2,7 @@
 
 #include "models/station_candidate.h"
 #include "services/lookup_http.h"
-#include "services/sncf_stations_api_exception.h"
+#include "services/service_error.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,7 +14,7 @@ namespace vp {
 struct ApiKeys;
 
 // Railway-station search on the rail open-data service, for the departure boards. Failures
-// leave as SncfStationsApiException only. A call uses the client only until its request has
+// leave as ServiceError only. A call uses the client only until its request has
 // gone: dropping the client ends the request.
 class SncfStationsApi
 {

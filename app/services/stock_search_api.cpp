@@ -62,7 +62,7 @@ QCoro::Task<QList<StockCandidate>> StockSearchApi::search(QString query)
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
     if (m_key.trimmed().isEmpty())
-        throw StockSearchApiException(missingKeyText(QStringLiteral("Twelve Data")));
+        throw ServiceError(missingKeyText(QStringLiteral("Twelve Data")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(
                       m_host, QStringLiteral("/symbol_search"),
@@ -71,9 +71,9 @@ QCoro::Task<QList<StockCandidate>> StockSearchApi::search(QString query)
     request.limits = m_http.options().search;
     LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
-    if (!answer.ok()) throw StockSearchApiException(failureText(answer));
+    if (!answer.ok()) throw ServiceError(failureText(answer));
     if (LookupHttp::text(*body, "status") == QLatin1String("error")) {
-        throw StockSearchApiException(answeredErrorText(*body));
+        throw ServiceError(answeredErrorText(*body));
     }
     co_return readSymbols(*body);
 }

@@ -2,7 +2,7 @@
 
 #include "models/stock_candidate.h"
 #include "services/lookup_http.h"
-#include "services/stock_search_api_exception.h"
+#include "services/service_error.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -13,7 +13,7 @@ namespace vp {
 
 struct ApiKeys;
 
-// Market-symbol search for the stock items. Failures leave as StockSearchApiException only.
+// Market-symbol search for the stock items. Failures leave as ServiceError only.
 // A call uses the client only until its request has gone: dropping the client ends the request.
 class StockSearchApi
 {

@@ -49,16 +49,10 @@ QCoro::Task<MetaResult> TikTokApi::upload(TikTokConnection connection, QString f
         {QStringLiteral("connection"), connection.id},
         {QStringLiteral("secret"), connection.secret},
     };
-    const QString path = QStringLiteral("/tiktok/upload");
-    try {
-        QCoro::Task<MakerServiceReply> sent =
-            m_http.upload(path, std::move(fields), filePath, std::move(onProgress));
-        MakerServiceReply reply = co_await std::move(sent);
-        co_return MetaResult(std::move(reply));
-    } catch (const MakerServiceHttp::UnreadableFileError &) {
-        // A video that cannot be read here is told like a form that came without one.
-    }
-    co_return MetaResult(400, Json{{"error", "no_file"}});
+    QCoro::Task<MakerServiceReply> sent = m_http.upload(
+        QStringLiteral("/tiktok/upload"), std::move(fields), filePath, std::move(onProgress));
+    MakerServiceReply reply = co_await std::move(sent);
+    co_return MetaResult(std::move(reply));
 }
 
 QCoro::Task<MetaResult> TikTokApi::job(TikTokConnection connection, QString jobId)
@@ -98,7 +92,7 @@ bool TikTokApi::isGone(const MetaResult &result)
 QString TikTokApi::message(const MetaResult &result, const QString &baseUrl)
 {
     const QString error = result.error();
-    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl);
+    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl, result.cut);
     if (error == QLatin1String("not_configured")) {
         return QStringLiteral("TikTok n’est pas encore activé sur ") +
                MakerServiceHttp::hostName(baseUrl) +

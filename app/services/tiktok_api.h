@@ -18,7 +18,8 @@ class ConnectionStore;
 // The client of the maker's web service for the establishment's TikTok account: linking, and
 // sending a video that then waits in TikTok until the user publishes it. Answers read as
 // MetaResult and the destination as a MetaTarget. Each screen makes its own; no call throws for
-// an answer of any status or for a transport failure.
+// an answer of any status or for a transport failure; an upload throws for a local file that
+// cannot be read.
 class TikTokApi
 {
   public:
@@ -40,8 +41,8 @@ class TikTokApi
     QCoro::Task<MetaResult> status(TikTokConnection connection);
     QCoro::Task<MetaResult> confirm(TikTokConnection connection, QString code);
     QCoro::Task<MetaResult> disconnect(TikTokConnection connection);
-    // A local file that cannot be read gives status 400 with the error "no_file", before
-    // anything is sent.
+    // A local file that cannot be read raises ServiceError, before anything is sent, as
+    // MetaApi::publish does.
     QCoro::Task<MetaResult> upload(TikTokConnection connection, QString filePath,
                                    Progress onProgress = {});
     QCoro::Task<MetaResult> job(TikTokConnection connection, QString jobId);

@@ -46,8 +46,7 @@ QCoro::Task<QList<UnsplashPhoto>> UnsplashClient::search(QString query)
 {
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
-    if (m_key.trimmed().isEmpty())
-        throw UnsplashApiException(missingKeyText(QStringLiteral("Unsplash")));
+    if (m_key.trimmed().isEmpty()) throw ServiceError(missingKeyText(QStringLiteral("Unsplash")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(m_host, QStringLiteral("/search/photos"),
                                          {{QStringLiteral("query"), query},
@@ -57,8 +56,7 @@ QCoro::Task<QList<UnsplashPhoto>> UnsplashClient::search(QString query)
     request.limits = m_http.options().photoSearch;
     LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
-    if (!answer.ok())
-        throw UnsplashApiException(searchFailureText(answer, QStringLiteral("Unsplash")));
+    if (!answer.ok()) throw ServiceError(searchFailureText(answer, QStringLiteral("Unsplash")));
     co_return readPhotos(*body);
 }
 
@@ -85,7 +83,7 @@ QCoro::Task<QByteArray> UnsplashClient::downloadBytes(UnsplashPhoto photo)
 {
     const QUrl url(photo.url, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.scheme() != QLatin1String("https")) {
-        throw UnsplashApiException(
+        throw ServiceError(
             downloadFailureText(QStringLiteral("adresse de la photo non sécurisée ou invalide")));
     }
     LookupRequest request;
@@ -102,10 +100,10 @@ QCoro::Task<QByteArray> UnsplashClient::downloadBytes(UnsplashPhoto photo)
         const QString description = answer.failure == LookupFailure::tooLarge
                                         ? QStringLiteral("photo trop volumineuse")
                                         : answer.description();
-        throw UnsplashApiException(downloadFailureText(description));
+        throw ServiceError(downloadFailureText(description));
     }
     if (!answer.body.isEmpty() && !looksLikeImage(answer.body)) {
-        throw UnsplashApiException(
+        throw ServiceError(
             downloadFailureText(QStringLiteral("le fichier reçu n'est pas une image")));
     }
     co_return answer.body;

@@ -2,7 +2,7 @@
 
 #include "models/unsplash_photo.h"
 #include "services/lookup_http.h"
-#include "services/unsplash_api_exception.h"
+#include "services/service_error.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -15,7 +15,7 @@ namespace vp {
 struct ApiKeys;
 
 // Free-photo search, download notification and download, for the photo items. Failures leave
-// as UnsplashApiException only. A call uses the client only until its request has gone:
+// as ServiceError only. A call uses the client only until its request has gone:
 // dropping the client ends the request.
 class UnsplashClient
 {

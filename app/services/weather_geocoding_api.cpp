@@ -49,7 +49,7 @@ QCoro::Task<QList<CityCandidate>> WeatherGeocodingApi::search(QString query)
     query = query.trimmed();
     if (query.isEmpty()) co_return {};
     if (m_key.trimmed().isEmpty())
-        throw WeatherGeocodingException(missingKeyText(QStringLiteral("OpenWeatherMap")));
+        throw ServiceError(missingKeyText(QStringLiteral("OpenWeatherMap")));
     LookupRequest request;
     request.url = LookupHttp::serviceUrl(m_host, QStringLiteral("/geo/1.0/direct"),
                                          {{QStringLiteral("q"), query},
@@ -60,8 +60,7 @@ QCoro::Task<QList<CityCandidate>> WeatherGeocodingApi::search(QString query)
     LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) {
-        throw WeatherGeocodingException(
-            searchFailureText(answer, QStringLiteral("OpenWeatherMap")));
+        throw ServiceError(searchFailureText(answer, QStringLiteral("OpenWeatherMap")));
     }
     co_return readCities(*body);
 }
@@ -78,15 +77,14 @@ QCoro::Task<QString> WeatherGeocodingApi::currentSummary(QString city)
     request.limits = m_http.options().search;
     LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
-    if (!answer.ok()) throw WeatherGeocodingException(weatherFailureText(answer));
+    if (!answer.ok()) throw ServiceError(weatherFailureText(answer));
 
     const Json *main = LookupHttp::objectAt(*body, "main");
     const Json *temperature = main ? json::find(*main, "temp") : nullptr;
-    if (!temperature || !temperature->is_number())
-        throw WeatherGeocodingException(kUnreadableWeather);
+    if (!temperature || !temperature->is_number()) throw ServiceError(kUnreadableWeather);
     const double degrees = temperature->get<double>();
     if (!std::isfinite(degrees) || std::fabs(degrees) > kMaxTemperature) {
-        throw WeatherGeocodingException(kUnreadableWeather);
+        throw ServiceError(kUnreadableWeather);
     }
     // std::round takes halves away from zero: -0.5 reads -1, as on a thermometer display.
     QString summary =

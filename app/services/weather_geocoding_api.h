@@ -2,7 +2,7 @@
 
 #include "models/city_candidate.h"
 #include "services/lookup_http.h"
-#include "services/weather_geocoding_exception.h"
+#include "services/service_error.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,7 +14,7 @@ namespace vp {
 struct ApiKeys;
 
 // City search and current-weather check on the weather service, for the forms of the weather
-// items. Failures leave as WeatherGeocodingException only. A call uses the client only until
+// items. Failures leave as ServiceError only. A call uses the client only until
 // its request has gone: dropping the client ends the request.
 class WeatherGeocodingApi
 {

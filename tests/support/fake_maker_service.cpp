@@ -11,8 +11,7 @@ MakerServiceOptions FakeMakerService::options(std::chrono::milliseconds limit) c
 {
     MakerServiceOptions options;
     options.baseUrl = baseUrl();
-    options.limits = {limit, limit, limit};
-    options.uploadSend = options.uploadReceive = limit;
+    options.limits = options.upload = HttpTimeLimits::uniform(limit);
     options.trustedAuthorities = TestCertificates::instance().clientAuthoritiesPem();
     return options;
 }

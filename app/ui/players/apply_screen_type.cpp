@@ -45,7 +45,7 @@ QCoro::Task<ScreenTypeApplied> applyScreenType(QWidget *context, DeviceApi &api,
 
     try {
         co_await api.setOrientation(ip, port, change->needed);
-    } catch (const DeviceApiException &error) {
+    } catch (const ServiceError &error) {
         if (stillShown(screen)) showSnackBar(screen, error.message());
         co_return result;
     }

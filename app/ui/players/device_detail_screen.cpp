@@ -528,7 +528,7 @@ QCoro::Task<> DeviceDetailScreen::refresh()
                     co_await m_api->setScreenType(m_device.ip, m_device.port, *stored);
                     if (!stillShown(self)) co_return;
                     m_device.screenTypePending = false;
-                } catch (const DeviceApiException &) {
+                } catch (const ServiceError &) {
                     // Kept for the next refresh, without a word: the player answered, so the
                     // type reaches it soon enough.
                     if (!stillShown(self)) co_return;

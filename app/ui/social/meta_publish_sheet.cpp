@@ -293,11 +293,24 @@ QCoro::Task<> MetaPublishSheet::publish()
             self->m_progress = double(sent) / double(total);
             self->showProgress();
         };
-        QCoro::Task<MetaResult> sending = m_tiktokApi->upload(connection, file, progress);
-        const MetaResult answer = co_await std::move(sending);
+        MetaResult answer;
+        std::optional<QString> unreadable;
+        try {
+            QCoro::Task<MetaResult> sending = m_tiktokApi->upload(connection, file, progress);
+            answer = co_await std::move(sending);
+        } catch (const UserError &error) {
+            unreadable = error.message();
+        }
         if (!stillShown(self)) co_return;
         m_tiktokAhead = false;
-        if (answer.status == 200) {
+        if (unreadable && !metaReply) {
+            backToForm(*unreadable);
+            co_return;
+        }
+        if (unreadable) {
+            m_tiktokResult =
+                MetaTarget{QStringLiteral("error"), QStringLiteral("request"), *unreadable, {}};
+        } else if (answer.status == 200) {
             m_tiktokResult = targetOf(answer.body, "tiktok");
             tiktokReply = answer;
         } else {

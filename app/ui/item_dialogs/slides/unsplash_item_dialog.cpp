@@ -201,8 +201,7 @@ class UnsplashItemState : public QObject
             QCoro::Task<QByteArray> downloading = client->downloadBytes(photo);
             QByteArray bytes = co_await std::move(downloading);
             if (bytes.isEmpty()) {
-                throw UnsplashApiException(
-                    QStringLiteral("Téléchargement impossible : réponse vide."));
+                throw ServiceError(QStringLiteral("Téléchargement impossible : réponse vide."));
             }
             const QString baseName = QString::number(clock->now().toMSecsSinceEpoch());
             QCoro::Task<QString> storing = media->persistBytes(std::move(bytes), baseName);
