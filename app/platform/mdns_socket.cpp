@@ -1,9 +1,13 @@
 #include "platform/mdns_socket.h"
 
-#include "platform/network_module.h"
 #include "utils/ip_address.h"
 
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
+#include <QUdpSocket>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -63,29 +67,39 @@ std::vector<UdpMdnsSocket::Source> UdpMdnsSocket::sources() const
 
 bool UdpMdnsSocket::open(const Source &source)
 {
-    const NetworkModuleTable *network = networkModule();
-    if (!network) return false;
+    auto *socket = new QUdpSocket(this);
+    if (!socket->bind(QHostAddress(source.address), 0)) {
+        delete socket;
+        return false;
+    }
     const std::optional<IpAddress> destination = IpAddress::parse(m_options.destination);
-    QIODevice *socket = network->openUdp(
-        source.address, destination && destination->isMulticast() ? source.interfaceIndex : 0,
-        this);
-    if (!socket) return false;
-    connect(socket, &QIODevice::readyRead, this, [this, socket] { readPending(socket); });
-    network->watch(socket, this, [this, socket, network] {
+    if (destination && destination->isMulticast() && source.interfaceIndex > 0) {
+        const QNetworkInterface interface =
+            QNetworkInterface::interfaceFromIndex(source.interfaceIndex);
+        if (interface.isValid()) socket->setMulticastInterface(interface);
+    }
+    // Multicast answers are only accepted from the local link, which is what a hop limit of 255
+    // on our questions asks for.
+    socket->setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(255));
+    socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(1));
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readPending(socket); });
+    const auto changed = [this, socket] {
         // Each sending error is reported too (an interface that went down); only a socket that
         // closed is lost, and the search is broken once none is left.
-        if (!m_started || network->udpBound(socket)) return;
+        if (!m_started || socket->state() == QAbstractSocket::BoundState) return;
         drop(socket);
         if (m_sockets.empty()) {
             stop();
             emit failed();
         }
-    });
+    };
+    connect(socket, &QAbstractSocket::stateChanged, this, changed);
+    connect(socket, &QAbstractSocket::errorOccurred, this, changed);
     m_sockets.push_back(socket);
     return true;
 }
 
-void UdpMdnsSocket::drop(QIODevice *socket)
+void UdpMdnsSocket::drop(QUdpSocket *socket)
 {
     std::erase(m_sockets, socket);
     socket->disconnect(this);
@@ -156,23 +170,20 @@ void UdpMdnsSocket::ask(int lookupId)
     Lookup &lookup = found->second;
     const QByteArray query = writeMdnsQuery(++m_lastQueryId, lookup.name, lookup.type, true);
     if (!query.isEmpty()) {
-        const NetworkModuleTable *network = networkModule();
-        for (QIODevice *socket : m_sockets)
-            network->sendDatagram(socket, query, m_options.destination, m_options.port);
+        const QHostAddress destination(m_options.destination);
+        for (QUdpSocket *socket : m_sockets)
+            socket->writeDatagram(query, destination, m_options.port);
     }
     lookup.timer->start(lookup.pause);
     lookup.pause = std::min(lookup.pause * 2, m_options.requery * 8);
 }
 
-void UdpMdnsSocket::readPending(QIODevice *socket)
+void UdpMdnsSocket::readPending(QUdpSocket *socket)
 {
-    const NetworkModuleTable *network = networkModule();
-    while (m_started && network->hasPendingDatagram(socket)) {
-        quint16 senderPort = 0;
-        const QByteArray datagram =
-            network->receiveDatagram(socket, maxMdnsPacketSize + 1, &senderPort);
-        if (senderPort != m_options.port) continue;
-        const auto message = readMdnsMessage(datagram);
+    while (m_started && socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram(maxMdnsPacketSize + 1);
+        if (datagram.senderPort() != int(m_options.port)) continue;
+        const auto message = readMdnsMessage(datagram.data());
         if (!message || !message->response) continue;
         for (const MdnsRecord &record : message->records) {
             // A time to live of zero says goodbye: that record no longer holds.

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QUdpSocket;
+
 namespace vp {
 
 // Multicast DNS lookups on the local network. A lookup asks for the records of one name and
@@ -91,14 +93,14 @@ class UdpMdnsSocket final : public MdnsSocket
 
     std::vector<Source> sources() const;
     bool open(const Source &source);
-    void drop(QIODevice *socket);
+    void drop(QUdpSocket *socket);
     void ask(int lookupId);
-    void readPending(QIODevice *socket);
+    void readPending(QUdpSocket *socket);
     void hear(int lookupId, const MdnsRecord &record);
 
     Options m_options;
-    // One per source, from the network module; owned by this object.
-    std::vector<QIODevice *> m_sockets;
+    // One per source; owned by this object.
+    std::vector<QUdpSocket *> m_sockets;
     bool m_started = false;
     int m_lastLookupId = 0;
     quint16 m_lastQueryId = 0;

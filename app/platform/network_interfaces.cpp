@@ -1,20 +1,29 @@
 #include "platform/network_interfaces.h"
 
-#include "platform/module_library.h"
-#include "platform/network_module.h"
+#include <QNetworkInterface>
 
 namespace vp {
 
-const NetworkModuleTable *networkModule()
-{
-    return moduleTableOf<NetworkModuleTable>(QStringLiteral("network"), VP_NETWORK_MODULE_ENTRY);
-}
-
 std::optional<QList<NetworkInterfaceEntry>> QtNetworkInterfaces::list() const
 {
-    const NetworkModuleTable *network = networkModule();
-    if (!network) return std::nullopt;
-    return network->interfaces();
+    QList<NetworkInterfaceEntry> entries;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        NetworkInterfaceEntry entry;
+        entry.name = interface.humanReadableName();
+        if (interface.name() != entry.name) entry.systemName = interface.name();
+        entry.index = interface.index();
+        const QNetworkInterface::InterfaceFlags flags = interface.flags();
+        entry.up =
+            flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+        entry.multicast = flags.testFlag(QNetworkInterface::CanMulticast);
+        entry.loopback = flags.testFlag(QNetworkInterface::IsLoopBack);
+        for (const QNetworkAddressEntry &address : interface.addressEntries()) {
+            if (address.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                entry.ipv4Addresses.append(address.ip().toString());
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
 }
 
 } // namespace vp

@@ -1,35 +1,34 @@
 #include "platform/tcp_printer_socket.h"
 
-#include "platform/network_module.h"
-
 #include <qcoro/qcorotimer.h>
 
 #include <QDeadlineTimer>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace vp {
 
 namespace {
 
-using TcpState = NetworkModuleTable::TcpState;
-
 // Waits for the next change of the socket's state or of what it still has to write, or for
 // `deadline`; whoever resumes checks what happened.
-QCoro::Task<> nextChange(const NetworkModuleTable &network, QIODevice *socket,
-                         QDeadlineTimer deadline)
+QCoro::Task<> nextChange(QTcpSocket *socket, QDeadlineTimer deadline)
 {
     QTimer wake;
     wake.setSingleShot(true);
     const auto now = [&wake] { wake.start(0); };
-    QList<QMetaObject::Connection> connections = network.watch(socket, &wake, now);
-    connections.append(QObject::connect(socket, &QIODevice::bytesWritten, &wake, now));
+    const QMetaObject::Connection connections[] = {
+        QObject::connect(socket, &QAbstractSocket::stateChanged, &wake, now),
+        QObject::connect(socket, &QAbstractSocket::errorOccurred, &wake, now),
+        QObject::connect(socket, &QIODevice::bytesWritten, &wake, now),
+    };
     // The timer must run for the wait to suspend; without a deadline the caller simply looks
     // again after a day.
     wake.start(deadline.isForever()
                    ? std::chrono::milliseconds(std::chrono::hours(24))
                    : std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
     co_await qCoro(wake).waitForTimeout();
-    for (const QMetaObject::Connection &connection : std::as_const(connections))
+    for (const QMetaObject::Connection &connection : connections)
         QObject::disconnect(connection);
 }
 
@@ -39,25 +38,24 @@ TcpPrinterSocket::TcpPrinterSocket() = default;
 
 TcpPrinterSocket::~TcpPrinterSocket()
 {
-    if (m_socket) networkModule()->abortTcp(m_socket.get());
+    if (m_socket) m_socket->abort();
 }
 
 QCoro::Task<bool> TcpPrinterSocket::open(QString host, quint16 port)
 {
-    const NetworkModuleTable *network = networkModule();
-    if (!network) co_return false;
-    if (m_socket) network->abortTcp(m_socket.get());
-    m_socket.reset(network->connectTcp(host, port));
+    if (m_socket) m_socket->abort();
+    m_socket = std::make_unique<QTcpSocket>();
+    m_socket->connectToHost(host, port);
     const QDeadlineTimer noLimit(QDeadlineTimer::Forever);
     while (true) {
-        switch (network->tcpState(m_socket.get())) {
-        case TcpState::connected:
+        switch (m_socket->state()) {
+        case QAbstractSocket::ConnectedState:
             co_return true;
-        case TcpState::closed:
-        case TcpState::closing:
+        case QAbstractSocket::UnconnectedState:
+        case QAbstractSocket::ClosingState:
             co_return false;
-        case TcpState::connecting:
-            co_await nextChange(*network, m_socket.get(), noLimit);
+        default:
+            co_await nextChange(m_socket.get(), noLimit);
         }
     }
 }
@@ -70,24 +68,22 @@ bool TcpPrinterSocket::write(const QByteArray &bytes)
 QCoro::Task<bool> TcpPrinterSocket::flush(std::chrono::milliseconds limit)
 {
     if (!m_socket) co_return false;
-    const NetworkModuleTable &network = *networkModule();
     const QDeadlineTimer deadline(limit);
     while (m_socket->bytesToWrite() > 0) {
-        if (network.tcpState(m_socket.get()) != TcpState::connected || deadline.hasExpired())
+        if (m_socket->state() != QAbstractSocket::ConnectedState || deadline.hasExpired())
             co_return false;
-        co_await nextChange(network, m_socket.get(), deadline);
+        co_await nextChange(m_socket.get(), deadline);
     }
-    co_return network.tcpState(m_socket.get()) == TcpState::connected;
+    co_return m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 QCoro::Task<> TcpPrinterSocket::close(std::chrono::milliseconds limit)
 {
     if (!m_socket) co_return;
-    const NetworkModuleTable &network = *networkModule();
     const QDeadlineTimer deadline(limit);
-    network.disconnectTcp(m_socket.get());
-    while (network.tcpState(m_socket.get()) != TcpState::closed && !deadline.hasExpired())
-        co_await nextChange(network, m_socket.get(), deadline);
+    m_socket->disconnectFromHost();
+    while (m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+        co_await nextChange(m_socket.get(), deadline);
 }
 
 } // namespace vp

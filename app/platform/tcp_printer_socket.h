@@ -4,11 +4,11 @@
 
 #include <memory>
 
-class QIODevice;
+class QTcpSocket;
 
 namespace vp {
 
-// The printer connection on a TCP socket of the network module.
+// The printer connection on a TCP socket.
 class TcpPrinterSocket final : public PrinterSocket
 {
   public:
@@ -21,8 +21,8 @@ class TcpPrinterSocket final : public PrinterSocket
     QCoro::Task<> close(std::chrono::milliseconds limit) override;
 
   private:
-    // Null when the network module cannot be loaded, and until the first open.
-    std::unique_ptr<QIODevice> m_socket;
+    // Null until the first open.
+    std::unique_ptr<QTcpSocket> m_socket;
 };
 
 } // namespace vp

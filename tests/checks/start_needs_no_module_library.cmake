@@ -1,8 +1,8 @@
 # Fails when the application's shared library needs, itself or through the libraries it needs, a
-# library that only one of its modules should bring (the camera's, QR decoding's, the secret
-# store's, the network's): loading it would then load that library at every start.
+# library that only one of its modules, or the first HTTP request, should load: loading it would
+# then load that library at every start.
 #
-#   cmake -DLIBRARY=<shared library> -P start_needs_no_module_library.cmake
+#   cmake -DLIBRARY=<shared library> -DLATE=<library names> -P start_needs_no_module_library.cmake
 
 cmake_minimum_required(VERSION 3.24)
 
@@ -13,8 +13,10 @@ if(NOT status EQUAL 0)
 endif()
 
 set(found "")
-foreach(name IN ITEMS libQt6Network libQt6Multimedia libZXing libqt6keychain libgssapi_krb5
-    libproxy)
+if(NOT LATE)
+  message(FATAL_ERROR "no library named to look for")
+endif()
+foreach(name IN LISTS LATE)
   if(listing MATCHES "(^|[\n\t ])${name}[.]so")
     list(APPEND found ${name})
   endif()
