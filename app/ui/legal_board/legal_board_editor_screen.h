@@ -28,7 +28,8 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
 
   public:
     // Reads the board of `initial` (a new board with the usual rubrics when none); throws the
-    // JsonTypeError of a board this program did not write.
+    // JsonTypeError of a board this program did not write, and a UserError for a board of more
+    // rubrics than the editor opens.
     LegalBoardEditorScreen(AppServices &services, std::optional<PlaylistItem> initial,
                            QWidget *parent = nullptr);
     ~LegalBoardEditorScreen() override;
@@ -76,6 +77,8 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
 
     AppServices &m_services;
     std::optional<PlaylistItem> m_initial;
+    // Texts of the stored board cut for their length when it was read.
+    int m_cutTexts = 0;
     LegalBoardConfig m_board;
     bool m_dirty = false;
     LegalBoardTexts m_texts;
