@@ -84,13 +84,13 @@ void VitrelPannexApp::applyApplicationSettings()
 QCoro::Task<> VitrelPannexApp::checkStoredData()
 {
     const QString title = QStringLiteral("Données");
-    const StoreCheck check = m_services->checkStore();
-    if (check.problem == StoreCheck::Problem::None) co_return;
+    QPointer<VitrelPannexApp> self(this);
+    const StoreCheck check = co_await m_services->checkStore();
+    if (!stillShown(self) || check.problem == StoreCheck::Problem::None) co_return;
     if (!check.offersSetAside()) {
         co_await showAlert(this, title, check.message);
         co_return;
     }
-    QPointer<VitrelPannexApp> self(this);
     const bool setAside =
         co_await askConfirmation(this, title, check.message, QStringLiteral("Mettre de côté"));
     if (!stillShown(self) || !setAside) co_return;
