@@ -477,7 +477,7 @@ TEST(KioskForms, ReportsBeyondWhatAKioskKeepsAreCut)
         many.push_back("a" + std::to_string(i) + "@x.fr");
     const Json alerts{{"enabled", true}, {"emails", many}, {"group", huge}, {"lastResult", huge}};
     const Json mail{{"configured", true},  {"host", huge},
-                    {"fromAddress", huge}, {"username", huge},
+                    {"fromAddress", huge}, {"username", std::string(1'000'000, 'b')},
                     {"fromName", huge},    {"replyTo", huge},
                     {"lastError", huge},   {"lastErrorAt", "2026-03-03T08:05:00Z"}};
 
