@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -37,7 +39,9 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
 {
     setObjectName(QStringLiteral("vitrelPannexApp"));
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
-    resize(kInitialSize);
+    // A laptop's 1366 x 768 or a small 1024 x 640 screen would otherwise leave the bottom bar
+    // and the right-hand buttons beyond its edges.
+    resize(initialSize(screen()->availableGeometry(), kFrameAllowance));
     registerItemDialogs(*m_dialogs, *m_services);
     QueueAgentScreen::serve(*m_dialogs, *m_services);
     LegalBoardEditorScreen::serve(*m_dialogs, *m_services);
@@ -55,6 +59,34 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
 VitrelPannexApp::~VitrelPannexApp()
 {
     delete m_screens;
+}
+
+QSize VitrelPannexApp::initialSize(const QRect &available, const QMargins &frame)
+{
+    const QSize room = available.marginsRemoved(frame).size();
+    return kInitialSize.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QRect VitrelPannexApp::placedInside(const QRect &window, const QRect &available)
+{
+    QRect placed = window;
+    if (placed.right() > available.right()) placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom()) placed.moveBottom(available.bottom());
+    if (placed.left() < available.left()) placed.moveLeft(available.left());
+    if (placed.top() < available.top()) placed.moveTop(available.top());
+    return placed;
+}
+
+void VitrelPannexApp::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_placed) return;
+    m_placed = true;
+    // The system has placed the window; its frame is known now where the system tells it.
+    const QRect frame = frameGeometry();
+    const QRect available = screen()->availableGeometry();
+    const QRect placed = placedInside(frame, available);
+    if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }
 
 const ApiKeys &VitrelPannexApp::apiKeys() const
