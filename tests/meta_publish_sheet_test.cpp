@@ -371,6 +371,66 @@ TEST_F(PublishSheetTest, choosingAPhotoAfterTickingTikTokLeavesTikTokOut)
     EXPECT_EQ(callsTo(u"/tiktok/upload"_s), 0);
 }
 
+// The sheet stands on the window's bottom edge: the boxes stay under the pointer while the note
+// under the button comes and goes, so two clicks at one place hit the same box.
+TEST_F(PublishSheetTest, theBoxesKeepTheirPlaceWhileTheNoteComesAndGoes)
+{
+    linkPage(kMairie);
+    linkTikTok();
+    open({media(PlaylistItemType::video, u"b.mp4"_s)});
+    QWidget *window = stack.window();
+    auto placeOf = [&](const QString &name) {
+        QWidget *box = shown<QCheckBox>(name);
+        // On the tick box: the row is wider than what answers a click.
+        return box ? box->mapTo(window, QPoint(8, box->height() / 2)) : QPoint();
+    };
+    // Clicks where the pointer is, on whatever is drawn there now.
+    auto clickAt = [&](QPoint place) {
+        QWidget *under = window->childAt(place);
+        ASSERT_TRUE(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, place));
+    };
+    const QPoint facebook = placeOf(u"publishFacebook"_s);
+    const QPoint instagram = placeOf(u"publishInstagram"_s);
+    const QPoint tiktok = placeOf(u"publishTikTok"_s);
+    ASSERT_EQ(text(u"publishVisibilityNote"_s),
+              u"Sur Facebook et Instagram, la publication est visible tout de suite par vos "
+              "abonnés."_s);
+    clickAt(instagram);
+    clickAt(facebook);
+    EXPECT_TRUE(text(u"publishVisibilityNote"_s).isEmpty());
+    clickAt(tiktok);
+    EXPECT_EQ(box(u"publishFacebook"_s), u"[ ] Page Facebook « Mairie »"_s);
+    EXPECT_EQ(box(u"publishInstagram"_s), u"[ ] Instagram @mairie"_s);
+    EXPECT_EQ(box(u"publishTikTok"_s), u"[x] TikTok « Mairie TT » (brouillon)"_s);
+    clickAt(facebook);
+    EXPECT_FALSE(text(u"publishVisibilityNote"_s).isEmpty());
+    clickAt(facebook);
+    EXPECT_EQ(box(u"publishFacebook"_s), u"[ ] Page Facebook « Mairie »"_s);
+    EXPECT_EQ(placeOf(u"publishTikTok"_s), tiktok);
+}
+
+// What the service and the accounts send is shown without the characters that turn a text around
+// or hide part of it.
+TEST_F(PublishSheetTest, outsideTextsAreShownWithoutInvisibleControls)
+{
+    linkPage(MetaPage{u"P1"_s, u"Mairie\u202Egpj.exe"_s, u"mai\u200Brie"_s, true});
+    linkTikTok(u"Ville\u2066TT\u2069"_s);
+    service.reply(
+        "/meta/publish",
+        WebReply::json(
+            {{"facebook",
+              {{"state", "error"}, {"error", "other"}, {"detail", "refus\u202e\x07 de la Page"}}},
+             {"instagram", {{"state", "skip"}}},
+             {"done", true}}));
+    open({media(PlaylistItemType::image, u"a.jpg"_s)});
+    EXPECT_EQ(box(u"publishFacebook"_s), u"[x] Page Facebook « Mairiegpj.exe »"_s);
+    EXPECT_EQ(box(u"publishInstagram"_s), u"[x] Instagram @mairie"_s);
+    EXPECT_EQ(box(u"publishTikTok"_s), u"[ ] TikTok « VilleTT » (brouillon) (off)"_s);
+    ASSERT_NO_FATAL_FAILURE(publishAndWait());
+    EXPECT_EQ(text(u"publishResultText_facebook"_s), u"Pas publié : refus de la Page"_s);
+}
+
 TEST_F(PublishSheetTest, theFileIsCheckedAgainstTheReportedLimit)
 {
     struct Case
