@@ -1,10 +1,8 @@
 #include "ui/queue/queue_kiosk_dialog.h"
 
 #include "models/device.h"
-#include "models/item_kind.h"
 #include "models/kiosk_settings.h"
 #include "models/printer_address.h"
-#include "models/service_item.h"
 #include "models/test_ticket.h"
 #include "services/local_store.h"
 #include "services/network_printer.h"
@@ -89,9 +87,7 @@ class QueueKioskState : public QObject
     QueueKioskState(ItemDialog *dialog, const ItemDialogContext &context,
                     const std::optional<PlaylistItem> &initial)
         : QObject(dialog), m_dialog(dialog), m_keys(context.keys), m_store(context.store),
-          m_printers(context.printers), m_initial(initial),
-          m_stored(initial ? ServiceItem::serviceConfig(*initial) : Json::object()),
-          m_settings(KioskSettings::read(m_stored))
+          m_printers(context.printers), m_initial(initial), m_settings(KioskSettings::read(initial))
     {
         QVBoxLayout *column = dialog->column();
         QWidget *body = dialog->body();
@@ -460,8 +456,7 @@ class QueueKioskState : public QObject
         values.footer = m_footer->toPlainText();
         values.printerName = m_printerName->text();
         values.printerIp = m_printerIp->text();
-        return serviceModuleItem(m_keys, values.write(m_stored), m_duration->seconds(), m_initial,
-                                 rawTypeOf(KindId::queueKiosk));
+        return values.save(m_keys, m_duration->seconds(), m_initial);
     }
 
     ItemDialog *m_dialog;
@@ -469,7 +464,6 @@ class QueueKioskState : public QObject
     LocalStore *m_store;
     NetworkPrinter::Options m_printers;
     std::optional<PlaylistItem> m_initial;
-    Json m_stored;
     KioskSettings m_settings;
     QList<Device> m_devices;
     bool m_busy = false;
