@@ -22,12 +22,14 @@
 #include "ui/kit/text_prompt.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,6 +58,12 @@ QString failedText(const QString &host)
            QStringLiteral(". Vérifiez qu’elle est allumée, branchée au réseau et que son adresse "
                           "est sur le même réseau que cet appareil (adresse d’usine souvent "
                           "192.168.123.100, à changer avec l’outil du fabricant).");
+}
+
+// The widget the focus is on in its window, whether the window is active or not.
+bool holdsFocus(const QWidget *widget)
+{
+    return widget->window()->focusWidget() == widget;
 }
 
 // A labelled field with its help text under it.
@@ -412,12 +420,17 @@ class QueueKioskState : public QObject
         m_result->setPalette(palette);
     }
 
+    // A disabled button cannot hold the focus, and Qt would hand it to the dialog's first control,
+    // scrolling the form to its top, away from the ring and the result. The button's area holds
+    // it meanwhile and gives it back to the button.
     void setBusy(bool busy)
     {
         m_busy = busy;
+        if (busy && holdsFocus(m_test)) m_networkArea->setFocus(Qt::OtherFocusReason);
         m_test->setEnabled(!busy);
         m_test->setIcon(busy ? QIcon() : m_receipt);
         m_ring->setVisible(busy);
+        if (!busy && holdsFocus(m_networkArea)) m_test->setFocus(Qt::OtherFocusReason);
     }
 
     // Sends the test ticket to the address as it is typed now, saved or not. The dialog may be
@@ -429,6 +442,7 @@ class QueueKioskState : public QObject
         const std::optional<PrinterAddress> address = PrinterAddress::parse(m_printerIp->text());
         if (!address) {
             showResult(QStringLiteral("Adresse mal écrite : par exemple 192.168.1.50"));
+            bringResultIntoView();
             co_return;
         }
         setBusy(true);
@@ -446,6 +460,14 @@ class QueueKioskState : public QObject
         if (!stillShown(self)) co_return;
         setBusy(false);
         showResult(sent ? sentText(address->host) : failedText(address->host));
+        bringResultIntoView();
+    }
+
+    // The result appears under the button, possibly below the visible part of the form.
+    void bringResultIntoView()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_dialog->scrollArea()->ensureWidgetVisible(m_result, 0, 8);
     }
 
     PlaylistItem build() const
