@@ -4,6 +4,7 @@
 #include "models/service_item.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
+#include "support/service_module_item.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,14 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-PlaylistItem storedOverview(const char *settings, Json extra = Json::object())
+PlaylistItem storedOverview(const char *settings, const char *extra = "{}")
 {
-    PlaylistItem item =
-        serviceModuleItem(ApiKeys{}, Json::parse(settings), 45, std::nullopt, u"availability"_s);
-    item.id = u"av-1"_s;
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        item.extra[it.key()] = it.value();
-    return item;
+    return test::serviceModule(u"availability"_s, settings, extra);
 }
 
 const char *const kTwoRooms =
     R"({"futur":{"a":1},"title":"Ancien","rooms":[{"label":"A","arrow":"n","hint":"Couloir","logo":"occupant_1.png","logoSetMs":1},{"label":"B","logo":"occupant_9.png"},"pas une salle",{"label":3}]})";
-const Json kFiles = {{"_legalFiles", {{"occupant_1.png", "/m/1.png"}, {"occupant_2.png", 7}}}};
+const char *const kFiles = R"({"_legalFiles":{"occupant_1.png":"/m/1.png","occupant_2.png":7}})";
 
 TEST(AvailabilityForm, StoredMapReadThenSavedBack)
 {

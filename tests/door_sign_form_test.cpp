@@ -4,6 +4,7 @@
 #include "models/service_item.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
+#include "support/service_module_item.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ using namespace Qt::StringLiterals;
 
 PlaylistItem storedSign(const char *door)
 {
-    PlaylistItem item =
-        serviceModuleItem(ApiKeys{}, Json::parse(door), 120, std::nullopt, u"door_sign"_s);
-    item.id = u"sign-1"_s;
-    item.extra["door"] = Json::parse(door);
-    return item;
+    return test::serviceModule(u"door_sign"_s, door);
 }
 
 TEST(DoorSignForm, StoredMapReadThenSavedBack)

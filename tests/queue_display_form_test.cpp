@@ -4,6 +4,7 @@
 #include "models/service_item.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
+#include "support/service_module_item.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ using namespace Qt::StringLiterals;
 
 PlaylistItem storedQueue(const char *queue)
 {
-    PlaylistItem item =
-        serviceModuleItem(ApiKeys{}, Json::parse(queue), 120, std::nullopt, u"queue"_s);
-    item.id = u"queue-1"_s;
-    return item;
+    return test::serviceModule(u"queue"_s, queue);
 }
 
 const char *const kOdd =
