@@ -775,7 +775,6 @@ TEST_F(CanvaDialogTest, theItemThroughTheEditor)
     service.reply("/canva/designs",
                   WebReply::json({{"items", Json::array({design("A", 1920, 1080, 2)})}}));
     DialogRegistry dialogs = test::itemDialogs(*services);
-    CanvaDialog::serve(dialogs, *services);
     const test::RoundTrip sent =
         test::addThroughEditor(*services, dialogs, KindId::canva, [&](test::ItemDialogDriver &d) {
             ASSERT_TRUE(QTest::qWaitFor(

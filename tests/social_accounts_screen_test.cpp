@@ -141,7 +141,6 @@ class SocialScreenTest : public ::testing::Test
 TEST_F(SocialScreenTest, theScreenShowsBothCardsAndEndsWhenClosed)
 {
     EXPECT_TRUE(dialogs.socialAccounts.isFilled());
-    EXPECT_TRUE(dialogs.item(KindId::socialFeed).isFilled());
     SocialAccountsScreen *screen = open();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(text(screen, u"socialIntro"_s).startsWith(u"Reliez la Page Facebook"_s));

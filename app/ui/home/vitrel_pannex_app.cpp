@@ -9,10 +9,8 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/still_shown.h"
-#include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/players/devices_tab.h"
 #include "ui/queue/queue_agent_screen.h"
-#include "ui/social/canva_dialog.h"
 #include "ui/social/meta_publish_sheet.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/french_locale.h"
@@ -44,10 +42,8 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     resize(initialSize(screen()->availableGeometry(), kFrameAllowance));
     registerItemDialogs(*m_dialogs, *m_services);
     QueueAgentScreen::serve(*m_dialogs, *m_services);
-    LegalBoardEditorScreen::serve(*m_dialogs, *m_services);
     SocialAccountsScreen::serve(*m_dialogs, *m_services);
     MetaPublishSheet::serve(*m_dialogs, *m_services);
-    CanvaDialog::serve(*m_dialogs, *m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);

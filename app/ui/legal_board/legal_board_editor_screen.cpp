@@ -2,7 +2,6 @@
 
 #include "app_services.h"
 #include "models/legal_place.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -145,15 +144,6 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
                                            .arg(limit));
     }
     co_return co_await completion;
-}
-
-void LegalBoardEditorScreen::serve(DialogRegistry &dialogs, AppServices &services)
-{
-    AppServices *owner = &services;
-    dialogs.item(KindId::legalBoard) = [owner](QWidget *context, const ItemKind &,
-                                               DialogRegistry::Initial initial) {
-        return open(context, *owner, std::move(initial));
-    };
 }
 
 void LegalBoardEditorScreen::changed(const std::function<void()> &action)

@@ -10,7 +10,6 @@
 #include "services/connection_store.h"
 #include "services/link_flow.h"
 #include "services/unsplash_client.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/slides/photo_thumbnails.h"
 #include "ui/kit/alert_dialog.h"
@@ -834,15 +833,6 @@ CanvaDialog::Options CanvaDialog::optionsFrom(AppServices &services)
     ApiKeys keys = services.apiKeys;
     options.pictures = [photos, keys] { return photos(keys); };
     return options;
-}
-
-void CanvaDialog::serve(DialogRegistry &dialogs, AppServices &services)
-{
-    AppServices *owner = &services;
-    dialogs.item(KindId::canva) = [owner](QWidget *context, const ItemKind &,
-                                          DialogRegistry::Initial initial) {
-        return show(context, optionsFrom(*owner), std::move(initial));
-    };
 }
 
 QCoro::Task<std::optional<PlaylistItem>> CanvaDialog::show(QWidget *parent, Options options,
