@@ -67,10 +67,17 @@ class QueueAgentScreenTest : public test::PlayerScreenTest
         return pushed->findChild<T *>(name);
     }
 
+    // Shown on the console: controls that come and go keep their place hidden.
+    bool shown(const QString &name) const
+    {
+        auto *widget = find<QWidget>(name);
+        return widget && widget->isVisibleTo(pushed);
+    }
+
     QString text(const QString &name) const
     {
         auto *label = find<QLabel>(name);
-        return label ? label->text() : QStringLiteral("<none>");
+        return label && shown(name) ? label->text() : QStringLiteral("<none>");
     }
 
     // Bodies posted to the queue, as sent.
@@ -154,7 +161,7 @@ TEST_F(QueueAgentScreenTest, EachActionPostsItsBodyInOrder)
     press(QStringLiteral("queueNext"));
     EXPECT_EQ(text(QStringLiteral("queueCurrent")), QStringLiteral("A 001"));
     press(QStringLiteral("queueReceived"));
-    EXPECT_EQ(find(QStringLiteral("queueReceived")), nullptr);
+    EXPECT_FALSE(shown(QStringLiteral("queueReceived")));
     press(QStringLiteral("queueRecall"));
     press(QStringLiteral("queueCallTicket_0"));
     EXPECT_EQ(text(QStringLiteral("queueCurrent")), QStringLiteral("A 002"));
@@ -308,8 +315,8 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
         player.setReply("GET", kRoute, FakeReply::json(c.reply));
         open();
         EXPECT_EQ(find<AppBar>(QString())->titleLabel()->text(), c.title);
-        EXPECT_EQ(find<QLabel>(QStringLiteral("queueNoConfig")) != nullptr, c.amber);
-        EXPECT_EQ(find<QComboBox>(QStringLiteral("queueDesk")) != nullptr, c.deskPicker);
+        EXPECT_EQ(shown(QStringLiteral("queueNoConfig")), c.amber);
+        EXPECT_EQ(shown(QStringLiteral("queueDesk")), c.deskPicker);
         QStringList chips;
         for (ChoiceChip *chip : pushed->findChildren<ChoiceChip *>())
             chips << chip->text();
@@ -319,8 +326,8 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
         EXPECT_EQ(text(QStringLiteral("queueNextNumber")), c.nextNumber);
         EXPECT_EQ(find(QStringLiteral("queueNext"))->isEnabled(), c.nextEnabled);
         EXPECT_TRUE(find(QStringLiteral("queueCallNumber"))->isEnabled());
-        EXPECT_EQ(find(QStringLiteral("queueReceived")) != nullptr, c.received);
-        EXPECT_EQ(find(QStringLiteral("queueAbsent")) != nullptr, c.received);
+        EXPECT_EQ(shown(QStringLiteral("queueReceived")), c.received);
+        EXPECT_EQ(shown(QStringLiteral("queueAbsent")), c.received);
         EXPECT_EQ(find<QLabel>(QStringLiteral("queueHistoryHeading"))->text(),
                   QStringLiteral("Derniers appels"));
         int rows = 0;
@@ -587,7 +594,8 @@ TEST_F(QueueAgentScreenTest, ALargeQueueMakesOnlyWhatIsInViewAndRefreshesInPlace
 TEST_F(QueueAgentScreenTest, PlayerTextsShowWithoutInvisibleControlsAndCutVisibly)
 {
     const QString rlo = QString(QChar(0x202E));
-    const std::string tricky = (u"Léa " + rlo + u"gpj.exe").toStdString();
+    const std::string tricky =
+        (QStringLiteral("Léa ") + rlo + QStringLiteral("gpj.exe")).toStdString();
     std::string longName;
     for (int i = 0; i < 30; ++i)
         longName += "Dupont ";
@@ -603,7 +611,7 @@ TEST_F(QueueAgentScreenTest, PlayerTextsShowWithoutInvisibleControlsAndCutVisibl
                                           Json{{"queue", ""},
                                                {"number", 2},
                                                {"status", "waiting"},
-                                               {"label", (u"2" + rlo).toStdString()},
+                                               {"label", (QStringLiteral("2") + rlo).toStdString()},
                                                {"name", tricky}},
                                           Json{{"queue", ""},
                                                {"number", 3},
@@ -612,8 +620,11 @@ TEST_F(QueueAgentScreenTest, PlayerTextsShowWithoutInvisibleControlsAndCutVisibl
                                                {"name", longName}}})},
                  {"history", Json::array({Json{{"queue", ""}, {"number", 1}, {"desk", tricky}},
                                           Json{{"queue", ""}, {"number", 3}, {"desk", "G"}}})}}));
-    player.setReply("POST", kRoute,
-                    FakeReply::json({{"message", (u"Refusé " + rlo + u"ici").toStdString()}}, 400));
+    player.setReply(
+        "POST", kRoute,
+        FakeReply::json(
+            {{"message", (QStringLiteral("Refusé ") + rlo + QStringLiteral("ici")).toStdString()}},
+            400));
     open();
     press(QStringLiteral("queueRecall"));
     const QString clean = QStringLiteral("Léa gpj.exe");
@@ -654,7 +665,8 @@ TEST_F(QueueAgentScreenTest, TheMainButtonHasItsHeightsAndItsWidthForTheDetails)
 {
     window.setStyleSheet(appStyleSheet());
     const QDateTime now = services->clock->now();
-    const Json waiting{{"queue", "A"},
+    // No queue in the config: the tickets of the queue without a letter are the ones shown.
+    const Json waiting{{"queue", ""},
                        {"number", 4},
                        {"status", "waiting"},
                        {"label", "A4"},
