@@ -36,8 +36,11 @@ TEST(HomeScreenTest, OpensOnTheScreensTabAtFullSize)
     app.show();
     EXPECT_EQ(app.windowTitle(), QStringLiteral("Vitrel Pannex"));
     // Within the screen: its full 1280 x 720 on a screen that has the room.
-    EXPECT_EQ(app.size(), VitrelPannexApp::initialSize(app.screen()->availableGeometry(),
-                                                       VitrelPannexApp::kFrameAllowance));
+    const QRect inner = app.geometry();
+    const QRect outer = app.frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    EXPECT_EQ(app.size(), VitrelPannexApp::initialSize(app.screen()->availableGeometry(), frame));
     EXPECT_TRUE(app.screen()->availableGeometry().contains(app.frameGeometry()));
     ASSERT_NE(app.home(), nullptr);
     EXPECT_EQ(app.screens()->top(), app.home());
@@ -57,7 +60,7 @@ TEST(HomeScreenTest, OpensOnTheScreensTabAtFullSize)
 
 TEST(HomeScreenTest, TheWindowOpensWithinTheScreensAvailableArea)
 {
-    const QMargins frame = VitrelPannexApp::kFrameAllowance;
+    const QMargins frame(8, 32, 8, 8);
     const struct
     {
         const char *name;

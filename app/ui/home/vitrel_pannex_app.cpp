@@ -39,7 +39,8 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
     // A laptop's 1366 x 768 or a small 1024 x 640 screen would otherwise leave the bottom bar
     // and the right-hand buttons beyond its edges.
-    resize(initialSize(screen()->availableGeometry(), kFrameAllowance));
+    // The title bar and borders are added once the window is shown and its frame known.
+    resize(initialSize(screen()->availableGeometry(), QMargins()));
     registerItemDialogs(*m_dialogs, *m_services);
     QueueAgentScreen::serve(*m_dialogs, *m_services);
     SocialAccountsScreen::serve(*m_dialogs, *m_services);
@@ -78,9 +79,18 @@ void VitrelPannexApp::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (m_placed) return;
     m_placed = true;
-    // The system has placed the window; its frame is known now where the system tells it.
-    const QRect frame = frameGeometry();
+    // The system has placed the window; its frame is known now where the system tells it, and
+    // the window is made smaller when the frame would take it past the screen's edges.
     const QRect available = screen()->availableGeometry();
+    const QRect inner = geometry();
+    QRect frame = frameGeometry();
+    const QMargins frameMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QSize fitted = initialSize(available, frameMargins).boundedTo(size());
+    if (fitted != size()) {
+        resize(fitted);
+        frame.setSize(fitted.grownBy(frameMargins));
+    }
     const QRect placed = placedInside(frame, available);
     if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }

@@ -28,9 +28,6 @@ class VitrelPannexApp : public QMainWindow
 
   public:
     static constexpr QSize kInitialSize{1280, 720};
-    // Room kept for the window's title bar and borders before the window is shown and its
-    // system frame known.
-    static constexpr QMargins kFrameAllowance{8, 32, 8, 8};
 
     // The size the window opens at: kInitialSize, made smaller where it does not fit in
     // `available` (the screen less its task bars) with a frame of `frame` around it.
