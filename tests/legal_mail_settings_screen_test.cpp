@@ -400,7 +400,7 @@ TEST_F(LegalMailSettingsScreenTest, AKioskReportingMegabytesFillsTheFormWithABou
     players[kHall].setLegalMail(Json{{"configured", true},
                                      {"host", huge},
                                      {"fromAddress", huge},
-                                     {"username", huge},
+                                     {"username", std::string(1'000'000, 'y')},
                                      {"fromName", huge},
                                      {"replyTo", huge},
                                      {"lastError", huge},

@@ -149,7 +149,7 @@ TEST_F(LegalRubricsTabTest, ABoardWithoutRubricsShowsAnEmptyList)
 }
 
 // Rubrics whose parents loop (a file from elsewhere) are strays: each is one row below the home
-// rubrics, and none lists another.
+// rubrics.
 TEST_F(LegalRubricsTabTest, RubricsInAParentLoopAreEachShownOnce)
 {
     LegalBoardConfig board;
@@ -162,7 +162,10 @@ TEST_F(LegalRubricsTabTest, RubricsInAParentLoopAreEachShownOnce)
     for (const QString &id : {u"a"_s, u"b"_s, u"c"_s})
         EXPECT_EQ(editor->findChildren<QWidget *>(u"rubricRow_"_s + id).size(), 1);
     EXPECT_EQ(strays->findChildren<QWidget *>(QRegularExpression(u"^rubricRow_"_s)).size(), 3);
-    EXPECT_EQ(subtitle(u"a"_s), withNonBreakingSpaces(u"Durée par défaut : 1 mois · 0 document"_s));
+    // "c" names "a" as its parent: it is counted there, though drawn as a row of its own.
+    EXPECT_EQ(subtitle(u"a"_s).toStdString(),
+              withNonBreakingSpaces(u"Durée par défaut : 1 mois · 0 document · 1 sous-dossier"_s)
+                  .toStdString());
 }
 
 TEST_F(LegalRubricsTabTest, NoRubricIsAddedBeyondTheMost)

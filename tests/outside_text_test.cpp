@@ -40,7 +40,7 @@ TEST(OutsideText, CutsAtABlankWithAnEllipsis)
     };
     const Case cases[] = {
         {QStringLiteral("Marie Martin"), 12, QStringLiteral("Marie Martin")},
-        {QStringLiteral("Marie Martin"), 11, QStringLiteral("Marie Marti…")},
+        {QStringLiteral("Marie Martin"), 11, QStringLiteral("Marie Mart…")},
         {QStringLiteral("Le bureau des passeports ouvre"), 26,
          QStringLiteral("Le bureau des passeports…")},
         {QStringLiteral("Marie Martin-Dupont"), 18, QStringLiteral("Marie Martin-Dupo…")},

@@ -244,8 +244,7 @@ TEST_F(ProgrammesTabTest, AnUnreadableListIsSaidAndKept)
     const QString damaged = QStringLiteral("[{\"localId\": 5}]");
     test::fakePreferences(*services).setString(LocalStore::playlistsKey, damaged);
     test::Alert alert;
-    test::whenDialogNamed(QStringLiteral("alertDialog"),
-                          [&alert](OverlayDialog *dialog) { alert = test::readAlert(dialog); });
+    test::whenAlertOpens(alert, std::nullopt);
     ProgrammesTab *tab = openTab();
     EXPECT_TRUE(tab->programmes().isEmpty());
     EXPECT_TRUE(tab->findChild<QLabel *>(QStringLiteral("programmesEmpty"))->isVisible());

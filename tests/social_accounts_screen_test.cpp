@@ -413,7 +413,7 @@ TEST_F(SocialScreenTest, thePageChooserShowsLongListsInPartsAndWhole)
         {3, {1024, 640}, {}},
         {10001,
          {1024, 640},
-         u"Seules les 10 000 premières Pages sont proposées (sur 10 001 reçues)."_s},
+         u"Seules les 10\u202F000 premières Pages sont proposées (sur 10\u202F001 reçues)."_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pages);
@@ -455,7 +455,7 @@ TEST_F(SocialScreenTest, thePageChooserShowsLongListsInPartsAndWhole)
         EXPECT_EQ(rows, std::min(c.pages, 10000));
         EXPECT_GT(made, 0);
         EXPECT_LT(made, 60);
-        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(cut.toStdString(), c.cut.toStdString());
         stack.pop(screen);
         EXPECT_TRUE(QTest::qWaitFor([this] { return closed; }, 5000));
     }
