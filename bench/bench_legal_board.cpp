@@ -11,6 +11,7 @@
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
+#include "loop_pause.h"
 #include "models/legal_board_config.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
@@ -19,7 +20,6 @@
 #include "ui/legal_board/legal_documents_tab.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
@@ -55,24 +55,14 @@ std::size_t sink = 0;
 double longestPause(const std::function<void()> &action, int settleMs)
 {
     QEventLoop loop;
-    QElapsedTimer sinceTick;
-    double longest = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
+    vp::bench::LoopPause pause;
     QTimer::singleShot(0, &loop, [&] {
         action();
         QTimer::singleShot(settleMs, &loop, [&loop] { loop.quit(); });
     });
-    sinceTick.start();
-    ticker.start();
+    pause.start();
     loop.exec();
-    ticker.stop();
-    return longest;
+    return pause.stop();
 }
 
 // The worst of a few runs of `measure`.

@@ -56,3 +56,21 @@ TEST(OutsideText, CutsAtABlankWithAnEllipsis)
         EXPECT_LE(shown.size(), std::max<qsizetype>(c.maxLength, 0));
     }
 }
+
+TEST(OutsideText, AHugeTextIsShownFromItsBeginning)
+{
+    const QString controls = QString(40, QChar(0x200B)) + QStringLiteral("abc");
+    struct Case
+    {
+        QString received;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QString(1'000'000, u'x'), QString(9, u'x') + u'…'},
+        // The part looked at is all controls: what follows is said to go on.
+        {controls + QString(1'000'000, u'y'), QStringLiteral("…")},
+        {QString(5, QChar(0x200B)) + QStringLiteral("abc"), QStringLiteral("abc")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownFromOutside(c.received, 10).toStdString(), c.shown.toStdString());
+}

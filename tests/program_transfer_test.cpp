@@ -584,7 +584,8 @@ TEST_F(ProgramTransferTest, AnImportRemovesWhatImportsCutShortLeft)
         temporary.write("début de la vidéo");
         leftover = QFileInfo(temporary.fileName()).fileName();
     }
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    // An hour before the import's own time.
+    const QDateTime old = kNow.addSecs(-3600);
     const struct
     {
         QString name;

@@ -47,11 +47,7 @@ QString kioskCut(QStringView text, qsizetype maxLength)
 
 QString kioskShown(QStringView text, qsizetype maxLength)
 {
-    // Room for the controls that are dropped; a text made mostly of them is cut sooner.
-    const qsizetype looked = maxLength * 4;
-    QString shown = withoutInvisibleControls(text.left(looked));
-    if (text.size() > looked) shown += u'…';
-    return cutWithEllipsis(shown, maxLength);
+    return shownFromOutside(text, maxLength);
 }
 
 } // namespace vp

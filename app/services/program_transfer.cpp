@@ -143,7 +143,7 @@ ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
         return cannotReadFile(path, systemFailureReason(lastSystemError()));
     }
     try {
-        ProgramTransfer::removeUnfinishedImports(media->folderPath());
+        ProgramTransfer::removeUnfinishedImports(media->folderPath(), now);
         return ProgramFileReader::read(
             file, namesInUse,
             [media](const QString &extension, const QString &baseName) {
@@ -234,10 +234,9 @@ ProgramExport ProgramTransfer::prepare(const SavedPlaylist &playlist, const ApiK
     return result;
 }
 
-int ProgramTransfer::removeUnfinishedImports(const QString &folder)
+int ProgramTransfer::removeUnfinishedImports(const QString &folder, const QDateTime &now)
 {
-    // The files' own clock, not the program's.
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kUnfinishedAgeSecs);
+    const QDateTime before = now.toUTC().addSecs(-kUnfinishedAgeSecs);
     int removed = 0;
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);

@@ -60,11 +60,12 @@ class ProgramTransfer
                                                  QSet<QString> namesInUse, QDateTime now);
 
     // Removes from `folder` the temporary files of unpackings cut short
-    // (ProgramFileReader::isUnfinishedUnpacking) left untouched for kUnfinishedAgeSecs: a copy
+    // (ProgramFileReader::isUnfinishedUnpacking) left untouched for kUnfinishedAgeSecs before
+    // `now`: a copy
     // under way, of this program or of another one started beside it, writes to its file at
     // least every few seconds. Gives their number.
     static constexpr qint64 kUnfinishedAgeSecs = 120;
-    static int removeUnfinishedImports(const QString &folder);
+    static int removeUnfinishedImports(const QString &folder, const QDateTime &now);
 
     // importFile, then `store` with the programme. When storing fails, the unpacked media are
     // removed again and the store's error is passed on.

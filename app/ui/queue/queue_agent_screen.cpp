@@ -385,13 +385,16 @@ QCoro::Task<> QueueAgentScreen::reset()
 bool QueueAgentScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        if (m_lastPress.isValid() &&
-            m_lastPress.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        // The presses' own times, as the window system stamped them.
+        if (m_lastPressTime &&
+            mouse->timestamp() - *m_lastPressTime <
+                quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
             (at - m_lastPressAt).manhattanLength() <=
                 QGuiApplication::styleHints()->startDragDistance())
             return true;
-        m_lastPress.start();
+        m_lastPressTime = mouse->timestamp();
         m_lastPressAt = at;
     }
     return QWidget::eventFilter(watched, event);

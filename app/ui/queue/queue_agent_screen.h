@@ -7,7 +7,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -186,7 +185,7 @@ class QueueAgentScreen : public QWidget
     QPushButton *m_reset = nullptr;
 
     QPointer<QWidget> m_focusBack;
-    QElapsedTimer m_lastPress;
+    std::optional<quint64> m_lastPressTime;
     QPoint m_lastPressAt;
 };
 
