@@ -122,7 +122,7 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
     return services;
 }
 
-StoreCheck AppServices::checkStore()
+QCoro::Task<StoreCheck> AppServices::checkStore()
 {
     return StoreCheck::run(*preferences, store);
 }

@@ -84,7 +84,7 @@ struct AppServices
 
     // What is wrong with the stored data, for the one alert of the start (see StoreCheck), and
     // the way out it offers; setAsideStore fails with a UserError.
-    StoreCheck checkStore();
+    QCoro::Task<StoreCheck> checkStore();
     QString setAsideStore(const StoreCheck &check);
 
     ApiKeys apiKeys;

@@ -1,12 +1,14 @@
 // Scrolling a long programme in the editor, at 125 and then 500 rows of real photo files (single
 // photos, and every fifth row a batch of four photos, unfolded): the editor is opened in a
 // 1280 x 720 window, its batches unfolded page by page, then it is scrolled page by page to the
-// end and back, each page drawn whole at once, its last row is moved to the top 20 times, a batch
-// at the top folded or unfolded 20 times and 20 rows deleted from the top, each drawn. Prints the
-// opening time to the first frame, the median and longest frame of the first pass (the photos
-// still being decoded, off the UI thread), of the second, of the moves, folds and deletions, each
-// as a ratio of the reference: the same window drawn with an empty programme, in the same run. A
-// long list is fine when its frames do not grow with it.
+// end and back, each step timed from the scroll (whose handlers make and release the rows) to its
+// frame drawn, the event loop's turn between included; its last row is moved to the top 20
+// times, a batch at the top folded or unfolded 20 times and 20 rows deleted from the top, each
+// drawn. Prints the opening time to the first frame, the median and longest step of the first
+// pass (the photos still being decoded, off the UI thread), of the second, of the moves, folds
+// and deletions, each as a ratio of the reference: the same window with an empty programme, its
+// frame timed the same way (the loop's turn, then the drawing), in the same run. A long list is
+// fine when its steps do not grow with it.
 #include "app_services.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
@@ -63,10 +65,12 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A frame as the steps below draw theirs: the event loop's turn, then the window drawn.
 double frameMs(QWidget &window)
 {
     QElapsedTimer timer;
     timer.start();
+    settle();
     window.repaint();
     return msSince(timer);
 }
@@ -177,9 +181,12 @@ int main(int argc, char **argv)
         const auto pass = [&] {
             std::vector<double> frames;
             const auto step = [&](int value) {
+                QElapsedTimer timer;
+                timer.start();
                 bar->setValue(value);
                 settle();
-                frames.push_back(frameMs(window));
+                window.repaint();
+                frames.push_back(msSince(timer));
             };
             for (int value = 0; value < bar->maximum(); value += bar->pageStep())
                 step(value);

@@ -2,13 +2,40 @@
 // players' form, the display order of the rubrics and the expired documents, against
 // nlohmann::ordered_json parsing and writing the same text in the same run. Reading and writing
 // a board should stay within a small factor of the JSON work itself.
+//
+// Then the editor of a board whose rubrics have a picture of 5600 x 5600 pixels, and boards of
+// as many rubrics as the editor opens, flat or in parent loops: the longest pause of the event
+// loop (the largest gap of a 5 ms timer) while the editor opens and while "Documents" is shown,
+// against a plain list of as many labels built once, measured the same way in the same run. The
+// pauses should stay under 100 ms.
+#include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
+#include "loop_pause.h"
 #include "models/legal_board_config.h"
+#include "offscreen.h"
+#include "support/fake_services.h"
+#include "ui/kit/picture_reader.h"
+#include "ui/legal_board/legal_board_editor_screen.h"
+#include "ui/legal_board/legal_documents_tab.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -23,9 +50,178 @@ double bestOf(const std::function<void()> &run)
 
 std::size_t sink = 0;
 
+// The largest gap between two ticks of a 5 ms timer while `action` runs and for `settleMs`
+// after, in milliseconds: how long the window stood still.
+double longestPause(const std::function<void()> &action, int settleMs)
+{
+    QEventLoop loop;
+    vp::bench::LoopPause pause;
+    QTimer::singleShot(0, &loop, [&] {
+        action();
+        QTimer::singleShot(settleMs, &loop, [&loop] { loop.quit(); });
+    });
+    pause.start();
+    loop.exec();
+    return pause.stop();
+}
+
+// The worst of a few runs of `measure`.
+double worstOf(int runs, const std::function<double()> &measure)
+{
+    double worst = 0;
+    for (int i = 0; i < runs; ++i)
+        worst = std::max(worst, measure());
+    return worst;
+}
+
+QString writeLargePicture(const QTemporaryDir &dir)
+{
+    QImage image(5600, 5600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 5600, 5600);
+    gradient.setColorAt(0, QColor(0x2C, 0x5D, 0x8A));
+    gradient.setColorAt(1, QColor(0xE5, 0x8A, 0x2A));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    const QString path = dir.filePath(QStringLiteral("legal_icon_large.png"));
+    if (!image.save(path, "PNG")) std::exit(1);
+    return path;
+}
+
+// The editor's two pauses, opening and on "Documents", against the same for a plain list of
+// `labels` labels.
+struct EditorPauses
+{
+    double opening = 0;
+    double documents = 0;
+    double reference = 0;
+};
+
+EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &item, int labels)
+{
+    constexpr int kRuns = 3;
+    constexpr int kSettleMs = 1500;
+    EditorPauses pauses;
+    QMainWindow window;
+    window.resize(1280, 720);
+    window.show();
+    QCoreApplication::processEvents();
+    vp::LegalBoardEditorScreen *editor = nullptr;
+    pauses.opening = worstOf(kRuns, [&] {
+        // Each run decodes the pictures again.
+        vp::PictureReader::shared().waitForWorker();
+        QCoreApplication::processEvents();
+        vp::PictureReader::shared().clear();
+        return longestPause(
+            [&] {
+                editor = new vp::LegalBoardEditorScreen(services, item);
+                for (const vp::LegalRubric &rubric : editor->board().rubrics)
+                    editor->viewState().expandedRubrics.insert(rubric.id);
+                window.setCentralWidget(editor);
+            },
+            kSettleMs);
+    });
+    pauses.documents = worstOf(kRuns, [&] {
+        vp::PictureReader::shared().waitForWorker();
+        QCoreApplication::processEvents();
+        vp::PictureReader::shared().clear();
+        editor->tabs()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        return longestPause(
+            [&] { editor->tabs()->setCurrentWidget(editor->findChild<vp::LegalDocumentsTab *>()); },
+            kSettleMs);
+    });
+    pauses.reference = worstOf(kRuns, [&] {
+        return longestPause(
+            [&] {
+                auto *scroll = new QScrollArea;
+                scroll->setWidgetResizable(true);
+                auto *content = new QWidget;
+                auto *column = new QVBoxLayout(content);
+                for (int i = 0; i < labels; ++i)
+                    column->addWidget(new QLabel(QStringLiteral("Rubrique %1").arg(i), content));
+                scroll->setWidget(content);
+                window.setCentralWidget(scroll);
+            },
+            kSettleMs);
+    });
+    vp::PictureReader::shared().waitForWorker();
+    return pauses;
+}
+
+// A board of `count` rubrics, each the parent of the next and the last of the first when
+// `looped`, with a document in each.
+vp::LegalBoardConfig rubricBoard(int count, bool looped)
+{
+    vp::LegalBoardConfig board;
+    for (int i = 0; i < count; ++i) {
+        vp::LegalRubric rubric;
+        rubric.id = QStringLiteral("r%1").arg(i);
+        rubric.name = QStringLiteral("Rubrique %1").arg(i);
+        if (looped) rubric.parentId = QStringLiteral("r%1").arg((i + 1) % count);
+        board.rubrics.append(rubric);
+        vp::LegalDocument document;
+        document.id = QStringLiteral("d%1").arg(i);
+        document.rubricId = rubric.id;
+        document.title = QStringLiteral("Arrêté n° %1").arg(i);
+        document.publishedAt = QDateTime(QDate(2026, 1, 5), QTime(9, 30));
+        document.fileName = QStringLiteral("d%1.pdf").arg(i);
+        document.kind = QStringLiteral("pdf");
+        board.documents.append(document);
+    }
+    return board;
+}
+
+void printPauses(const char *what, const EditorPauses &p)
+{
+    std::printf("%s: longest pause opening %.1f ms, on \"Documents\" %.1f ms; reference (plain "
+                "list of as many labels) %.1f ms; ratios %.2f, %.2f\n",
+                what, p.opening, p.documents, p.reference, p.opening / p.reference,
+                p.documents / p.reference);
+}
+
+void editorBenchmarks(int argc, char **argv)
+{
+    vp::bench::drawOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    QTemporaryDir dir;
+    const QString picture = writeLargePicture(dir);
+
+    vp::LegalBoardConfig pictured = vp::LegalBoardConfig::withDefaults();
+    pictured.files.append({QStringLiteral("legal_icon_large.png"), picture});
+    for (vp::LegalRubric &rubric : pictured.rubrics)
+        rubric.iconFileName = QStringLiteral("legal_icon_large.png");
+    for (int d = 0; d < 20; ++d) {
+        vp::LegalDocument document;
+        document.id = QStringLiteral("d%1").arg(d);
+        document.rubricId = pictured.rubrics.at(d % pictured.rubrics.size()).id;
+        document.title = QStringLiteral("Arrêté n° %1").arg(d);
+        document.publishedAt = QDateTime(QDate(2026, 1, 5), QTime(9, 30));
+        document.fileName = QStringLiteral("d%1.pdf").arg(d);
+        document.kind = QStringLiteral("pdf");
+        pictured.documents.append(document);
+    }
+    const auto itemOf = [](const vp::LegalBoardConfig &board) {
+        return board.toItem(QStringLiteral("board"), QStringLiteral("KEY"));
+    };
+    const int picturedLines = int(pictured.rubrics.size() + pictured.documents.size());
+    printPauses("editor, 6 rubrics with a picture of 5600 x 5600, 20 documents",
+                editorPauses(*services, itemOf(pictured), picturedLines));
+
+    for (const bool looped : {false, true}) {
+        const int count = vp::kLegalMaxRubrics;
+        const std::string what = std::to_string(count) + " rubrics" +
+                                 (looped ? " in one parent loop" : " on the home page") +
+                                 ", one document each";
+        printPauses(what.c_str(),
+                    editorPauses(*services, itemOf(rubricBoard(count, looped)), 2 * count));
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
     const vp::LegalBoardConfig board = vp::bench::largeLegalBoard();
     const vp::PlaylistItem item = board.toItem(QStringLiteral("board"), QStringLiteral("KEY"));
@@ -52,5 +248,8 @@ int main()
     std::printf("reference (nlohmann::ordered_json parse and dump of the item's JSON) %.2f ms; "
                 "ratio (fromItem + toWire and dump) / reference %.2f\n",
                 reference, (fromItem + toWire) / reference);
-    return sink == 0 ? 1 : 0;
+    if (sink == 0) return 1;
+
+    editorBenchmarks(argc, argv);
+    return 0;
 }

@@ -1,12 +1,14 @@
-// The documents page of the legal board editor on a large board (5,000 documents in 60 rubrics,
-// every folder open), in a 1280 x 720 window: the redraw after a change of the board, and each
-// keystroke of a search typed letter by letter, each drawn to the screen. The reference, in the
-// same run, lays out as many plain labels (one per document) in a scroll area and draws it. Also
-// printed: the longest pause of the event loop while the search is typed.
+// The documents page of the legal board editor on large boards (1,000 and 20,000 documents in 60
+// rubrics, every folder open), in a 1280 x 720 window: the redraw after a change of the board, and
+// each keystroke of a search typed letter by letter, each drawn to the screen. The reference, in
+// the same run and measured the same way, does the work a keystroke cannot avoid: every title
+// folded and searched, and as many plain labels as the page has rows made, laid out in a scroll
+// area and drawn. The longest keystroke should stay under 100 ms.
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
 #include "models/legal_board_config.h"
+#include "models/legal_picto.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
 #include "ui/legal_board/legal_board_editor_screen.h"
@@ -23,14 +25,128 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
 
 constexpr int kRepeats = 3;
+
 double msOf(const std::function<void()> &run)
 {
     return vp::bench::bestOfNs(kRepeats, run) / 1e6;
+}
+
+// The rows of the page that exist as widgets: folder headers and documents.
+int rowsMade(const QWidget *page)
+{
+    int made = 0;
+    for (const QWidget *child : page->findChildren<QWidget *>()) {
+        const QString name = child->objectName();
+        if (name.startsWith(QLatin1String("legalFolderHeader_")) ||
+            name.startsWith(QLatin1String("legalDocument_")))
+            ++made;
+    }
+    return made;
+}
+
+struct Typing
+{
+    double longest = 0;
+    double total = 0;
+};
+
+// Types `query` letter by letter; `key` runs one keystroke and draws it.
+Typing typed(const QString &query, const std::function<void(const QString &)> &key)
+{
+    Typing typing;
+    for (int i = 1; i <= query.size(); ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        key(query.left(i));
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        typing.longest = std::max(typing.longest, ms);
+        typing.total += ms;
+    }
+    return typing;
+}
+
+void run(vp::AppServices &services, int documents)
+{
+    const vp::LegalBoardConfig board = vp::bench::largeLegalBoard(documents);
+
+    QMainWindow window;
+    window.resize(1280, 720);
+    auto *editor = new vp::LegalBoardEditorScreen(
+        services, board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
+    window.setCentralWidget(editor);
+    window.show();
+    auto *page = editor->findChild<vp::LegalDocumentsTab *>();
+    editor->tabs()->setCurrentWidget(page);
+    for (const vp::LegalRubric &rubric : board.rubrics)
+        editor->viewState().expandedRubrics.insert(rubric.id);
+    const auto settle = [](QWidget &shown) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shown.repaint();
+    };
+
+    int round = 0;
+    const auto change = [&] {
+        editor->changed(
+            [&] { editor->board().documents.first().title = QString::number(++round); });
+        settle(window);
+    };
+    change();
+    const double redraw = msOf(change);
+    const int made = rowsMade(page);
+
+    // Each keystroke redraws the page; the loop is busy for as long as it takes.
+    auto *field = page->findChild<QLineEdit *>(QStringLiteral("legalDocumentSearch"));
+    const QString query = QStringLiteral("voirie 12");
+    const auto pageKey = [&](const QString &text) {
+        field->setText(text);
+        emit field->textEdited(text);
+        settle(window);
+    };
+    const Typing tab = typed(query, pageKey);
+    pageKey(QString());
+
+    QMainWindow reference;
+    reference.resize(1280, 720);
+    reference.show();
+    int sink = 0;
+    const auto referenceKey = [&](const QString &text) {
+        const QString folded = vp::LegalPicto::plain(text.trimmed());
+        QStringList found;
+        for (const vp::LegalDocument &document : board.documents) {
+            if (vp::LegalPicto::plain(document.title).contains(folded)) found << document.title;
+        }
+        sink += int(found.size());
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        for (int row = 0; row < made; ++row)
+            column->addWidget(new QLabel(found.value(row, QStringLiteral("Document")), content));
+        scroll->setWidget(content);
+        reference.setCentralWidget(scroll);
+        settle(reference);
+    };
+    const double referenceRedraw = msOf([&] { referenceKey(QString()); });
+    const Typing labels = typed(query, referenceKey);
+
+    std::printf("documents page, %d documents in %d rubrics, every folder open, %d rows made\n",
+                documents, int(board.rubrics.size()), made);
+    std::printf("  redraw after a change %.1f ms; search typed (%d keys) %.1f ms per key, longest "
+                "%.1f ms\n",
+                redraw, int(query.size()), tab.total / query.size(), tab.longest);
+    std::printf("  reference (titles folded and searched, %d plain labels laid out and drawn): "
+                "redraw %.1f ms, %.1f ms per key, longest %.1f ms; ratio redraw %.2f, longest "
+                "key %.2f\n",
+                made, referenceRedraw, labels.total / query.size(), labels.longest,
+                redraw / referenceRedraw, tab.longest / labels.longest);
+    if (sink < 0) std::printf("%d\n", sink);
 }
 
 } // namespace
@@ -40,73 +156,7 @@ int main(int argc, char **argv)
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
-    const vp::LegalBoardConfig board = vp::bench::largeLegalBoard();
-
-    QMainWindow window;
-    window.resize(1280, 720);
-    auto *editor = new vp::LegalBoardEditorScreen(
-        *services, board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
-    window.setCentralWidget(editor);
-    window.show();
-    auto *page = editor->findChild<vp::LegalDocumentsTab *>();
-    editor->tabs()->setCurrentWidget(page);
-    for (const vp::LegalRubric &rubric : board.rubrics)
-        editor->viewState().expandedRubrics.insert(rubric.id);
-    const auto settle = [&] {
-        QCoreApplication::processEvents();
-        window.repaint();
-    };
-
-    int round = 0;
-    const double redraw = msOf([&] {
-        editor->changed(
-            [&] { editor->board().documents.first().title = QString::number(++round); });
-        settle();
-    });
-
-    // Each keystroke redraws the page; the loop is busy for as long as it takes.
-    auto *field = page->findChild<QLineEdit *>(QStringLiteral("legalDocumentSearch"));
-    const QString query = QStringLiteral("voirie 12");
-    double longest = 0;
-    double total = 0;
-    for (int i = 1; i <= query.size(); ++i) {
-        const QString typed = query.left(i);
-        QElapsedTimer timer;
-        timer.start();
-        field->setText(typed);
-        emit field->textEdited(typed);
-        settle();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        longest = std::max(longest, ms);
-        total += ms;
-    }
-    field->setText(QString());
-    emit field->textEdited(QString());
-    settle();
-
-    QMainWindow reference;
-    reference.resize(1280, 720);
-    reference.show();
-    const double labels = msOf([&] {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        for (int d = 0; d < vp::bench::kLegalDocuments; ++d)
-            column->addWidget(new QLabel(board.documents.at(d).title));
-        scroll->setWidget(content);
-        reference.setCentralWidget(scroll);
-        QCoreApplication::processEvents();
-        reference.repaint();
-    });
-
-    std::printf("documents page, %d documents in %d rubrics, every folder open\n",
-                vp::bench::kLegalDocuments, int(board.rubrics.size()));
-    std::printf("redraw after a change %.1f ms; search typed (%d keys) %.1f ms per key, longest "
-                "pause of the event loop %.1f ms\n",
-                redraw, int(query.size()), total / query.size(), longest);
-    std::printf("reference (%d plain labels laid out in a scroll area) %.1f ms; ratio redraw / "
-                "reference %.2f, longest key / reference %.2f\n",
-                vp::bench::kLegalDocuments, labels, redraw / labels, longest / labels);
+    for (const int documents : {1'000, 20'000})
+        run(*services, documents);
     return 0;
 }

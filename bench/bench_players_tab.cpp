@@ -2,8 +2,9 @@
 // preferences database on disk. The reference is LocalStore::loadDevices of the same store in the
 // same run: the ratio is what the cards cost over reading the players. Every player is switched
 // off (a loopback port where nobody listens), so its check ends at once without writing. Once the
-// checks are over, the list is scrolled page by page to its end: the longest frame says whether
-// anything grows with the list. Prints the times, the ratios and the cards that exist.
+// checks are over, the list is scrolled page by page to its end, each step timed from the scroll
+// to its frame drawn, against the same frame drawn with nothing moved: the longest step says
+// whether anything grows with the list. Prints the times, the ratios and the cards that exist.
 #include "app_services.h"
 #include "best_of.h"
 #include "offscreen.h"
@@ -52,6 +53,8 @@ struct Opening
     double checksMs = 1e300;
     double longestScrollMs = 1e300;
     double medianScrollMs = 1e300;
+    double medianRedrawMs = 1e300;
+    double longestRedrawMs = 1e300;
     qsizetype cardsAtFirst = 0;
     qsizetype cardsAtEnd = 0;
     int pages = 0;
@@ -63,6 +66,8 @@ struct Opening
         checksMs = std::min(checksMs, other.checksMs);
         longestScrollMs = std::min(longestScrollMs, other.longestScrollMs);
         medianScrollMs = std::min(medianScrollMs, other.medianScrollMs);
+        medianRedrawMs = std::min(medianRedrawMs, other.medianRedrawMs);
+        longestRedrawMs = std::min(longestRedrawMs, other.longestRedrawMs);
         cardsAtFirst = other.cardsAtFirst;
         cardsAtEnd = other.cardsAtEnd;
         pages = other.pages;
@@ -107,6 +112,11 @@ std::optional<Opening> openTab(vp::AppServices &services, qsizetype stored)
     std::sort(frames.begin(), frames.end());
     opening.longestScrollMs = frames.empty() ? 0.0 : frames.back();
     opening.medianScrollMs = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    std::vector<double> redraws =
+        vp::bench::redrawInPlace(shown.window, std::max(opening.pages, 21));
+    std::sort(redraws.begin(), redraws.end());
+    opening.longestRedrawMs = redraws.back();
+    opening.medianRedrawMs = redraws[redraws.size() / 2];
     stack->pop();
     delete tab;
     return opening;
@@ -154,10 +164,13 @@ std::optional<Opening> run(int count, bool quiet = false)
     std::printf("  players tab, first frame:  %8.1f ms  (x%.2f the store load)\n",
                 best.firstFrameMs, best.firstFrameMs / storeMs);
     std::printf("  every check over:          %8.1f ms\n", best.checksMs);
-    std::printf("  scrolled over %d pages:    longest frame %.1f ms (x%.2f the store load), "
-                "median %.1f ms\n",
-                best.pages, best.longestScrollMs, best.longestScrollMs / storeMs,
-                best.medianScrollMs);
+    std::printf("  scrolled over %d pages, scroll to frame: median %.2f ms, longest %.2f ms\n",
+                best.pages, best.medianScrollMs, best.longestScrollMs);
+    std::printf("  the same frame redrawn in place:         median %.2f ms, longest %.2f ms"
+                "  (scroll x%.2f median, x%.2f longest)\n",
+                best.medianRedrawMs, best.longestRedrawMs,
+                best.medianScrollMs / best.medianRedrawMs,
+                best.longestScrollMs / best.longestRedrawMs);
     std::printf("  cards made: %lld at the first frame, %lld at the end\n",
                 static_cast<long long>(best.cardsAtFirst), static_cast<long long>(best.cardsAtEnd));
     return best;

@@ -1,11 +1,15 @@
-// Opening the programmes tab on a large store, at 250 and then 1,000 programmes of 20 photos each
+// Opening the programmes tab on a large store, at 250 and then 4,000 programmes of 20 photos each
 // (real JPEG files of varied sizes and colours in the media folder, so the thumbnails decode
-// pictures), the store being a real preferences database on disk. The reference is
-// LocalStore::loadPlaylists of the same store in the same run: the ratio is what sorting, the
-// cards and their thumbnails cost over reading the programmes. Then the list is scrolled page by
-// page to its end: the longest frame says whether anything grows with the list. Prints the times,
+// pictures), the store being a real preferences database on disk. The reference is the read the
+// tab makes, LocalStore::loadPlaylistsInBackground of the same store awaited, taken the same way
+// in the same run: alternated with the openings, each side warm (a read just after the store was
+// written is several times slower than a later one), the best of each kept. The ratio is what
+// sorting and the cards cost over reading the programmes. Then the list is scrolled page by page
+// to its end, each step timed from the scroll to its frame, against the same frame redrawn with
+// nothing moved: the longest step says whether anything grows with the list. Prints the times,
 // the ratios and the cards that exist.
 #include "app_services.h"
+#include "best_of.h"
 #include "offscreen.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
@@ -33,6 +37,7 @@ namespace {
 
 constexpr int kItems = 20;
 constexpr int kPhotos = 60;
+constexpr int kRounds = 5;
 
 QStringList writePhotos(const QString &folder)
 {
@@ -87,28 +92,38 @@ int run(int count)
     }
     vp::test::awaitTask(services->store.savePlaylists(programmes));
 
-    double storeMs = 1e300;
-    qsizetype read = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        read = vp::test::awaitTask(services->store.loadPlaylists()).size();
-        storeMs = std::min(storeMs, msSince(timer));
-    }
-    vp::PictureReader::shared().clear();
-
     vp::bench::TabWindow shown;
     vp::ScreenStack *stack = shown.stack;
-
-    QElapsedTimer timer;
-    timer.start();
-    auto *tab = new vp::ProgrammesTab(*services, dialogs);
-    stack->push(tab);
-    while (tab->isLoading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    // The first screenful drawn, as the user sees it.
-    shown.window.repaint();
-    const double tabMs = msSince(timer);
+    qsizetype read = 0;
+    const auto readStore = [&] {
+        read = vp::test::awaitTask(services->store.loadPlaylistsInBackground()).size();
+    };
+    vp::ProgrammesTab *tab = nullptr;
+    const auto openTab = [&] {
+        if (tab) {
+            stack->pop();
+            delete tab;
+            vp::PictureReader::shared().waitForWorker();
+        }
+        vp::PictureReader::shared().clear();
+        QElapsedTimer timer;
+        timer.start();
+        tab = new vp::ProgrammesTab(*services, dialogs);
+        stack->push(tab);
+        while (tab->isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The first screenful drawn, as the user sees it.
+        shown.window.repaint();
+        return msSince(timer);
+    };
+    // Both warm before either is timed.
+    readStore();
+    openTab();
+    double storeMs = 1e300, tabMs = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        storeMs = std::min(storeMs, vp::bench::bestOfNs(1, readStore) / 1e6);
+        tabMs = std::min(tabMs, openTab());
+    }
     const qsizetype cardsAtFirst = tab->findChildren<vp::ProgrammeCard *>().size();
 
     if (tab->programmes().size() != read) {
@@ -120,16 +135,25 @@ int run(int count)
 
     QScrollBar *bar =
         tab->findChild<QScrollArea *>(QStringLiteral("programmeList"))->verticalScrollBar();
-    const std::vector<double> frames = vp::bench::scrollPageByPage(bar, shown.window);
-    const double longest = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+    std::vector<double> frames = vp::bench::scrollPageByPage(bar, shown.window);
     const int pages = int(frames.size());
     const qsizetype cardsAtEnd = tab->findChildren<vp::ProgrammeCard *>().size();
+    std::vector<double> redraws = vp::bench::redrawInPlace(shown.window, std::max(pages, 21));
+    std::sort(frames.begin(), frames.end());
+    std::sort(redraws.begin(), redraws.end());
 
-    std::printf("%d programmes of %d photos (store on disk)\n", count, kItems);
-    std::printf("  LocalStore::loadPlaylists:   %8.1f ms\n", storeMs);
-    std::printf("  programmes tab, first frame: %8.1f ms  (x%.2f the store load)\n", tabMs,
-                storeMs > 0 ? tabMs / storeMs : 0.0);
-    std::printf("  scrolled over %d pages:      longest frame %.1f ms\n", pages, longest);
+    std::printf("%d programmes of %d photos (store on disk), best of %d alternated\n", count,
+                kItems, kRounds);
+    std::printf("  the tab's read of the store:  %8.1f ms\n", storeMs);
+    std::printf("  programmes tab, first frame:  %8.1f ms  (x%.2f the read)\n", tabMs,
+                tabMs / storeMs);
+    std::printf("  scrolled over %d pages, scroll to frame: median %.2f ms, longest %.2f ms\n",
+                pages, frames[frames.size() / 2], frames.back());
+    std::printf("  the same frame redrawn in place:          median %.2f ms, longest %.2f ms"
+                "  (scroll x%.2f median, x%.2f longest)\n",
+                redraws[redraws.size() / 2], redraws.back(),
+                frames[frames.size() / 2] / redraws[redraws.size() / 2],
+                frames.back() / redraws.back());
     std::printf("  cards made: %lld at the first frame, %lld at the end\n",
                 static_cast<long long>(cardsAtFirst), static_cast<long long>(cardsAtEnd));
     stack->pop();
@@ -144,7 +168,7 @@ int main(int argc, char **argv)
 {
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    for (const int count : {250, 1000}) {
+    for (const int count : {250, 4000}) {
         if (const int failed = run(count)) return failed;
     }
     return 0;

@@ -1,13 +1,15 @@
 // Start-up of the real program (the host and its application library, unchanged) to its first
 // shown frame, and its memory then, against a reference window that draws a text and a button
-// (bench_startup_reference), in the same run. The program starts on a store of 200 programmes
-// in a fresh home folder with no stored player, so nothing goes to the network (run it under
-// `unshare -rn` all the same). A probe loaded with LD_PRELOAD into both programs prints the
-// first frame and the proportional set size (PSS) then; the times are measured from the start of
-// the process to that line, alternating the two programs. Prints the medians, both ratios and
-// the shared libraries each program had loaded.
+// (bench_startup_reference), in the same run; then whether the window answers once it is shown.
+// The program starts on a store of 250 and then 4,000 programmes of 12 items, in a fresh home
+// folder with no stored player, so nothing goes to the network (run it under `unshare -rn` all
+// the same). A probe loaded with LD_PRELOAD into both programs prints the first frame and the
+// proportional set size (PSS) then, and, after watching the event loop for a while, when it
+// first answered after the first frame and its longest pause. The times to the first frame are
+// measured from the start of the process to the probe's line, alternating the two programs.
+// Prints the medians, the ratios and the shared libraries each program had loaded.
 //
-// Run without arguments; `bench_startup --fill` is the side that writes the store.
+// Run without arguments; `bench_startup --fill N` is the side that writes the store.
 
 #include "config/api_keys.h"
 #include "models/saved_playlist.h"
@@ -25,19 +27,28 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int kWarmUp = 2;
-constexpr int kRuns = 21;
-constexpr int kProgrammes = 200;
+constexpr int kRuns = 15;
 constexpr int kItems = 12;
+
+struct Size
+{
+    int programmes;
+    // How long the probe watches the event loop after the first frame: beyond the time the
+    // stored data takes to be read, with room.
+    int watchMs;
+};
+constexpr Size kSizes[] = {{250, 1000}, {4000, 4000}};
 
 // Writes the programmes where the program will read them: the same application names give the
 // same data folder.
-int fillStore()
+int fillStore(int count)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Vitrel Pannex"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vitrel"));
@@ -45,7 +56,7 @@ int fillStore()
     vp::SystemClock clock;
     vp::LocalStore store(preferences, vp::ApiKeys{}, clock);
     QList<vp::SavedPlaylist> programmes;
-    for (int p = 0; p < kProgrammes; ++p) {
+    for (int p = 0; p < count; ++p) {
         vp::SavedPlaylist programme;
         programme.localId = QStringLiteral("programme-%1").arg(p);
         programme.name = QStringLiteral("Programme %1").arg(p);
@@ -67,7 +78,7 @@ int fillStore()
         programmes.append(programme);
     }
     vp::test::awaitTask(store.savePlaylists(programmes));
-    return vp::test::awaitTask(store.loadPlaylists()).size() == kProgrammes ? 0 : 1;
+    return vp::test::awaitTask(store.loadPlaylists()).size() == count ? 0 : 1;
 }
 
 struct Sample
@@ -76,6 +87,8 @@ struct Sample
     long pssKb = 0;
     long privateKb = 0;
     int libraries = 0;
+    double firstAnswerMs = 0; // after the first frame
+    double longestPauseMs = 0;
     bool ok = false;
 };
 
@@ -93,6 +106,19 @@ int librariesOf(qint64 pid)
     return int(names.size());
 }
 
+// The next whole line the child prints, or an empty one when it prints none in time.
+QByteArray nextLine(QProcess &child, QByteArray &pending)
+{
+    while (!pending.contains('\n')) {
+        if (!child.waitForReadyRead(30000)) return {};
+        pending += child.readAllStandardOutput();
+    }
+    const qsizetype end = pending.indexOf('\n');
+    const QByteArray line = pending.left(end).trimmed();
+    pending.remove(0, end + 1);
+    return line;
+}
+
 Sample measure(const QString &program, const QProcessEnvironment &environment)
 {
     QProcess child;
@@ -103,19 +129,20 @@ Sample measure(const QString &program, const QProcessEnvironment &environment)
     clock.start();
     child.start(program, {});
     if (!child.waitForStarted(10000)) return {};
-    QByteArray line;
-    while (!line.contains('\n')) {
-        if (!child.waitForReadyRead(30000)) break;
-        line += child.readAllStandardOutput();
-    }
+    QByteArray pending;
+    const QByteArray ready = nextLine(child, pending);
     Sample sample;
     sample.ms = double(clock.nsecsElapsed()) / 1e6;
     sample.libraries = librariesOf(child.processId());
+    const QByteArray free = nextLine(child, pending);
     child.waitForFinished(10000);
-    const QList<QByteArray> parts = line.trimmed().split(' ');
-    if (parts.size() == 3 && parts[0] == "ready") {
+    const QList<QByteArray> parts = ready.split(' ');
+    const QList<QByteArray> answers = free.split(' ');
+    if (parts.size() == 3 && parts[0] == "ready" && answers.size() == 3 && answers[0] == "free") {
         sample.pssKb = parts[1].toLong();
         sample.privateKb = parts[2].toLong();
+        sample.firstAnswerMs = answers[1].toDouble();
+        sample.longestPauseMs = answers[2].toDouble();
         sample.ok = sample.pssKb > 0 && sample.privateKb > 0;
     }
     return sample;
@@ -128,12 +155,80 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Medians of the runs of one program.
+struct Medians
+{
+    std::vector<double> ms, pssKb, privateKb, firstAnswerMs, longestPauseMs;
+    int libraries = 0;
+
+    void add(const Sample &sample)
+    {
+        ms.push_back(sample.ms);
+        pssKb.push_back(double(sample.pssKb));
+        privateKb.push_back(double(sample.privateKb));
+        firstAnswerMs.push_back(sample.firstAnswerMs);
+        longestPauseMs.push_back(sample.longestPauseMs);
+        libraries = std::max(libraries, sample.libraries);
+    }
+};
+
+int runSize(const Size &size, QProcessEnvironment environment)
+{
+    QProcess fill;
+    fill.setProcessEnvironment(environment);
+    fill.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--fill"), QString::number(size.programmes)});
+    if (!fill.waitForFinished(120000) || fill.exitCode() != 0) {
+        std::fprintf(stderr, "the store could not be filled\n");
+        return 1;
+    }
+
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VP_FIRST_FRAME_PROBE));
+    environment.insert(QStringLiteral("VP_PROBE_WATCH_MS"), QString::number(size.watchMs));
+    const QString program = QStringLiteral(VP_STARTUP_PROGRAM);
+    const QString reference = QStringLiteral(VP_STARTUP_REFERENCE);
+    Medians ours, minimal;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        const Sample our = measure(program, environment);
+        const Sample their = measure(reference, environment);
+        if (!our.ok || !their.ok) {
+            std::fprintf(stderr, "a child did not report its first frame (ours %d, reference %d)\n",
+                         our.ok, their.ok);
+            return 1;
+        }
+        if (run < kWarmUp) continue;
+        ours.add(our);
+        minimal.add(their);
+    }
+
+    std::printf("%d programmes of %d items stored, offscreen, median of %d runs\n", size.programmes,
+                kItems, kRuns);
+    std::printf("  to the first frame   : Vitrel Pannex %7.1f ms, text and button %7.1f ms, "
+                "ratio %.2f\n",
+                median(ours.ms), median(minimal.ms), median(ours.ms) / median(minimal.ms));
+    std::printf("  first answer after it: Vitrel Pannex %7.1f ms, text and button %7.1f ms\n",
+                median(ours.firstAnswerMs), median(minimal.firstAnswerMs));
+    std::printf("  longest pause in the %.1f s after it: Vitrel Pannex %7.1f ms, text and button "
+                "%7.1f ms\n",
+                size.watchMs / 1000.0, median(ours.longestPauseMs), median(minimal.longestPauseMs));
+    const double pss = median(ours.pssKb) / 1024, referencePss = median(minimal.pssKb) / 1024;
+    const double own = median(ours.privateKb) / 1024,
+                 referenceOwn = median(minimal.privateKb) / 1024;
+    std::printf("  memory at the first frame: Vitrel Pannex PSS %6.1f MiB (private %5.1f MiB), "
+                "text and button PSS %6.1f MiB (private %5.1f MiB), ratio %.2f PSS, %.2f "
+                "private\n",
+                pss, own, referencePss, referenceOwn, pss / referencePss, own / referenceOwn);
+    std::printf("  shared libraries: Vitrel Pannex %d, text and button %d\n", ours.libraries,
+                minimal.libraries);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--fill") == 0) return fillStore();
+    if (argc > 2 && std::strcmp(argv[1], "--fill") == 0) return fillStore(std::atoi(argv[2]));
 
     QTemporaryDir home;
     if (!home.isValid()) {
@@ -151,54 +246,8 @@ int main(int argc, char **argv)
     // No session bus: the secret store is not reached before the first frame anyway.
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
-    QProcess fill;
-    fill.setProcessEnvironment(environment);
-    fill.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fill")});
-    if (!fill.waitForFinished(60000) || fill.exitCode() != 0) {
-        std::fprintf(stderr, "the store could not be filled\n");
-        return 1;
+    for (const Size &size : kSizes) {
+        if (const int failed = runSize(size, environment)) return failed;
     }
-
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VP_FIRST_FRAME_PROBE));
-    const QString program = QStringLiteral(VP_STARTUP_PROGRAM);
-    const QString reference = QStringLiteral(VP_STARTUP_REFERENCE);
-    std::vector<double> ourMs, referenceMs, ourKb, referenceKb, ourPrivate, referencePrivate;
-    int ourLibraries = 0, referenceLibraries = 0;
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
-        const Sample ours = measure(program, environment);
-        const Sample minimal = measure(reference, environment);
-        if (!ours.ok || !minimal.ok) {
-            std::fprintf(stderr, "a child did not report its first frame (ours %d, reference %d)\n",
-                         ours.ok, minimal.ok);
-            return 1;
-        }
-        if (run < kWarmUp) continue;
-        ourMs.push_back(ours.ms);
-        referenceMs.push_back(minimal.ms);
-        ourKb.push_back(double(ours.pssKb));
-        referenceKb.push_back(double(minimal.pssKb));
-        ourPrivate.push_back(double(ours.privateKb));
-        referencePrivate.push_back(double(minimal.privateKb));
-        ourLibraries = std::max(ourLibraries, ours.libraries);
-        referenceLibraries = std::max(referenceLibraries, minimal.libraries);
-    }
-
-    const double oursTime = median(ourMs);
-    const double referenceTime = median(referenceMs);
-    const double oursMemory = median(ourKb) / 1024;
-    const double referenceMemory = median(referenceKb) / 1024;
-    const double oursOwn = median(ourPrivate) / 1024;
-    const double referenceOwn = median(referencePrivate) / 1024;
-    std::printf("start-up to the first frame, offscreen, %d programmes stored, median of %d runs\n",
-                kProgrammes, kRuns);
-    std::printf("  Vitrel Pannex       : %7.1f ms, PSS %6.1f MiB (private %5.1f MiB), %d shared "
-                "libraries\n",
-                oursTime, oursMemory, oursOwn, ourLibraries);
-    std::printf("  text and button     : %7.1f ms, PSS %6.1f MiB (private %5.1f MiB), %d shared "
-                "libraries\n",
-                referenceTime, referenceMemory, referenceOwn, referenceLibraries);
-    std::printf("  start-up time ratio : %.2f\n", oursTime / referenceTime);
-    std::printf("  memory ratio        : %.2f PSS, %.2f private\n", oursMemory / referenceMemory,
-                oursOwn / referenceOwn);
     return 0;
 }

@@ -1,6 +1,8 @@
 // Upload of a 1 GiB programme (several media files) to a loopback sink: our multipart upload
 // against curl sending the same files as one multipart form to the same sink, in the same run.
-// Prints each throughput, their ratio, and the peak memory of each.
+// Prints each throughput, their ratio, and for each side the peak resident size of its whole
+// process and how much of it the upload added: ours over the benchmark's resident size just
+// before, curl's over the peak of the same curl sending the manifest alone.
 //
 //     bench_upload [total MiB, default 1024] [files, default 8]
 //
@@ -23,6 +25,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -98,8 +101,18 @@ using vp::bench::resetPeakRss;
 struct Run
 {
     double seconds = 0;
-    qint64 peakKiB = 0;
+    qint64 peakKiB = 0;   // the whole process's
+    qint64 growthKiB = 0; // what the upload added to it
     bool ok = false;
+
+    // Keeps the fastest time and the highest peaks of the runs.
+    void keep(const Run &other, bool first)
+    {
+        if (first || other.seconds < seconds) seconds = other.seconds;
+        peakKiB = std::max(peakKiB, other.peakKiB);
+        growthKiB = std::max(growthKiB, other.growthKiB);
+        ok = true;
+    }
 };
 
 Run runOurs(const QString &port, const QList<vp::PlaylistUploadFile> &files)
@@ -126,10 +139,12 @@ Run runOurs(const QString &port, const QList<vp::PlaylistUploadFile> &files)
     auto task = upload();
     loop.exec();
     run.seconds = clock.nsecsElapsed() / 1e9;
-    run.peakKiB = procStatusKiB("VmHWM:") - idle;
+    run.peakKiB = procStatusKiB("VmHWM:");
+    run.growthKiB = run.peakKiB - idle;
     return run;
 }
 
+// `files` empty: curl's own idle peak, the same form without the media.
 Run runCurl(const QString &port, const QString &manifest,
             const QList<vp::PlaylistUploadFile> &files)
 {
@@ -144,7 +159,7 @@ Run runCurl(const QString &port, const QString &manifest,
     }
     args.push_back("http://127.0.0.1:" + port.toStdString() + "/playlist");
     const vp::bench::ChildRun child = vp::bench::runMeasured(std::move(args));
-    return {child.seconds, child.peakKiB, child.ok};
+    return {child.seconds, child.peakKiB, 0, child.ok};
 }
 
 } // namespace
@@ -192,29 +207,31 @@ int main(int argc, char **argv)
     Run ours, curl;
     for (int round = 0; round < 3; ++round) {
         const Run o = runOurs(port, files);
-        const Run c = runCurl(port, manifest, files);
-        if (!o.ok || !c.ok) {
-            std::fprintf(stderr, "a run failed (ours %d, curl %d)\n", o.ok, c.ok);
+        Run c = runCurl(port, manifest, files);
+        const Run idle = runCurl(port, manifest, {});
+        if (!o.ok || !c.ok || !idle.ok) {
+            std::fprintf(stderr, "a run failed (ours %d, curl %d, curl idle %d)\n", o.ok, c.ok,
+                         idle.ok);
             return 1;
         }
-        if (round == 0 || o.seconds < ours.seconds)
-            ours = {o.seconds, std::max(ours.peakKiB, o.peakKiB), true};
-        else
-            ours.peakKiB = std::max(ours.peakKiB, o.peakKiB);
-        if (round == 0 || c.seconds < curl.seconds)
-            curl = {c.seconds, std::max(curl.peakKiB, c.peakKiB), true};
-        else
-            curl.peakKiB = std::max(curl.peakKiB, c.peakKiB);
+        c.growthKiB = c.peakKiB - idle.peakKiB;
+        ours.keep(o, round == 0);
+        curl.keep(c, round == 0);
     }
     sink.kill();
     sink.waitForFinished();
 
     const double mib = bytes / (1024.0 * 1024.0);
     std::printf("upload of %.0f MiB in %d files to a loopback sink (best of 3)\n", mib, fileCount);
-    std::printf("  DeviceApi: %8.1f MiB/s, peak memory %6.1f MiB above idle\n", mib / ours.seconds,
-                ours.peakKiB / 1024.0);
-    std::printf("  curl     : %8.1f MiB/s, peak memory %6.1f MiB (its own)\n", mib / curl.seconds,
-                curl.peakKiB / 1024.0);
+    const auto print = [mib](const char *name, const Run &run) {
+        std::printf("  %-9s: %8.1f MiB/s, process peak %6.1f MiB, of which the upload %6.1f MiB\n",
+                    name, mib / run.seconds, run.peakKiB / 1024.0, run.growthKiB / 1024.0);
+    };
+    print("DeviceApi", ours);
+    print("curl", curl);
+    std::printf("  memory ratio DeviceApi/curl: %.2f process peak, %.2f upload's growth\n",
+                double(ours.peakKiB) / double(curl.peakKiB),
+                double(ours.growthKiB) / double(std::max<qint64>(curl.growthKiB, 1)));
     std::printf("  throughput ratio DeviceApi/curl: %.2f (goal >= 0.90); memory goal < 64 MiB\n",
                 curl.seconds / ours.seconds);
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The large legal board of the benchmarks: 5,000 documents in 60 rubrics (12 home rubrics with 4
-// sub-folders each), two documents in three with a last day, every file listed.
+// The large legal board of the benchmarks: 5,000 documents (or `documents`) in 60 rubrics (12 home
+// rubrics with 4 sub-folders each), two documents in three with a last day, every file listed.
 #include "models/legal_board_config.h"
 
 namespace vp::bench {
@@ -10,7 +10,7 @@ inline constexpr int kLegalTopRubrics = 12;
 inline constexpr int kLegalChildrenPerTop = 4;
 inline constexpr int kLegalDocuments = 5'000;
 
-inline LegalBoardConfig largeLegalBoard()
+inline LegalBoardConfig largeLegalBoard(int documents = kLegalDocuments)
 {
     LegalBoardConfig board = LegalBoardConfig::withDefaults();
     board.rubrics.clear();
@@ -30,7 +30,7 @@ inline LegalBoardConfig largeLegalBoard()
         }
     }
     const QDateTime start(QDate(2026, 1, 5), QTime(9, 30));
-    for (int d = 0; d < kLegalDocuments; ++d) {
+    for (int d = 0; d < documents; ++d) {
         LegalDocument document;
         document.id = QStringLiteral("document-%1").arg(d);
         document.rubricId = board.rubrics[d % board.rubrics.size()].id;

@@ -26,19 +26,40 @@ struct TabWindow
     ScreenStack *stack = new ScreenStack;
 };
 
+// What the event loop does before the next frame, then the frame drawn in `window`. Outside an
+// event loop, the rows left behind are deleted only when asked.
+inline void settleAndDraw(QWidget &window)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.repaint();
+}
+
 // Scrolls `bar` page by page from its top to its end, each page drawn in `window` as the user
-// sees it. Returns how long each page took, in milliseconds.
+// sees it. Returns how long each page took, in milliseconds, from the scroll (whose handlers make
+// and release the rows) to the frame drawn.
 inline std::vector<double> scrollPageByPage(QScrollBar *bar, QWidget &window)
 {
     std::vector<double> frames;
     for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
-        bar->setValue(value);
         QElapsedTimer frame;
         frame.start();
-        QCoreApplication::processEvents();
-        // Outside an event loop, the rows left behind are deleted only when asked.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.repaint();
+        bar->setValue(value);
+        settleAndDraw(window);
+        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+    }
+    return frames;
+}
+
+// The reference of a scroll: `count` frames of `window` drawn the same way with nothing moved,
+// in milliseconds.
+inline std::vector<double> redrawInPlace(QWidget &window, int count)
+{
+    std::vector<double> frames;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer frame;
+        frame.start();
+        settleAndDraw(window);
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
     }
     return frames;

@@ -47,6 +47,32 @@ TEST(AddItemCatalogue, EveryChoiceIsOfferedOnceByOneOfTheShapes)
     EXPECT_EQ(offered.size(), withLine.size());
 }
 
+// The categories in the sheet's order, each with its kinds by their rank in the table of kinds.
+TEST(AddItemCatalogue, CategoriesListTheirKindsInOrder)
+{
+    const std::pair<QString, QList<KindId>> expected[] = {
+        {u"media"_s, {C::media, C::canva, C::unsplash}},
+        {u"info"_s,
+         {C::clock, C::worldClock, C::weather, C::dayInfo, C::countdown, C::birthdays,
+          C::horoscope}},
+        {u"business"_s,
+         {C::meetingRoom, C::doorSign, C::availability, C::queue, C::queueKiosk, C::calendar,
+          C::kpi, C::text, C::qrCode, C::html}},
+        {u"news"_s, {C::rss, C::finance, C::stock}},
+        {u"social"_s, {C::socialFeed, C::googleReviews, C::youtube}},
+        {u"transport"_s, {C::sncf, C::sncfArrivals}},
+        {u"shop"_s, {C::menu}},
+        {u"public"_s, {C::legalBoard}},
+        {u"funeral"_s, {C::funeral}},
+    };
+    const QList<AddItemCategory> &sheet = AddItemCatalogue::rectangular();
+    ASSERT_EQ(sheet.size(), std::size(expected));
+    for (qsizetype i = 0; i < sheet.size(); ++i) {
+        EXPECT_EQ(sheet.at(i).key, expected[i].first);
+        EXPECT_EQ(choicesOf(sheet.at(i).entries), expected[i].second) << i;
+    }
+}
+
 TEST(AddItemCatalogue, RoundEntriesAreNamedAfterTheirModules)
 {
     const QList<AddItemEntry> &entries = AddItemCatalogue::round().at(0).entries;

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -613,7 +614,6 @@ TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
     ASSERT_EVENTUALLY(cards().size() == 12, 5000);
     ASSERT_EQ(cards().first(), u"D0"_s);
     click(u"canvaDesign_D4"_s);
-    QWidget *chosen = shown<QWidget>(u"canvaDesign_D4"_s);
     QScrollArea *scroll = d.dialog()->scrollArea();
     const QStringList all = cards();
     // The cards in the grid's first row.
@@ -621,8 +621,10 @@ TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
         const QStringList ids = cards();
         int count = 0;
         for (const QString &id : ids)
-            count += shown<QWidget>(u"canvaDesign_"_s + id)->y() ==
-                     shown<QWidget>(u"canvaDesign_"_s + ids.first())->y();
+            // Cards sit in rows of their own: compared where they are drawn.
+            count +=
+                shown<QWidget>(u"canvaDesign_"_s + id)->mapTo(d.window(), QPoint()).y() ==
+                shown<QWidget>(u"canvaDesign_"_s + ids.first())->mapTo(d.window(), QPoint()).y();
         return count;
     };
     for (const Case &c : cases) {
@@ -630,10 +632,13 @@ TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
         scroll->verticalScrollBar()->setValue(40);
         d.window()->resize(c.windowWidth, 800);
         ASSERT_EVENTUALLY(firstRow() == c.columns, 5000);
-        EXPECT_EQ(cards(), all);
+        QStringList now = cards();
+        QStringList before = all;
+        now.sort();
+        before.sort();
+        EXPECT_EQ(now, before);
         // The same cards, the chosen one still marked, the list where it was.
-        EXPECT_EQ(shown<QWidget>(u"canvaDesign_D4"_s), chosen);
-        EXPECT_TRUE(chosen->property("chosen").toBool());
+        EXPECT_TRUE(shown<QWidget>(u"canvaDesign_D4"_s)->property("chosen").toBool());
         EXPECT_EQ(scroll->verticalScrollBar()->value(), 40);
         if (c.fits) {
             for (const QString &id : cards()) {
@@ -644,6 +649,78 @@ TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
             }
         }
     }
+}
+
+// A card shows the design's title without the characters that turn a text around or hide part of
+// it, and its day of change only when there is a day to write.
+TEST_F(CanvaDialogTest, aCardShowsWhatCanBeShownOfTheDesign)
+{
+    struct Case
+    {
+        std::string title;
+        long long updatedAt;
+        QString shownTitle;
+        QString info;
+    };
+    const QString day =
+        QDateTime::fromSecsSinceEpoch(1760000000).toLocalTime().toString(u"dd/MM"_s);
+    const QList<Case> cases = {
+        {"Menu", 1760000000, u"Menu"_s, u"2 pages · modifié le "_s + day},
+        {"Menu", 0, u"Menu"_s, u"2 pages"_s},
+        {"Menu", -5, u"Menu"_s, u"2 pages"_s},
+        {"Menu", 4'000'000'000'000'000'000LL, u"Menu"_s, u"2 pages"_s},
+        {"Affiche\u202Egpj.exe", 0, u"Affichegpj.exe"_s, u"2 pages"_s},
+        {"Fe\u200Bte\u2066 de\u2069 la\x07 mu\uFEFFsique", 0, u"Fete de la musique"_s,
+         u"2 pages"_s},
+    };
+    link();
+    Json designs = Json::array();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        Json one = design("D" + std::to_string(i), 1920, 1080, 2, {}, cases.at(i).updatedAt);
+        one["title"] = cases.at(i).title;
+        designs.push_back(one);
+    }
+    service.reply("/canva/designs", WebReply::json({{"items", designs}}));
+    open();
+    ASSERT_EVENTUALLY(cards().size() == cases.size(), 5000);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        QWidget *card = shown<QWidget>(u"canvaDesign_D"_s + QString::number(i));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->findChild<QLabel *>(u"canvaDesignTitle"_s)->text(), cases.at(i).shownTitle);
+        EXPECT_EQ(card->accessibleName(), cases.at(i).shownTitle);
+        EXPECT_EQ(card->findChild<QLabel *>(u"canvaDesignInfo"_s)->text(), cases.at(i).info);
+    }
+    click(u"canvaDesign_D4"_s);
+    EXPECT_EQ(shown<QLabel>(u"canvaChosen"_s)->accessibleName(),
+              u"Design choisi : Affichegpj.exe"_s);
+}
+
+// "Afficher plus" adds the new page's cards to those already made, and a list of thousands of
+// designs makes only the cards in view.
+TEST_F(CanvaDialogTest, aLongListMakesOnlyTheCardsInView)
+{
+    link();
+    Json first = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        first.push_back(design("D" + std::to_string(i), 1920, 1080, 1));
+    service.reply("/canva/designs", WebReply::json({{"items", first}, {"continuation", "n1"}}));
+    test::ItemDialogDriver &d = open();
+    ASSERT_EVENTUALLY(shown<QWidget>(u"canvaDesign_D0"_s), 5000);
+    QWidget *kept = shown<QWidget>(u"canvaDesign_D0"_s);
+    EXPECT_LT(
+        dialog()->findChildren<QAbstractButton *>(QRegularExpression(u"^canvaDesign_"_s)).size(),
+        100);
+    service.reply("/canva/designs",
+                  WebReply::json({{"items", Json::array({design("E0", 10, 10, 1)})}}));
+    click(u"canvaMore"_s);
+    settleList();
+    EXPECT_EQ(shown<QWidget>(u"canvaDesign_D0"_s), kept);
+    // The last card is made when the list is scrolled to it.
+    QScrollArea *scroll = d.dialog()->scrollArea();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_EVENTUALLY(shown<QWidget>(u"canvaDesign_E0"_s), 5000);
+    EXPECT_FALSE(shown<QWidget>(u"canvaDesign_D0"_s));
 }
 
 TEST_F(CanvaDialogTest, disconnectingKeepsTheLinkUnlessTheServiceAnswered)
@@ -704,7 +781,6 @@ TEST_F(CanvaDialogTest, theItemThroughTheEditor)
     service.reply("/canva/designs",
                   WebReply::json({{"items", Json::array({design("A", 1920, 1080, 2)})}}));
     DialogRegistry dialogs = test::itemDialogs(*services);
-    CanvaDialog::serve(dialogs, *services);
     const test::RoundTrip sent =
         test::addThroughEditor(*services, dialogs, KindId::canva, [&](test::ItemDialogDriver &d) {
             ASSERT_TRUE(QTest::qWaitFor(

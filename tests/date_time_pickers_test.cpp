@@ -119,6 +119,61 @@ TEST_F(PickerDialogTest, TheTimePickerGivesHoursAndMinutes)
     EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime())), std::nullopt);
 }
 
+TEST_F(PickerDialogTest, TheTimePickerGoesOnWithTabAndConfirmsWithEnter)
+{
+    test::whenDialogNamed(QStringLiteral("timePickerDialog"), [](OverlayDialog *d) {
+        auto *picker = static_cast<TimePickerDialog *>(d);
+        picker->hourBox()->setFocus(Qt::MouseFocusReason);
+        const auto tab = [picker] {
+            QTest::keyClick(picker->focusWidget(), Qt::Key_Tab);
+            return picker->focusWidget();
+        };
+        const auto on = [](QWidget *focus, QWidget *control) {
+            return focus == control || control->isAncestorOf(focus);
+        };
+        EXPECT_TRUE(on(tab(), picker->minuteBox()));
+        EXPECT_EQ(tab()->objectName(), QStringLiteral("timePickerCancel"));
+        EXPECT_EQ(tab()->objectName(), QStringLiteral("timePickerOk"));
+        EXPECT_TRUE(on(tab(), picker->hourBox()));
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(picker->focusWidget()->objectName(), QStringLiteral("timePickerOk"));
+
+        picker->minuteBox()->setFocus(Qt::TabFocusReason);
+        picker->minuteBox()->setValue(30);
+        QTest::keyClick(picker->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime(8, 0))), QTime(8, 30));
+}
+
+TEST_F(PickerDialogTest, AClickBesideTheTimePickerNeverDropsAChangedTime)
+{
+    const auto clickBeside = [](OverlayDialog *d) {
+        QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(3, 3));
+        test::runQueuedEvents();
+    };
+    // Unchanged, a click beside closes it as "Annuler" would: nothing is lost.
+    test::whenDialogNamed(QStringLiteral("timePickerDialog"), clickBeside);
+    EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime(8, 0))), std::nullopt);
+
+    // Changed, the dialog stays until the user says what to do with the time.
+    test::whenDialogNamed(QStringLiteral("timePickerDialog"), [clickBeside](OverlayDialog *d) {
+        auto *picker = static_cast<TimePickerDialog *>(d);
+        picker->minuteBox()->setValue(30);
+        clickBeside(d);
+        ASSERT_TRUE(d->isOpen());
+        EXPECT_EQ(picker->selectedTime(), QTime(8, 30));
+        test::pressButton(d, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime(8, 0))), QTime(8, 30));
+
+    // Escape stays the plain way out.
+    test::whenDialogNamed(QStringLiteral("timePickerDialog"), [](OverlayDialog *d) {
+        static_cast<TimePickerDialog *>(d)->hourBox()->setValue(9);
+        QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime(8, 0))), std::nullopt);
+}
+
 TEST(SlotTimeTextTest, ReadLenientlyWrittenWithTwoDigits)
 {
     struct Case

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
@@ -34,7 +35,13 @@ TEST(HomeScreenTest, OpensOnTheScreensTabAtFullSize)
     VitrelPannexApp app(test::fakeServices());
     app.show();
     EXPECT_EQ(app.windowTitle(), QStringLiteral("Vitrel Pannex"));
-    EXPECT_EQ(app.size(), QSize(1280, 720));
+    // Within the screen: its full 1280 x 720 on a screen that has the room.
+    const QRect inner = app.geometry();
+    const QRect outer = app.frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    EXPECT_EQ(app.size(), VitrelPannexApp::initialSize(app.screen()->availableGeometry(), frame));
+    EXPECT_TRUE(app.screen()->availableGeometry().contains(app.frameGeometry()));
     ASSERT_NE(app.home(), nullptr);
     EXPECT_EQ(app.screens()->top(), app.home());
     EXPECT_EQ(app.home()->currentIndex(), HomeScreen::ScreensTab);
@@ -49,6 +56,44 @@ TEST(HomeScreenTest, OpensOnTheScreensTabAtFullSize)
     EXPECT_EQ(programmes->text(), QStringLiteral("Programmes"));
     EXPECT_TRUE(screens->isChecked());
     EXPECT_FALSE(programmes->isChecked());
+}
+
+TEST(HomeScreenTest, TheWindowOpensWithinTheScreensAvailableArea)
+{
+    const QMargins frame(8, 32, 8, 8);
+    const struct
+    {
+        const char *name;
+        QRect available;
+        QSize size;
+    } sizes[] = {
+        {"full HD", QRect(0, 0, 1920, 1040), QSize(1280, 720)},
+        {"just enough", QRect(0, 0, 1296, 760), QSize(1280, 720)},
+        {"laptop 1366 x 768 less its task bar", QRect(0, 0, 1366, 728), QSize(1280, 688)},
+        {"1024 x 640", QRect(0, 0, 1024, 640), QSize(1008, 600)},
+        {"second screen to the left", QRect(-1024, 0, 1024, 640), QSize(1008, 600)},
+    };
+    for (const auto &c : sizes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VitrelPannexApp::initialSize(c.available, frame), c.size);
+    }
+    const QRect screen(0, 0, 1024, 600);
+    const struct
+    {
+        const char *name;
+        QRect window;
+        QRect placed;
+    } places[] = {
+        {"inside", QRect(10, 10, 800, 500), QRect(10, 10, 800, 500)},
+        {"past the bottom", QRect(10, 10, 1000, 600), QRect(10, 0, 1000, 600)},
+        {"past the right", QRect(100, 0, 1000, 600), QRect(24, 0, 1000, 600)},
+        {"bigger than the screen: top-left first", QRect(50, 50, 1100, 700),
+         QRect(0, 0, 1100, 700)},
+    };
+    for (const auto &c : places) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VitrelPannexApp::placedInside(c.window, screen), c.placed);
+    }
 }
 
 TEST(HomeScreenTest, SwitchingTabsKeepsBothTabsAsTheyWere)

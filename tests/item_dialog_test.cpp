@@ -370,9 +370,11 @@ TEST_F(ItemDialogTest, FocusStartsOnTheFirstFieldAndFollowsTheDrawing)
                qobject_cast<const QPlainTextEdit *>(w);
     };
     for (const ItemKind &kind : ItemKind::all()) {
-        // A horoscope is added without a dialog.
+        // A horoscope is added without a dialog; Canva and the social feed open on the linked
+        // account's state, which has no field before the service answers.
         if (kind.family == ItemFamily::media || kind.family == ItemFamily::legalBoard ||
-            kind.id == KindId::horoscope || !dialogs.item(kind.id).isFilled())
+            kind.id == KindId::horoscope || kind.id == KindId::canva ||
+            kind.id == KindId::socialFeed || !dialogs.item(kind.id).isFilled())
             continue;
         SCOPED_TRACE(kind.name);
         test::ItemDialogDriver driver;

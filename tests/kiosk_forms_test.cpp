@@ -438,5 +438,76 @@ TEST(KioskMailForm, StateLines)
     }
 }
 
+TEST(KioskMailForm, OneLineFieldsRefuseLineBreaksAndControls)
+{
+    const std::optional<QString> ok;
+    const QString refused = u"Sans retour à la ligne ni caractère de contrôle"_s;
+    const struct
+    {
+        const char *name;
+        QString text;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"plain", u"smtp.valbrune.fr"_s, ok},
+        {"accents, apostrophe and spaces", u"Mairie d’Écouché"_s, ok},
+        {"empty", u""_s, ok},
+        {"CR LF and a command", u"smtp.valbrune.fr\r\nRCPT TO:<x@y.fr>"_s, refused},
+        {"CR LF and a header", u"Mairie\r\nBcc: tous@y.fr"_s, refused},
+        {"line feed alone", u"Mairie\nBcc: tous@y.fr"_s, refused},
+        {"tab", u"Mairie\tX"_s, refused},
+        {"NUL", QStringLiteral("Mairie") + QChar(0) + u"X"_s, refused},
+        {"next line (C1)", QStringLiteral("Mairie") + QChar(0x85) + u"X"_s, refused},
+        {"line separator", QStringLiteral("Mairie") + QChar(0x2028) + u"X"_s, refused},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kioskOneLineProblem(c.text), c.problem);
+    }
+    EXPECT_EQ(kioskServerProblem(u"smtp.valbrune.fr\r\nRCPT TO:<x@y.fr>"_s), refused);
+    EXPECT_EQ(kioskServerProblem(u" \r\n "_s), u"À remplir"_s);
+}
+
+// A kiosk gone wrong reports 100,000 addresses and texts of a megabyte: the forms and the lines
+// take a bounded part of them, the cut marked with "…".
+TEST(KioskForms, ReportsBeyondWhatAKioskKeepsAreCut)
+{
+    const std::string huge(1'000'000, 'a');
+    Json many = Json::array();
+    for (int i = 0; i < 100'000; ++i)
+        many.push_back("a" + std::to_string(i) + "@x.fr");
+    const Json alerts{{"enabled", true}, {"emails", many}, {"group", huge}, {"lastResult", huge}};
+    const Json mail{{"configured", true},  {"host", huge},
+                    {"fromAddress", huge}, {"username", std::string(1'000'000, 'b')},
+                    {"fromName", huge},    {"replyTo", huge},
+                    {"lastError", huge},   {"lastErrorAt", "2026-03-03T08:05:00Z"}};
+
+    const KioskAlertForm alertForm = KioskAlertForm().prefilled(alerts);
+    const KioskMailForm mailForm = KioskMailForm().prefilled(mail);
+    const struct
+    {
+        const char *name;
+        QString text;
+        qsizetype limit;
+    } cut[] = {
+        {"alert addresses", alertForm.addresses, 11 * 20},
+        {"site name", alertForm.group, KioskAlertForm::kMaxGroupLength},
+        {"alert line", kioskAlertStateLine(alerts), 2000},
+        {"server", mailForm.host, 256},
+        {"sender", mailForm.fromAddress, 256},
+        {"user name", mailForm.username, 256},
+        {"display name", mailForm.fromName, KioskMailForm::kMaxNameLength},
+        {"reply-to", mailForm.replyTo, 256},
+        {"mail line", kioskMailStateLine(mail), 2000},
+    };
+    for (const auto &c : cut) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(c.text.size(), c.limit);
+        EXPECT_TRUE(c.text.endsWith(u"…"_s) || c.text.endsWith(u"…)"_s))
+            << c.text.right(20).toStdString();
+    }
+    EXPECT_TRUE(alertForm.addresses.startsWith(u"a0@x.fr, a1@x.fr, "_s));
+    EXPECT_EQ(kioskEmailList(alertForm.addresses).size(), 11);
+}
+
 } // namespace
 } // namespace vp

@@ -374,5 +374,42 @@ TEST_F(LegalAlertsScreenTest, OpenPushesTheScreenWithTheSiteNameAndEndsWhenLeft)
     ASSERT_EVENTUALLY(ended, 5000);
 }
 
+TEST_F(LegalAlertsScreenTest, AfterASendTheFocusStaysOnItsButtonAndTheOutcomeIsInView)
+{
+    window.resize(900, 420);
+    open();
+    tick({kHall});
+    typeAddresses(u"informatique@valbrune.fr"_s);
+    const int before = static_cast<int>(log.size());
+    pressWithFocus(u"alertSave"_s);
+    ASSERT_EVENTUALLY(!screen()->isBusy(), 10000);
+    ASSERT_EVENTUALLY(log.size() >= before + 2, 10000);
+    settle();
+    EXPECT_EQ(window.focusWidget(), find<QPushButton>(u"alertSave"_s));
+    EXPECT_EQ(message(kHall), u"Alertes enregistrées dans la borne"_s);
+    EXPECT_TRUE(inView(find<QLabel>(u"kioskMessage_0"_s)));
+}
+
+TEST_F(LegalAlertsScreenTest, AKioskReportingAHundredThousandAddressesIsShownInPart)
+{
+    Json many = Json::array();
+    for (int i = 0; i < 100'000; ++i)
+        many.push_back("informatique" + std::to_string(i) + "@valbrune.fr");
+    players[kHall].setLegalAlerts(Json{{"enabled", true},
+                                       {"emails", many},
+                                       {"group", std::string(1'000'000, 'g')},
+                                       {"lastResult", std::string(1'000'000, 'r')}});
+    open();
+    const QString addresses = find<QPlainTextEdit>(u"alertAddresses"_s)->toPlainText();
+    EXPECT_TRUE(addresses.startsWith(u"informatique0@valbrune.fr, informatique1@valbrune.fr"_s));
+    EXPECT_TRUE(addresses.endsWith(u", …"_s));
+    EXPECT_LE(addresses.size(), 400);
+    const QString group = find<QLineEdit>(u"alertGroup"_s)->text();
+    EXPECT_EQ(group.size(), 120);
+    EXPECT_TRUE(group.endsWith(u"…"_s));
+    EXPECT_LE(line(kHall).size(), 300);
+    EXPECT_TRUE(line(kHall).endsWith(u"…"_s));
+}
+
 } // namespace
 } // namespace vp

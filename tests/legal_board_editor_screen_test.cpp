@@ -231,6 +231,66 @@ TEST_F(LegalBoardEditorFrameTest, ANewBoardIsSavedUnderANewIdentifier)
     EXPECT_EQ(result->extra.dump(), board.toItem(result->id, u"KEY"_s).extra.dump());
 }
 
+// Boards read from a file this program did not write: too many rubrics to edit are refused and
+// the item stays as stored; texts too long to show are cut, and the user is told.
+TEST_F(LegalBoardEditorFrameTest, ABoardOfTooManyRubricsIsRefusedAndLeftAsStored)
+{
+    LegalBoardConfig board;
+    for (int i = 0; i <= kLegalMaxRubrics; ++i)
+        board.rubrics.append(test::legalRubric(u"r%1"_s.arg(i), u"Rubrique"_s, u"2m"_s));
+    Alert alert;
+    test::whenAlertOpens(alert, std::nullopt);
+    const std::optional<PlaylistItem> item =
+        test::awaitTask(LegalBoardEditorScreen::open(root, *services, itemOf(board)));
+    EXPECT_FALSE(item.has_value());
+    EXPECT_EQ(stack->top(), root);
+    EXPECT_EQ(alert.title, u"Affichage légal trop grand"_s);
+    EXPECT_EQ(alert.text,
+              withNonBreakingSpaces(u"Cet affichage légal compte 301 rubriques ; l’éditeur en "
+                                    "ouvre 300 au plus. Il reste tel qu’il est enregistré."_s));
+}
+
+TEST_F(LegalBoardEditorFrameTest, OverlongTextsOpenCutAndTheUserIsTold)
+{
+    struct Case
+    {
+        const char *name;
+        int longTitles;
+        QString snack;
+    };
+    const Case cases[] = {
+        {"none", 0, QString()},
+        {"one", 1,
+         u"Un texte de plus de 1000 caractères a été coupé ; il sera enregistré ainsi."_s},
+        {"two", 2,
+         u"2 textes de plus de 1000 caractères ont été coupés ; ils seront enregistrés ainsi."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LegalBoardConfig board;
+        board.rubrics = {test::legalRubric(u"r"_s, u"Urbanisme"_s, u"2m"_s)};
+        for (int i = 0; i < 2; ++i) {
+            LegalDocument document;
+            document.id = u"d%1"_s.arg(i);
+            document.rubricId = u"r"_s;
+            document.title = QString(i < c.longTitles ? 3'000'000 : kLegalMaxTextLength, u'a');
+            document.publishedAt = QDateTime(QDate(2026, 3, 9), QTime(8, 5));
+            document.fileName = u"d%1.pdf"_s.arg(i);
+            board.documents.append(document);
+        }
+        open(itemOf(board));
+        EXPECT_EQ(lastSnack(), c.snack);
+        for (const LegalDocument &document : editor->board().documents)
+            EXPECT_EQ(document.title.size(), kLegalMaxTextLength);
+        EXPECT_EQ(editor->board().documents.first().title.endsWith(u'…'), c.longTitles > 0);
+        EXPECT_FALSE(editor->isDirty());
+        delete editor.data();
+        for (SnackBar *bar : window.findChildren<SnackBar *>())
+            delete bar;
+        test::runQueuedEvents();
+    }
+}
+
 class LegalBoardImportTest : public test::LegalEditorFixture
 {
   protected:

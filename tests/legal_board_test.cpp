@@ -348,6 +348,42 @@ TEST(LegalBoardRead, MistypedValuesAreAnErrorAndNeverReadAsDefaults)
     }
 }
 
+// A text read longer than any real one is cut with "…" and counted; one at the limit stays whole.
+TEST(LegalBoardRead, OverlongTextsAreCutWithAnEllipsisAndCounted)
+{
+    const std::string over(std::size_t(kLegalMaxTextLength) + 1, 'a');
+    const std::string atLimit(std::size_t(kLegalMaxTextLength), 'b');
+    Json legal = Json::object();
+    legal["communeName"] = over;
+    legal["subtitle"] = atLimit;
+    legal["ticker"] = Json{{"mode", "text"}, {"text", over}, {"feedUrl", over}};
+    legal["weather"] = Json{{"city", over}};
+    legal["idleMessage"] = over;
+    legal["rubrics"] = Json::array({Json{{"id", "r"}, {"name", over}, {"subtitle", over}}});
+    legal["documents"] =
+        Json::array({Json{{"rubricId", "r"}, {"fileName", "a.pdf"}, {"title", over}}});
+    PlaylistItem item = moduleWith("legal_board");
+    item.extra["legal"] = legal;
+    int cut = -1;
+    const LegalBoardConfig board = LegalBoardConfig::fromItem(item, kNow, &cut);
+    EXPECT_EQ(cut, 8);
+    const std::pair<const char *, QString> texts[] = {
+        {"commune", board.communeName},
+        {"ticker text", board.tickerText.value_or(QString())},
+        {"feed", board.tickerFeedUrl.value_or(QString())},
+        {"weather city", board.weatherCity},
+        {"idle message", board.idleMessage},
+        {"rubric name", board.rubrics.at(0).name},
+        {"rubric subtitle", board.rubrics.at(0).subtitle.value_or(QString())},
+        {"document title", board.documents.at(0).title},
+    };
+    for (const auto &[name, text] : texts) {
+        EXPECT_EQ(text.size(), kLegalMaxTextLength) << name;
+        EXPECT_TRUE(text.endsWith(u'…')) << name;
+    }
+    EXPECT_EQ(board.subtitle, QString::fromStdString(atLimit));
+}
+
 TEST(LegalBoardRead, PublicationTimesAndTheirZones)
 {
     const QDateTime now(QDate(2026, 5, 2), QTime(14, 30));
@@ -435,6 +471,44 @@ TEST(LegalBoardQueries, RepeatedIdsAndSelfParentsFromElsewhere)
     EXPECT_TRUE(board.childrenOf(u"s1"_s).isEmpty());
     EXPECT_EQ(board.documentCountWithChildren(u"t1"_s), 2);
     EXPECT_EQ(board.documentCountWithChildren(u"s1"_s), 1);
+}
+
+// Parents in a loop (a file from elsewhere): each rubric of the loop is listed once, after the
+// home rubrics. On such boards the index finds the rubrics, children and counts that a walk
+// through the lists finds.
+TEST(LegalBoardQueries, ParentLoopsAndTheIndexAnswersAsTheBoard)
+{
+    LegalBoardConfig looped;
+    looped.rubrics = {rubric("a", "A", u"b"_s), rubric("t", "T"),
+                      rubric("b", "B", u"c"_s), rubric("c", "C", u"a"_s),
+                      rubric("s", "S", u"t"_s), rubric("t", "T bis", u"s"_s)};
+    looped.documents = {document("d1", "a", "x"), document("d2", "b", "y"),
+                        document("d3", "s", "z"), document("d4", "t", "w")};
+    QStringList order;
+    for (const LegalRubric *r : looped.ordered())
+        order << r->name;
+    EXPECT_EQ(order, QStringList({u"T"_s, u"S"_s, u"A"_s, u"B"_s, u"C"_s, u"T bis"_s}));
+
+    LegalBoardConfig nested;
+    nested.rubrics = {rubric("t1", "Urbanisme"), rubric("c1", "Permis", u"t1"_s),
+                      rubric("c1", "Permis bis", u"t1"_s), rubric("c2", "Sous", u"c1"_s),
+                      rubric("s1", "Boucle", u"s1"_s)};
+    nested.documents = {document("d1", "t1", "a"), document("d2", "c1", "b"),
+                        document("d3", "c2", "c"), document("d4", "s1", "d")};
+    for (const LegalBoardConfig *board : {&looped, &nested}) {
+        const LegalBoardIndex index(*board);
+        QStringList ids;
+        for (const LegalRubric &r : board->rubrics)
+            ids << r.id;
+        ids << u"absent"_s;
+        for (const QString &id : ids) {
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_EQ(index.rubricById(id), board->rubricById(id));
+            EXPECT_EQ(index.childrenOf(id), board->childrenOf(id));
+            EXPECT_EQ(index.documentCount(id), board->documentCount(id));
+        }
+        EXPECT_EQ(index.rubricById(std::nullopt), nullptr);
+    }
 }
 
 TEST(LegalBoardQueries, StarterBoard)

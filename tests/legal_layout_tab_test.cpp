@@ -8,6 +8,7 @@
 #include "support/lookup_fixture.h"
 #include "support/qstring_printers.h"
 #include "ui/kit/choice_chip.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/switch_row.h"
 #include "ui/legal_board/legal_layout_tab.h"
 #include "ui/legal_board/legal_swatch.h"
@@ -329,6 +330,29 @@ TEST_F(LegalLayoutTabTest, FeedPicker)
     combo = find<QComboBox>(u"legalFeed"_s);
     EXPECT_EQ(combo->currentData().toString(), u"__autre__"_s);
     EXPECT_EQ(find<QLineEdit>(u"legalFeedAddress"_s)->text(), u"https://exemple.test/flux.xml"_s);
+}
+
+// A logo of many pixels is decoded once, by the shared reader off the UI thread, however often
+// the page is drawn meanwhile; the preview shows it once it is there.
+TEST_F(LegalLayoutTabTest, ALargeLogoIsDecodedOnceOffTheUiThread)
+{
+    QTemporaryDir source;
+    const QString logo = source.filePath(u"grand_logo.png"_s);
+    QImage large(1600, 1200, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    ASSERT_TRUE(large.save(logo));
+    LegalBoardConfig board;
+    board.logoFileName = u"legal_logo_1.png"_s;
+    board.files = {{u"legal_logo_1.png"_s, logo}};
+    PictureReader &reader = PictureReader::shared();
+    const int before = reader.decodeCount();
+    openBoard(board);
+    editor->changed({});
+    editor->changed({});
+    auto *preview = find<QLabel>(u"legalLogoPreview"_s);
+    ASSERT_EVENTUALLY(!preview->pixmap().isNull(), 10000);
+    EXPECT_EQ(preview->pixmap().height(), 44);
+    EXPECT_EQ(reader.decodeCount(), before + 1);
 }
 
 TEST_F(LegalLayoutTabTest, PicturesSwitchesChipsAndTheSavedBoard)

@@ -353,5 +353,69 @@ TEST_F(LegalMailSettingsScreenTest, AScreenClosedDuringASaveStillReachesTheOther
                                 u"4 POST /legal/mail-settings"_s}));
 }
 
+TEST_F(LegalMailSettingsScreenTest, LineBreaksInTheOneLineFieldsAreRefusedAndNothingIsSent)
+{
+    storeDevices(devices);
+    open();
+    tick({kHall});
+    field(u"mailHost"_s)->setText(u"smtp.valbrune.fr\r\nRCPT TO:<tous@valbrune.fr>"_s);
+    field(u"mailUser"_s)->setText(u"borne\nMAIL FROM:<x@y.fr>"_s);
+    field(u"mailName"_s)->setText(u"Mairie\r\nBcc: tous@valbrune.fr"_s);
+    log.clear();
+    press(u"mailSave"_s);
+    test::runQueuedEvents();
+    const QString refused = u"Sans retour à la ligne ni caractère de contrôle"_s;
+    for (const QString &name : {u"mailHost"_s, u"mailUser"_s, u"mailName"_s})
+        EXPECT_EQ(error(name), refused) << name.toStdString();
+    EXPECT_EQ(error(u"mailSender"_s), u"<none>"_s);
+    settle();
+    EXPECT_EQ(posts(), 0);
+}
+
+TEST_F(LegalMailSettingsScreenTest, AfterASendTheFocusStaysOnItsButtonAndTheOutcomeIsInView)
+{
+    // Short enough for the buttons and the rows not to be in view together.
+    window.resize(900, 420);
+    storeDevices(devices);
+    open();
+    tick({kHall});
+    pressWithFocus(u"mailSave"_s);
+    ASSERT_EVENTUALLY(!screen()->isBusy(), 10000);
+    settle();
+    EXPECT_EQ(window.focusWidget(), find<QPushButton>(u"mailSave"_s));
+    EXPECT_EQ(message(kHall), u"Réglages enregistrés dans la borne"_s);
+    EXPECT_TRUE(inView(find<QLabel>(u"kioskMessage_0"_s)));
+
+    field(u"mailTestAddress"_s)->setText(u"moi@valbrune.fr"_s);
+    pressWithFocus(u"mailTest"_s);
+    ASSERT_EVENTUALLY(!screen()->isBusy(), 10000);
+    settle();
+    EXPECT_EQ(window.focusWidget(), find<QPushButton>(u"mailTest"_s));
+    EXPECT_TRUE(inView(find<QLabel>(u"kioskMessage_0"_s)));
+}
+
+TEST_F(LegalMailSettingsScreenTest, AKioskReportingMegabytesFillsTheFormWithABoundedPart)
+{
+    const std::string huge(1'000'000, 'x');
+    players[kHall].setLegalMail(Json{{"configured", true},
+                                     {"host", huge},
+                                     {"fromAddress", huge},
+                                     {"username", std::string(1'000'000, 'y')},
+                                     {"fromName", huge},
+                                     {"replyTo", huge},
+                                     {"lastError", huge},
+                                     {"lastErrorAt", "2026-03-03T08:05:00Z"}});
+    storeDevices(devices);
+    open();
+    for (const QString &name :
+         {u"mailHost"_s, u"mailSender"_s, u"mailUser"_s, u"mailName"_s, u"mailReplyTo"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LE(field(name)->text().size(), 256);
+        EXPECT_TRUE(field(name)->text().endsWith(u"…"_s));
+    }
+    EXPECT_LE(line(kHall).size(), 300);
+    EXPECT_TRUE(line(kHall).endsWith(u"…"_s));
+}
+
 } // namespace
 } // namespace vp

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <functional>
@@ -121,11 +122,14 @@ TEST_F(LegalRubricsTabTest, RowsSayTheDurationTheDocumentsAndTheSubFolders)
     for (const auto &[id, text] : cases)
         EXPECT_EQ(subtitle(id), withNonBreakingSpaces(text)) << id.toStdString();
 
+    // The stray scrolls with the list, last, and is not dragged.
     auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
-    ASSERT_EQ(list->count(), 3);
+    ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), u"h1"_s);
     auto *strays = editor->findChild<QWidget *>(u"rubricStrays"_s);
-    EXPECT_TRUE(strays->findChild<QWidget *>(u"rubricRow_x"_s)) << "the stray is below the list";
+    EXPECT_EQ(list->itemWidget(list->item(3)), strays);
+    EXPECT_FALSE(list->item(3)->flags() & Qt::ItemIsDragEnabled);
+    EXPECT_TRUE(strays->findChild<QWidget *>(u"rubricRow_x"_s));
     EXPECT_TRUE(editor->findChild<QToolButton *>(u"rubricAddSub_h1"_s));
     EXPECT_FALSE(editor->findChild<QToolButton *>(u"rubricAddSub_s1"_s));
     EXPECT_FALSE(editor->findChild<QToolButton *>(u"rubricAddSub_x"_s));
@@ -142,6 +146,39 @@ TEST_F(LegalRubricsTabTest, ABoardWithoutRubricsShowsAnEmptyList)
     openBoard(LegalBoardConfig());
     EXPECT_EQ(editor->findChild<QListWidget *>(u"rubricList"_s)->count(), 0);
     EXPECT_TRUE(editor->findChild<QPushButton *>(u"rubricAdd"_s));
+}
+
+// Rubrics whose parents loop (a file from elsewhere) are strays: each is one row below the home
+// rubrics.
+TEST_F(LegalRubricsTabTest, RubricsInAParentLoopAreEachShownOnce)
+{
+    LegalBoardConfig board;
+    board.rubrics = {rubric(u"a"_s, u"A"_s, u"1m"_s, u"b"_s), rubric(u"h"_s, u"H"_s, u"1m"_s),
+                     rubric(u"b"_s, u"B"_s, u"1m"_s, u"c"_s),
+                     rubric(u"c"_s, u"C"_s, u"1m"_s, u"a"_s)};
+    openBoard(board);
+    auto *strays = editor->findChild<QWidget *>(u"rubricStrays"_s);
+    ASSERT_TRUE(strays);
+    for (const QString &id : {u"a"_s, u"b"_s, u"c"_s})
+        EXPECT_EQ(editor->findChildren<QWidget *>(u"rubricRow_"_s + id).size(), 1);
+    EXPECT_EQ(strays->findChildren<QWidget *>(QRegularExpression(u"^rubricRow_"_s)).size(), 3);
+    // "c" names "a" as its parent: it is counted there, though drawn as a row of its own.
+    EXPECT_EQ(subtitle(u"a"_s).toStdString(),
+              withNonBreakingSpaces(u"Durée par défaut : 1 mois · 0 document · 1 sous-dossier"_s)
+                  .toStdString());
+}
+
+TEST_F(LegalRubricsTabTest, NoRubricIsAddedBeyondTheMost)
+{
+    LegalBoardConfig board;
+    for (int i = 0; i < kLegalMaxRubrics; ++i)
+        board.rubrics.append(rubric(u"r%1"_s.arg(i), u"Rubrique"_s, u"1m"_s));
+    openBoard(board);
+    editor->findChild<QPushButton *>(u"rubricAdd"_s)->click();
+    test::runQueuedEvents();
+    EXPECT_EQ(lastSnack(), u"Un affichage légal compte au plus 300 rubriques."_s);
+    EXPECT_EQ(OverlayDialog::topmost(), nullptr);
+    EXPECT_EQ(editor->board().rubrics.size(), kLegalMaxRubrics);
 }
 
 TEST_F(LegalRubricsTabTest, HomeRubricsMoveWithTheirSubFoldersAndStraysGoLast)

@@ -83,6 +83,14 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
     EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylists()), &SavedPlaylist::name),
               (QStringList{QStringLiteral("A"), QStringLiteral("B modifié"), QStringLiteral("C"),
                            QStringLiteral("D")}));
+    const auto records = [this](const QList<SavedPlaylist> &list) {
+        std::vector<Json> out;
+        for (const SavedPlaylist &entry : list)
+            out.push_back(entry.toJson(keys));
+        return out;
+    };
+    EXPECT_EQ(records(awaitTask(store.loadPlaylistsInBackground())),
+              records(awaitTask(store.loadPlaylists())));
 
     awaitTask(store.saveSchedules({schedule(QStringLiteral("x"), {QStringLiteral("a")}),
                                    schedule(QStringLiteral("y"), {QStringLiteral("b")})}));
@@ -222,6 +230,16 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
     }
 
     preferences.setString(LocalStore::playlistsKey, QStringLiteral("[{\"localId\": 5}]"));
+    for (auto load : {&LocalStore::loadPlaylists, &LocalStore::loadPlaylistsInBackground}) {
+        try {
+            awaitTask((store.*load)());
+            ADD_FAILURE() << "an unreadable list was loaded";
+        } catch (const LocalStoreError &error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Les programmes enregistrés ne peuvent pas être lus : ")))
+                << error.what();
+        }
+    }
     EXPECT_THROW(
         awaitTask(store.upsertPlaylist(playlist(QStringLiteral("p"), QStringLiteral("P")))),
         LocalStoreError);
@@ -240,13 +258,14 @@ TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresErr
     const std::function<void()> calls[] = {
         [&] { awaitTask(store.upsertDevice(device(QStringLiteral("a")))); },
         [&] { awaitTask(store.loadPlaylists()); },
+        [&] { awaitTask(store.loadPlaylistsInBackground()); },
         [&] {
             awaitTask(store.updateDevicesLastSeen({{QStringLiteral("a"), stamp}}));
         },
         [&] { awaitTask(store.loadScheduleForDevice(QStringLiteral("a"))); },
         [&] { store.lastQueueDeviceId(); },
         [&] { store.setLastQueueDeviceId(QStringLiteral("a")); },
-        [&] { store.findUnreadableLists(); },
+        [&] { awaitTask(store.findUnreadableLists()); },
     };
     for (const auto &call : calls) {
         try {
@@ -273,9 +292,11 @@ TEST_F(LocalStoreTest, AProgrammeWithoutDateIsLoadedWithTheClocksTime)
     clock.set(fixed);
     preferences.setString(LocalStore::playlistsKey,
                           QStringLiteral("[{\"localId\": \"p\", \"name\": \"Sans date\"}]"));
-    const auto loaded = awaitTask(store.loadPlaylists());
-    ASSERT_EQ(loaded.size(), 1);
-    EXPECT_EQ(loaded[0].updatedAt, fixed);
+    for (auto load : {&LocalStore::loadPlaylists, &LocalStore::loadPlaylistsInBackground}) {
+        const auto loaded = awaitTask((store.*load)());
+        ASSERT_EQ(loaded.size(), 1);
+        EXPECT_EQ(loaded[0].updatedAt, fixed);
+    }
 }
 
 class LocalStoreSetAsideTest : public LocalStoreTest
@@ -293,7 +314,7 @@ TEST_F(LocalStoreSetAsideTest, AnUnreadableListGoesToAFileAndStartsEmpty)
     preferences.setString(LocalStore::devicesKey, bad);
     preferences.setString(LocalStore::schedulesKey, QStringLiteral("[[]]"));
 
-    const auto unreadable = store.findUnreadableLists();
+    const auto unreadable = awaitTask(store.findUnreadableLists());
     ASSERT_EQ(unreadable.size(), 2);
     EXPECT_EQ(unreadable[0].key, LocalStore::devicesKey);
     EXPECT_TRUE(unreadable[0].message.startsWith(QStringLiteral("Les écrans enregistrés")));
@@ -309,7 +330,7 @@ TEST_F(LocalStoreSetAsideTest, AnUnreadableListGoesToAFileAndStartsEmpty)
     EXPECT_TRUE(awaitTask(store.loadDevices()).isEmpty());
     awaitTask(store.upsertDevice(device(QStringLiteral("nouveau"))));
     EXPECT_EQ(deviceIds(), QStringList{QStringLiteral("nouveau")});
-    EXPECT_EQ(store.findUnreadableLists().size(), 1);
+    EXPECT_EQ(awaitTask(store.findUnreadableLists()).size(), 1);
 
     // A second one in the same second does not replace the first file.
     preferences.setString(LocalStore::devicesKey, QStringLiteral("[1]"));

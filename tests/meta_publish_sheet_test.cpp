@@ -371,6 +371,73 @@ TEST_F(PublishSheetTest, choosingAPhotoAfterTickingTikTokLeavesTikTokOut)
     EXPECT_EQ(callsTo(u"/tiktok/upload"_s), 0);
 }
 
+// The sheet stands on the window's bottom edge: the boxes stay under the pointer while the note
+// under the button comes and goes, so two clicks at one place hit the same box.
+TEST_F(PublishSheetTest, theBoxesKeepTheirPlaceWhileTheNoteComesAndGoes)
+{
+    linkPage(kMairie);
+    linkTikTok();
+    open({media(PlaylistItemType::video, u"b.mp4"_s)});
+    QWidget *window = stack.window();
+    auto placeOf = [&](const QString &name) {
+        QWidget *box = shown<QCheckBox>(name);
+        // On the tick box: the row is wider than what answers a click.
+        return box ? box->mapTo(window, QPoint(8, box->height() / 2)) : QPoint();
+    };
+    auto tick = [&](const QString &name) {
+        QCheckBox *box = shown<QCheckBox>(name);
+        ASSERT_TRUE(box);
+        box->click();
+        vp::test::runQueuedEvents();
+    };
+    // Where TikTok's box is drawn once the sheet has stopped moving (it slides in when opened).
+    auto settledTikTok = [&] {
+        QPoint last(-1, -1);
+        int unchanged = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QPoint now = placeOf(u"publishTikTok"_s);
+                unchanged = now == last ? unchanged + 1 : 0;
+                last = now;
+                return unchanged >= 10;
+            },
+            5000));
+        return last;
+    };
+    const QPoint tiktok = settledTikTok();
+    ASSERT_EQ(text(u"publishVisibilityNote"_s),
+              u"Sur Facebook et Instagram, la publication est visible tout de suite par vos "
+              "abonnés."_s);
+    tick(u"publishInstagram"_s);
+    tick(u"publishFacebook"_s);
+    EXPECT_TRUE(text(u"publishVisibilityNote"_s).isEmpty());
+    EXPECT_EQ(settledTikTok(), tiktok);
+    tick(u"publishFacebook"_s);
+    EXPECT_FALSE(text(u"publishVisibilityNote"_s).isEmpty());
+    EXPECT_EQ(settledTikTok(), tiktok);
+}
+
+// What the service and the accounts send is shown without the characters that turn a text around
+// or hide part of it.
+TEST_F(PublishSheetTest, outsideTextsAreShownWithoutInvisibleControls)
+{
+    linkPage(MetaPage{u"P1"_s, u"Mairie\u202Egpj.exe"_s, u"mai\u200Brie"_s, true});
+    linkTikTok(u"Ville\u2066TT\u2069"_s);
+    service.reply(
+        "/meta/publish",
+        WebReply::json(
+            {{"facebook",
+              {{"state", "error"}, {"error", "other"}, {"detail", "refus\u202e\x07 de la Page"}}},
+             {"instagram", {{"state", "skip"}}},
+             {"done", true}}));
+    open({media(PlaylistItemType::image, u"a.jpg"_s)});
+    EXPECT_EQ(box(u"publishFacebook"_s), u"[x] Page Facebook « Mairiegpj.exe »"_s);
+    EXPECT_EQ(box(u"publishInstagram"_s), u"[x] Instagram @mairie"_s);
+    EXPECT_EQ(box(u"publishTikTok"_s), u"[ ] TikTok « VilleTT » (brouillon) (off)"_s);
+    ASSERT_NO_FATAL_FAILURE(publishAndWait());
+    EXPECT_EQ(text(u"publishResultText_facebook"_s), u"Pas publié : refus de la Page"_s);
+}
+
 TEST_F(PublishSheetTest, theFileIsCheckedAgainstTheReportedLimit)
 {
     struct Case

@@ -1,5 +1,6 @@
 // A print job on a network printer: the bytes a listener on this computer receives, and how a
 // refused connection, a name that is not found and a printer that never takes the bytes end.
+#include "models/printer_address.h"
 #include "models/test_ticket.h"
 #include "platform/tcp_printer_socket.h"
 #include "services/network_printer.h"
@@ -36,6 +37,24 @@ TEST(NetworkPrinterTest, TheTicketArrivesWholeOnOneConnection)
         EXPECT_EQ(printer.received, TestTicket::bytes());
         EXPECT_EQ(printer.connections, 1);
     }
+}
+
+// Leading zeros are decimal: the system's resolver would take "010" for octal 8 and reach
+// 127.0.0.8 instead.
+TEST(NetworkPrinterTest, ADottedAddressReachesTheHostItReadsAsDecimal)
+{
+    test::RecordingPrinter printer(QHostAddress(u"127.0.0.10"_s));
+    const QString typed = u"127.0.0.010:"_s + QString::number(printer.port());
+    const std::optional<PrinterAddress> address = PrinterAddress::parse(typed);
+    ASSERT_TRUE(address.has_value());
+    for (const QString &host : {address->host, u"127.0.0.010"_s}) {
+        SCOPED_TRACE(host.toStdString());
+        const qsizetype before = printer.received.size();
+        EXPECT_TRUE(test::awaitTask(
+            NetworkPrinter(tcp()).send(host, quint16(address->port), TestTicket::bytes())));
+        ASSERT_EVENTUALLY_EQ(printer.received.size() - before, TestTicket::bytes().size(), 5000);
+    }
+    EXPECT_EQ(printer.connections, 2);
 }
 
 TEST(NetworkPrinterTest, FailuresEndTheJobAndDropTheConnection)

@@ -40,7 +40,7 @@ TEST(OutsideText, CutsAtABlankWithAnEllipsis)
     };
     const Case cases[] = {
         {QStringLiteral("Marie Martin"), 12, QStringLiteral("Marie Martin")},
-        {QStringLiteral("Marie Martin"), 11, QStringLiteral("Marie Marti…")},
+        {QStringLiteral("Marie Martin"), 11, QStringLiteral("Marie Mart…")},
         {QStringLiteral("Le bureau des passeports ouvre"), 26,
          QStringLiteral("Le bureau des passeports…")},
         {QStringLiteral("Marie Martin-Dupont"), 18, QStringLiteral("Marie Martin-Dupo…")},
@@ -55,4 +55,22 @@ TEST(OutsideText, CutsAtABlankWithAnEllipsis)
         EXPECT_EQ(shown, c.shown) << c.text.toStdString() << " " << c.maxLength;
         EXPECT_LE(shown.size(), std::max<qsizetype>(c.maxLength, 0));
     }
+}
+
+TEST(OutsideText, AHugeTextIsShownFromItsBeginning)
+{
+    const QString controls = QString(40, QChar(0x200B)) + QStringLiteral("abc");
+    struct Case
+    {
+        QString received;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QString(1'000'000, u'x'), QString(9, u'x') + u'…'},
+        // The part looked at is all controls: what follows is said to go on.
+        {controls + QString(1'000'000, u'y'), QStringLiteral("…")},
+        {QString(5, QChar(0x200B)) + QStringLiteral("abc"), QStringLiteral("abc")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownFromOutside(c.received, 10).toStdString(), c.shown.toStdString());
 }

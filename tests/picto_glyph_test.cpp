@@ -4,6 +4,7 @@
 #include "models/legal_glyphs.h"
 #include "models/legal_picto.h"
 #include "support/qstring_printers.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/picto_glyph.h"
 
@@ -12,8 +13,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -267,6 +271,40 @@ TEST(LegalIconTile, APictureThatCannotBeReadLeavesThePictogram)
         drawn({.picto = u"grue"_s, .imagePath = damaged, .color = Qt::blue, .name = u"Gare"_s}),
         withPictogram);
     EXPECT_NE(drawn({.imagePath = damaged, .color = Qt::blue, .name = u"Gare"_s}), withPictogram);
+}
+
+// A picture of many pixels is never decoded inside a paint: the tile shows its ground while the
+// shared reader decodes it on its worker, once for the size drawn, then the picture.
+TEST(LegalIconTile, ALargePictureIsDecodedOnceOffThePaint)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(u"grand.png"_s);
+    QImage large(1600, 1200, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(photo));
+    PictureReader &reader = PictureReader::shared();
+    QSignalSpy ready(&reader, &PictureReader::ready);
+    const int before = reader.decodeCount();
+    const LegalIconTile::Look look{
+        .picto = u"grue"_s, .imagePath = photo, .iconBg = u"none"_s, .color = Qt::blue};
+    const auto drawn = [&look] {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        LegalIconTile::paint(painter, QRectF(0, 0, 64, 64), look);
+        painter.end();
+        return image.pixelColor(32, 32);
+    };
+    EXPECT_EQ(drawn().alpha(), 0);
+    EXPECT_EQ(drawn().alpha(), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(ready.cbegin(), ready.cend(),
+                               [&](const QList<QVariant> &s) { return s.at(0) == photo; });
+        },
+        10000));
+    EXPECT_EQ(drawn(), QColor(Qt::red));
+    EXPECT_EQ(reader.decodeCount(), before + 1);
 }
 
 TEST(LegalIconTile, TheInitialIsTheFirstCharacterAsReadUpperCased)

@@ -42,6 +42,15 @@ TEST(PrinterAddressTest, HostAndPortOrNothing)
         {u"[fe80::1]"_s, PrinterAddress{u"fe80::1"_s, 9100}},
         {u"[fe80::1]:0"_s, std::nullopt},
         {u"[fe80::1]x"_s, std::nullopt},
+        // Dotted addresses are decimal whatever their zeros; numbers that only a resolver would
+        // make an address of are refused.
+        {u"192.168.1.050"_s, PrinterAddress{u"192.168.1.50"_s, 9100}},
+        {u"127.0.0.010:9101"_s, PrinterAddress{u"127.0.0.10"_s, 9101}},
+        {u"192.168.1"_s, std::nullopt},
+        {u"3232235826"_s, std::nullopt},
+        {u"0x7f.0.0.1:9100"_s, std::nullopt},
+        {u"192.168.1.256"_s, std::nullopt},
+        {u"imprimante-2.local."_s, PrinterAddress{u"imprimante-2.local."_s, 9100}},
         // Not an IPv6 address: the last colon gives the port, which is not one.
         {u"fe80:::1:x"_s, std::nullopt},
     };

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <stdexcept>
@@ -524,6 +527,97 @@ TEST_F(ProgramTransferTest, AFailedStoreWriteTakesTheUnpackedMediaBack)
     EXPECT_EQ(mediaFiles(), before);
     EXPECT_EQ(imported.program.items.value(0).localFilePath.value_or(QString()),
               mediaFolder() + u'/' + before.value(0));
+}
+
+// A programme file in memory that notes whether the file being unpacked already shows under its
+// own name while its bytes are still being read: a program killed then would leave it cut short.
+class WatchedProgramFile : public QBuffer
+{
+  public:
+    QString unpacking;
+    bool shownEarly = false;
+
+  protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!unpacking.isEmpty() && QFile::exists(unpacking)) shownEarly = true;
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+TEST_F(ProgramTransferTest, AnUnpackedFileTakesItsNameOnlyOnceWhole)
+{
+    const QByteArray video(3 * 1024 * 1024 + 5, 'v');
+    const Json header = {
+        {"format", "vitrel-pannex-programme"},
+        {"formatVersion", 1},
+        {"program",
+         {{"localId", "x"},
+          {"name", "Hall"},
+          {"items", {{{"id", "a"}, {"type", "video"}, {"_localFilePath", "vpfile:f0"}}}}}},
+        {"files", {{{"id", "f0"}, {"name", "hall.mp4"}, {"size", video.size()}}}}};
+    WatchedProgramFile file;
+    file.setData(programFile(QByteArray::fromStdString(header.dump()), video));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ProgramImport imported = ProgramFileReader::read(
+        file, {},
+        [&](const QString &extension, const QString &baseName) {
+            file.unpacking = media.newPath(extension, baseName);
+            return file.unpacking;
+        },
+        kNow);
+    EXPECT_FALSE(file.shownEarly);
+    ASSERT_EQ(imported.unpackedFiles.size(), 1);
+    EXPECT_EQ(readAll(imported.unpackedFiles.first()), video);
+    EXPECT_EQ(mediaFiles(), QStringList{QFileInfo(imported.unpackedFiles.first()).fileName()});
+}
+
+TEST_F(ProgramTransferTest, AnImportRemovesWhatImportsCutShortLeft)
+{
+    const QString uuid = QStringLiteral("0e5ab1d2-1111-4222-8333-444455556666");
+    // The temporary file of a copy, as the system names it when it cannot leave it unnamed.
+    QString leftover;
+    {
+        QTemporaryFile temporary(media.newPath(QStringLiteral(".mp4"), uuid));
+        temporary.setAutoRemove(false);
+        ASSERT_TRUE(temporary.open());
+        temporary.write("début de la vidéo");
+        leftover = QFileInfo(temporary.fileName()).fileName();
+    }
+    // An hour before the import's own time.
+    const QDateTime old = kNow.addSecs(-3600);
+    const struct
+    {
+        QString name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {leftover, true, true},
+        {uuid + QStringLiteral(".jpg.KqWzTb"), true, true},
+        {QStringLiteral("1e5ab1d2-1111-4222-8333-444455556666.jpg.KqWzTb"), false, false},
+        {QStringLiteral("2e5ab1d2-1111-4222-8333-444455556666.QwErTy"), true, true},
+        // May as well be a whole file with a six-letter extension.
+        {QStringLiteral("3e5ab1d2-1111-4222-8333-444455556666.qwerty"), true, false},
+        {uuid + QStringLiteral(".mp4"), true, false},
+        {QStringLiteral("photo.jpg.KqWzTb"), true, false},
+        {uuid + QStringLiteral(".jpg.KqWzT"), true, false},
+    };
+    for (const auto &c : cases) {
+        const QString path = mediaFolder() + u'/' + c.name;
+        if (!QFile::exists(path)) writeFile(path, "x");
+        if (c.old) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    }
+    const Json header = {{"format", "vitrel-pannex-programme"},
+                         {"formatVersion", 1},
+                         {"program", {{"localId", "x"}}},
+                         {"files", Json::array()}};
+    importBytes(programFile(QByteArray::fromStdString(header.dump())));
+    for (const auto &c : cases)
+        EXPECT_EQ(mediaFiles().contains(c.name), !c.removed) << c.name.toStdString();
 }
 
 } // namespace

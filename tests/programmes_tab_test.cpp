@@ -13,6 +13,7 @@
 #include "support/fake_secret_store.h"
 #include "support/fixed_clock.h"
 #include "support/item_builders.h"
+#include "support/memory_preferences.h"
 #include "support/overlay_driving.h"
 #include "support/player_screen_test.h"
 #include "support/qstring_printers.h"
@@ -234,6 +235,25 @@ TEST_F(ProgrammesTabTest, ListsMostRecentFirstOrSaysThereIsNone)
     EXPECT_EQ(tab->findChildren<ProgrammeCard *>().size(), 3);
     // Without the publishing part, its button is not offered.
     EXPECT_FALSE(tab->findChild<QWidget *>(QStringLiteral("socialAccountsButton"))->isVisible());
+}
+
+// The list is read away from the window; one that cannot be read still says why, and the
+// stored text stays as it was.
+TEST_F(ProgrammesTabTest, AnUnreadableListIsSaidAndKept)
+{
+    const QString damaged = QStringLiteral("[{\"localId\": 5}]");
+    test::fakePreferences(*services).setString(LocalStore::playlistsKey, damaged);
+    test::Alert alert;
+    test::whenAlertOpens(alert, std::nullopt);
+    ProgrammesTab *tab = openTab();
+    EXPECT_TRUE(tab->programmes().isEmpty());
+    EXPECT_TRUE(tab->findChild<QLabel *>(QStringLiteral("programmesEmpty"))->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&alert] { return !alert.title.isEmpty(); }, 5000));
+    EXPECT_EQ(alert.title, QStringLiteral("Lecture impossible"));
+    EXPECT_TRUE(
+        alert.text.startsWith(QStringLiteral("Les programmes enregistrés ne peuvent pas être lus")))
+        << alert.text.toStdString();
+    EXPECT_EQ(test::fakePreferences(*services).getString(LocalStore::playlistsKey), damaged);
 }
 
 TEST_F(ProgrammesTabTest, ALongListMakesTheCardsInViewInOrderAndClicksReachTheirProgramme)

@@ -11,15 +11,20 @@
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "ui/kit/app_bar.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/spinner.h"
 #include "ui/queue/queue_agent_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 
 namespace vp {
@@ -62,10 +67,17 @@ class QueueAgentScreenTest : public test::PlayerScreenTest
         return pushed->findChild<T *>(name);
     }
 
+    // Shown on the console: controls that come and go keep their place hidden.
+    bool shown(const QString &name) const
+    {
+        auto *widget = find<QWidget>(name);
+        return widget && widget->isVisibleTo(pushed);
+    }
+
     QString text(const QString &name) const
     {
         auto *label = find<QLabel>(name);
-        return label ? label->text() : QStringLiteral("<none>");
+        return label && shown(name) ? label->text() : QStringLiteral("<none>");
     }
 
     // Bodies posted to the queue, as sent.
@@ -149,7 +161,7 @@ TEST_F(QueueAgentScreenTest, EachActionPostsItsBodyInOrder)
     press(QStringLiteral("queueNext"));
     EXPECT_EQ(text(QStringLiteral("queueCurrent")), QStringLiteral("A 001"));
     press(QStringLiteral("queueReceived"));
-    EXPECT_EQ(find(QStringLiteral("queueReceived")), nullptr);
+    EXPECT_FALSE(shown(QStringLiteral("queueReceived")));
     press(QStringLiteral("queueRecall"));
     press(QStringLiteral("queueCallTicket_0"));
     EXPECT_EQ(text(QStringLiteral("queueCurrent")), QStringLiteral("A 002"));
@@ -303,8 +315,8 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
         player.setReply("GET", kRoute, FakeReply::json(c.reply));
         open();
         EXPECT_EQ(find<AppBar>(QString())->titleLabel()->text(), c.title);
-        EXPECT_EQ(find<QLabel>(QStringLiteral("queueNoConfig")) != nullptr, c.amber);
-        EXPECT_EQ(find<QComboBox>(QStringLiteral("queueDesk")) != nullptr, c.deskPicker);
+        EXPECT_EQ(shown(QStringLiteral("queueNoConfig")), c.amber);
+        EXPECT_EQ(shown(QStringLiteral("queueDesk")), c.deskPicker);
         QStringList chips;
         for (ChoiceChip *chip : pushed->findChildren<ChoiceChip *>())
             chips << chip->text();
@@ -314,8 +326,8 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
         EXPECT_EQ(text(QStringLiteral("queueNextNumber")), c.nextNumber);
         EXPECT_EQ(find(QStringLiteral("queueNext"))->isEnabled(), c.nextEnabled);
         EXPECT_TRUE(find(QStringLiteral("queueCallNumber"))->isEnabled());
-        EXPECT_EQ(find(QStringLiteral("queueReceived")) != nullptr, c.received);
-        EXPECT_EQ(find(QStringLiteral("queueAbsent")) != nullptr, c.received);
+        EXPECT_EQ(shown(QStringLiteral("queueReceived")), c.received);
+        EXPECT_EQ(shown(QStringLiteral("queueAbsent")), c.received);
         EXPECT_EQ(find<QLabel>(QStringLiteral("queueHistoryHeading"))->text(),
                   QStringLiteral("Derniers appels"));
         int rows = 0;
@@ -525,6 +537,244 @@ TEST_F(QueueAgentScreenTest, AnOlderRefreshNeverReplacesANewerReply)
     ASSERT_TRUE(player.waitUntilIdle());
     EXPECT_EQ(player.answeredCount(), player.requestCount());
     EXPECT_EQ(text(QStringLiteral("queueCurrent")), QStringLiteral("A 001"));
+}
+
+// Thousands of tickets, queues or desks: only the rows in view exist, the choices offered are
+// bounded and say so, and a refresh updates the console in place.
+TEST_F(QueueAgentScreenTest, ALargeQueueMakesOnlyWhatIsInViewAndRefreshesInPlace)
+{
+    Json queues = Json::array();
+    for (int i = 0; i < 40; ++i)
+        queues.push_back(Json{{"letter", i == 0 ? std::string("A") : "Q" + std::to_string(i)}});
+    Json desks = Json::array();
+    for (int i = 0; i < 300; ++i)
+        desks.push_back(Json{{"name", "Guichet " + std::to_string(i + 1)}});
+    Json tickets = Json::array();
+    for (int i = 1; i <= 2000; ++i) {
+        tickets.push_back(Json{{"queue", "A"},
+                               {"number", i},
+                               {"status", "waiting"},
+                               {"label", "A" + std::to_string(i)},
+                               {"createdMs", 1700000000000LL + i}});
+    }
+    player.setReply("GET", kRoute,
+                    FakeReply::json(Json{{"config", Json{{"queues", queues}, {"desks", desks}}},
+                                         {"tickets", tickets}}));
+    open();
+    EXPECT_EQ(text(QStringLiteral("queueWaitingHeading")),
+              QStringLiteral("En attente (2000) — premier arrivé en haut"));
+    const auto rowsMade = [this] {
+        int made = 0;
+        for (int i = 0; i < 2000; ++i)
+            made += find<QWidget>(QStringLiteral("queueWaitingRow_%1").arg(i)) != nullptr;
+        return made;
+    };
+    EXPECT_GT(rowsMade(), 0);
+    EXPECT_LT(rowsMade(), 200);
+    EXPECT_EQ(pushed->findChildren<ChoiceChip *>().size(), QueueAgentScreen::kMostQueueChips);
+    EXPECT_EQ(text(QStringLiteral("queueChipsMore")),
+              QStringLiteral("Seules les 26 premières files sont proposées (40 en tout)."));
+    EXPECT_EQ(find<QComboBox>(QStringLiteral("queueDesk"))->count(), QueueAgentScreen::kMostDesks);
+    EXPECT_EQ(text(QStringLiteral("queueDeskMore")),
+              QStringLiteral("Seuls les 100 premiers guichets sont proposés (300 en tout)."));
+
+    QWidget *next = find(QStringLiteral("queueNext"));
+    QWidget *firstRow = find<QWidget>(QStringLiteral("queueWaitingRow_0"));
+    QWidget *chip = find<ChoiceChip>(QStringLiteral("queueChip_A"));
+    QMetaObject::invokeMethod(screen(), [this] { screen()->send(std::nullopt, true); });
+    ASSERT_TRUE(player.waitUntilIdle());
+    test::runQueuedEvents();
+    EXPECT_EQ(find(QStringLiteral("queueNext")), next);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("queueWaitingRow_0")), firstRow);
+    EXPECT_EQ(find<ChoiceChip>(QStringLiteral("queueChip_A")), chip);
+}
+
+// Visitors' names, ticket labels, desks and the player's messages are shown without the
+// controls that would turn them around or hide part of them, and cut with "…" where long.
+TEST_F(QueueAgentScreenTest, PlayerTextsShowWithoutInvisibleControlsAndCutVisibly)
+{
+    const QString rlo = QString(QChar(0x202E));
+    const std::string tricky =
+        (QStringLiteral("Léa ") + rlo + QStringLiteral("gpj.exe")).toStdString();
+    std::string longName;
+    for (int i = 0; i < 30; ++i)
+        longName += "Dupont ";
+    longName += "Martin";
+    player.setReply(
+        "GET", kRoute,
+        FakeReply::json(
+            Json{{"tickets", Json::array({Json{{"queue", ""},
+                                               {"number", 1},
+                                               {"status", "called"},
+                                               {"label", "1"},
+                                               {"name", tricky}},
+                                          Json{{"queue", ""},
+                                               {"number", 2},
+                                               {"status", "waiting"},
+                                               {"label", (QStringLiteral("2") + rlo).toStdString()},
+                                               {"name", tricky}},
+                                          Json{{"queue", ""},
+                                               {"number", 3},
+                                               {"status", "called"},
+                                               {"label", "3"},
+                                               {"name", longName}}})},
+                 {"history", Json::array({Json{{"queue", ""}, {"number", 1}, {"desk", tricky}},
+                                          Json{{"queue", ""}, {"number", 3}, {"desk", "G"}}})}}));
+    player.setReply(
+        "POST", kRoute,
+        FakeReply::json(
+            {{"message", (QStringLiteral("Refusé ") + rlo + QStringLiteral("ici")).toStdString()}},
+            400));
+    open();
+    press(QStringLiteral("queueRecall"));
+    const QString clean = QStringLiteral("Léa gpj.exe");
+    const auto historyText = [this](int row, const char *part) {
+        return find<QWidget>(QStringLiteral("queueHistoryRow_%1").arg(row))
+            ->findChild<QLabel *>(QString::fromLatin1(part));
+    };
+    struct Shown
+    {
+        const char *what;
+        QLabel *label;
+        QString text;
+    };
+    const QList<Shown> shown = {
+        {"current visitor", find<QLabel>(QStringLiteral("queueCurrentDetails")), clean},
+        {"history visitor", historyText(0, "name"), clean},
+        {"history desk", historyText(0, "desk"), clean},
+        {"waiting label", find<QWidget>(QStringLiteral("queueWaitingRow_0"))->findChild<QLabel *>(),
+         QStringLiteral("2")},
+        {"player's message", find<QLabel>(QStringLiteral("queueError")),
+         QStringLiteral("Refusé ici")},
+    };
+    for (const Shown &s : shown) {
+        SCOPED_TRACE(s.what);
+        ASSERT_NE(s.label, nullptr);
+        EXPECT_EQ(s.label->text(), s.text);
+    }
+    // A long name is cut between two words and marked; the whole of it is the tooltip.
+    QLabel *cut = historyText(1, "name");
+    EXPECT_LE(cut->text().size(), 120);
+    EXPECT_TRUE(cut->text().endsWith(QStringLiteral("Dupont…"))) << cut->text().toStdString();
+    EXPECT_EQ(cut->toolTip(), QString::fromStdString(longName));
+}
+
+// The main button keeps its height under the application's style sheet, and lays its third line
+// out at its own width: the wait, at the end, is not lost.
+TEST_F(QueueAgentScreenTest, TheMainButtonHasItsHeightsAndItsWidthForTheDetails)
+{
+    window.setStyleSheet(appStyleSheet());
+    const QDateTime now = services->clock->now();
+    // No queue in the config: the tickets of the queue without a letter are the ones shown.
+    const Json waiting{{"queue", ""},
+                       {"number", 4},
+                       {"status", "waiting"},
+                       {"label", "A4"},
+                       {"name", "Marie Martin"},
+                       {"service", "Passeport"},
+                       {"createdMs", now.addSecs(-67 * 60).toMSecsSinceEpoch()}};
+    struct Case
+    {
+        const char *what;
+        Json reply;
+        int height;
+    };
+    const QList<Case> cases = {
+        {"a ticket roll: two lines", Json::object(), 136},
+        {"a ticket waiting: three lines", Json{{"tickets", Json::array({waiting})}}, 156},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setReply("GET", kRoute, FakeReply::json(c.reply));
+        open();
+        QPushButton *next = find(QStringLiteral("queueNext"));
+        EXPECT_EQ(next->height(), c.height);
+    }
+    auto *details = find<ElidedLabel>(QStringLiteral("queueNextDetails"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_GT(details->width(), find(QStringLiteral("queueNext"))->width() / 2);
+    EXPECT_FALSE(details->isElided()) << details->shownText().toStdString();
+    EXPECT_TRUE(details->text().endsWith(QStringLiteral("attend depuis 1 h 07")));
+}
+
+// An action disables its own button while it runs: the keyboard stays on it, and Space never
+// reaches the back arrow.
+TEST_F(QueueAgentScreenTest, TheKeyboardStaysOnThePressedButton)
+{
+    for (int i = 0; i < 3; ++i)
+        player.addTicket(QStringLiteral("A"));
+    open();
+    QApplication::setActiveWindow(&window);
+    QPushButton *next = find(QStringLiteral("queueNext"));
+    next->setFocus();
+    ASSERT_TRUE(next->hasFocus());
+    for (int call = 0; call < 2; ++call) {
+        QTest::keyClick(next, Qt::Key_Space);
+        waitIdle();
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    EXPECT_EQ(stack->top(), pushed.data());
+    EXPECT_EQ(posted(),
+              QList<QByteArray>(2, R"({"action":"next","queue":"A","desk":"Guichet 1"})"));
+}
+
+// The controls keep their place while their neighbours come and go, and the second click of a
+// double click is no second action.
+TEST_F(QueueAgentScreenTest, ASecondClickAtTheSamePlaceStartsNoOtherAction)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    for (int i = 0; i < 4; ++i)
+        player.addTicket(QStringLiteral("A"));
+    open();
+    press(QStringLiteral("queueNext"));
+    // In turn on the same console. Without the double click's time, only the place kept stops
+    // the second click; with it, a row that moved up is not called either.
+    struct Step
+    {
+        const char *what;
+        const char *first;
+        int doubleClickMs;
+        QByteArray body;
+    };
+    const QList<Step> steps = {
+        {"Absent goes; the main button's place stays", "queueAbsent", 0,
+         R"({"action":"absent","queue":"A","number":1})"},
+        {"the next ticket's row comes under the pointer", "queueCallTicket_0", 60000,
+         R"({"action":"call","queue":"A","desk":"Guichet 1","number":2})"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype before = posted().size();
+        const QRect place = find(QStringLiteral("queueNext"))->geometry();
+        QPushButton *first = find(QString::fromLatin1(step.first));
+        ASSERT_NE(first, nullptr);
+        const QPoint at = window.mapFromGlobal(first->mapToGlobal(first->rect().center()));
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(step.doubleClickMs);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        waitIdle();
+        EXPECT_EQ(find(QStringLiteral("queueNext"))->geometry(), place);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        waitIdle();
+        ASSERT_TRUE(player.waitUntilIdle());
+        EXPECT_EQ(posted().mid(before), QList<QByteArray>{step.body});
+    }
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+}
+
+TEST_F(QueueAgentScreenTest, ASlowActionShowsItsWork)
+{
+    player.addTicket(QStringLiteral("A"));
+    open();
+    auto *busy = find<Spinner>(QStringLiteral("queueBusy"));
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->isVisible());
+    FakeReply slow = FakeReply::json(player.queueState());
+    slow.delayMs = 300;
+    player.setReply("POST", kRoute, slow);
+    find(QStringLiteral("queueNext"))->click();
+    EXPECT_TRUE(busy->isVisible());
+    waitIdle();
+    EXPECT_FALSE(busy->isVisible());
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <functional>
@@ -418,6 +420,44 @@ TEST_F(QueueKioskDialogTest, ClosingDuringATestEndsItWithoutDrawing)
     d.press(u"cancelButton"_s);
     EXPECT_EQ(d.result(), std::nullopt);
     ASSERT_EVENTUALLY_EQ(log->destroyed, 1, 5000);
+}
+
+// The button is far down a long form: pressed from the keyboard, the form stays where it is while
+// the ticket is on its way, the button has the focus again after, and its result is in view.
+TEST_F(QueueKioskDialogTest, ATestTicketKeepsTheFormWhereItWas)
+{
+    const std::pair<const char *, QString> cases[] = {
+        {"a printer that never answers", u"192.168.1.50"_s},
+        {"a badly written address", u"http://192.168.1.50"_s},
+    };
+    for (const auto &[name, address] : cases) {
+        SCOPED_TRACE(name);
+        printOnFakes(test::FakePrinterSocket::Plays::neverTakes, 50ms);
+        test::ItemDialogDriver d;
+        d.window()->resize(900, 500);
+        d.openEntry(dialogs, KindId::queueKiosk,
+                    storedKiosk(R"({"printerIp":"x","askService":true,"services":["A","B"]})"));
+        d.type(u"printerIpField"_s, address);
+        auto *button = d.find<QPushButton>(u"testPrintButton"_s);
+        QScrollArea *scroll = d.dialog()->scrollArea();
+        button->setFocus(Qt::TabFocusReason);
+        scroll->ensureWidgetVisible(button, 0, 0);
+        const int top = scroll->verticalScrollBar()->value();
+        ASSERT_GT(top, 0);
+        QTest::keyClick(button, Qt::Key_Space);
+        if (!button->isEnabled()) {
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), top);
+            EXPECT_EQ(d.window()->focusWidget(), d.find(u"networkArea"_s));
+        }
+        ASSERT_EVENTUALLY(shown(d, u"testPrintResult"_s), 10000);
+        EXPECT_EQ(d.window()->focusWidget(), button);
+        EXPECT_GE(scroll->verticalScrollBar()->value(), top);
+        QLabel *label = result(d);
+        const QRect inView(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(inView)) << inView.y();
+        d.press(u"cancelButton"_s);
+        EXPECT_EQ(d.result(), std::nullopt);
+    }
 }
 
 } // namespace

@@ -218,6 +218,11 @@ TEST(QueueStateTest, TicketDetails)
         {"far before any date", Json{{"createdMs", -9.3e18}}, arrival, std::nullopt},
         {"the smallest whole number", Json{{"createdMs", std::numeric_limits<qint64>::min()}},
          arrival, std::nullopt},
+        {"the largest double", Json{{"createdMs", 1e308}}, arrival, std::nullopt},
+        {"just within the whole numbers", Json{{"createdMs", -9.2e18}}, arrival, std::nullopt},
+        {"the largest whole number", Json{{"createdMs", std::numeric_limits<qint64>::max()}},
+         arrival, std::nullopt},
+        {"the year 10000", Json{{"createdMs", 253402300800000.0}}, arrival, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,8 @@
 #include "support/run_queued_events.h"
 #include "ui/editor/dialog_registry.h"
 #include "ui/kit/app_theme.h"
+#include "ui/kit/lazy_column.h"
+#include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/social/meta_account_card.h"
 #include "ui/social/social_accounts_screen.h"
@@ -25,6 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -136,7 +141,6 @@ class SocialScreenTest : public ::testing::Test
 TEST_F(SocialScreenTest, theScreenShowsBothCardsAndEndsWhenClosed)
 {
     EXPECT_TRUE(dialogs.socialAccounts.isFilled());
-    EXPECT_TRUE(dialogs.item(KindId::socialFeed).isFilled());
     SocialAccountsScreen *screen = open();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(text(screen, u"socialIntro"_s).startsWith(u"Reliez la Page Facebook"_s));
@@ -336,6 +340,125 @@ TEST_F(SocialScreenTest, aScreenClosedDuringTheWaitIsTakenUpAgainAtTheNextOpenin
     EXPECT_EQ(again->metaCard()->linking().phase(), Phase::waiting);
     EXPECT_EQ(text(again->metaCard(), u"metaWaiting"_s),
               u"Terminez la connexion dans le navigateur (page de Facebook), puis revenez ici."_s);
+}
+
+TEST_F(SocialScreenTest, eachCardHeaderDrawsItsMark)
+{
+    SocialAccountsScreen *screen = open();
+    for (QWidget *card : {static_cast<QWidget *>(screen->metaCard()),
+                          static_cast<QWidget *>(screen->tiktokCard())}) {
+        SCOPED_TRACE(card->objectName().toStdString());
+        QLabel *mark = card->findChild<QLabel *>(card->objectName().chopped(4) + u"Mark"_s);
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->font().family(), materialDesignIconFamily());
+        const QList<uint> glyph = mark->text().toUcs4();
+        ASSERT_EQ(glyph.size(), 1);
+        EXPECT_TRUE(QRawFont::fromFont(mark->font()).supportsCharacter(char32_t(glyph.first())));
+    }
+}
+
+// A refused code keeps the keyboard on the card: what is typed next goes into the code field,
+// whether the code was sent by Enter or by a click on "Valider".
+TEST_F(SocialScreenTest, aRefusedCodeLeavesTheKeyboardInTheCodeField)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QLineEdit *, QPushButton *)> send;
+    };
+    const QList<Case> cases = {
+        {"Enter", [](QLineEdit *code, QPushButton *) { QTest::keyClick(code, Qt::Key_Return); }},
+        {"Valider",
+         [](QLineEdit *, QPushButton *validate) { QTest::mouseClick(validate, Qt::LeftButton); }},
+    };
+    awaitTask(MetaApi::savePending(services->connectionStore,
+                                   MetaConnection{u"c1"_s, u"s1"_s, std::nullopt}));
+    service.reply("/meta/status", WebReply::json({{"state", "confirm"}}));
+    WebReply refused = WebReply::json({{"error", "bad_code"}, {"left", 2}}, 400);
+    refused.delayMs = 50;
+    service.reply("/meta/confirm", refused);
+    SocialAccountsScreen *screen = open();
+    MetaAccountCard *card = screen->metaCard();
+    awaitTask(card->linking().checkPending());
+    ASSERT_EQ(card->linking().phase(), Phase::confirm);
+    QLineEdit *code = card->codeField();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }, 5000));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        code->setText(u"111111"_s);
+        const int before = service.requestCount();
+        c.send(code, button(card, u"metaValidate"_s));
+        ASSERT_TRUE(service.host().waitForRequestCount(before + 1));
+        EXPECT_TRUE(settle());
+        ASSERT_FALSE(text(card, u"metaError"_s).isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), code);
+        code->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), u"222222"_s);
+        EXPECT_EQ(code->text(), u"222222"_s);
+    }
+}
+
+// The Pages of the status answer in the chooser: only the entries in view are made, each shows
+// its two lines whole in a small window, and a list longer than any account's is cut and says so.
+TEST_F(SocialScreenTest, thePageChooserShowsLongListsInPartsAndWhole)
+{
+    struct Case
+    {
+        int pages;
+        QSize window;
+        QString cut; // the line that says the list was cut, if any
+    };
+    const QList<Case> cases = {
+        {3, {1280, 720}, {}},
+        {3, {1024, 640}, {}},
+        {10001,
+         {1024, 640},
+         u"Seules les 10\u202F000 premières Pages sont proposées (sur 10\u202F001 reçues)."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pages);
+        Json pages = Json::array();
+        for (int i = 0; i < c.pages; ++i) {
+            Json page = {{"id", "P" + std::to_string(i)}, {"name", "Page n° " + std::to_string(i)}};
+            if (i % 2) page["instagram"] = "compte" + std::to_string(i);
+            pages.push_back(page);
+        }
+        awaitTask(MetaApi::save(services->connectionStore,
+                                MetaConnection{u"k1"_s, u"ks"_s, std::nullopt}));
+        service.reply("/meta/status", WebReply::json({{"pages", pages}, {"page", "none"}}));
+        stack.resize(c.window);
+        int made = -1;
+        int rows = -1;
+        QString cut;
+        const QPointer<QTimer> answer =
+            vp::test::whenDialogNamed(u"metaPageChooser"_s, [&](OverlayDialog *dialog) {
+                QCoreApplication::processEvents();
+                const QList<QPushButton *> entries =
+                    dialog->findChildren<QPushButton *>(QRegularExpression(u"^metaPage_\\d+$"_s));
+                made = int(entries.size());
+                rows = static_cast<LazyColumn *>(dialog->findChild<QWidget *>(u"metaPageList"_s))
+                           ->rowCount();
+                auto *cutLine = dialog->findChild<QLabel *>(u"metaPagesCut"_s);
+                cut = cutLine ? cutLine->text() : QString();
+                for (QPushButton *entry : entries) {
+                    for (QLabel *label : entry->findChildren<QLabel *>()) {
+                        EXPECT_TRUE(entry->rect().contains(label->geometry()))
+                            << entry->objectName().toStdString();
+                        EXPECT_GE(label->height(), label->sizeHint().height())
+                            << label->text().toStdString();
+                    }
+                }
+                dialog->reject();
+            });
+        SocialAccountsScreen *screen = open(1);
+        ASSERT_TRUE(vp::test::waitUntilAnswered(answer));
+        EXPECT_EQ(rows, std::min(c.pages, 10000));
+        EXPECT_GT(made, 0);
+        EXPECT_LT(made, 60);
+        EXPECT_EQ(cut.toStdString(), c.cut.toStdString());
+        stack.pop(screen);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return closed; }, 5000));
+    }
 }
 
 } // namespace

@@ -64,6 +64,7 @@ class SocialFeedDialogTest : public ::testing::Test
     {
         services->makerClients = MakerClients::withOptions(service.options());
         SocialAccountsScreen::serve(dialogs, *services);
+        registerItemDialogs(dialogs, *services);
     }
     ~SocialFeedDialogTest() override
     {

@@ -41,7 +41,7 @@ TEST_F(StoreCheckTest, ASoundStoreRaisesNothing)
     PreferencesFile preferences(path());
     LocalStore store(preferences, keys, clock);
     awaitTask(store.upsertDevice(Device{.id = QStringLiteral("a")}));
-    const StoreCheck check = StoreCheck::run(preferences, store);
+    const StoreCheck check = awaitTask(StoreCheck::run(preferences, store));
     EXPECT_EQ(check.problem, StoreCheck::Problem::None);
     EXPECT_FALSE(check.offersSetAside());
 }
@@ -56,7 +56,7 @@ TEST_F(StoreCheckTest, ADamagedDatabaseIsSetAsideWholeAndANewOneStarts)
     LocalStore store(preferences, keys, clock);
     EXPECT_THROW(awaitTask(store.loadDevices()), LocalStoreError);
 
-    const StoreCheck check = StoreCheck::run(preferences, store);
+    const StoreCheck check = awaitTask(StoreCheck::run(preferences, store));
     ASSERT_EQ(check.problem, StoreCheck::Problem::Damaged);
     EXPECT_TRUE(check.offersSetAside());
     EXPECT_TRUE(check.message.contains(QStringLiteral("n'est pas une base de données")));
@@ -71,7 +71,7 @@ TEST_F(StoreCheckTest, ADamagedDatabaseIsSetAsideWholeAndANewOneStarts)
     EXPECT_TRUE(awaitTask(store.loadDevices()).isEmpty());
     awaitTask(store.upsertDevice(Device{.id = QStringLiteral("a")}));
     EXPECT_EQ(awaitTask(store.loadDevices()).size(), 1);
-    EXPECT_EQ(StoreCheck::run(preferences, store).problem, StoreCheck::Problem::None);
+    EXPECT_EQ(awaitTask(StoreCheck::run(preferences, store)).problem, StoreCheck::Problem::None);
 }
 
 // A database sound at its first page but damaged inside: found at start by the quick check.
@@ -90,11 +90,11 @@ TEST_F(StoreCheckTest, ADatabaseDamagedInsideGetsTheSameOffer)
     }
     PreferencesFile preferences(path());
     LocalStore store(preferences, keys, clock);
-    const StoreCheck check = StoreCheck::run(preferences, store);
+    const StoreCheck check = awaitTask(StoreCheck::run(preferences, store));
     ASSERT_EQ(check.problem, StoreCheck::Problem::Damaged);
     EXPECT_TRUE(check.message.contains(QStringLiteral("endommagée")));
     check.setAside(preferences, store, clock);
-    EXPECT_EQ(StoreCheck::run(preferences, store).problem, StoreCheck::Problem::None);
+    EXPECT_EQ(awaitTask(StoreCheck::run(preferences, store)).problem, StoreCheck::Problem::None);
     EXPECT_TRUE(folderEntries().contains(
         QStringLiteral("preferences-mise-de-cote-2025-03-07-15h05m09.sqlite")));
 }
@@ -106,7 +106,7 @@ TEST_F(StoreCheckTest, UnreadableListsAreOfferedAndSetAsideBesideTheDatabase)
     preferences.setString(LocalStore::playlistsKey, QStringLiteral("pas du JSON"));
     awaitTask(store.upsertDevice(Device{.id = QStringLiteral("a")}));
 
-    const StoreCheck check = StoreCheck::run(preferences, store);
+    const StoreCheck check = awaitTask(StoreCheck::run(preferences, store));
     ASSERT_EQ(check.problem, StoreCheck::Problem::UnreadableLists);
     EXPECT_EQ(check.unreadableKeys, QStringList{LocalStore::playlistsKey});
     EXPECT_TRUE(check.message.startsWith(QStringLiteral("Les programmes enregistrés")));
@@ -118,7 +118,7 @@ TEST_F(StoreCheckTest, UnreadableListsAreOfferedAndSetAsideBesideTheDatabase)
     EXPECT_EQ(test::readAll(file), "pas du JSON");
     EXPECT_TRUE(awaitTask(store.loadPlaylists()).isEmpty());
     EXPECT_EQ(awaitTask(store.loadDevices()).size(), 1);
-    EXPECT_EQ(StoreCheck::run(preferences, store).problem, StoreCheck::Problem::None);
+    EXPECT_EQ(awaitTask(StoreCheck::run(preferences, store)).problem, StoreCheck::Problem::None);
 }
 
 #ifdef Q_OS_UNIX
@@ -133,7 +133,7 @@ TEST_F(StoreCheckTest, AReadOnlyStoreIsSaidOnceAndStillRead)
     ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
     PreferencesFile preferences(path());
     LocalStore store(preferences, keys, clock);
-    const StoreCheck check = StoreCheck::run(preferences, store);
+    const StoreCheck check = awaitTask(StoreCheck::run(preferences, store));
     EXPECT_EQ(check.problem, StoreCheck::Problem::ReadOnly);
     EXPECT_FALSE(check.offersSetAside());
     EXPECT_TRUE(check.message.contains(QStringLiteral("lecture seule")));
@@ -147,7 +147,7 @@ TEST_F(StoreCheckTest, AStoreWithoutFileOnlyReports)
     test::MemoryPreferences preferences;
     LocalStore store(preferences, keys, clock);
     preferences.setString(LocalStore::devicesKey, QStringLiteral("[1]"));
-    const StoreCheck check = StoreCheck::run(preferences, store);
+    const StoreCheck check = awaitTask(StoreCheck::run(preferences, store));
     EXPECT_EQ(check.problem, StoreCheck::Problem::Unavailable);
     EXPECT_EQ(check.setAside(preferences, store, clock), QString());
     EXPECT_EQ(preferences.getString(LocalStore::devicesKey), QStringLiteral("[1]"));

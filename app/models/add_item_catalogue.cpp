@@ -3,62 +3,63 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vp {
 
 namespace {
 
 using namespace Qt::StringLiterals;
-using K = KindId;
 
 // The add sheet's line of an offered kind.
-AddItemEntry entry(K id)
+AddItemEntry entry(const ItemKind &kind)
 {
-    const ItemKind &kind = ItemKind::of(id);
-    return {id, QString::fromLatin1(kind.entry.icon),
+    return {kind.id, QString::fromLatin1(kind.entry.icon),
             QString::fromUtf8(kind.entry.label ? kind.entry.label : kind.title),
             QString::fromUtf8(kind.entry.subtitle), kind.entry.isNew};
 }
 
-AddItemCategory category(const char *key, const char *icon, const char *title,
-                         std::initializer_list<K> kinds)
+// A category with the offered kinds shelved under `key`, by their rank; on the round screen only
+// those that fit it.
+AddItemCategory category(const char *key, const char *icon, const char *title, bool roundScreen)
 {
+    QList<const ItemKind *> shelved;
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.isOffered() && kind.shelf.category && std::strcmp(kind.shelf.category, key) == 0 &&
+            (!roundScreen || kind.round))
+            shelved.append(&kind);
+    }
+    std::stable_sort(shelved.begin(), shelved.end(), [](const ItemKind *a, const ItemKind *b) {
+        return a->shelf.rank < b->shelf.rank;
+    });
     AddItemCategory built{
         QString::fromLatin1(key), QString::fromLatin1(icon), QString::fromUtf8(title), {}};
-    for (const K kind : kinds)
-        built.entries.append(entry(kind));
+    for (const ItemKind *kind : shelved)
+        built.entries.append(entry(*kind));
     return built;
 }
 
-// The categories and the order of their kinds; what each line says is the kind's.
 QList<AddItemCategory> buildRectangular()
 {
     return {
-        category("media", "perm_media", "Photos et vidéos", {K::media, K::canva, K::unsplash}),
-        category("info", "info", "Infos pratiques",
-                 {K::clock, K::worldClock, K::weather, K::dayInfo, K::countdown, K::birthdays,
-                  K::horoscope}),
-        category("business", "business_center", "Entreprise et divers",
-                 {K::meetingRoom, K::doorSign, K::availability, K::queue, K::queueKiosk,
-                  K::calendar, K::kpi, K::text, K::qrCode, K::html}),
-        category("news", "newspaper", "Actualités et finance", {K::rss, K::finance, K::stock}),
-        category("social", "forum", "Avis et réseaux sociaux",
-                 {K::socialFeed, K::googleReviews, K::youtube}),
-        category("transport", "train", "Transports", {K::sncf, K::sncfArrivals}),
-        category("shop", "restaurant", "Restauration", {K::menu}),
-        category("public", "account_balance", "Collectivités et services", {K::legalBoard}),
-        category("funeral", "local_florist", "Funéraire", {K::funeral}),
+        category("media", "perm_media", "Photos et vidéos", false),
+        category("info", "info", "Infos pratiques", false),
+        category("business", "business_center", "Entreprise et divers", false),
+        category("news", "newspaper", "Actualités et finance", false),
+        category("social", "forum", "Avis et réseaux sociaux", false),
+        category("transport", "train", "Transports", false),
+        category("shop", "restaurant", "Restauration", false),
+        category("public", "account_balance", "Collectivités et services", false),
+        category("funeral", "local_florist", "Funéraire", false),
     };
 }
 
 QList<AddItemCategory> buildRound()
 {
     return {
-        category("round", "radio_button_unchecked", "Écran rond",
-                 {K::roundClock, K::roundWorldClock, K::roundWeather, K::roundDay,
-                  K::roundHoroscope, K::roundBirthdays, K::roundCountdown, K::roundKpi,
-                  K::roundReviews, K::roundQr, K::roundMessage, K::roundBrand, K::roundStock,
-                  K::roundFinance}),
-        category("media", "perm_media", "Photos et vidéos", {K::media, K::unsplash}),
+        category("round", "radio_button_unchecked", "Écran rond", true),
+        category("media", "perm_media", "Photos et vidéos", true),
     };
 }
 

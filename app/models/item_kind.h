@@ -83,6 +83,14 @@ struct CatalogueEntry
     bool isNew = false;
 };
 
+// Where the add sheet lists an offered kind: the key of its category ("round" for the round
+// screen's modules) and its place there, from 1.
+struct CatalogueShelf
+{
+    const char *category = nullptr;
+    int rank = 0;
+};
+
 // The square that stands for an item in the lists when the kind is not drawn from the item's own
 // fields (pictures, text samples, clock faces and slides with their colours are).
 struct ThumbnailRule
@@ -126,6 +134,7 @@ struct ItemKind
     // The kind's name on its own, in French (a module's title before its details).
     const char *title = nullptr;
     CatalogueEntry entry{};
+    CatalogueShelf shelf{};
     ThumbnailRule thumbnail{};
     // The service key a new module of this kind carries as "apiKey" in its settings.
     QString ApiKeys::*serviceKey = nullptr;

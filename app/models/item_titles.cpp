@@ -126,11 +126,10 @@ LegalBoardConfig readableBoard(const PlaylistItem &item)
     }
 }
 
-QString legalBoardTitle(const PlaylistItem &item)
+QString legalBoardTitle(const PlaylistItem &item, const QString &name)
 {
     const QString commune = readableBoard(item).communeName.trimmed();
-    return commune.isEmpty() ? QStringLiteral("Affichage légal")
-                             : QStringLiteral("Affichage légal — ") + commune;
+    return commune.isEmpty() ? name : name + QStringLiteral(" — ") + commune;
 }
 
 QString legalBoardSubtitle(const PlaylistItem &item)
@@ -141,8 +140,8 @@ QString legalBoardSubtitle(const PlaylistItem &item)
            counted(static_cast<int>(board.documents.size()), QStringLiteral("document"));
 }
 
-// The first non-blank text among the round settings' keys that name a round module.
-std::optional<QString> roundDetail(const PlaylistItem &item, const Json &settings)
+// The first non-blank text among the round settings' keys that name a round module of `kind`.
+std::optional<QString> roundDetail(KindId kind, const Json &settings)
 {
     using K = KindId;
     static const std::pair<K, QList<const char *>> keys[] = {
@@ -151,8 +150,8 @@ std::optional<QString> roundDetail(const PlaylistItem &item, const Json &setting
         {K::roundMessage, {"big"}},           {K::roundBrand, {"ring", "label"}},
         {K::roundStock, {"label", "symbol"}},
     };
-    for (const auto &[kind, candidates] : keys) {
-        if (!isKind(item, kind)) continue;
+    for (const auto &[named, candidates] : keys) {
+        if (named != kind) continue;
         for (const char *key : candidates) {
             if (auto text = nonBlankAt(settings, key)) return text;
         }
@@ -160,26 +159,20 @@ std::optional<QString> roundDetail(const PlaylistItem &item, const Json &setting
     return std::nullopt;
 }
 
-QString unknownTitle(const PlaylistItem &item)
+QString roundTitle(const PlaylistItem &item, const ItemKind &kind)
 {
-    if (LegalBoardItem::isLegalBoard(item)) return legalBoardTitle(item);
-    if (InfoItem::isInfoFamilyModule(item)) return infoFamilyTitle(item);
-    if (ServiceItem::isServiceModule(item)) return serviceTitle(item);
     const Json round = RoundItem::roundConfig(item);
-    if (RoundItem::isRoundClock(item)) {
-        return isTextEqual(round, "style", "digital") ? QStringLiteral("Horloge ronde — chiffres")
-                                                      : QStringLiteral("Horloge ronde — aiguilles");
+    const QString name = kind.titleText();
+    if (kind.id == KindId::roundClock) {
+        return name + (isTextEqual(round, "style", "digital") ? QStringLiteral(" — chiffres")
+                                                              : QStringLiteral(" — aiguilles"));
     }
-    if (RoundItem::isRoundWeather(item)) {
+    if (kind.id == KindId::roundWeather) {
         const QString city =
             orEmpty(textAt(round, "city")).section(QLatin1Char(','), 0, 0).trimmed();
-        return city.isEmpty() ? QStringLiteral("Météo du jour (ronde)")
-                              : QStringLiteral("Météo du jour (ronde) — ") + city;
+        return city.isEmpty() ? name : name + QStringLiteral(" — ") + city;
     }
-    if (RoundItem::isRoundModule(item))
-        return withDetail(roundModuleTitle(*item.rawType), roundDetail(item, round));
-    return QStringLiteral("Élément (%1)")
-        .arg(orFallback(item.rawType, QStringLiteral("type inconnu")));
+    return withDetail(name, roundDetail(kind.id, round));
 }
 
 QString backgroundSuffix(const PlaylistItem &item)
@@ -205,39 +198,56 @@ QString roundDate(const Json &settings)
     return when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("?");
 }
 
-QString roundSubtitle(const PlaylistItem &item)
+QString roundSubtitle(const PlaylistItem &item, KindId kind)
 {
+    using K = KindId;
     const QString prefix = QStringLiteral("Pour écran rond · ");
     const Json round = RoundItem::roundConfig(item);
-    if (isKind(item, KindId::roundCountdown)) {
+    switch (kind) {
+    case K::roundClock:
+        return prefix + QStringLiteral("heure de Paris en direct");
+    case K::roundWeather:
+        return prefix + QStringLiteral("mise à jour automatique par l'écran");
+    case K::roundCountdown:
         if (isTextEqual(round, "mode", "daily"))
             return prefix + QStringLiteral("chaque jour à ") + orEmpty(textAt(round, "target"));
         return prefix + QStringLiteral("jusqu’au ") + roundDate(round);
-    }
-    if (isKind(item, KindId::roundKpi) || isKind(item, KindId::roundReviews) ||
-        isKind(item, KindId::roundStock))
+    case K::roundKpi:
+    case K::roundReviews:
+    case K::roundStock:
         return prefix + QStringLiteral("mis à jour automatiquement par l'écran");
-    if (isKind(item, KindId::roundFinance)) {
+    case K::roundFinance: {
         const int count = countAt(round, "currencies") + countAt(round, "crypto");
         return prefix + counted(count, QStringLiteral("monnaie")) +
                QStringLiteral(", une par page");
     }
-    if (isKind(item, KindId::roundHoroscope))
+    case K::roundHoroscope:
         return prefix + QStringLiteral("un signe par page, mis à jour chaque jour");
-    if (isKind(item, KindId::roundQr)) return prefix + orEmpty(textAt(round, "url"));
-    return QStringLiteral("Pour écran rond");
+    case K::roundQr:
+        return prefix + orEmpty(textAt(round, "url"));
+    default:
+        return QStringLiteral("Pour écran rond");
+    }
 }
 
-QString unknownSubtitle(const PlaylistItem &item, const QDate &today)
+// The modules, by the family of their kind.
+QString moduleSubtitle(const PlaylistItem &item, const QDate &today)
 {
-    if (LegalBoardItem::isLegalBoard(item)) return legalBoardSubtitle(item);
-    if (InfoItem::isInfoFamilyModule(item)) return infoFamilySubtitle(item, today);
-    if (ServiceItem::isServiceModule(item)) return serviceSubtitle(item);
-    if (RoundItem::isRoundClock(item))
-        return QStringLiteral("Pour écran rond · heure de Paris en direct");
-    if (RoundItem::isRoundWeather(item))
-        return QStringLiteral("Pour écran rond · mise à jour automatique par l'écran");
-    if (RoundItem::isRoundModule(item)) return roundSubtitle(item);
+    if (const ItemKind *kind = ItemKind::of(item)) {
+        switch (kind->family) {
+        case ItemFamily::legalBoard:
+            return legalBoardSubtitle(item);
+        case ItemFamily::info:
+            return infoFamilySubtitle(item, today);
+        case ItemFamily::service:
+            return serviceSubtitle(item);
+        case ItemFamily::round:
+            return roundSubtitle(item, kind->id);
+        case ItemFamily::media:
+        case ItemFamily::slide:
+            break;
+        }
+    }
     return QStringLiteral("Non modifiable dans cette version de l'appli");
 }
 
@@ -301,69 +311,82 @@ QString kindSubtitle(const PlaylistItem &item, const QDate &today)
     case PlaylistItemType::unknown:
         break;
     }
-    return unknownSubtitle(item, today);
+    return moduleSubtitle(item, today);
 }
 
 } // namespace
 
 QString titleOf(const PlaylistItem &item)
 {
-    const auto dashed = [](const char *prefix, const std::optional<QString> &label,
-                           const QString &fallback) {
-        return QString::fromUtf8(prefix) + orFallback(label, fallback);
+    const ItemKind *kind = ItemKind::of(item);
+    if (!kind) {
+        return QStringLiteral("Élément (%1)")
+            .arg(orFallback(item.rawType, QStringLiteral("type inconnu")));
+    }
+    const QString name = kind->titleText();
+    switch (kind->family) {
+    case ItemFamily::legalBoard:
+        return legalBoardTitle(item, name);
+    case ItemFamily::info:
+        return infoFamilyTitle(item);
+    case ItemFamily::service:
+        return serviceTitle(item);
+    case ItemFamily::round:
+        return roundTitle(item, *kind);
+    case ItemFamily::media:
+    case ItemFamily::slide:
+        break;
+    }
+    // The kind's name, then what tells this item apart.
+    const auto dashed = [&name](const std::optional<QString> &label, const QString &fallback) {
+        return name + QStringLiteral(" — ") + orFallback(label, fallback);
     };
     switch (item.type) {
     case PlaylistItemType::image:
-        return QStringLiteral("Image");
     case PlaylistItemType::video:
-        return QStringLiteral("Vidéo");
+    case PlaylistItemType::horoscope:
+    case PlaylistItemType::unknown:
+        return name;
     case PlaylistItemType::text:
-        return orFallback(item.text, QStringLiteral("Texte"));
+        return orFallback(item.text, name);
     case PlaylistItemType::clock:
-        return QStringLiteral("Horloge (%1)").arg(item.format.value_or(QStringLiteral("HH:mm")));
+        return QStringLiteral("%1 (%2)").arg(name, item.format.value_or(QStringLiteral("HH:mm")));
     case PlaylistItemType::html:
-        return item.htmlInteractive == true ? QStringLiteral("Page web tactile")
-                                            : QStringLiteral("Page web");
+        return item.htmlInteractive == true ? name + QStringLiteral(" tactile") : name;
     case PlaylistItemType::weather:
-        return QStringLiteral("Météo (%1)").arg(orEmpty(item.city));
+        return QStringLiteral("%1 (%2)").arg(name, orEmpty(item.city));
     case PlaylistItemType::googleReviews:
-        return QStringLiteral("Avis Google — ") + orEmpty(item.businessName);
+        return dashed(item.businessName, QString());
     case PlaylistItemType::rss:
-        return dashed("Actualités — ", item.feedLabel, QStringLiteral("RSS"));
+        return dashed(item.feedLabel, QStringLiteral("RSS"));
     case PlaylistItemType::sncf:
-        return QStringLiteral("Départs SNCF — ") + orEmpty(item.stationLabel);
     case PlaylistItemType::sncfArrivals:
-        return QStringLiteral("Arrivées SNCF — ") + orEmpty(item.stationLabel);
+        return dashed(item.stationLabel, QString());
     case PlaylistItemType::stock:
-        return dashed("Bourse — ", item.stockLabel, orEmpty(item.stockSymbol));
+        return dashed(item.stockLabel, orEmpty(item.stockSymbol));
     case PlaylistItemType::calendar:
-        return dashed("Calendrier — ", item.calendarLabel, orEmpty(item.calendarId));
+        return dashed(item.calendarLabel, orEmpty(item.calendarId));
     case PlaylistItemType::youtube:
-        return dashed("YouTube — ", item.youtubeChannelLabel, orEmpty(item.youtubeChannelId));
+        return dashed(item.youtubeChannelLabel, orEmpty(item.youtubeChannelId));
     case PlaylistItemType::funeral:
-        return (QStringLiteral("Chambre funéraire — ") + orEmpty(item.funeralFirstName) +
-                QLatin1Char(' ') + orEmpty(item.funeralLastName))
+        return (dashed({}, orEmpty(item.funeralFirstName)) + QLatin1Char(' ') +
+                orEmpty(item.funeralLastName))
             .trimmed();
     case PlaylistItemType::countdown:
-        return (QStringLiteral("Compte à rebours — ") + orEmpty(item.countdownLabel)).trimmed();
+        return dashed({}, orEmpty(item.countdownLabel)).trimmed();
     case PlaylistItemType::qrCode:
-        return (QStringLiteral("QR code — ") + orEmpty(item.qrLabel)).trimmed();
+        return dashed({}, orEmpty(item.qrLabel)).trimmed();
     case PlaylistItemType::kpi:
-        return dashed("Chiffre-clé — ", item.kpiLabel, QStringLiteral("Google Sheet"));
+        return dashed(item.kpiLabel, QStringLiteral("Google Sheet"));
     case PlaylistItemType::menu:
-        return dashed("Menu du jour — ", item.menuLabel, QStringLiteral("Google Sheet"));
+        return dashed(item.menuLabel, QStringLiteral("Google Sheet"));
     case PlaylistItemType::traffic:
-        return QStringLiteral("Trafic — %1 → %2")
-            .arg(orEmpty(item.trafficOriginLabel), orEmpty(item.trafficDestinationLabel));
-    case PlaylistItemType::horoscope:
-        return QStringLiteral("Horoscope");
+        return QStringLiteral("%1 — %2 → %3")
+            .arg(name, orEmpty(item.trafficOriginLabel), orEmpty(item.trafficDestinationLabel));
     case PlaylistItemType::meetingRoom:
-        return dashed("Salle de réunion — ", item.meetingRoomLabel,
-                      orEmpty(item.meetingRoomCalendarId));
-    case PlaylistItemType::unknown:
-        break;
+        return dashed(item.meetingRoomLabel, orEmpty(item.meetingRoomCalendarId));
     }
-    return unknownTitle(item);
+    return name;
 }
 
 QString subtitleOf(const PlaylistItem &item, const QDate &today)
@@ -374,50 +397,62 @@ QString subtitleOf(const PlaylistItem &item, const QDate &today)
                : subtitle;
 }
 
+// The service module's kind; the queue display's for any other item.
+const ItemKind &serviceKind(const PlaylistItem &item)
+{
+    const ItemKind *kind = ItemKind::of(item);
+    return kind && kind->family == ItemFamily::service ? *kind : ItemKind::of(KindId::queue);
+}
+
 QString serviceTitle(const PlaylistItem &item)
 {
     const Json settings = ServiceItem::serviceConfig(item);
-    if (isKind(item, KindId::availability)) {
-        const QString name = nonBlankAt(settings, "title")
-                                 .value_or(isTextEqual(settings, "kind", "funeral")
-                                               ? QStringLiteral("Nos salons")
-                                               : QStringLiteral("Disponibilité des salles"));
-        return QStringLiteral("Synthèse de disponibilité — %1 (%2)")
-            .arg(name)
-            .arg(countAt(settings, "rooms"));
+    const ItemKind &kind = serviceKind(item);
+    const QString name = kind.titleText();
+    switch (kind.id) {
+    case KindId::availability: {
+        const QString shown = nonBlankAt(settings, "title")
+                                  .value_or(isTextEqual(settings, "kind", "funeral")
+                                                ? QStringLiteral("Nos salons")
+                                                : QStringLiteral("Disponibilité des salles"));
+        return QStringLiteral("%1 — %2 (%3)")
+            .arg(name, shown, QString::number(countAt(settings, "rooms")));
     }
-    if (isKind(item, KindId::doorSign))
-        return withDetail(QStringLiteral("Plaque de porte"), nonBlankAt(settings, "name"));
-    if (isKind(item, KindId::canva)) {
+    case KindId::doorSign:
+        return withDetail(name, nonBlankAt(settings, "name"));
+    case KindId::canva: {
         const auto title = nonBlankAt(settings, "title");
-        return title ? QStringLiteral("Canva · ") + *title : QStringLiteral("Design Canva");
+        return title ? QStringLiteral("Canva · ") + *title : name;
     }
-    if (isKind(item, KindId::socialFeed))
-        return withDetail(QStringLiteral("Mes publications"), nonBlankAt(settings, "pageName"));
-    if (isKind(item, KindId::queueKiosk)) {
+    case KindId::socialFeed:
+        return withDetail(name, nonBlankAt(settings, "pageName"));
+    case KindId::queueKiosk: {
         const auto server = settings.find("server");
-        const auto name = server != settings.end() ? textAt(*server, "name") : std::nullopt;
-        if (name && !name->isEmpty())
-            return QStringLiteral("Borne à tickets — salle d’attente : ") + *name;
-        return QStringLiteral("Borne à tickets");
+        const auto room = server != settings.end() ? textAt(*server, "name") : std::nullopt;
+        if (room && !room->isEmpty()) return name + QStringLiteral(" — salle d’attente : ") + *room;
+        return name;
     }
-    const QStringList letters = textsOfEntries(settings, "queues", "letter");
-    return withDetail(QStringLiteral("File d'attente"),
-                      letters.isEmpty() ? std::nullopt
-                                        : std::optional(letters.join(QStringLiteral(", "))));
+    default: {
+        const QStringList letters = textsOfEntries(settings, "queues", "letter");
+        return withDetail(name, letters.isEmpty()
+                                    ? std::nullopt
+                                    : std::optional(letters.join(QStringLiteral(", "))));
+    }
+    }
 }
 
 QString serviceSubtitle(const PlaylistItem &item)
 {
     const Json settings = ServiceItem::serviceConfig(item);
     const QString separator = QStringLiteral(" · ");
-    if (isKind(item, KindId::availability)) {
+    const KindId kind = serviceKind(item).id;
+    if (kind == KindId::availability) {
         return isTextEqual(settings, "kind", "funeral")
                    ? QStringLiteral(
                          "Salons funéraires · lus sur les écrans des salons, chaque minute")
                    : QStringLiteral("Salles de réunion · agendas lus par l'écran, chaque minute");
     }
-    if (isKind(item, KindId::socialFeed)) {
+    if (kind == KindId::socialFeed) {
         const int count = intAt(settings, "count").value_or(3);
         const int perPost = intAt(settings, "perPost").value_or(10);
         const auto source = nonBlankAt(settings, "source");
@@ -439,7 +474,7 @@ QString serviceSubtitle(const PlaylistItem &item)
             .arg(perPost)
             .arg(videoLabel);
     }
-    if (isKind(item, KindId::canva)) {
+    if (kind == KindId::canva) {
         QString content;
         if (nonBlankAt(settings, "kind") == QLatin1String("video")) {
             content = QStringLiteral("vidéo");
@@ -457,13 +492,13 @@ QString serviceSubtitle(const PlaylistItem &item)
                     ? QStringLiteral("sans mise à jour automatique")
                     : QStringLiteral("mise à jour toutes les heures"));
     }
-    if (isKind(item, KindId::queueKiosk)) {
+    if (kind == KindId::queueKiosk) {
         QStringList parts;
         if (boolAt(settings, "askName") != false) parts << QStringLiteral("prénom et nom demandés");
         if (boolAt(settings, "print") != false) parts << QStringLiteral("impression du ticket");
         return parts.join(separator);
     }
-    if (isKind(item, KindId::doorSign)) {
+    if (kind == KindId::doorSign) {
         QStringList parts{
             nonBlankAt(settings, "role").value_or(QStringLiteral("Tablette tactile"))};
         if (nonBlankAt(settings, "calendarId")) {

@@ -99,7 +99,7 @@ KioskAlertForm KioskAlertForm::prefilled(const Json &state) const
     if (const auto it = state.find("emails"); it != state.end() && it->is_array())
         form.addresses = kioskTexts(state, "emails").join(QStringLiteral(", "));
     if (const std::optional<QString> group = textAt(state, "group"); group && !group->isEmpty())
-        form.group = *group;
+        form.group = kioskCut(*group, kMaxGroupLength);
     if (const auto it = state.find("delayMin"); it != state.end() && it->is_number())
         form.delayMin = json::numberToInteger<int>(*it);
     const std::optional<QString> fromText = textAt(state, "from");
@@ -141,7 +141,7 @@ QString kioskAlertStateLine(const Json &state)
             result->is_string() ? QString::fromStdString(result->get<std::string>())
                                 : QString::fromStdString(
                                       result->dump(-1, ' ', false, Json::error_handler_t::replace));
-        parts.append(QStringLiteral("réponse inattendue du site (") + word + u')');
+        parts.append(QStringLiteral("réponse inattendue du site (") + kioskCut(word) + u')');
     }
     return parts.join(QStringLiteral(" · "));
 }

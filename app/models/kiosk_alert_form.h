@@ -17,6 +17,8 @@ namespace vp {
 struct KioskAlertForm
 {
     static constexpr int kMaxAddresses = 3;
+    // The site name field's limit.
+    static constexpr int kMaxGroupLength = 120;
     // The delays offered, in minutes; a kiosk may report another one, which is kept.
     static constexpr int kDelays[] = {10, 15, 30, 60};
 
@@ -40,7 +42,8 @@ struct KioskAlertForm
     // when they can. Turning them off checks nothing.
     std::optional<QString> problem() const;
     // The form filled from a kiosk's state; a value of an unexpected type leaves its field as it
-    // was, except the copy flag, which is on only for true.
+    // was, except the copy flag, which is on only for true. Texts beyond what a kiosk keeps are
+    // cut with "…" (see kioskTexts).
     KioskAlertForm prefilled(const Json &state) const;
 
     bool operator==(const KioskAlertForm &) const = default;

@@ -1,6 +1,7 @@
 #include "models/kiosk_date_text.h"
 
 #include "utils/iso_date.h"
+#include "utils/outside_text.h"
 
 #include <QStringList>
 
@@ -29,9 +30,24 @@ QStringList kioskTexts(const Json &object, const char *key)
     const auto it = object.find(key);
     if (it == object.end() || !it->is_array()) return texts;
     for (const Json &element : *it) {
-        if (element.is_string()) texts.append(QString::fromStdString(element.get<std::string>()));
+        if (!element.is_string()) continue;
+        if (texts.size() == kKioskListLimit) {
+            texts.append(QStringLiteral("…"));
+            break;
+        }
+        texts.append(kioskCut(QString::fromStdString(element.get<std::string>())));
     }
     return texts;
+}
+
+QString kioskCut(QStringView text, qsizetype maxLength)
+{
+    return cutWithEllipsis(text, maxLength);
+}
+
+QString kioskShown(QStringView text, qsizetype maxLength)
+{
+    return shownFromOutside(text, maxLength);
 }
 
 } // namespace vp

@@ -3,6 +3,8 @@
 #include "utils/json_fields.h"
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -16,7 +18,22 @@ std::optional<QString> kioskDateText(const Json &value);
 // Whether `object` holds the JSON value true under `key`: the kiosks' flags count only then.
 bool kioskFlag(const Json &object, const char *key);
 
-// The text elements of the array under `key`, in order; empty when it is not an array.
+// What a kiosk reports is taken up to these bounds, far beyond what a kiosk keeps (it holds 3
+// alert addresses, and an address or a host name is shorter than 256 characters), so that a kiosk
+// gone wrong cannot freeze a screen or fill a field with megabytes.
+inline constexpr qsizetype kKioskTextLimit = 256;
+inline constexpr qsizetype kKioskListLimit = 10;
+
+// `text` cut to `maxLength` characters, the cut marked with a final "…". Only the part kept is
+// copied.
+QString kioskCut(QStringView text, qsizetype maxLength = kKioskTextLimit);
+
+// A text a kiosk reports as a screen shows it: the invisible controls dropped and the rest cut
+// like kioskCut. Only the beginning of a long text is looked at.
+QString kioskShown(QStringView text, qsizetype maxLength = kKioskTextLimit);
+
+// The text elements of the array under `key`, in order, each cut by kioskCut; empty when it is
+// not an array. Past kKioskListLimit texts, one more element "…" says that the list goes on.
 QStringList kioskTexts(const Json &object, const char *key);
 
 } // namespace vp

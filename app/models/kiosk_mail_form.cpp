@@ -7,15 +7,24 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace vp {
 
 namespace {
 
-QString textOr(const Json &object, const char *key, const QString &fallback = {})
+// A text the kiosk reports, cut by kioskCut.
+QString textOr(const Json &object, const char *key, qsizetype maxLength = kKioskTextLimit)
 {
     const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return fallback;
-    return QString::fromStdString(it->get<std::string>());
+    if (it == object.end() || !it->is_string()) return {};
+    return kioskCut(QString::fromStdString(it->get<std::string>()), maxLength);
+}
+
+bool isControl(QChar c)
+{
+    // Line and paragraph separators end a line as a line feed does.
+    return c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
 std::optional<PreciseDateTime> dateAt(const Json &object, const char *key)
@@ -69,10 +78,17 @@ QString portForSecurity(const QString &security, const QString &port)
     return port;
 }
 
+std::optional<QString> kioskOneLineProblem(const QString &text)
+{
+    if (std::any_of(text.begin(), text.end(), isControl))
+        return QStringLiteral("Sans retour à la ligne ni caractère de contrôle");
+    return std::nullopt;
+}
+
 std::optional<QString> kioskServerProblem(const QString &host)
 {
     if (host.trimmed().isEmpty()) return QStringLiteral("À remplir");
-    return std::nullopt;
+    return kioskOneLineProblem(host);
 }
 
 std::optional<QString> kioskPortProblem(const QString &port)
@@ -129,7 +145,7 @@ KioskMailForm KioskMailForm::prefilled(const Json &state) const
     if (!state.is_object()) return form;
     form.host = textOr(state, "host");
     form.fromAddress = textOr(state, "fromAddress");
-    form.fromName = textOr(state, "fromName");
+    form.fromName = textOr(state, "fromName", kMaxNameLength);
     form.replyTo = textOr(state, "replyTo");
     const auto port = state.find("port");
     form.port = port != state.end() && port->is_number()
@@ -160,7 +176,7 @@ QString kioskMailStateLine(const Json &state)
     if (error != state.end() && error->is_string() && failedAt &&
         (!success || failedAt->toMicrosSinceEpoch() > success->toMicrosSinceEpoch())) {
         parts.append(QStringLiteral("dernière erreur (") + *kioskDateText(state.at("lastErrorAt")) +
-                     QStringLiteral(") : ") + QString::fromStdString(error->get<std::string>()));
+                     QStringLiteral(") : ") + textOr(state, "lastError"));
     }
     return parts.join(QStringLiteral(" · "));
 }

@@ -26,6 +26,8 @@ struct KioskMailForm
 {
     static inline const QString kStartTls = QStringLiteral("starttls");
     static inline const QString kSsl = QStringLiteral("ssl");
+    // The display name field's limit.
+    static constexpr int kMaxNameLength = 80;
 
     QString host{};
     QString port = QStringLiteral("587");
@@ -39,7 +41,8 @@ struct KioskMailForm
     // The object posted to each kiosk. The password goes exactly as typed, and only when one was
     // typed: without it the kiosk keeps the one it has.
     Json body() const;
-    // The form filled from a kiosk's state. The password is never reported and stays as it is.
+    // The form filled from a kiosk's state, texts beyond what a kiosk keeps cut with "…". The
+    // password is never reported and stays as it is.
     KioskMailForm prefilled(const Json &state) const;
 
     bool operator==(const KioskMailForm &) const = default;
@@ -56,6 +59,10 @@ bool isKioskMailAddress(const QString &address);
 QString portForSecurity(const QString &security, const QString &port);
 
 // The field rules, checked on save; each gives the message shown under its field.
+// The fields that end up in the kiosk's mail commands and headers (server, user name, display
+// name) take no line break nor any other control character: "Mairie\r\nBcc: …" would add a header
+// to every e-mail the kiosk sends.
+std::optional<QString> kioskOneLineProblem(const QString &text);
 std::optional<QString> kioskServerProblem(const QString &host);
 std::optional<QString> kioskPortProblem(const QString &port);
 std::optional<QString> kioskSenderProblem(const QString &sender);

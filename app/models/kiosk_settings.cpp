@@ -1,7 +1,9 @@
 #include "models/kiosk_settings.h"
 
 #include "models/device.h"
+#include "models/item_kind.h"
 #include "models/module_settings.h"
+#include "models/service_item.h"
 
 namespace vp {
 
@@ -42,7 +44,20 @@ KioskSettings KioskSettings::read(const Json &stored)
     settings.network = !settings.printerIp.isEmpty();
     const auto server = cfg.opened().find("server");
     if (server != cfg.opened().end() && server->is_object()) settings.server = *server;
+    settings.opened = cfg.opened();
     return settings;
+}
+
+KioskSettings KioskSettings::read(const std::optional<PlaylistItem> &initial)
+{
+    return read(initial ? ServiceItem::serviceConfig(*initial) : Json::object());
+}
+
+PlaylistItem KioskSettings::save(const ApiKeys &keys, int durationSec,
+                                 const std::optional<PlaylistItem> &initial) const
+{
+    return serviceModuleItem(keys, write(opened), durationSec, initial,
+                             rawTypeOf(KindId::queueKiosk));
 }
 
 Json KioskSettings::write(Json stored) const

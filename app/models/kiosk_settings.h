@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/playlist_item.h"
 #include "utils/json_fields.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 namespace vp {
 
+struct ApiKeys;
 struct Device;
 
 // The ticket kiosk's settings (the map under "kiosk" of its item) as its dialog shows them. The
@@ -42,9 +44,16 @@ struct KioskSettings
     // the display.
     std::optional<Json> server;
 
+    // The map the kiosk was opened with; a save starts from it.
+    Json opened = Json::object();
+
     static KioskSettings read(const Json &stored);
+    // The kiosk of `initial`, or a new one.
+    static KioskSettings read(const std::optional<PlaylistItem> &initial);
     // `stored` with the values set, the blank texts and the other mode's printer removed.
     Json write(Json stored) const;
+    PlaylistItem save(const ApiKeys &keys, int durationSec,
+                      const std::optional<PlaylistItem> &initial) const;
 
     // The waiting-room entry of a known player.
     static Json serverOf(const Device &device);

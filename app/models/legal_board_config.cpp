@@ -3,6 +3,7 @@
 #include "models/item_kind.h"
 #include "models/legal_picto.h"
 #include "models/service_item.h"
+#include "utils/outside_text.h"
 #include "utils/uuid.h"
 
 #include <QSet>
@@ -57,6 +58,18 @@ QString nonBlank(const std::optional<QString> &text)
     return text.value_or(QString()).trimmed();
 }
 
+void bound(QString &text, int &cuts)
+{
+    if (text.size() <= kLegalMaxTextLength) return;
+    text = cutWithEllipsis(text, kLegalMaxTextLength);
+    ++cuts;
+}
+
+void bound(std::optional<QString> &text, int &cuts)
+{
+    if (text) bound(*text, cuts);
+}
+
 LegalRubric starterRubric(const char *name, const char *subtitle, const char *picto,
                           const char *colorName, const char *duration)
 {
@@ -86,7 +99,8 @@ LegalBoardConfig LegalBoardConfig::withDefaults()
     return board;
 }
 
-LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDateTime &now)
+LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDateTime &now,
+                                            int *cutTexts)
 {
     LegalBoardConfig board;
     if (!item.extra.is_object()) return board;
@@ -126,7 +140,30 @@ LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDat
     board.idleLoop = isExactly(legal, "idleLoop", true);
     if (const Json *message = json::find(legal, "idleMessage"); message && message->is_string())
         board.idleMessage = json::toQString(message->get<std::string>());
+
+    int cuts = 0;
+    for (QString *text :
+         {&board.communeName, &board.subtitle, &board.weatherCity, &board.idleMessage})
+        bound(*text, cuts);
+    bound(board.tickerFeedUrl, cuts);
+    bound(board.tickerText, cuts);
+    for (LegalRubric &rubric : board.rubrics) {
+        bound(rubric.name, cuts);
+        bound(rubric.subtitle, cuts);
+    }
+    for (LegalDocument &document : board.documents)
+        bound(document.title, cuts);
+    if (cutTexts) *cutTexts = cuts;
     return board;
+}
+
+std::optional<QString> LegalBoardConfig::tooLargeReason() const
+{
+    if (rubrics.size() <= kLegalMaxRubrics) return std::nullopt;
+    return QStringLiteral("Cet affichage légal compte %1 rubriques ; l’éditeur en ouvre %2 au "
+                          "plus. Il reste tel qu’il est enregistré.")
+        .arg(rubrics.size())
+        .arg(kLegalMaxRubrics);
 }
 
 PlaylistItem LegalBoardConfig::toItem(const QString &id, const QString &weatherApiKey) const
@@ -225,12 +262,13 @@ QList<const LegalRubric *> LegalBoardConfig::ordered() const
 {
     QList<const LegalRubric *> order;
     order.reserve(rubrics.size());
+    const LegalBoardIndex index(*this);
     QSet<const LegalRubric *> placed;
     for (const LegalRubric *top : topRubrics()) {
         order.append(top);
         placed.insert(top);
         // A board from elsewhere may repeat an id: each rubric is still shown once.
-        for (const LegalRubric *child : childrenOf(top->id)) {
+        for (const LegalRubric *child : index.childrenOf(top->id)) {
             if (placed.contains(child)) continue;
             order.append(child);
             placed.insert(child);
@@ -272,8 +310,7 @@ const LegalRubric *LegalBoardConfig::rubricById(const std::optional<QString> &ru
 
 QString LegalBoardConfig::pathOf(const LegalRubric &rubric) const
 {
-    const LegalRubric *parent = rubricById(rubric.parentId);
-    return parent ? parent->name + QStringLiteral(" \u203A ") + rubric.name : rubric.name;
+    return LegalBoardIndex(*this).pathOf(rubric);
 }
 
 int LegalBoardConfig::documentCount(const QString &rubricId) const
@@ -286,14 +323,7 @@ int LegalBoardConfig::documentCount(const QString &rubricId) const
 
 int LegalBoardConfig::documentCountWithChildren(const QString &rubricId) const
 {
-    // By ids, so that a document counts once even when two sub-folders share an id.
-    QSet<QString> ids{rubricId};
-    for (const LegalRubric *child : childrenOf(rubricId))
-        ids.insert(child->id);
-    return static_cast<int>(
-        std::count_if(documents.cbegin(), documents.cend(), [&](const LegalDocument &document) {
-            return ids.contains(document.rubricId);
-        }));
+    return LegalBoardIndex(*this).documentCountWithChildren(rubricId);
 }
 
 QList<const LegalDocument *> LegalBoardConfig::expiredDocuments(const QDateTime &now) const
@@ -303,6 +333,54 @@ QList<const LegalDocument *> LegalBoardConfig::expiredDocuments(const QDateTime 
         if (document.stateAt(now) == LegalDocumentState::removed) expired.append(&document);
     }
     return expired;
+}
+
+LegalBoardIndex::LegalBoardIndex(const LegalBoardConfig &board)
+{
+    m_byId.reserve(board.rubrics.size());
+    for (const LegalRubric &rubric : board.rubrics) {
+        if (!m_byId.contains(rubric.id)) m_byId.insert(rubric.id, &rubric);
+        // A rubric naming itself as parent (a broken file) is no folder of its own.
+        if (rubric.parentId && *rubric.parentId != rubric.id)
+            m_children[*rubric.parentId].append(&rubric);
+    }
+    for (const LegalDocument &document : board.documents)
+        ++m_documents[document.rubricId];
+}
+
+const LegalRubric *LegalBoardIndex::rubricById(const std::optional<QString> &rubricId) const
+{
+    return rubricId ? m_byId.value(*rubricId) : nullptr;
+}
+
+QList<const LegalRubric *> LegalBoardIndex::childrenOf(const QString &rubricId) const
+{
+    return m_children.value(rubricId);
+}
+
+QString LegalBoardIndex::pathOf(const LegalRubric &rubric) const
+{
+    const LegalRubric *parent = rubricById(rubric.parentId);
+    return parent ? parent->name + QStringLiteral(" \u203A ") + rubric.name : rubric.name;
+}
+
+int LegalBoardIndex::documentCount(const QString &rubricId) const
+{
+    return m_documents.value(rubricId);
+}
+
+int LegalBoardIndex::documentCountWithChildren(const QString &rubricId) const
+{
+    // By ids, so that a document counts once even when two sub-folders share an id.
+    QSet<QString> ids{rubricId};
+    int count = documentCount(rubricId);
+    for (const LegalRubric *child : childrenOf(rubricId)) {
+        if (!ids.contains(child->id)) {
+            ids.insert(child->id);
+            count += documentCount(child->id);
+        }
+    }
+    return count;
 }
 
 } // namespace vp

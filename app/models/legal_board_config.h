@@ -5,6 +5,7 @@
 #include "models/playlist_item.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,13 @@
 #include <utility>
 
 namespace vp {
+
+// The longest name, title or other free text of a board. A town hall's longest act title is a few
+// hundred characters; a longer text comes from a damaged or hostile file, and drawing, searching
+// and saving it would hold the editor for seconds. Such a text is read cut, with "…".
+inline constexpr qsizetype kLegalMaxTextLength = 1000;
+// The most rubrics the editor opens: a kiosk's home page shows a few dozen at most.
+inline constexpr int kLegalMaxRubrics = 300;
 
 // A legal-notice board: the rubrics and posted documents that a town hall's touch kiosk shows,
 // with the kiosk's layout and idle behaviour. It lives in a programme item: "legal" in `extra`
@@ -59,8 +67,12 @@ struct LegalBoardConfig
     // A new board with the six usual rubrics of a town hall.
     static LegalBoardConfig withDefaults();
     // The board stored in `item`; see the reading rule above. A document stored without its
-    // publication time is published at `now`.
-    static LegalBoardConfig fromItem(const PlaylistItem &item, const QDateTime &now);
+    // publication time is published at `now`. A free text longer than kLegalMaxTextLength is cut
+    // with "…", and counted in `cutTexts` when given.
+    static LegalBoardConfig fromItem(const PlaylistItem &item, const QDateTime &now,
+                                     int *cutTexts = nullptr);
+    // Why the editor does not open this board (too many rubrics), in French; none when it can.
+    std::optional<QString> tooLargeReason() const;
 
     // The programme item of the board, with the players' form under "legal" and the files in use
     // under "_legalFiles"; nothing else of the item is set. `weatherApiKey` goes to the players
@@ -87,6 +99,27 @@ struct LegalBoardConfig
     int documentCountWithChildren(const QString &rubricId) const;
     // The documents past their last day at `now`, in list order; pointers into `documents`.
     QList<const LegalDocument *> expiredDocuments(const QDateTime &now) const;
+};
+
+// The rubrics and the document counts of a board by id, for a pass that asks about every rubric:
+// each answer is then a look-up rather than a walk through both lists, and a board of thousands
+// of rubrics, whatever their parents, costs its length. Valid until the board changes.
+class LegalBoardIndex
+{
+  public:
+    explicit LegalBoardIndex(const LegalBoardConfig &board);
+
+    // The same answers as the board's queries of the same name.
+    const LegalRubric *rubricById(const std::optional<QString> &rubricId) const;
+    QList<const LegalRubric *> childrenOf(const QString &rubricId) const;
+    QString pathOf(const LegalRubric &rubric) const;
+    int documentCount(const QString &rubricId) const;
+    int documentCountWithChildren(const QString &rubricId) const;
+
+  private:
+    QHash<QString, const LegalRubric *> m_byId;
+    QHash<QString, QList<const LegalRubric *>> m_children;
+    QHash<QString, int> m_documents;
 };
 
 } // namespace vp

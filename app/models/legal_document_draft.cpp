@@ -14,8 +14,9 @@ const QString kNone = QStringLiteral("none");
 QList<LegalRubricChoice> legalRubricChoices(const LegalBoardConfig &board)
 {
     QList<LegalRubricChoice> choices;
+    const LegalBoardIndex index(board);
     for (const LegalRubric *rubric : board.ordered())
-        choices.append({rubric->id, board.pathOf(*rubric), rubric->defaultDuration});
+        choices.append({rubric->id, index.pathOf(*rubric), rubric->defaultDuration});
     return choices;
 }
 

@@ -33,8 +33,14 @@ bool LegalDocumentSearch::matches(const LegalDocument &document) const
 
 LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QString &typedSearch,
                                        const QSet<QString> &expanded, const QDateTime &now)
-    : m_board(board), m_search(typedSearch), m_expanded(expanded), m_now(now)
-{}
+    : m_board(board), m_search(typedSearch), m_expanded(expanded), m_now(now), m_index(board)
+{
+    for (const LegalDocument &document : m_board.documents) {
+        if (!m_search.matches(document)) continue;
+        m_docs[document.rubricId].append(&document);
+        ++m_matches;
+    }
+}
 
 QList<const LegalRubric *> LegalDocumentsView::folderList() const
 {
@@ -58,7 +64,7 @@ QList<const LegalRubric *> LegalDocumentsView::shownFolders() const
 
 QList<const LegalRubric *> LegalDocumentsView::shownSubFolders(const LegalRubric &folder) const
 {
-    QList<const LegalRubric *> children = m_board.childrenOf(folder.id);
+    QList<const LegalRubric *> children = m_index.childrenOf(folder.id);
     if (m_search.active())
         children.removeIf([&](const LegalRubric *child) { return docsOf(child->id).isEmpty(); });
     return children;
@@ -66,17 +72,13 @@ QList<const LegalRubric *> LegalDocumentsView::shownSubFolders(const LegalRubric
 
 QList<const LegalDocument *> LegalDocumentsView::docsOf(const QString &rubricId) const
 {
-    QList<const LegalDocument *> found;
-    for (const LegalDocument &document : m_board.documents) {
-        if (document.rubricId == rubricId && m_search.matches(document)) found.append(&document);
-    }
-    return found;
+    return m_docs.value(rubricId);
 }
 
 int LegalDocumentsView::folderCount(const LegalRubric &rubric) const
 {
     qsizetype count = docsOf(rubric.id).size();
-    for (const LegalRubric *child : m_board.childrenOf(rubric.id))
+    for (const LegalRubric *child : m_index.childrenOf(rubric.id))
         count += docsOf(child->id).size();
     return static_cast<int>(count);
 }
@@ -96,7 +98,7 @@ int LegalDocumentsView::toRemoveCount(const LegalRubric &folder, bool subFolder)
 {
     QList<const LegalDocument *> documents = docsOf(folder.id);
     if (!subFolder) {
-        for (const LegalRubric *child : m_board.childrenOf(folder.id))
+        for (const LegalRubric *child : m_index.childrenOf(folder.id))
             documents += docsOf(child->id);
     }
     return static_cast<int>(
@@ -121,10 +123,7 @@ QString LegalDocumentsView::stateOf(const LegalDocument &document) const
 
 std::optional<QString> LegalDocumentsView::noMatchText() const
 {
-    if (!m_search.active()) return std::nullopt;
-    for (const LegalDocument &document : m_board.documents) {
-        if (m_search.matches(document)) return std::nullopt;
-    }
+    if (!m_search.active() || m_matches > 0) return std::nullopt;
     return QStringLiteral("Aucun document ne contient « ") + m_search.shown() +
            QStringLiteral(" ».");
 }

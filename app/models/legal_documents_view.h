@@ -3,6 +3,7 @@
 #include "models/legal_board_config.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -32,7 +33,8 @@ class LegalDocumentSearch
 // What one rebuild of the documents tab shows, from the board, the search, the open folders and
 // one reading of the clock: every state and count of a rebuild agrees with the others. The view
 // refers to the board, which must outlive it; the pointers it gives point into the board and are
-// valid until it changes.
+// valid until it changes. The documents are sorted by rubric and searched once, when the view is
+// made: its answers cost no walk through the board.
 class LegalDocumentsView
 {
   public:
@@ -80,6 +82,10 @@ class LegalDocumentsView
     LegalDocumentSearch m_search;
     QSet<QString> m_expanded;
     QDateTime m_now;
+    LegalBoardIndex m_index;
+    // The matching documents of each rubric, in list order.
+    QHash<QString, QList<const LegalDocument *>> m_docs;
+    qsizetype m_matches = 0;
 };
 
 // The colours and label of a document's state chip.

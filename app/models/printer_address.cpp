@@ -1,8 +1,11 @@
 #include "models/printer_address.h"
 
+#include "utils/player_address.h"
 #include "utils/whole_number.h"
 
 #include <QUrl>
+
+#include <algorithm>
 
 namespace vp {
 
@@ -24,6 +27,22 @@ std::optional<int> portOf(const QString &text)
     const std::optional<int> port = readWholeNumber(text);
     if (!port || *port < 1 || *port > kHighestPort) return std::nullopt;
     return port;
+}
+
+// The host to connect to. The system's resolver reads "192.168.1.050" as octal (192.168.1.40),
+// "192.168.1" or "0x7f.0.0.1" as addresses of its own making: a host that ends in a number is an
+// IPv4 address of four decimal parts, read here as the user means it, or nothing.
+std::optional<QString> hostOf(const QString &text)
+{
+    if (const std::optional<QString> decimal = decimalIpv4(text)) return decimal;
+    QString name = text;
+    if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    const QString last = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    const bool numeric = !last.isEmpty() && std::all_of(last.begin(), last.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (numeric) return std::nullopt;
+    return text;
 }
 
 } // namespace
@@ -48,11 +67,11 @@ std::optional<PrinterAddress> PrinterAddress::parse(const QString &text)
         }
     }
     const qsizetype colon = typed.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0) return PrinterAddress{typed, kDefaultPort};
-    const QString host = typed.left(colon);
-    const std::optional<int> port = portOf(typed.mid(colon + 1));
-    if (host.isEmpty() || !port) return std::nullopt;
-    return PrinterAddress{host, *port};
+    const QString host = colon < 0 ? typed : typed.left(colon);
+    const std::optional<int> port = colon < 0 ? kDefaultPort : portOf(typed.mid(colon + 1));
+    const std::optional<QString> reached = host.isEmpty() ? std::nullopt : hostOf(host);
+    if (!reached || !port) return std::nullopt;
+    return PrinterAddress{*reached, *port};
 }
 
 } // namespace vp

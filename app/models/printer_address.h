@@ -19,7 +19,8 @@ struct PrinterAddress
     // The address typed, blanks around ignored: "host" (port 9100) or "host:port" with a port from
     // 1 to 65535. An IPv6 address alone is that host on port 9100 (its colons are no port), and
     // "[v6]:port" gives the port; none for anything with a space or a "/", an empty host or a bad
-    // port.
+    // port. A dotted IPv4 address is read as decimal and kept without leading zeros
+    // ("192.168.1.050" is 192.168.1.50); other hosts ending in a number ("192.168.1") are refused.
     static std::optional<PrinterAddress> parse(const QString &text);
 
     bool operator==(const PrinterAddress &) const = default;

@@ -30,6 +30,17 @@ double createdMs(const Json &ticket)
     return isNumber(value) ? value->get<double>() : 0.0;
 }
 
+// An instant of the years 1 to 9999. Beyond, a damaged reply's number tells nothing of a ticket:
+// the clock wraps it to some hour of the day, and the wait counts millions of hours.
+bool isCalendarInstant(double ms)
+{
+    static const double earliest =
+        double(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    static const double latest =
+        double(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch());
+    return ms >= earliest && ms <= latest;
+}
+
 QString twoDigits(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -59,21 +70,29 @@ const Json *QueueState::part(std::string_view key) const
 
 QList<Json> QueueState::list(std::string_view key) const
 {
-    QList<Json> entries;
+    QList<Json> copies;
+    for (const Json *entry : entries(key))
+        copies.append(*entry);
+    return copies;
+}
+
+QList<const Json *> QueueState::entries(std::string_view key) const
+{
+    QList<const Json *> found;
     const Json *config = part("config");
     const Json *items = config ? member(*config, key) : nullptr;
-    if (!items || !items->is_array()) return entries;
+    if (!items || !items->is_array()) return found;
     for (const Json &entry : *items) {
-        if (entry.is_object()) entries.append(entry);
+        if (entry.is_object()) found.append(&entry);
     }
-    return entries;
+    return found;
 }
 
 QStringList QueueState::letters() const
 {
     QStringList letters;
-    for (const Json &queue : list("queues"))
-        letters.append(textOf(queue, "letter").trimmed().toUpper());
+    for (const Json *queue : entries("queues"))
+        letters.append(textOf(*queue, "letter").trimmed().toUpper());
     if (letters.isEmpty()) letters.append(QString());
     return letters;
 }
@@ -81,8 +100,8 @@ QStringList QueueState::letters() const
 QStringList QueueState::deskNames() const
 {
     QStringList names;
-    for (const Json &desk : list("desks")) {
-        const QString name = textOf(desk, "name").trimmed();
+    for (const Json *desk : entries("desks")) {
+        const QString name = textOf(*desk, "name").trimmed();
         if (!name.isEmpty()) names.append(name);
     }
     return names;
@@ -107,7 +126,16 @@ int QueueState::last(const QString &letter) const
 
 QList<Json> QueueState::tickets(const QString &queue, const std::optional<QString> &status) const
 {
-    QList<Json> found;
+    QList<Json> copies;
+    for (const Json *ticket : ticketsInPlace(queue, status))
+        copies.append(*ticket);
+    return copies;
+}
+
+QList<const Json *> QueueState::ticketsInPlace(const QString &queue,
+                                               const std::optional<QString> &status) const
+{
+    QList<const Json *> found;
     const Json *all = part("tickets");
     if (!all || !all->is_array()) return found;
     for (const Json &ticket : *all) {
@@ -118,10 +146,10 @@ QList<Json> QueueState::tickets(const QString &queue, const std::optional<QStrin
                 QString::fromStdString(own->get<std::string>()) != *status)
                 continue;
         }
-        found.append(ticket);
+        found.append(&ticket);
     }
     std::stable_sort(found.begin(), found.end(),
-                     [](const Json &a, const Json &b) { return createdMs(a) < createdMs(b); });
+                     [](const Json *a, const Json *b) { return createdMs(*a) < createdMs(*b); });
     return found;
 }
 
@@ -175,7 +203,11 @@ std::optional<Json> QueueState::currentTicket(const std::optional<QString> &desk
 
 bool QueueState::ticketMode(const QString &queue) const
 {
-    return !tickets(queue).isEmpty();
+    const Json *all = part("tickets");
+    if (!all || !all->is_array()) return false;
+    return std::any_of(all->begin(), all->end(), [&queue](const Json &ticket) {
+        return ticket.is_object() && textOf(ticket, "queue") == queue;
+    });
 }
 
 QString QueueState::nextCounterNumber(const QString &queue) const
@@ -213,11 +245,10 @@ std::optional<QString> QueueState::ticketDetails(const Json &ticket, const QDate
         if (!text.isEmpty()) parts.append(text);
     }
     const Json *created = member(ticket, "createdMs");
-    if (isNumber(created)) {
+    if (isNumber(created) && isCalendarInstant(created->get<double>())) {
         const auto ms = json::numberToInteger<qint64>(*created);
         const QDateTime arrival = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
         qint64 waitedMs = 0;
-        // An instant no clock can show (a damaged reply) tells nothing of the ticket's wait.
         if (arrival.isValid() && !__builtin_sub_overflow(now.toMSecsSinceEpoch(), ms, &waitedMs)) {
             parts.append(QStringLiteral("arrivée à ") + twoDigits(arrival.time().hour()) +
                          QLatin1Char(':') + twoDigits(arrival.time().minute()));

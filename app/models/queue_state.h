@@ -50,6 +50,8 @@ class QueueState
 
     // The entries of config[key] ("queues" or "desks") that are objects.
     QList<Json> list(std::string_view key) const;
+    // The same entries where they stand in the reply, valid as long as this state.
+    QList<const Json *> entries(std::string_view key) const;
     // The queue letters, trimmed and upper-cased, empty ones kept; [""] when there is no queue.
     QStringList letters() const;
     // The desk names, trimmed, empty ones dropped.
@@ -60,6 +62,10 @@ class QueueState
     // The tickets of `queue` (with `status` when given), oldest first by "createdMs"; tickets
     // taken at the same time keep the player's order.
     QList<Json> tickets(const QString &queue, const std::optional<QString> &status = {}) const;
+    // The same tickets where they stand in the reply, valid as long as this state: a queue of
+    // thousands is not copied at every refresh.
+    QList<const Json *> ticketsInPlace(const QString &queue,
+                                       const std::optional<QString> &status = {}) const;
     // The last ticket, in the player's order and across every queue, of that queue and number.
     std::optional<Json> ticketOf(const QString &queue, double number) const;
     // The visitor's name on that ticket, when there is one.

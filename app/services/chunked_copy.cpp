@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -107,6 +108,29 @@ ChunkedCopy ChunkedCopy::run(QIODevice &from, QIODevice &to, qint64 count)
             return result;
         }
         result.copied += read;
+    }
+    return result;
+}
+
+ChunkedCopy ChunkedCopy::toFile(QIODevice &from, const QString &targetPath, qint64 count)
+{
+    ChunkedCopy result;
+    QSaveFile out(targetPath);
+    clearSystemError();
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.status = Status::WriteFailed;
+        result.systemError = lastSystemError();
+        return result;
+    }
+    result = run(from, out, count);
+    if (!result.ok()) {
+        out.cancelWriting();
+        return result;
+    }
+    clearSystemError();
+    if (!out.commit()) {
+        result.status = Status::WriteFailed;
+        result.systemError = lastSystemError();
     }
     return result;
 }

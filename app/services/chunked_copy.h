@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class QIODevice;
@@ -30,6 +31,13 @@ struct ChunkedCopy
     // Copies `count` bytes from the current position of `from` to `to`, or everything up to the
     // end of `from` when `count` is negative. Runs on any thread; throws nothing.
     static ChunkedCopy run(QIODevice &from, QIODevice &to, qint64 count = -1);
+
+    // The same into the file at `targetPath`, which gets the bytes only once they are all there:
+    // they go to a temporary file beside it (unnamed where the system allows it, else the
+    // target's name followed by "." and six letters), which then takes the target's place. A copy
+    // that fails, or a program killed during it, leaves nothing under the target's name. Failing
+    // to open, write or rename the file is WriteFailed.
+    static ChunkedCopy toFile(QIODevice &from, const QString &targetPath, qint64 count = -1);
 };
 
 } // namespace vp

@@ -7,16 +7,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <variant>
 
 namespace vp {
 
 namespace {
 
-// How one stored list is read and written, and how its failures name it.
+// How one stored list is read and written, and how its failures name it. Its reading holds
+// nothing but values, so that a copy may read a list on a worker thread.
 template <typename T> struct ListForm
 {
     const QString &key;
@@ -70,6 +77,19 @@ template <typename T> QString encodeList(const ListForm<T> &form, const QList<T>
 template <typename T> QList<T> load(Preferences &preferences, const ListForm<T> &form)
 {
     return parseList(form, preferences.getString(form.key));
+}
+
+// A list parsed, or the French sentence of why it cannot be read.
+template <typename T> using Parsed = std::variant<QList<T>, QString>;
+
+template <typename T>
+Parsed<T> parseToOutcome(const ListForm<T> &form, const std::optional<QString> &text)
+{
+    try {
+        return parseList(form, text);
+    } catch (const LocalStoreError &error) {
+        return error.message();
+    }
 }
 
 // One read-change-write step of the list. The stored list is read first, even by a plain save,
@@ -135,11 +155,21 @@ const QString &scheduleDeviceId(const DeviceSchedule &schedule)
     return schedule.deviceId;
 }
 
-ListForm<SavedPlaylist> playlistForm(const ApiKeys &keys, const Clock &clock)
+// For reading only, as a worker thread is given it. `now` dates a stored programme that has
+// none: the time of the read, taken once.
+ListForm<SavedPlaylist> playlistForm(const QDateTime &now)
 {
-    return {LocalStore::playlistsKey, "Les programmes enregistrés",
-            [&clock](const Json &json) { return SavedPlaylist::fromJson(json, clock.now()); },
-            [&keys](const SavedPlaylist &playlist) { return playlist.toJson(keys); }};
+    return {LocalStore::playlistsKey,
+            "Les programmes enregistrés",
+            [now](const Json &json) { return SavedPlaylist::fromJson(json, now); },
+            {}};
+}
+
+ListForm<SavedPlaylist> playlistForm(const ApiKeys &keys, const QDateTime &now)
+{
+    ListForm<SavedPlaylist> form = playlistForm(now);
+    form.write = [&keys](const SavedPlaylist &playlist) { return playlist.toJson(keys); };
+    return form;
 }
 
 ListForm<Device> deviceForm()
@@ -149,10 +179,10 @@ ListForm<Device> deviceForm()
             [](const Device &device) { return device.toJson(); }};
 }
 
-ListForm<DeviceSchedule> scheduleForm(const Clock &clock)
+ListForm<DeviceSchedule> scheduleForm(const QDateTime &now)
 {
     return {LocalStore::schedulesKey, "Les plannings enregistrés",
-            [&clock](const Json &json) { return DeviceSchedule::fromJson(json, clock.now()); },
+            [now](const Json &json) { return DeviceSchedule::fromJson(json, now); },
             [](const DeviceSchedule &schedule) { return schedule.toJson(); }};
 }
 
@@ -215,32 +245,50 @@ void writeOwnerOnly(const QString &path, const QString &text)
 
 } // namespace
 
-// Every operation below finishes without waiting: the store answers at once, and doing the whole
-// read-change-write without yielding to the event loop is what keeps changes of one list from
-// overlapping inside this program (the store's transaction covers other programs).
+// Every operation below but the reads handed to a worker finishes without waiting: the store
+// answers at once, and doing the whole read-change-write without yielding to the event loop is
+// what keeps changes of one list from overlapping inside this program (the store's transaction
+// covers other programs).
 
 QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
 {
-    co_return guarded([&] { return load(m_preferences, playlistForm(m_keys, m_clock)); });
+    co_return guarded([&] { return load(m_preferences, playlistForm(m_keys, m_clock.now())); });
+}
+
+QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
+{
+    std::optional<QString> text = guarded([&] { return m_preferences.getString(playlistsKey); });
+    if (!text || text->isEmpty()) co_return {};
+    // Nothing of the store is used past this point: the caller may be gone when it is parsed.
+    QFuture<Parsed<SavedPlaylist>> parsing =
+        QtConcurrent::run([text = std::move(text), now = m_clock.now()] {
+            return parseToOutcome(playlistForm(now), text);
+        });
+    Parsed<SavedPlaylist> outcome = co_await std::move(parsing);
+    if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
+    co_return std::get<QList<SavedPlaylist>>(std::move(outcome));
 }
 
 QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)
 {
-    guarded([&] { saveAll(m_preferences, playlistForm(m_keys, m_clock), std::move(playlists)); });
+    guarded(
+        [&] { saveAll(m_preferences, playlistForm(m_keys, m_clock.now()), std::move(playlists)); });
     co_return;
 }
 
 QCoro::Task<> LocalStore::upsertPlaylist(SavedPlaylist playlist)
 {
     guarded([&] {
-        upsert(m_preferences, playlistForm(m_keys, m_clock), std::move(playlist), playlistId);
+        upsert(m_preferences, playlistForm(m_keys, m_clock.now()), std::move(playlist), playlistId);
     });
     co_return;
 }
 
 QCoro::Task<> LocalStore::removePlaylist(QString localId)
 {
-    guarded([&] { removeAll(m_preferences, playlistForm(m_keys, m_clock), localId, playlistId); });
+    guarded([&] {
+        removeAll(m_preferences, playlistForm(m_keys, m_clock.now()), localId, playlistId);
+    });
     co_return;
 }
 
@@ -306,26 +354,27 @@ QCoro::Task<QSet<QString>> LocalStore::updateDevicesLastSeen(QHash<QString, QDat
 
 QCoro::Task<QList<DeviceSchedule>> LocalStore::loadSchedules()
 {
-    co_return guarded([&] { return load(m_preferences, scheduleForm(m_clock)); });
+    co_return guarded([&] { return load(m_preferences, scheduleForm(m_clock.now())); });
 }
 
 QCoro::Task<> LocalStore::saveSchedules(QList<DeviceSchedule> schedules)
 {
-    guarded([&] { saveAll(m_preferences, scheduleForm(m_clock), std::move(schedules)); });
+    guarded([&] { saveAll(m_preferences, scheduleForm(m_clock.now()), std::move(schedules)); });
     co_return;
 }
 
 QCoro::Task<> LocalStore::upsertSchedule(DeviceSchedule schedule)
 {
     guarded([&] {
-        upsert(m_preferences, scheduleForm(m_clock), std::move(schedule), scheduleDeviceId);
+        upsert(m_preferences, scheduleForm(m_clock.now()), std::move(schedule), scheduleDeviceId);
     });
     co_return;
 }
 
 QCoro::Task<std::optional<DeviceSchedule>> LocalStore::loadScheduleForDevice(QString id)
 {
-    const auto schedules = guarded([&] { return load(m_preferences, scheduleForm(m_clock)); });
+    const auto schedules =
+        guarded([&] { return load(m_preferences, scheduleForm(m_clock.now())); });
     for (const DeviceSchedule &schedule : schedules) {
         if (schedule.deviceId == id) co_return schedule;
     }
@@ -342,23 +391,30 @@ void LocalStore::setLastQueueDeviceId(const QString &deviceId)
     guarded([&] { m_preferences.setString(lastQueueDeviceKey, deviceId); });
 }
 
-QList<LocalStore::UnreadableList> LocalStore::findUnreadableLists()
+QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
 {
-    QList<UnreadableList> found;
-    const auto check = [&](const QString &key, const auto &form) {
-        // The store's own failures (PreferencesError) are not about one list: they go through.
-        try {
-            load(m_preferences, form);
-        } catch (const LocalStoreError &error) {
-            found.append({key, error.message()});
-        }
-    };
-    guarded([&] {
-        check(playlistsKey, playlistForm(m_keys, m_clock));
-        check(devicesKey, deviceForm());
-        check(schedulesKey, scheduleForm(m_clock));
+    // The store's own failures (PreferencesError) are not about one list: they go through.
+    std::array<std::optional<QString>, 3> texts = guarded([&] {
+        return std::array{m_preferences.getString(playlistsKey),
+                          m_preferences.getString(devicesKey),
+                          m_preferences.getString(schedulesKey)};
     });
-    return found;
+    const QDateTime now = m_clock.now();
+    // Nothing of the store is used past this point: the caller may be gone when the lists are
+    // parsed.
+    QFuture<QList<UnreadableList>> checking = QtConcurrent::run([texts = std::move(texts), now] {
+        QList<UnreadableList> found;
+        const auto check = [&](const auto &form, const std::optional<QString> &text) {
+            const auto outcome = parseToOutcome(form, text);
+            if (const auto *failure = std::get_if<QString>(&outcome))
+                found.append({form.key, *failure});
+        };
+        check(playlistForm(now), texts[0]);
+        check(deviceForm(), texts[1]);
+        check(scheduleForm(now), texts[2]);
+        return found;
+    });
+    co_return co_await std::move(checking);
 }
 
 QString LocalStore::setAsideList(const QString &key, const QString &folder)
@@ -372,11 +428,11 @@ QString LocalStore::setAsideList(const QString &key, const QString &folder)
         // Only an unreadable value is set aside.
         try {
             if (key == playlistsKey)
-                parseList(playlistForm(m_keys, m_clock), text);
+                parseList(playlistForm(m_keys, m_clock.now()), text);
             else if (key == devicesKey)
                 parseList(deviceForm(), text);
             else
-                parseList(scheduleForm(m_clock), text);
+                parseList(scheduleForm(m_clock.now()), text);
             return {};
         } catch (const LocalStoreError &) {
         }

@@ -67,6 +67,11 @@ class LocalStore
     {}
 
     QCoro::Task<QList<SavedPlaylist>> loadPlaylists();
+    // The same list, its stored text read at once and parsed on a worker thread, the long part
+    // with thousands of programmes: for the screens that show the whole store while the window
+    // goes on answering. Unlike the other operations it waits, so it is not for a
+    // read-change-write step.
+    QCoro::Task<QList<SavedPlaylist>> loadPlaylistsInBackground();
     QCoro::Task<> savePlaylists(QList<SavedPlaylist> playlists);
     // Replaces the first programme with the same localId in place, or appends it.
     QCoro::Task<> upsertPlaylist(SavedPlaylist playlist);
@@ -100,8 +105,9 @@ class LocalStore
     void setLastQueueDeviceId(const QString &deviceId);
 
     // The lists of the store that cannot be read, in the order programmes, players, schedules.
-    // Fails with a LocalStoreError only when the store itself cannot be read.
-    QList<UnreadableList> findUnreadableLists();
+    // Fails with a LocalStoreError only when the store itself cannot be read. The lists are
+    // read at once and parsed on a worker thread.
+    QCoro::Task<QList<UnreadableList>> findUnreadableLists();
 
     // Rescues an unreadable list so the user can go on: its stored text is written, as it is,
     // to a new owner-only file in `folder` whose name says which list and when (the clock's

@@ -33,19 +33,11 @@ QString copyFile(const QString &sourcePath, const QString &targetPath)
     if (!in.open(QIODevice::ReadOnly)) {
         return cannotReadFile(sourcePath, systemFailureReason(lastSystemError()));
     }
-    QSaveFile out(targetPath);
-    clearSystemError();
-    if (!out.open(QIODevice::WriteOnly)) return writeFailure(targetPath, lastSystemError());
-    const ChunkedCopy copy = ChunkedCopy::run(in, out);
-    if (!copy.ok()) {
-        out.cancelWriting();
-        if (copy.status == ChunkedCopy::Status::WriteFailed) {
-            return writeFailure(targetPath, copy.systemError);
-        }
-        return cannotReadFile(sourcePath, systemFailureReason(copy.systemError));
+    const ChunkedCopy copy = ChunkedCopy::toFile(in, targetPath);
+    if (copy.status == ChunkedCopy::Status::WriteFailed) {
+        return writeFailure(targetPath, copy.systemError);
     }
-    clearSystemError();
-    if (!out.commit()) return writeFailure(targetPath, lastSystemError());
+    if (!copy.ok()) return cannotReadFile(sourcePath, systemFailureReason(copy.systemError));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "services/network_printer.h"
 
+#include "utils/player_address.h"
+
 #include <stdexcept>
 
 namespace vp {
@@ -14,7 +16,8 @@ QCoro::Task<bool> NetworkPrinter::send(QString host, quint16 port, QByteArray by
     // Copied: the printer may go before the job ends.
     const Options options = m_options;
     const std::unique_ptr<PrinterSocket> socket = options.makeSocket();
-    if (!co_await socket->open(host, port)) co_return false;
+    // The system's resolver would read "192.168.1.050" as octal and print elsewhere.
+    if (!co_await socket->open(decimalIpv4(host).value_or(host), port)) co_return false;
     if (!socket->write(bytes)) co_return false;
     if (!co_await socket->flush(options.flushLimit)) co_return false;
     co_await socket->close(options.closeLimit);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cstdint>
@@ -41,38 +42,33 @@ const QString missingMedia =
     throw ProgramFileError(QStringLiteral("Import impossible : ") + reason);
 }
 
-// Reads until `count` bytes came or the device has no more; fewer only at its end.
+// Reads until `count` bytes came or the device has no more; fewer only at its end. The bytes go
+// straight into the one buffer returned: a header may be tens of megabytes.
 QByteArray readExactly(QIODevice &source, qint64 count)
 {
-    QByteArray bytes;
-    bytes.reserve(count);
-    while (bytes.size() < count) {
-        const QByteArray part = source.read(count - bytes.size());
-        if (part.isEmpty()) break;
-        bytes.append(part);
+    QByteArray bytes(count, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 read = source.read(bytes.data() + got, count - got);
+        if (read <= 0) break;
+        got += read;
     }
+    bytes.truncate(got);
     return bytes;
 }
 
-// Copies `size` bytes of `source` from `position` into a new file at `target`. The target is
-// recorded in `created` only once it was made by us, so a clean-up never deletes a file that was
-// already there.
+// Copies `size` bytes of `source` from `position` into a new file at `target`, which appears
+// under its name only once whole. It is recorded in `created` once it is there.
 void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &target,
                QStringList &created)
 {
     if (!source.seek(position)) throw ProgramFileError(missingMedia);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
-    }
-    created.append(target);
-    const ChunkedCopy copy = ChunkedCopy::run(source, out, size);
+    const ChunkedCopy copy = ChunkedCopy::toFile(source, target, size);
     if (copy.status == ChunkedCopy::Status::WriteFailed) {
         failOther(cannotWriteFile(target, systemFailureReason(copy.systemError)));
     }
     if (!copy.ok()) throw ProgramFileError(missingMedia);
-    if (!out.flush()) failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
-    out.close();
+    created.append(target);
 }
 
 // A JSON integer as a signed 64-bit value; nullopt for any other value, and for integers beyond
@@ -271,6 +267,17 @@ QString ProgramFileReader::uniqueName(const QString &name, const QSet<QString> &
     for (qint64 k = 2; namesInUse.contains(candidate); ++k)
         candidate = name + QStringLiteral(" (importé %1)").arg(k);
     return candidate;
+}
+
+bool ProgramFileReader::isUnfinishedUnpacking(const QString &fileName)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}(\\.[a-z0-9]{1,"
+                       "8})?\\.([A-Za-z]{6})")));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch()) return false;
+    // Without an extension, only a capital letter tells the temporary name from an extension.
+    return match.hasCaptured(1) || match.captured(2) != match.captured(2).toLower();
 }
 
 QString ProgramFileReader::extensionFromName(const QString &name)

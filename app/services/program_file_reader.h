@@ -56,6 +56,12 @@ class ProgramFileReader
     // `name` itself when free, else `name` + " (importé)", then " (importé 2)", " (importé 3)"…
     static QString uniqueName(const QString &name, const QSet<QString> &namesInUse);
 
+    // Whether `fileName` is what an unpacking cut short (the program killed) may leave in the
+    // media folder: the temporary file of ChunkedCopy::toFile, named after an unpacked file (a
+    // UUID and extension()) followed by "." and six letters. A name that may as well be a
+    // whole file (a UUID and a six-letter lower-case extension) does not count.
+    static bool isUnfinishedUnpacking(const QString &fileName);
+
     // The extension an unpacked file gets from the name it had on the exporting computer: "."
     // and its last 1 to 8 ASCII letters or digits after a ".", lower-cased; otherwise none. The
     // rest of the name never reaches a path.

@@ -143,6 +143,7 @@ ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
         return cannotReadFile(path, systemFailureReason(lastSystemError()));
     }
     try {
+        ProgramTransfer::removeUnfinishedImports(media->folderPath(), now);
         return ProgramFileReader::read(
             file, namesInUse,
             [media](const QString &extension, const QString &baseName) {
@@ -231,6 +232,21 @@ ProgramExport ProgramTransfer::prepare(const SavedPlaylist &playlist, const ApiK
     result.headerBytes.append(reinterpret_cast<const char *>(&length), sizeof length);
     result.headerBytes.append(text.data(), qsizetype(text.size()));
     return result;
+}
+
+int ProgramTransfer::removeUnfinishedImports(const QString &folder, const QDateTime &now)
+{
+    const QDateTime before = now.toUTC().addSecs(-kUnfinishedAgeSecs);
+    int removed = 0;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo &file : files) {
+        if (!ProgramFileReader::isUnfinishedUnpacking(file.fileName())) continue;
+        if (file.lastModified().toUTC() >= before) continue;
+        // A file another program still holds open cannot be removed on Windows: it is left.
+        if (QFile::remove(file.filePath())) ++removed;
+    }
+    return removed;
 }
 
 QCoro::Task<ProgramImport> ProgramTransfer::importFile(const MediaStore &media, QString path,

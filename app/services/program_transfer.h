@@ -54,9 +54,18 @@ class ProgramTransfer
     // Reads the file at `path` on a worker thread, unpacks its media into `media`'s folder and
     // returns a new programme named apart from `namesInUse` and updated at `now`; stores
     // nothing. Fails with a ProgramFileError, leaving no unpacked file behind. `media` must
-    // outlive the call.
+    // outlive the call. Each unpacked file takes its name only once whole; before it starts, the
+    // import removes what imports cut short left in the folder (removeUnfinishedImports).
     static QCoro::Task<ProgramImport> importFile(const MediaStore &media, QString path,
                                                  QSet<QString> namesInUse, QDateTime now);
+
+    // Removes from `folder` the temporary files of unpackings cut short
+    // (ProgramFileReader::isUnfinishedUnpacking) left untouched for kUnfinishedAgeSecs before
+    // `now`: a copy
+    // under way, of this program or of another one started beside it, writes to its file at
+    // least every few seconds. Gives their number.
+    static constexpr qint64 kUnfinishedAgeSecs = 120;
+    static int removeUnfinishedImports(const QString &folder, const QDateTime &now);
 
     // importFile, then `store` with the programme. When storing fails, the unpacked media are
     // removed again and the store's error is passed on.

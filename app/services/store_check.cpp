@@ -33,44 +33,46 @@ StoreCheck found(StoreCheck::Problem problem, const QString &message)
 
 } // namespace
 
-StoreCheck StoreCheck::run(Preferences &preferences, LocalStore &store)
+QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &store)
 {
     auto *file = dynamic_cast<PreferencesFile *>(&preferences);
     if (file) {
         if (const auto &failure = file->openFailure()) {
             switch (failure->problem()) {
             case PreferencesError::Problem::Damaged:
-                return found(Problem::Damaged, failure->message() + damagedOffer);
+                co_return found(Problem::Damaged, failure->message() + damagedOffer);
             case PreferencesError::Problem::ReadOnly:
-                return found(Problem::Unavailable, failure->message() + readOnlyAdvice);
+                co_return found(Problem::Unavailable, failure->message() + readOnlyAdvice);
             case PreferencesError::Problem::Other:
-                return found(Problem::Unavailable, failure->message());
+                co_return found(Problem::Unavailable, failure->message());
             }
         }
         if (const auto damage = file->checkIntegrity()) {
-            return found(damage->problem() == PreferencesError::Problem::Damaged
-                             ? Problem::Damaged
-                             : Problem::Unavailable,
-                         damage->message() +
-                             (damage->problem() == PreferencesError::Problem::Damaged ? damagedOffer
-                                                                                      : QString()));
+            const bool damaged = damage->problem() == PreferencesError::Problem::Damaged;
+            co_return found(damaged ? Problem::Damaged : Problem::Unavailable,
+                            damage->message() + (damaged ? damagedOffer : QString()));
         }
     }
+    // What is needed of the file once the lists are parsed is taken now: the services may be
+    // gone by then.
+    const bool hasFile = file != nullptr;
+    const bool readOnly = file && file->isReadOnly();
+    const QString path = file ? file->path() : QString();
     QList<LocalStore::UnreadableList> lists;
     try {
-        lists = store.findUnreadableLists();
+        lists = co_await store.findUnreadableLists();
     } catch (const LocalStoreError &error) {
-        return found(Problem::Unavailable, error.message());
+        co_return found(Problem::Unavailable, error.message());
     }
-    if (file && file->isReadOnly()) {
+    if (readOnly) {
         QString message =
             QStringLiteral("Le fichier des données « %1 » ou son dossier est en lecture seule.")
-                .arg(QDir::toNativeSeparators(file->path()));
+                .arg(QDir::toNativeSeparators(path));
         for (const auto &list : std::as_const(lists))
             message += QStringLiteral("\n\n") + list.message;
-        return found(Problem::ReadOnly, message + readOnlyAdvice);
+        co_return found(Problem::ReadOnly, message + readOnlyAdvice);
     }
-    if (lists.isEmpty()) return {};
+    if (lists.isEmpty()) co_return StoreCheck{};
     StoreCheck check;
     QStringList messages;
     for (const auto &list : std::as_const(lists)) {
@@ -78,9 +80,9 @@ StoreCheck StoreCheck::run(Preferences &preferences, LocalStore &store)
         check.unreadableKeys.append(list.key);
     }
     // Without a file beside which to keep them, the lists are only reported.
-    check.problem = file ? Problem::UnreadableLists : Problem::Unavailable;
-    check.message = messages.join(QStringLiteral("\n\n")) + (file ? listsOffer : QString());
-    return check;
+    check.problem = hasFile ? Problem::UnreadableLists : Problem::Unavailable;
+    check.message = messages.join(QStringLiteral("\n\n")) + (hasFile ? listsOffer : QString());
+    co_return check;
 }
 
 QString StoreCheck::setAside(Preferences &preferences, LocalStore &store, const Clock &clock) const

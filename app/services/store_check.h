@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <qcoro/qcorotask.h>
+
 namespace vp {
 
 class Clock;
@@ -34,8 +36,10 @@ struct StoreCheck
     }
 
     // Looks at the store. `preferences` is the one `store` uses; only a PreferencesFile can be
-    // found damaged or read-only, and have its lists set aside (beside its file).
-    static StoreCheck run(Preferences &preferences, LocalStore &store);
+    // found damaged or read-only, and have its lists set aside (beside its file). The lists are
+    // parsed on a worker thread, the long part with a large store; neither store is used once
+    // that has started.
+    static QCoro::Task<StoreCheck> run(Preferences &preferences, LocalStore &store);
 
     // Sets aside what the check found: the whole database file for Damaged, each unreadable
     // list for UnreadableLists, the clock giving the time in the names. Returns the French

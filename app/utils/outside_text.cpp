@@ -60,7 +60,11 @@ QString cutWithEllipsis(QStringView text, qsizetype maxLength)
 
 QString shownFromOutside(QStringView text, qsizetype maxLength)
 {
-    return cutWithEllipsis(withoutInvisibleControls(text), maxLength);
+    // Only the beginning of a text of megabytes is looked at, with room for the controls that
+    // are dropped; a text made mostly of them is cut sooner.
+    const qsizetype looked = maxLength * 4;
+    if (text.size() <= looked) return cutWithEllipsis(withoutInvisibleControls(text), maxLength);
+    return cutWithEllipsis(withoutInvisibleControls(text.left(looked)) + u'…', maxLength);
 }
 
 } // namespace vp

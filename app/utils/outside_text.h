@@ -17,7 +17,8 @@ QString withoutInvisibleControls(QStringView text);
 // fits is returned whole. A surrogate pair is never split.
 QString cutWithEllipsis(QStringView text, qsizetype maxLength);
 
-// Both: what a screen shows of an outside text in a place of bounded size.
+// Both: what a screen shows of an outside text in a place of bounded size. Only the first
+// 4 x `maxLength` characters are read, so a text of megabytes costs no more than a short one.
 QString shownFromOutside(QStringView text, qsizetype maxLength);
 
 } // namespace vp

@@ -1,11 +1,17 @@
 // Loaded into a program with LD_PRELOAD by the start-up benchmark, so that the real program runs
 // unchanged: once the first window the program shows has painted its first frame, prints
-// "ready <proportional set size> <private pages>", in kB, and quits the program.
+// "ready <proportional set size> <private pages>", in kB. Then it watches the event loop for
+// VP_PROBE_WATCH_MS milliseconds (none when unset) with a timer due every millisecond, prints
+// "free <first answer> <longest pause>", in milliseconds after the first frame, and quits the
+// program: the first answer is when the window could first have answered a click, the longest
+// pause the longest the window could not answer one.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,6 +30,11 @@ long rollupKb(const char *field)
     return -1;
 }
 
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 class FirstFrame : public QObject
 {
   protected:
@@ -32,19 +43,50 @@ class FirstFrame : public QObject
         if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->window()->isVisible()) {
             m_seen = true;
-            // The rest of the frame is painted in the same pass; report once it is done.
-            QTimer::singleShot(0, qApp, [] {
+            m_sinceFrame.start();
+            // The rest of the frame is painted in the same pass; report once it is done. The
+            // program's own work queued after its first frame comes after this.
+            QTimer::singleShot(0, qApp, [this] {
                 std::printf("ready %ld %ld\n", rollupKb("Pss:"),
                             rollupKb("Private_Dirty:") + rollupKb("Private_Clean:"));
                 std::fflush(stdout);
-                QCoreApplication::quit();
+                watchLoop();
             });
         }
         return false;
     }
 
   private:
+    void watchLoop()
+    {
+        const int watchMs = qEnvironmentVariableIntValue("VP_PROBE_WATCH_MS");
+        if (watchMs <= 0) {
+            QCoreApplication::quit();
+            return;
+        }
+        auto *tick = new QTimer(this);
+        tick->setTimerType(Qt::PreciseTimer);
+        tick->setInterval(1);
+        m_lastTick = msSince(m_sinceFrame);
+        connect(tick, &QTimer::timeout, this, [this, tick, watchMs] {
+            const double now = msSince(m_sinceFrame);
+            if (m_firstAnswer < 0) m_firstAnswer = now;
+            m_longestPause = std::max(m_longestPause, now - m_lastTick);
+            m_lastTick = now;
+            if (now < watchMs) return;
+            tick->stop();
+            std::printf("free %.2f %.2f\n", m_firstAnswer, m_longestPause);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        tick->start();
+    }
+
     bool m_seen = false;
+    QElapsedTimer m_sinceFrame;
+    double m_lastTick = 0;
+    double m_firstAnswer = -1;
+    double m_longestPause = 0;
 };
 
 void watchFirstFrame()

@@ -25,10 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <array>
@@ -155,6 +157,26 @@ class KioskScreenTest : public ::testing::Test
             if (request.method == "POST" && request.path == path) found.append(request.body);
         }
         return found;
+    }
+
+    // Whether `widget` lies wholly within what the screen's page shows.
+    bool inView(QWidget *widget) const
+    {
+        auto *scroll = pushed ? pushed->findChild<QScrollArea *>() : nullptr;
+        if (!scroll || !widget) return false;
+        const QRect area(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+        return scroll->viewport()->rect().contains(area);
+    }
+
+    // Scrolls down to `button` and presses it with the focus on it, as a user of the keyboard or
+    // the mouse would.
+    void pressWithFocus(const QString &name)
+    {
+        auto *button = find<QAbstractButton>(name);
+        ASSERT_TRUE(button && button->isEnabled()) << name.toStdString();
+        pushed->findChild<QScrollArea *>()->ensureWidgetVisible(button);
+        button->setFocus(Qt::TabFocusReason);
+        button->click();
     }
 
     int posts() const

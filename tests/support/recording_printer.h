@@ -9,14 +9,14 @@
 
 namespace vp::test {
 
-// A network printer on 127.0.0.1 that keeps every byte it receives and never closes a
-// connection itself.
+// A network printer on 127.0.0.1 (or another loopback address) that keeps every byte it receives
+// and never closes a connection itself.
 class RecordingPrinter
 {
   public:
-    RecordingPrinter()
+    explicit RecordingPrinter(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost))
     {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        EXPECT_TRUE(m_server.listen(address, 0));
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket *client = m_server.nextPendingConnection()) {
                 ++connections;

@@ -1,11 +1,11 @@
 #include "ui/editor/playlist_editor_screen.h"
 
 #include "ui/editor/dialog_registry.h"
+#include "ui/editor/editor_row_list.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 
 #include "app_services.h"
-#include "models/round_item.h"
 #include "models/screen_type.h"
 #include "services/device_api.h"
 #include "services/local_store.h"
@@ -13,7 +13,6 @@
 #include "services/send_manifest.h"
 #include "ui/editor/item_dispatch.h"
 #include "ui/editor/overlay_settings_sheet.h"
-#include "ui/editor/playlist_item_tile.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -22,11 +21,9 @@
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
-#include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/painted_shadow.h"
-#include "ui/kit/rounded_surface.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/snack_bar.h"
@@ -36,7 +33,6 @@
 #include "ui/players/screen_type_schematic.h"
 #include "ui/players/send_to_player.h"
 #include "utils/user_error.h"
-#include "utils/uuid.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -50,7 +46,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -58,7 +53,6 @@ namespace vp {
 
 namespace {
 
-const QString kRoundWire = QStringLiteral("round");
 // The floating add button's place: a band of its own between the list and the send bar, so it
 // never lies over a row's controls wherever the list is scrolled.
 constexpr int kAddButtonSize = 56;
@@ -74,20 +68,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name)
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
-}
-
-QToolButton *smallIconButton(const QString &icon, const QString &tooltip, const char *name,
-                             QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(materialIcon(icon, appColorScheme().onSurfaceVariant, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    return button;
 }
 
 QString shapeTitle(bool round)
@@ -112,29 +92,6 @@ QString unfitMessage(int count)
                           "orange.")
         .arg(count);
 }
-
-// `key`, or, when an earlier row of the same redraw already has it (a programme file may repeat
-// an item id), the same key told apart by its rank, so that no two rows share one widget.
-template <typename T> QString distinctKey(const QString &key, const QHash<QString, T> &taken)
-{
-    if (!taken.contains(key)) return key;
-    for (int rank = 2;; ++rank) {
-        const QString ranked = key + QLatin1Char('#') + QString::number(rank);
-        if (!taken.contains(ranked)) return ranked;
-    }
-}
-
-// Where the item of a tile stands in the item list since the last redraw, which its signals act on.
-const char *const kItemPosition = "itemPosition";
-
-void setTilePosition(PlaylistItemTile *tile, int position)
-{
-    tile->setProperty(kItemPosition, position);
-}
-
-// A row that is not laid out has no width to be measured at: it stands in for its height until it
-// is. Tall, so that only a few rows are made meanwhile.
-constexpr int kUnmeasuredRowHeight = 200;
 
 // Store writes of this screen, with the store's French reason on failure; empty when done.
 QCoro::Task<QString> failureOf(QCoro::Task<> write)
@@ -206,232 +163,26 @@ std::pair<QLabel *, QLabel *> addTexts(QHBoxLayout *line, QWidget *parent, const
 
 } // namespace
 
-// The card of a batch of photos: its count, the summary of their durations, and, unfolded, one
-// indented tile per member. Member tiles are kept by item id like the rows.
-class PlaylistEditorScreen::BatchCard : public QFrame
-{
-  public:
-    // `sample`: the card is only measured, for one batch after another.
-    BatchCard(PlaylistEditorScreen *screen, const QString &groupId, QWidget *parent,
-              bool sample = false)
-        : QFrame(parent), m_screen(screen), m_groupId(groupId), m_sample(sample)
-    {
-        setObjectName(QStringLiteral("photoBatchCard"));
-        const ColorScheme &scheme = appColorScheme();
-        // Painted: a style sheet per card would be parsed and polished again for each batch.
-        m_background = scheme.surfaceContainerLow;
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(12, 8, 8, 8);
-        layout->setSpacing(6);
-
-        auto *head = new QHBoxLayout;
-        head->setSpacing(12);
-        head->addWidget(makeIconLabel(QStringLiteral("photo_library"), 28, scheme.primary, this));
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        m_title = plainLabel(QString(), this, "batchTitle");
-        QFont bold = m_title->font();
-        bold.setBold(true);
-        m_title->setFont(bold);
-        texts->addWidget(m_title);
-        m_summary = makeSecondaryLabel(QString(), this);
-        m_summary->setObjectName(QStringLiteral("batchSummary"));
-        texts->addWidget(m_summary);
-        head->addLayout(texts, 1);
-        m_toggle = smallIconButton(QStringLiteral("expand_more"), QString(), "batchToggle", this);
-        connect(m_toggle, &QToolButton::clicked, this, [this] {
-            if (m_screen) m_screen->toggleExpanded(m_groupId);
-        });
-        head->addWidget(m_toggle);
-        QToolButton *remove =
-            smallIconButton(QStringLiteral("delete_sweep"), QStringLiteral("Supprimer tout le lot"),
-                            "batchDeleteAll", this);
-        connect(remove, &QToolButton::clicked, this, [this] {
-            if (m_screen) m_screen->deleteGroup(m_start, m_count);
-        });
-        head->addWidget(remove);
-        layout->addLayout(head);
-
-        m_members = new QWidget(this);
-        m_members->setObjectName(QStringLiteral("batchMembers"));
-        m_membersLayout = new QVBoxLayout(m_members);
-        m_membersLayout->setContentsMargins(24, 0, 0, 0);
-        m_membersLayout->setSpacing(6);
-        layout->addWidget(m_members);
-    }
-
-    void update(const QList<PlaylistItem> &members, int start, bool round, bool expanded)
-    {
-        m_start = start;
-        m_count = static_cast<int>(members.size());
-        m_title->setText(QStringLiteral("%1 photos").arg(m_count));
-        m_summary->setText(batchDurationSummary(members));
-        if (!m_expanded || *m_expanded != expanded) {
-            m_expanded = expanded;
-            const QString tip =
-                expanded ? QStringLiteral("Replier le lot") : QStringLiteral("Déplier le lot");
-            m_toggle->setToolTip(tip);
-            m_toggle->setAccessibleName(tip);
-            m_toggle->setIcon(materialIcon(expanded ? QStringLiteral("expand_less")
-                                                    : QStringLiteral("expand_more"),
-                                           appColorScheme().onSurfaceVariant, 20));
-            m_members->setVisible(expanded);
-        }
-        if (!expanded) return; // tiles are made when they are first shown
-
-        QHash<QString, PlaylistItemTile *> kept;
-        for (int k = 0; k < members.size(); ++k) {
-            const PlaylistItem &member = members.at(k);
-            // A sample's tiles serve each batch measured in turn, by their place.
-            const QString key = m_sample ? QString::number(k) : distinctKey(member.id, kept);
-            PlaylistItemTile *tile = m_tiles.take(key);
-            if (!tile) {
-                tile = new PlaylistItemTile(member, round, false, *m_screen->m_services.clock,
-                                            m_members);
-                m_screen->wireTile(tile, true);
-            } else if (!(tile->item() == member) || m_round != round) {
-                tile->setItem(member, round, false);
-            }
-            tile->setExpanded(m_screen->m_unfoldedVideos.contains(member.id));
-            if (m_membersLayout->indexOf(tile) != k) {
-                m_membersLayout->removeWidget(tile);
-                m_membersLayout->insertWidget(k, tile);
-            }
-            tile->show();
-            kept.insert(key, tile);
-            setTilePosition(tile, start + k);
-        }
-        for (PlaylistItemTile *gone : std::as_const(m_tiles)) {
-            if (m_sample) {
-                delete gone;
-                continue;
-            }
-            gone->hide();
-            gone->deleteLater();
-        }
-        m_tiles = kept;
-        m_round = round;
-    }
-
-  protected:
-    void paintEvent(QPaintEvent *) override { paintRoundedSurface(this, m_background, 12); }
-
-  private:
-    QColor m_background;
-    QPointer<PlaylistEditorScreen> m_screen;
-    QString m_groupId;
-    bool m_sample;
-    int m_start = 0;
-    int m_count = 0;
-    bool m_round = false;
-    std::optional<bool> m_expanded;
-    QLabel *m_title = nullptr;
-    QLabel *m_summary = nullptr;
-    QToolButton *m_toggle = nullptr;
-    QWidget *m_members = nullptr;
-    QVBoxLayout *m_membersLayout = nullptr;
-    QHash<QString, PlaylistItemTile *> m_tiles;
-};
-
-// One line of the list: the item's tile or the batch card, with the three move buttons.
-class PlaylistEditorScreen::Row : public QWidget
-{
-  public:
-    Row(PlaylistEditorScreen *screen, const QString &key, bool isBatch, QWidget *parent)
-        : QWidget(parent), m_key(key), m_isBatch(isBatch)
-    {
-        setObjectName(QStringLiteral("editorRow"));
-        setProperty("rowKey", key);
-        m_layout = new QHBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(4);
-
-        auto *moves = new QVBoxLayout;
-        moves->setSpacing(0);
-        QPointer<PlaylistEditorScreen> guard(screen);
-        m_up = smallIconButton(QStringLiteral("arrow_upward"), QStringLiteral("Monter d’un cran"),
-                               "moveUpButton", this);
-        connect(m_up, &QToolButton::clicked, this, [this, guard] {
-            if (guard) guard->moveRow(m_position, -1);
-        });
-        m_move = smallIconButton(QStringLiteral("swap_vert"), QStringLiteral("Déplacer"),
-                                 "moveToButton", this);
-        connect(m_move, &QToolButton::clicked, this, [this, guard] {
-            if (guard) guard->pickPosition(m_position);
-        });
-        m_down = smallIconButton(QStringLiteral("arrow_downward"),
-                                 QStringLiteral("Descendre d’un cran"), "moveDownButton", this);
-        connect(m_down, &QToolButton::clicked, this, [this, guard] {
-            if (guard) guard->moveRow(m_position, +1);
-        });
-        moves->addWidget(m_up);
-        moves->addWidget(m_move);
-        moves->addWidget(m_down);
-        moves->addStretch(1);
-        m_layout->addLayout(moves);
-    }
-
-    bool isBatch() const { return m_isBatch; }
-    const QString &key() const { return m_key; }
-
-    void setContent(QWidget *content) { m_layout->insertWidget(0, content, 1); }
-
-    void setPosition(int position, int rowCount)
-    {
-        m_position = position;
-        m_up->setEnabled(position > 0);
-        m_move->setEnabled(rowCount >= 2);
-        m_down->setEnabled(position < rowCount - 1);
-    }
-
-    PlaylistItemTile *tile = nullptr;
-    BatchCard *card = nullptr;
-    // What a single row's tile was last given besides its item.
-    bool shownRound = false;
-    bool shownTrim = false;
-
-  private:
-    QString m_key;
-    bool m_isBatch;
-    int m_position = 0;
-    QHBoxLayout *m_layout = nullptr;
-    QToolButton *m_up = nullptr;
-    QToolButton *m_move = nullptr;
-    QToolButton *m_down = nullptr;
-};
-
 PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services, DialogRegistry &dialogs,
                                            std::optional<SavedPlaylist> playlist,
                                            std::optional<Device> device, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi()),
-      m_playlist(std::move(playlist)), m_device(std::move(device))
+      m_session(services.apiKeys, std::move(playlist), std::move(device))
 {
     setObjectName(QStringLiteral("playlistEditorScreen"));
-    if (m_playlist) {
-        m_localId = m_playlist->localId;
-        m_loop = m_playlist->loop;
-        m_items = m_playlist->items;
-        m_overlay = m_playlist->overlay;
-        m_theme = m_playlist->theme;
-    } else {
-        m_localId = newUuid();
-        m_theme = QStringLiteral("noir");
-    }
-    for (const PlaylistItem &item : std::as_const(m_items)) {
-        if (item.type == PlaylistItemType::video) {
-            m_trimmedVideos.insert(item.id, item.durationSec.has_value());
-        }
-    }
-    m_round =
-        (m_playlist && m_playlist->roundScreen) || (m_device && m_device->screenType == kRoundWire);
-
     buildLayout();
     refresh();
-    m_storedContent = contentOf(buildSavedPlaylist());
-
-    if (!m_round && !m_device && m_playlist && m_playlist->lastSentToDeviceId) {
-        detectRound(*m_playlist->lastSentToDeviceId);
+    // The field may not take the stored name as it is (a very long one is cut): what it shows is
+    // what the store is deemed to have.
+    if (m_nameField->text() != m_session.name()) {
+        m_session.setName(m_nameField->text());
+        m_session.markStored(m_session.toSaved(m_services.clock->now()));
     }
+    connect(m_nameField, &QLineEdit::textChanged, this,
+            [this](const QString &name) { m_session.setName(name); });
+
+    if (const std::optional<QString> lastDeviceId = m_session.playerToCheckForShape())
+        detectRound(*lastDeviceId);
 }
 
 PlaylistEditorScreen::~PlaylistEditorScreen() = default;
@@ -446,7 +197,7 @@ void PlaylistEditorScreen::buildLayout()
     // The bar's title place holds the name field.
     auto *bar = new AppBar(QString(), this);
     bar->titleLabel()->hide();
-    m_nameField = new QLineEdit(m_playlist ? m_playlist->name : QString(), bar);
+    m_nameField = new QLineEdit(m_session.name(), bar);
     m_nameField->setObjectName(QStringLiteral("playlistNameField"));
     m_nameField->setPlaceholderText(QStringLiteral("Nom du programme"));
     m_nameField->setFrame(false);
@@ -466,9 +217,10 @@ void PlaylistEditorScreen::buildLayout()
     column->setContentsMargins(8, 0, 8, 8);
     column->setSpacing(4);
 
-    m_loopSwitch = new SwitchRow(QStringLiteral("Lecture en boucle"), QString(), m_loop, page);
+    m_loopSwitch =
+        new SwitchRow(QStringLiteral("Lecture en boucle"), QString(), m_session.loops(), page);
     m_loopSwitch->setObjectName(QStringLiteral("loopSwitch"));
-    connect(m_loopSwitch, &SwitchRow::toggled, this, [this](bool on) { m_loop = on; });
+    connect(m_loopSwitch, &SwitchRow::toggled, this, [this](bool on) { m_session.setLoop(on); });
     column->addWidget(m_loopSwitch);
 
     m_overlayLine = new ClickableLine(page);
@@ -502,14 +254,25 @@ void PlaylistEditorScreen::buildLayout()
             .arg(scheme.secondaryContainer.name(), scheme.onSecondaryContainer.name()));
     column->addWidget(m_roundBand);
 
-    m_rowList = new QWidget(page);
-    m_rowList->setObjectName(QStringLiteral("rowList"));
-    auto *rowsLayout = new QVBoxLayout(m_rowList);
-    rowsLayout->setContentsMargins(0, 4, 0, 0);
-    m_rowColumn = new LazyColumn(scroll, m_rowList, 8);
-    rowsLayout->addWidget(m_rowColumn);
-    m_samples = new QWidget(m_rowColumn);
-    m_samples->hide();
+    EditorRowList::Actions actions;
+    actions.moveRow = [this](int row, int delta) { moveRow(row, delta); };
+    actions.pickPosition = [this](int row) { pickPosition(row); };
+    actions.editItem = [this](int index) { editItem(index); };
+    actions.deleteItem = [this](int index) { redrawIf(m_session.removeItem(index)); };
+    actions.deleteItems = [this](int start, int count) {
+        redrawIf(m_session.removeItems(start, count));
+    };
+    actions.setDuration = [this](int index, std::optional<int> seconds) {
+        redrawIf(m_session.setDuration(index, seconds));
+    };
+    actions.setKeepAspect = [this](int index, bool keep) {
+        redrawIf(m_session.setKeepAspect(index, keep));
+    };
+    actions.setTransition = [this](int index, const QString &transition) {
+        redrawIf(m_session.setTransition(index, transition));
+    };
+    actions.setTrimmed = [this](int index, bool on) { redrawIf(m_session.setTrimmed(index, on)); };
+    m_rowList = new EditorRowList(m_session, *m_services.clock, scroll, std::move(actions), page);
     column->addWidget(m_rowList);
 
     m_emptyText = new QLabel(QStringLiteral("Ce programme est vide.\nAppuyez sur + pour ajouter "
@@ -594,20 +357,21 @@ QString PlaylistEditorScreen::overlaySummary(const ProgramOverlay &overlay)
 
 void PlaylistEditorScreen::refresh()
 {
-    m_overlayLine->setVisible(!m_round);
-    m_overlaySummary->setText(overlaySummary(m_overlay));
+    m_overlayLine->setVisible(!m_session.isRound());
+    m_overlaySummary->setText(overlaySummary(m_session.overlay()));
 
     // The drawing has no setter for its shape: a new one replaces it.
     delete m_shapeDrawing;
-    m_shapeDrawing = new ScreenTypeSchematic(m_round ? ScreenType::round : ScreenType::landscape,
-                                             26, std::nullopt, m_shapeLine);
+    m_shapeDrawing =
+        new ScreenTypeSchematic(m_session.isRound() ? ScreenType::round : ScreenType::landscape, 26,
+                                std::nullopt, m_shapeLine);
     m_shapeDrawing->setObjectName(QStringLiteral("shapeSchematic"));
     m_shapeDrawing->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_shapeLine->lineLayout()->insertWidget(0, m_shapeDrawing);
-    m_shapeTitle->setText(shapeTitle(m_round));
-    m_shapeSubtitle->setText(shapeSubtitle(m_round));
+    m_shapeTitle->setText(shapeTitle(m_session.isRound()));
+    m_shapeSubtitle->setText(shapeSubtitle(m_session.isRound()));
 
-    m_roundBand->setVisible(m_round);
+    m_roundBand->setVisible(m_session.isRound());
     refreshRows();
     refreshBusy();
 }
@@ -628,213 +392,50 @@ void PlaylistEditorScreen::refreshBusy()
     m_sendSpinner->setVisible(m_sending);
 }
 
-void PlaylistEditorScreen::wireTile(PlaylistItemTile *tile, bool inBatch)
-{
-    // The tile acts on the place its item has now, which the last redraw recorded.
-    const auto at = [tile] { return tile->property(kItemPosition).toInt(); };
-    connect(tile, &PlaylistItemTile::editRequested, this, [this, at] { editItem(at()); });
-    connect(tile, &PlaylistItemTile::deleteRequested, this, [this, at] { deleteItem(at()); });
-    connect(tile, &PlaylistItemTile::durationChanged, this,
-            [this, at](std::optional<int> seconds) { onDurationChanged(at(), seconds); });
-    connect(tile, &PlaylistItemTile::keepAspectToggled, this,
-            [this, at](bool keep) { onToggleKeepAspect(at(), keep); });
-    connect(tile, &PlaylistItemTile::transitionChanged, this,
-            [this, at](const QString &transition) { onTransitionChanged(at(), transition); });
-    connect(tile, &PlaylistItemTile::expandedToggled, this, [this, tile](bool expanded) {
-        if (expanded) {
-            m_unfoldedVideos.insert(tile->item().id);
-        } else {
-            m_unfoldedVideos.remove(tile->item().id);
-        }
-        // The row is taller or shorter now.
-        refreshRows();
-    });
-    // Members of a batch are never cut: they are photos.
-    if (!inBatch) {
-        connect(tile, &PlaylistItemTile::trimVideoToggled, this,
-                [this, at](bool on) { onToggleTrimVideo(at(), on); });
-    }
-}
-
 void PlaylistEditorScreen::refreshRows()
 {
-    m_shownRows = buildRows(m_items);
-    const int rowCount = static_cast<int>(m_shownRows.size());
-    QStringList keys;
-    keys.reserve(rowCount);
-    QHash<QString, int> indexes;
-    indexes.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        const QString key = distinctKey(m_shownRows.at(r).key(m_items), indexes);
-        indexes.insert(key, r);
-        keys.append(key);
-    }
-    m_rowKeys = keys;
-    m_rowIndexes = std::move(indexes);
-
-    m_rowList->setVisible(!m_items.isEmpty());
-    m_emptyText->setVisible(m_items.isEmpty());
-    m_rowColumn->setKeyedRows(
-        std::move(keys), [this](int width) { return rowHeights(width); },
-        [this](int index, QWidget *parent) { return makeRow(index, parent); },
-        [this](int index, QWidget *widget) { return showRow(index, static_cast<Row *>(widget)); });
+    m_emptyText->setVisible(m_session.items().isEmpty());
+    m_rowList->refresh();
 }
 
-QWidget *PlaylistEditorScreen::makeRow(int index, QWidget *parent)
+void PlaylistEditorScreen::redrawIf(bool changed)
 {
-    const PlaylistRow &row = m_shownRows.at(index);
-    auto *widget = new Row(this, m_rowKeys.at(index), row.isBatch, parent);
-    if (row.isBatch) {
-        widget->card = new BatchCard(this, row.groupId, widget);
-        widget->setContent(widget->card);
-    } else {
-        const PlaylistItem &item = m_items.at(row.start);
-        widget->tile =
-            new PlaylistItemTile(item, m_round, isTrimmed(item.id), *m_services.clock, widget);
-        wireTile(widget->tile, false);
-        widget->setContent(widget->tile);
-    }
-    fillRow(index, widget, true);
-    return widget;
+    if (changed) refreshRows();
 }
 
-bool PlaylistEditorScreen::showRow(int index, Row *widget)
+QStringList PlaylistEditorScreen::shownRowKeys() const
 {
-    if (widget->isBatch() != m_shownRows.at(index).isBatch) return false;
-    fillRow(index, widget, true);
-    return true;
-}
-
-void PlaylistEditorScreen::fillRow(int index, Row *widget, bool live)
-{
-    const PlaylistRow &row = m_shownRows.at(index);
-    if (row.isBatch) {
-        widget->card->update(m_items.mid(row.start, row.count), row.start, m_round,
-                             m_expandedGroups.contains(row.groupId));
-    } else {
-        const PlaylistItem &item = m_items.at(row.start);
-        const bool trim = isTrimmed(item.id);
-        // setItem redraws the tile: skipped when nothing it shows changed.
-        if (!(widget->tile->item() == item) || widget->shownRound != m_round ||
-            widget->shownTrim != trim) {
-            widget->tile->setItem(item, m_round, trim);
-        }
-        widget->tile->setExpanded(m_unfoldedVideos.contains(item.id));
-        setTilePosition(widget->tile, row.start);
-        widget->shownRound = m_round;
-        widget->shownTrim = trim;
-    }
-    if (live) widget->setPosition(index, static_cast<int>(m_shownRows.size()));
-}
-
-QList<int> PlaylistEditorScreen::rowHeights(int width)
-{
-    const int rowCount = static_cast<int>(m_shownRows.size());
-    if (!m_rowColumn->isVisible()) return QList<int>(rowCount, kUnmeasuredRowHeight);
-    QList<int> heights;
-    heights.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        const PlaylistRow &row = m_shownRows.at(r);
-        const PlaylistItem &first = m_items.at(row.start);
-        MeasuredRow face;
-        face.round = m_round;
-        face.width = width;
-        if (row.isBatch) {
-            face.unfolded = m_expandedGroups.contains(row.groupId);
-            for (int k = 0; face.unfolded && k < row.count; ++k)
-                face.unfoldedMembers.append(
-                    m_unfoldedVideos.contains(m_items.at(row.start + k).id));
-        } else {
-            face.trim = isTrimmed(first.id);
-            face.unfolded = m_unfoldedVideos.contains(first.id);
-        }
-        // Compared in place: copying every item at each change would cost more than the rest.
-        MeasuredRow &known = m_measuredRows[m_rowKeys.at(r)];
-        if (!known.sameFaceAs(face) || known.items.size() != row.count ||
-            !std::equal(known.items.cbegin(), known.items.cend(), m_items.cbegin() + row.start)) {
-            face.items = m_items.mid(row.start, row.count);
-            face.height = measureRow(r, width);
-            known = std::move(face);
-        }
-        heights.append(known.height);
-    }
-    // Rows gone are forgotten once they outnumber those left.
-    if (m_measuredRows.size() > 2 * rowCount) {
-        for (auto it = m_measuredRows.begin(); it != m_measuredRows.end();) {
-            it = m_rowIndexes.contains(it.key()) ? std::next(it) : m_measuredRows.erase(it);
-        }
-    }
-    return heights;
-}
-
-int PlaylistEditorScreen::measureRow(int index, int width)
-{
-    const PlaylistRow &row = m_shownRows.at(index);
-    // One sample per face that a change of item would make again: a batch, and a single item
-    // by video or not and address or not.
-    const PlaylistItem &first = m_items.at(row.start);
-    const int kind = row.isBatch ? 0
-                                 : 1 + (first.type == PlaylistItemType::video ? 1 : 0) +
-                                       (PlaylistItemTile::hasAddressSubtitle(first) ? 2 : 0);
-    Row *sample = m_sampleRows.value(kind);
-    if (!sample) {
-        sample = new Row(this, QString(), row.isBatch, m_samples);
-        if (row.isBatch) {
-            sample->card = new BatchCard(this, QString(), sample, true);
-            sample->setContent(sample->card);
-        } else {
-            sample->tile = new PlaylistItemTile(first, m_round, isTrimmed(first.id),
-                                                *m_services.clock, sample);
-            sample->setContent(sample->tile);
-        }
-        m_sampleRows.insert(kind, sample);
-    }
-    fillRow(index, sample, false);
-    // Never shown, the sample gets no layout requests: every size its layouts remember is
-    // forgotten before it is measured. Its names are dropped so that no search finds it.
-    sample->ensurePolished();
-    for (QWidget *widget : sample->findChildren<QWidget *>()) {
-        widget->setObjectName(QString());
-        widget->updateGeometry();
-    }
-    for (QLayout *layout : sample->findChildren<QLayout *>())
-        layout->invalidate();
-    sample->setObjectName(QString());
-    return sample->hasHeightForWidth() ? sample->heightForWidth(width)
-                                       : sample->sizeHint().height();
+    return m_rowList->keys();
 }
 
 QWidget *PlaylistEditorScreen::rowWidget(const QString &key) const
 {
-    return m_rowColumn->rowWidget(m_rowIndexes.value(key, -1));
-}
-
-void PlaylistEditorScreen::setItems(QList<PlaylistItem> items)
-{
-    m_items = std::move(items);
-    refreshRows();
+    return m_rowList->rowWidget(key);
 }
 
 void PlaylistEditorScreen::moveRow(int row, int delta)
 {
-    setItems(vp::moveRow(m_items, row, delta));
+    m_session.moveRow(row, delta);
+    refreshRows();
 }
 
 void PlaylistEditorScreen::moveRowTo(int from, int to)
 {
-    setItems(vp::moveRowTo(m_items, from, to));
+    m_session.moveRowTo(from, to);
+    refreshRows();
 }
 
 QCoro::Task<> PlaylistEditorScreen::pickPosition(int row)
 {
-    const QList<PlaylistRow> rows = buildRows(m_items);
+    const QList<PlaylistItem> &items = m_session.items();
+    const QList<PlaylistRow> rows = buildRows(items);
     if (row < 0 || row >= rows.size()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
 
     auto *sheet = new BottomSheet(this);
     sheet->setObjectName(QStringLiteral("positionSheet"));
-    QLabel *title = sheet->addTitle(QStringLiteral("Déplacer « ") +
-                                    rowLabel(rows.at(row), m_items) + QStringLiteral(" »"));
+    QLabel *title = sheet->addTitle(QStringLiteral("Déplacer « ") + rowLabel(rows.at(row), items) +
+                                    QStringLiteral(" »"));
     title->setObjectName(QStringLiteral("positionTitle"));
     title->setTextFormat(Qt::PlainText);
     QLabel *help =
@@ -850,7 +451,7 @@ QCoro::Task<> PlaylistEditorScreen::pickPosition(int row)
         number->setObjectName(QStringLiteral("positionNumber"));
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->lineLayout()->addWidget(number);
-        auto *label = new ElidedLabel(rowLabel(rows.at(r), m_items), line);
+        auto *label = new ElidedLabel(rowLabel(rows.at(r), items), line);
         label->setObjectName(QStringLiteral("positionLabel"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->lineLayout()->addWidget(label, 1);
@@ -873,63 +474,6 @@ QCoro::Task<> PlaylistEditorScreen::pickPosition(int row)
     const int result = co_await sheet->run();
     if (!stillShown(self) || result != OverlayDialog::Accepted || !chosen) co_return;
     moveRowTo(row, *chosen);
-}
-
-void PlaylistEditorScreen::onTransitionChanged(int index, const QString &transition)
-{
-    if (index < 0 || index >= m_items.size()) return;
-    m_items[index] = m_items.at(index).copyWith({.transition = transition});
-    refreshRows();
-}
-
-void PlaylistEditorScreen::onToggleKeepAspect(int index, bool keep)
-{
-    if (index < 0 || index >= m_items.size()) return;
-    m_items[index] = m_items.at(index).copyWith(
-        {.fit = keep ? QStringLiteral("contain") : QStringLiteral("cover")});
-    refreshRows();
-}
-
-void PlaylistEditorScreen::onDurationChanged(int index, std::optional<int> seconds)
-{
-    if (index < 0 || index >= m_items.size() || !seconds || *seconds <= 0) return;
-    m_items[index] = m_items.at(index).copyWith({.durationSec = *seconds});
-    refreshRows();
-}
-
-void PlaylistEditorScreen::onToggleTrimVideo(int index, bool on)
-{
-    if (index < 0 || index >= m_items.size()) return;
-    const PlaylistItem &item = m_items.at(index);
-    m_trimmedVideos.insert(item.id, on);
-    if (on) {
-        m_items[index] = item.copyWith({.durationSec = item.durationSec.value_or(10)});
-    } else {
-        m_items[index] = item.copyWith({.clearDurationSec = true});
-    }
-    refreshRows();
-}
-
-void PlaylistEditorScreen::deleteItem(int index)
-{
-    if (index < 0 || index >= m_items.size()) return;
-    QList<PlaylistItem> items = m_items;
-    m_trimmedVideos.remove(items.takeAt(index).id);
-    setItems(std::move(items));
-}
-
-void PlaylistEditorScreen::deleteGroup(int start, int count)
-{
-    if (start < 0 || count <= 0 || start + count > m_items.size()) return;
-    QList<PlaylistItem> items = m_items;
-    items.remove(start, count);
-    setItems(std::move(items));
-}
-
-void PlaylistEditorScreen::toggleExpanded(const QString &groupId)
-{
-    if (!m_expandedGroups.remove(groupId)) m_expandedGroups.insert(groupId);
-    refreshRows();
 }
 
 QCoro::Task<> PlaylistEditorScreen::pickShape()
@@ -964,7 +508,7 @@ QCoro::Task<> PlaylistEditorScreen::pickShape()
         line->lineLayout()->addWidget(drawing);
         addTexts(line->lineLayout(), line, option.title, option.subtitle, "shapeOptionTitle",
                  "shapeOptionSubtitle");
-        if (option.round == m_round) {
+        if (option.round == m_session.isRound()) {
             QLabel *check =
                 makeIconLabel(QStringLiteral("check_circle"), 24, QColor(0x2e, 0x7d, 0x32), line);
             check->setObjectName(QStringLiteral("shapeCheck"));
@@ -979,25 +523,24 @@ QCoro::Task<> PlaylistEditorScreen::pickShape()
     }
 
     const int result = co_await dialog->run();
-    if (!stillShown(self) || result != OverlayDialog::Accepted || !chosen || *chosen == m_round)
+    if (!stillShown(self) || result != OverlayDialog::Accepted || !chosen ||
+        *chosen == m_session.isRound())
         co_return;
-    m_round = *chosen;
+    m_session.setRound(*chosen);
     refresh();
-    if (!m_round) co_return;
-    const auto unfit =
-        std::count_if(m_items.cbegin(), m_items.cend(),
-                      [](const PlaylistItem &item) { return !fitsRoundScreen(item); });
-    if (unfit > 0) showSnackBar(this, unfitMessage(static_cast<int>(unfit)));
+    if (!m_session.isRound()) co_return;
+    const int unfit = m_session.unfitForRound();
+    if (unfit > 0) showSnackBar(this, unfitMessage(unfit));
 }
 
 QCoro::Task<> PlaylistEditorScreen::editOverlay()
 {
     QPointer<PlaylistEditorScreen> self(this);
     const std::optional<ProgramOverlay> edited =
-        co_await OverlaySettingsSheet::show(this, m_services, m_overlay);
+        co_await OverlaySettingsSheet::show(this, m_services, m_session.overlay());
     if (!stillShown(self) || !edited) co_return;
-    m_overlay = *edited;
-    m_overlaySummary->setText(overlaySummary(m_overlay));
+    m_session.setOverlay(*edited);
+    m_overlaySummary->setText(overlaySummary(m_session.overlay()));
 }
 
 QCoro::Task<> PlaylistEditorScreen::addItem()
@@ -1005,13 +548,10 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
     if (isBusy()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
     const QList<PlaylistItem> added =
-        co_await ItemDispatch::add(this, m_services, m_dialogs, m_round);
+        co_await ItemDispatch::add(this, m_services, m_dialogs, m_session.isRound());
     if (!stillShown(self) || added.isEmpty()) co_return;
-    // Imported videos play in full until the user cuts them.
-    for (const PlaylistItem &item : added) {
-        if (item.type == PlaylistItemType::video) m_trimmedVideos.insert(item.id, false);
-    }
-    setItems(m_items + added);
+    m_session.addItems(added);
+    refreshRows();
     // The new items go at the end, maybe below the fold: the list shows its end, now and once it
     // has grown with them.
     auto *scroll = findChild<QScrollArea *>(QStringLiteral("editorScroll"));
@@ -1027,16 +567,14 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
 
 QCoro::Task<> PlaylistEditorScreen::editItem(int index)
 {
-    if (index < 0 || index >= m_items.size()) co_return;
+    if (index < 0 || index >= m_session.items().size()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
-    const QString id = m_items.at(index).id;
+    const QString id = m_session.items().at(index).id;
     const std::optional<PlaylistItem> edited =
-        co_await ItemDispatch::edit(this, m_dialogs, m_items.at(index));
+        co_await ItemDispatch::edit(this, m_dialogs, m_session.items().at(index));
     // The dialog covered the list, so the item is still where it was; checked all the same.
-    if (!stillShown(self) || !edited || index >= m_items.size() || m_items.at(index).id != id)
-        co_return;
-    m_items[index] = *edited;
-    refreshRows();
+    if (!stillShown(self) || !edited) co_return;
+    redrawIf(m_session.replaceItem(index, id, *edited));
 }
 
 QCoro::Task<> PlaylistEditorScreen::detectRound(QString lastDeviceId)
@@ -1049,32 +587,12 @@ QCoro::Task<> PlaylistEditorScreen::detectRound(QString lastDeviceId)
         // The shape stays as stored: a lookup that fails is not worth a message.
     }
     if (!stillShown(self)) co_return;
-    for (const Device &device : std::as_const(devices)) {
-        if (device.id == lastDeviceId && device.screenType == kRoundWire && !m_round) {
-            m_round = true;
-            refresh();
-            break;
-        }
-    }
+    if (m_session.takeShapeFrom(devices, lastDeviceId)) refresh();
 }
 
 SavedPlaylist PlaylistEditorScreen::buildSavedPlaylist() const
 {
-    SavedPlaylist saved;
-    saved.localId = m_localId;
-    const QString name = m_nameField->text().trimmed();
-    saved.name = name.isEmpty() ? QStringLiteral("Programme sans nom") : name;
-    saved.loop = m_loop;
-    saved.items = m_items;
-    saved.overlay = m_overlay;
-    saved.theme = m_theme;
-    saved.updatedAt = PreciseDateTime(m_services.clock->now());
-    if (m_playlist) {
-        saved.lastSentToDeviceId = m_playlist->lastSentToDeviceId;
-        saved.lastSentVersion = m_playlist->lastSentVersion;
-    }
-    saved.roundScreen = m_round;
-    return saved;
+    return m_session.toSaved(m_services.clock->now());
 }
 
 QCoro::Task<> PlaylistEditorScreen::saveLocally()
@@ -1086,7 +604,7 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
     const SavedPlaylist saved = buildSavedPlaylist();
     const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
     if (!self) co_return;
-    if (failure.isNull()) m_storedContent = contentOf(saved);
+    if (failure.isNull()) m_session.markStored(saved);
     if (!stillShown(self)) co_return;
     m_saving = false;
     refreshBusy();
@@ -1100,7 +618,7 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
 
 QCoro::Task<std::optional<Device>> PlaylistEditorScreen::resolveTargetDevice()
 {
-    if (m_device) co_return m_device;
+    if (m_session.target()) co_return m_session.target();
     QPointer<PlaylistEditorScreen> self(this);
     QList<Device> devices;
     QString failure;
@@ -1123,7 +641,7 @@ QCoro::Task<> PlaylistEditorScreen::send()
 {
     if (isBusy()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
-    if (m_items.isEmpty()) {
+    if (!m_session.canSend()) {
         showSnackBar(this, QStringLiteral("Ajoutez au moins un élément avant d'envoyer."));
         emit sendFinished();
         co_return;
@@ -1139,7 +657,7 @@ QCoro::Task<> PlaylistEditorScreen::send()
     const SavedPlaylist saved = buildSavedPlaylist();
     const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
     if (!self) co_return;
-    if (failure.isNull()) m_storedContent = contentOf(saved);
+    if (failure.isNull()) m_session.markStored(saved);
     if (!stillShown(self)) co_return;
     if (!failure.isNull()) {
         co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
@@ -1163,12 +681,8 @@ QCoro::Task<> PlaylistEditorScreen::send()
         self->refreshBusy();
     };
     options.recordSend = [&services, saved, device](const SendManifest &manifest) {
-        return services.store.upsertPlaylist(saved.copyWith({
-            .updatedAt = PreciseDateTime(services.clock->now()),
-            .lastSentToDeviceId = device.id,
-            .lastSentVersion = manifest.version,
-            .roundScreen = saved.roundScreen || device.screenType == kRoundWire,
-        }));
+        return services.store.upsertPlaylist(PlaylistEditSession::sentRecord(
+            saved, device, manifest.version, services.clock->now()));
     };
 
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
@@ -1183,16 +697,9 @@ QCoro::Task<> PlaylistEditorScreen::send()
     }
 }
 
-QByteArray PlaylistEditorScreen::contentOf(const SavedPlaylist &saved) const
-{
-    SavedPlaylist undated = saved;
-    undated.updatedAt = {};
-    return QByteArray::fromStdString(undated.toJson(m_services.apiKeys).dump());
-}
-
 bool PlaylistEditorScreen::hasUnsavedChanges() const
 {
-    return contentOf(buildSavedPlaylist()) != m_storedContent;
+    return m_session.hasUnsavedChanges();
 }
 
 void PlaylistEditorScreen::showEvent(QShowEvent *event)

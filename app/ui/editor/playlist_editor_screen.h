@@ -1,17 +1,16 @@
 #pragma once
 
 #include "models/device.h"
+#include "models/playlist_edit_session.h"
 #include "models/playlist_item.h"
-#include "models/playlist_row.h"
 #include "models/program_overlay.h"
 #include "models/saved_playlist.h"
 
 #include <qcoro/qcorotask.h>
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -28,21 +27,15 @@ namespace vp {
 struct AppServices;
 class DialogRegistry;
 class DeviceApi;
-class LazyColumn;
-class PlaylistItemTile;
+class EditorRowList;
 class Spinner;
 class SwitchRow;
 
-// The full-page editor of one programme: a working copy of its name, loop flag, items, overlay
-// and screen shape, shown as rows that are reordered, timed and deleted in place. Only "save"
-// and a send write it to the store; leaving by the back arrow drops what was not saved. It closes
-// by itself after a successful send; whoever opened it reads the store again on screenClosed.
-//
-// Rows are kept by item id (and batches by "group_" + their group), so a tile whose item changed
-// is updated rather than made again and the field being typed in keeps its focus. Only the rows
-// in view and a screenful around them exist as widgets; the others are measured once on hidden
-// samples and only their heights are kept, so that a move, an insertion, a removal or a batch
-// unfolded costs the same however long the programme.
+// The full-page editor of one programme: it draws the edit session (the working copy of its
+// name, loop flag, items, overlay and screen shape) with its items as rows that are reordered,
+// timed and deleted in place, and hands the user's actions to the session. Only "save" and a send
+// write it to the store; leaving by the back arrow drops what was not saved. It closes by itself
+// after a successful send; whoever opened it reads the store again on screenClosed.
 class PlaylistEditorScreen : public QWidget
 {
     Q_OBJECT
@@ -56,17 +49,17 @@ class PlaylistEditorScreen : public QWidget
                          QWidget *parent = nullptr);
     ~PlaylistEditorScreen() override;
 
-    const QString &localId() const { return m_localId; }
-    const QList<PlaylistItem> &items() const { return m_items; }
-    bool loops() const { return m_loop; }
-    bool isRound() const { return m_round; }
-    const ProgramOverlay &overlay() const { return m_overlay; }
+    const QString &localId() const { return m_session.localId(); }
+    const QList<PlaylistItem> &items() const { return m_session.items(); }
+    bool loops() const { return m_session.loops(); }
+    bool isRound() const { return m_session.isRound(); }
+    const ProgramOverlay &overlay() const { return m_session.overlay(); }
     bool isSaving() const { return m_saving; }
     bool isSending() const { return m_sending; }
     bool isBusy() const { return m_saving || m_sending; }
-    bool isTrimmed(const QString &itemId) const { return m_trimmedVideos.value(itemId, false); }
+    bool isTrimmed(const QString &itemId) const { return m_session.isTrimmed(itemId); }
     // The keys of the rows of the list, top to bottom.
-    QStringList shownRowKeys() const { return m_rowKeys; }
+    QStringList shownRowKeys() const;
     // The widget of the row with that key; nullptr when it is not in the list or not made, far
     // from the view.
     QWidget *rowWidget(const QString &key) const;
@@ -105,8 +98,6 @@ class PlaylistEditorScreen : public QWidget
     void showEvent(QShowEvent *event) override;
 
   private:
-    class Row;
-    class BatchCard;
     class ClickableLine;
 
     void buildLayout();
@@ -114,52 +105,19 @@ class PlaylistEditorScreen : public QWidget
     void refreshRows();
     void refreshBusy();
     void placeAddButton();
-    void wireTile(PlaylistItemTile *tile, bool inBatch);
-    // The widget of the row at `index` of m_shownRows, and the same widget brought up to date with
-    // what that row is now; false when it cannot show it (a batch where a single item now is).
-    QWidget *makeRow(int index, QWidget *parent);
-    bool showRow(int index, Row *widget);
-    // Gives `widget` the row at `index`; `live` for a row of the list, not a sample.
-    void fillRow(int index, Row *widget, bool live);
-    // The heights of the rows at `width`, measured again only for rows that changed.
-    QList<int> rowHeights(int width);
-    int measureRow(int index, int width);
-    void setItems(QList<PlaylistItem> items);
-
-    void onTransitionChanged(int index, const QString &transition);
-    void onToggleKeepAspect(int index, bool keep);
-    void onDurationChanged(int index, std::optional<int> seconds);
-    void onToggleTrimVideo(int index, bool on);
-    void deleteItem(int index);
-    void deleteGroup(int start, int count);
-    void toggleExpanded(const QString &groupId);
+    // Draws the rows again after an edit that changed something.
+    void redrawIf(bool changed);
 
     QCoro::Task<> detectRound(QString lastDeviceId);
     QCoro::Task<std::optional<Device>> resolveTargetDevice();
-    // The programme as compared for unsaved changes: its stored form without its date.
-    QByteArray contentOf(const SavedPlaylist &saved) const;
 
     AppServices &m_services;
     DialogRegistry &m_dialogs;
     std::unique_ptr<DeviceApi> m_api;
-    const std::optional<SavedPlaylist> m_playlist;
-    const std::optional<Device> m_device;
-
-    QString m_localId;
-    bool m_loop = true;
-    QList<PlaylistItem> m_items;
-    ProgramOverlay m_overlay;
-    QString m_theme;
-    QHash<QString, bool> m_trimmedVideos;
-    QSet<QString> m_expandedGroups;
-    // The ids of the videos whose tile shows its settings.
-    QSet<QString> m_unfoldedVideos;
+    PlaylistEditSession m_session;
     bool m_saving = false;
     bool m_sending = false;
-    bool m_round = false;
     bool m_asking = false;
-    // contentOf() the programme the store has.
-    QByteArray m_storedContent;
 
     QLineEdit *m_nameField = nullptr;
     QToolButton *m_saveButton = nullptr;
@@ -171,41 +129,11 @@ class PlaylistEditorScreen : public QWidget
     QLabel *m_shapeTitle = nullptr;
     QLabel *m_shapeSubtitle = nullptr;
     QLabel *m_roundBand = nullptr;
-    QWidget *m_rowList = nullptr;
-    LazyColumn *m_rowColumn = nullptr;
+    EditorRowList *m_rowList = nullptr;
     QLabel *m_emptyText = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_sendButton = nullptr;
     Spinner *m_sendSpinner = nullptr;
-    // The rows of m_items as last drawn, their keys and the index of each key.
-    QList<PlaylistRow> m_shownRows;
-    QStringList m_rowKeys;
-    QHash<QString, int> m_rowIndexes;
-    // What a row's height depends on, and that height.
-    struct MeasuredRow
-    {
-        QList<PlaylistItem> items;
-        bool round = false;
-        bool trim = false;
-        // A single video's settings, or a batch's members, shown.
-        bool unfolded = false;
-        // Of an unfolded batch: which members show their settings.
-        QList<bool> unfoldedMembers;
-        int width = -1;
-        int height = 0;
-
-        // Whether all but the items are the same.
-        bool sameFaceAs(const MeasuredRow &other) const
-        {
-            return width == other.width && round == other.round && trim == other.trim &&
-                   unfolded == other.unfolded && unfoldedMembers == other.unfoldedMembers;
-        }
-    };
-    // By row key: the height of each row and what it was measured for.
-    QHash<QString, MeasuredRow> m_measuredRows;
-    // Never shown: the rows made only to be measured, one per kind of face.
-    QWidget *m_samples = nullptr;
-    QHash<int, Row *> m_sampleRows;
 };
 
 } // namespace vp

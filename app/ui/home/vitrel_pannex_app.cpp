@@ -9,10 +9,8 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/still_shown.h"
-#include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/players/devices_tab.h"
 #include "ui/queue/queue_agent_screen.h"
-#include "ui/social/canva_dialog.h"
 #include "ui/social/meta_publish_sheet.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/french_locale.h"
@@ -20,6 +18,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -37,13 +37,14 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
 {
     setObjectName(QStringLiteral("vitrelPannexApp"));
     setWindowTitle(QStringLiteral("Vitrel Pannex"));
-    resize(kInitialSize);
+    // A laptop's 1366 x 768 or a small 1024 x 640 screen would otherwise leave the bottom bar
+    // and the right-hand buttons beyond its edges.
+    // The title bar and borders are added once the window is shown and its frame known.
+    resize(initialSize(screen()->availableGeometry(), QMargins()));
     registerItemDialogs(*m_dialogs, *m_services);
     QueueAgentScreen::serve(*m_dialogs, *m_services);
-    LegalBoardEditorScreen::serve(*m_dialogs, *m_services);
     SocialAccountsScreen::serve(*m_dialogs, *m_services);
     MetaPublishSheet::serve(*m_dialogs, *m_services);
-    CanvaDialog::serve(*m_dialogs, *m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);
@@ -55,6 +56,43 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
 VitrelPannexApp::~VitrelPannexApp()
 {
     delete m_screens;
+}
+
+QSize VitrelPannexApp::initialSize(const QRect &available, const QMargins &frame)
+{
+    const QSize room = available.marginsRemoved(frame).size();
+    return kInitialSize.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QRect VitrelPannexApp::placedInside(const QRect &window, const QRect &available)
+{
+    QRect placed = window;
+    if (placed.right() > available.right()) placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom()) placed.moveBottom(available.bottom());
+    if (placed.left() < available.left()) placed.moveLeft(available.left());
+    if (placed.top() < available.top()) placed.moveTop(available.top());
+    return placed;
+}
+
+void VitrelPannexApp::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_placed) return;
+    m_placed = true;
+    // The system has placed the window; its frame is known now where the system tells it, and
+    // the window is made smaller when the frame would take it past the screen's edges.
+    const QRect available = screen()->availableGeometry();
+    const QRect inner = geometry();
+    QRect frame = frameGeometry();
+    const QMargins frameMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QSize fitted = initialSize(available, frameMargins).boundedTo(size());
+    if (fitted != size()) {
+        resize(fitted);
+        frame.setSize(fitted.grownBy(frameMargins));
+    }
+    const QRect placed = placedInside(frame, available);
+    if (placed.topLeft() != frame.topLeft()) move(placed.topLeft());
 }
 
 const ApiKeys &VitrelPannexApp::apiKeys() const
@@ -84,13 +122,13 @@ void VitrelPannexApp::applyApplicationSettings()
 QCoro::Task<> VitrelPannexApp::checkStoredData()
 {
     const QString title = QStringLiteral("Données");
-    const StoreCheck check = m_services->checkStore();
-    if (check.problem == StoreCheck::Problem::None) co_return;
+    QPointer<VitrelPannexApp> self(this);
+    const StoreCheck check = co_await m_services->checkStore();
+    if (!stillShown(self) || check.problem == StoreCheck::Problem::None) co_return;
     if (!check.offersSetAside()) {
         co_await showAlert(this, title, check.message);
         co_return;
     }
-    QPointer<VitrelPannexApp> self(this);
     const bool setAside =
         co_await askConfirmation(this, title, check.message, QStringLiteral("Mettre de côté"));
     if (!stillShown(self) || !setAside) co_return;

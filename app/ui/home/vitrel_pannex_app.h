@@ -3,6 +3,9 @@
 #include "config/api_keys.h"
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 
 #include <qcoro/qcorotask.h>
 
@@ -25,6 +28,13 @@ class VitrelPannexApp : public QMainWindow
 
   public:
     static constexpr QSize kInitialSize{1280, 720};
+
+    // The size the window opens at: kInitialSize, made smaller where it does not fit in
+    // `available` (the screen less its task bars) with a frame of `frame` around it.
+    static QSize initialSize(const QRect &available, const QMargins &frame);
+    // Where the window opens: `window` (its frame included) as placed by the system, moved
+    // inside `available` when it reaches beyond it, its top-left corner first.
+    static QRect placedInside(const QRect &window, const QRect &available);
 
     // The services built by the caller (AppServices::standard() in the program), handed down to
     // every screen.
@@ -49,12 +59,14 @@ class VitrelPannexApp : public QMainWindow
 
   protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<DialogRegistry> m_dialogs;
     ScreenStack *m_screens = nullptr;
     HomeScreen *m_home = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace vp

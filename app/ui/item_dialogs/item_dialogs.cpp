@@ -31,8 +31,12 @@
 #include "ui/item_dialogs/slides/text_item_dialog.h"
 #include "ui/item_dialogs/slides/unsplash_item_dialog.h"
 #include "ui/item_dialogs/slides/youtube_item_dialog.h"
+#include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/queue/queue_dialog.h"
 #include "ui/queue/queue_kiosk_dialog.h"
+#include "ui/social/canva_dialog.h"
+#include "ui/social/social_accounts_screen.h"
+#include "ui/social/social_feed_dialog.h"
 
 namespace vp {
 
@@ -140,6 +144,22 @@ void registerItemDialogs(DialogRegistry &dialogs, AppServices &services)
               return BirthdaysDialog::show(context, std::move(dialog), std::move(initial),
                                            kind.round);
           });
+    // Dialogs and screens that take the services rather than the dialog context.
+    const auto withServices = [&dialogs, owner](K kind, auto show) {
+        dialogs.item(kind) = [owner, show](QWidget *context, const ItemKind &, Initial initial) {
+            return show(context, *owner, std::move(initial));
+        };
+    };
+    withServices(K::legalBoard, [](QWidget *context, AppServices &services, Initial initial) {
+        return LegalBoardEditorScreen::open(context, services, std::move(initial));
+    });
+    withServices(K::canva, [](QWidget *context, AppServices &services, Initial initial) {
+        return CanvaDialog::show(context, CanvaDialog::optionsFrom(services), std::move(initial));
+    });
+    withServices(K::socialFeed, [](QWidget *context, AppServices &services, Initial initial) {
+        return SocialFeedDialog::show(context, SocialAccountsScreen::optionsFrom(services),
+                                      services.apiKeys, std::move(initial));
+    });
 }
 
 } // namespace vp

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@ TimePickerDialog::TimePickerDialog(QWidget *context, const QString &title, QTime
 {
     setObjectName(QStringLiteral("timePickerDialog"));
     if (!initial.isValid()) initial = QTime(0, 0);
+    m_initial = QTime(initial.hour(), initial.minute());
 
     QVBoxLayout *layout = bodyLayout();
     layout->setSpacing(16);
@@ -82,8 +84,35 @@ TimePickerDialog::TimePickerDialog(QWidget *context, const QString &title, QTime
     applyFilledButtonStyle(ok);
     footerLayout()->addWidget(ok);
     setDefaultButton(ok);
+    setEnterButton(ok);
+    m_tabOrder = {m_hour, m_minute, cancel, ok};
     connect(cancel, &QPushButton::clicked, this, &OverlayDialog::reject);
     connect(ok, &QPushButton::clicked, this, &OverlayDialog::accept);
+}
+
+void TimePickerDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (selectedTime() != m_initial) {
+        event->accept();
+        return;
+    }
+    OverlayDialog::mousePressEvent(event);
+}
+
+// The boxes hand their focus to the fields inside them, which the dialog's reading order would
+// take for one more stop on the same box: the order is given here.
+bool TimePickerDialog::focusNextPrevChild(bool next)
+{
+    QWidget *focus = focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < m_tabOrder.size(); ++i) {
+        if (focus && (m_tabOrder[i] == focus || m_tabOrder[i]->isAncestorOf(focus))) current = i;
+    }
+    const qsizetype count = m_tabOrder.size();
+    const qsizetype target =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    m_tabOrder[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QTime TimePickerDialog::selectedTime() const

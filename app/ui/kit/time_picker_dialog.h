@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
 #include <QString>
 #include <QTime>
 
@@ -14,7 +15,10 @@ class QSpinBox;
 namespace vp {
 
 // Hours (0 to 23) and minutes (0 to 59) on a 24-hour clock, each shown with two digits and
-// wrapping round. Use showTimePicker().
+// wrapping round. Use showTimePicker(). Tab goes from the hours to the minutes and on to the
+// buttons, Enter in a box confirms the time shown. A click beside the dialog closes it as
+// "Annuler" does only while the time is the one it opened on: a changed time is never dropped
+// without the user saying so, with "Annuler" or Escape.
 class TimePickerDialog : public OverlayDialog
 {
     Q_OBJECT
@@ -26,9 +30,15 @@ class TimePickerDialog : public OverlayDialog
     QSpinBox *hourBox() const { return m_hour; }
     QSpinBox *minuteBox() const { return m_minute; }
 
+  protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
   private:
+    QTime m_initial;
     QSpinBox *m_hour = nullptr;
     QSpinBox *m_minute = nullptr;
+    QList<QWidget *> m_tabOrder;
 };
 
 // Completes with the time chosen with "OK" (whole minutes), nothing when cancelled or dismissed.

@@ -1,5 +1,6 @@
 #include "ui/legal_board/kiosk_list.h"
 
+#include "models/kiosk_date_text.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/still_shown.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr QRgb kSuccessColor = 0xFF1B5E20;
 constexpr QRgb kFailureColor = 0xFFB71C1C;
-// What a kiosk reports is shown whole up to this length.
+// What a kiosk reports is shown whole up to this length, and cut with "…" beyond.
 constexpr int kMaxShownText = 300;
 
 QLabel *plainLabel(const QString &name, QWidget *parent)
@@ -58,6 +59,7 @@ KioskList::KioskList(QList<Device> devices, StateReader read, StateLine line, St
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 4, 4, 4);
         RowWidgets widgets;
+        widgets.row = row;
         widgets.tick = new QCheckBox(row);
         widgets.tick->setObjectName(QStringLiteral("kioskTick_%1").arg(index));
         widgets.tick->setAccessibleName(shownName(device));
@@ -67,7 +69,7 @@ KioskList::KioskList(QList<Device> devices, StateReader read, StateLine line, St
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         QLabel *title = plainLabel(QStringLiteral("kioskTitle_%1").arg(index), row);
-        title->setText(shownName(device).left(kMaxShownText));
+        title->setText(kioskShown(shownName(device), kMaxShownText));
         title->setStyleSheet(QStringLiteral("font-weight: 600;"));
         texts->addWidget(title);
         widgets.line = plainLabel(QStringLiteral("kioskLine_%1").arg(index), row);
@@ -191,6 +193,7 @@ void KioskList::setMessage(int index, const QString &message, bool ok)
     m_rows[index].message = message;
     m_rows[index].messageOk = ok;
     redraw(index);
+    emit outcomeShown(m_widgets[index].row);
 }
 
 void KioskList::redraw(int index)
@@ -212,10 +215,10 @@ void KioskList::redraw(int index)
         line = QStringLiteral("Injoignable (borne éteinte ou autre réseau)");
         break;
     }
-    widgets.line->setText(line.left(kMaxShownText));
+    widgets.line->setText(kioskShown(line, kMaxShownText));
     widgets.message->setVisible(row.message.has_value());
     if (row.message) {
-        widgets.message->setText(row.message->left(kMaxShownText));
+        widgets.message->setText(kioskShown(*row.message, kMaxShownText));
         widgets.message->setStyleSheet(
             QStringLiteral("font-weight: 600; color: %1;")
                 .arg(QColor::fromRgba(row.messageOk ? kSuccessColor : kFailureColor).name()));

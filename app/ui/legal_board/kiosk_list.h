@@ -95,9 +95,14 @@ class KioskList : public QWidget
     // The name a row shows: the player's, or a stand-in for a player without one.
     static QString shownName(const Device &device);
 
+  signals:
+    // A send's outcome has just been shown on `row`.
+    void outcomeShown(QWidget *row);
+
   private:
     struct RowWidgets
     {
+        QWidget *row = nullptr;
         QCheckBox *tick = nullptr;
         QLabel *line = nullptr;
         QLabel *message = nullptr;

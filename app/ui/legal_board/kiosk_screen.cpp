@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vp {
@@ -62,6 +63,7 @@ QCoro::Task<> KioskScreen::load(KioskPage page)
     m_list = new KioskList(std::move(devices), std::move(page.read), std::move(page.line),
                            std::move(page.seen), content);
     column->addWidget(m_list);
+    connect(m_list, &KioskList::outcomeShown, this, &KioskScreen::showRow);
     if (!failure.isEmpty()) {
         // The list of players could not be read: say why rather than claim there is none.
         auto *error = new QLabel(failure, content);
@@ -80,7 +82,33 @@ QCoro::Task<> KioskScreen::load(KioskPage page)
 void KioskScreen::markBusy(bool busy)
 {
     m_busy = busy;
+    if (busy) {
+        QWidget *focus = window()->focusWidget();
+        m_pressed = focus && isAncestorOf(focus) ? focus : nullptr;
+    }
     m_list->setBusy(busy);
+    for (QWidget *action : std::as_const(m_actions))
+        action->setEnabled(!busy);
+    if (busy) {
+        m_focusWhileBusy = window()->focusWidget();
+        return;
+    }
+    if (m_pressed && m_pressed->isEnabled() && m_pressed->isVisible() &&
+        window()->focusWidget() == m_focusWhileBusy) {
+        m_pressed->setFocus(Qt::OtherFocusReason);
+    }
+    m_pressed = nullptr;
+    m_focusWhileBusy = nullptr;
+}
+
+void KioskScreen::showRow(QWidget *row)
+{
+    QScrollArea *scroll = m_body->scrollArea();
+    // The message just shown changes the row's height: place it before scrolling to it.
+    if (QLayout *layout = scroll->widget() ? scroll->widget()->layout() : nullptr) {
+        layout->activate();
+    }
+    scroll->ensureWidgetVisible(row, 0, 16);
 }
 
 QPushButton *makeKioskRedButton(const QString &name, const QString &text, const QString &icon,

@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -51,8 +53,11 @@ class KioskScreen : public QWidget
 
     // Reads the known players once, builds the page, then reads every kiosk at once.
     QCoro::Task<> load(KioskPage page);
-    // While busy, the list's ticks and refresh buttons are off; the screen turns off its own
-    // buttons.
+    // The screen's buttons that a send turns off while it runs.
+    void setActions(QList<QWidget *> actions) { m_actions = std::move(actions); }
+    // While busy, the list's ticks and refresh buttons and the screen's actions are off. The
+    // control the user pressed gets the focus back when they are on again, unless the user has
+    // moved it meanwhile: turning the pressed button off had sent the focus elsewhere.
     void markBusy(bool busy);
 
     AppServices &m_services;
@@ -61,8 +66,15 @@ class KioskScreen : public QWidget
     KioskList *m_list = nullptr;
 
   private:
+    // Keeps an outcome under a kiosk in view: the rows are at the top of the page, the buttons
+    // that send at the bottom.
+    void showRow(QWidget *row);
+
     LoadingBody *m_body = nullptr;
     bool m_busy = false;
+    QList<QWidget *> m_actions;
+    QPointer<QWidget> m_pressed;
+    QPointer<QWidget> m_focusWhileBusy;
 };
 
 // A red text button for the action that takes something away from the kiosks.

@@ -95,7 +95,7 @@ void LegalAlertsScreen::buildForm(QWidget *content, QVBoxLayout *column)
                                                     "bâtiment : une coupure générale fait un seul "
                                                     "e-mail."),
                              .hint = QStringLiteral("Mairie d'Exemple"),
-                             .maxLength = 120})
+                             .maxLength = KioskAlertForm::kMaxGroupLength})
                   .edit;
 
     m_copy = new SwitchRow(QStringLiteral("Copie à Vitrel"),
@@ -179,6 +179,7 @@ void LegalAlertsScreen::buildForm(QWidget *content, QVBoxLayout *column)
                                QStringLiteral("notifications_off"), content);
     connect(m_off, &QPushButton::clicked, this, [this] { send(false); });
     column->addWidget(m_off, 0, Qt::AlignLeft);
+    setActions({m_save, m_off});
 
     column->addWidget(makeKioskNote(
         QStringLiteral("Aucune donnée du public n'est envoyée au site : seulement le nom de la "
@@ -236,13 +237,6 @@ QCoro::Task<> LegalAlertsScreen::pickTime(bool from)
     showChoices();
 }
 
-void LegalAlertsScreen::setBusy(bool busy)
-{
-    markBusy(busy);
-    m_save->setEnabled(!busy);
-    m_off->setEnabled(!busy);
-}
-
 QCoro::Task<> LegalAlertsScreen::send(bool enabled)
 {
     if (isBusy() || !m_list) co_return;
@@ -259,7 +253,7 @@ QCoro::Task<> LegalAlertsScreen::send(bool enabled)
         }
     }
     QPointer<LegalAlertsScreen> self(this);
-    setBusy(true);
+    markBusy(true);
     // Taken once: what the user changes during the send goes with the next one.
     const Json body = typed.body(enabled);
     QCoro::Task<> sending = m_list->sendInTurn(
@@ -272,7 +266,7 @@ QCoro::Task<> LegalAlertsScreen::send(bool enabled)
                             : QStringLiteral("Alertes coupées")});
     co_await std::move(sending);
     if (!stillShown(self)) co_return;
-    setBusy(false);
+    markBusy(false);
     // The kiosks pass the new setting to the site; what they report then is read a moment later.
     co_await QCoro::sleepFor(m_refreshDelay);
     if (!stillShown(self)) co_return;

@@ -53,7 +53,6 @@ class LegalAlertsScreen : public KioskScreen
     void showForm(const KioskAlertForm &form);
     void showChoices();
     void prefill(const Json &state);
-    void setBusy(bool busy);
     QCoro::Task<> pickTime(bool from);
 
     std::chrono::milliseconds m_refreshDelay;

@@ -2,7 +2,6 @@
 
 #include "app_services.h"
 #include "models/legal_place.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -16,6 +15,7 @@
 #include "ui/legal_board/legal_rubrics_tab.h"
 #include "ui/legal_board/legal_settings_tab.h"
 #include "utils/file_labels.h"
+#include "utils/user_error.h"
 #include "utils/uuid.h"
 #include "utils/web_scheme.h"
 
@@ -42,10 +42,11 @@ const QString kTitle = QStringLiteral("Affichage légal");
 LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
                                                std::optional<PlaylistItem> initial, QWidget *parent)
     : QWidget(parent), m_services(services), m_initial(std::move(initial)),
-      m_board(m_initial ? LegalBoardConfig::fromItem(*m_initial, services.clock->now())
+      m_board(m_initial ? LegalBoardConfig::fromItem(*m_initial, services.clock->now(), &m_cutTexts)
                         : LegalBoardConfig::withDefaults()),
       m_newId(&newUuid)
 {
+    if (const std::optional<QString> refusal = m_board.tooLargeReason()) throw UserError(*refusal);
     setObjectName(QStringLiteral("legalBoardEditor"));
     setAutoFillBackground(true);
 
@@ -106,15 +107,20 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
     ScreenStack *stack = ScreenStack::of(context);
     if (!stack) co_return std::nullopt;
     LegalBoardEditorScreen *screen = nullptr;
-    QString unreadable;
+    QString title;
+    QString refusal;
     try {
         screen = new LegalBoardEditorScreen(services, std::move(initial));
+    } catch (const JsonTypeError &error) {
+        title = QStringLiteral("Affichage légal illisible");
+        refusal = error.message();
     } catch (const UserError &error) {
-        unreadable = error.message();
+        title = QStringLiteral("Affichage légal trop grand");
+        refusal = error.message();
     }
     if (!screen) {
         // The item stays as it is stored; saving defaults over it would lose the board.
-        co_await showAlert(context, QStringLiteral("Affichage légal illisible"), unreadable);
+        co_await showAlert(context, title, refusal);
         co_return std::nullopt;
     }
     QPointer<LegalBoardEditorScreen> guard(screen);
@@ -127,16 +133,17 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
     stack->setBackHandler(screen, [guard] {
         if (guard) guard->leave();
     });
+    if (const int cut = screen->m_cutTexts; cut > 0) {
+        const QString limit = QString::number(kLegalMaxTextLength);
+        screen->showMessage(cut == 1 ? QStringLiteral("Un texte de plus de %1 caractères a été "
+                                                      "coupé ; il sera enregistré ainsi.")
+                                           .arg(limit)
+                                     : QStringLiteral("%1 textes de plus de %2 caractères ont été "
+                                                      "coupés ; ils seront enregistrés ainsi.")
+                                           .arg(cut)
+                                           .arg(limit));
+    }
     co_return co_await completion;
-}
-
-void LegalBoardEditorScreen::serve(DialogRegistry &dialogs, AppServices &services)
-{
-    AppServices *owner = &services;
-    dialogs.item(KindId::legalBoard) = [owner](QWidget *context, const ItemKind &,
-                                               DialogRegistry::Initial initial) {
-        return open(context, *owner, std::move(initial));
-    };
 }
 
 void LegalBoardEditorScreen::changed(const std::function<void()> &action)

@@ -16,8 +16,6 @@ class QTabWidget;
 
 namespace vp {
 
-class DialogRegistry;
-
 // The full-page editor of one legal-notice board item: its four pages ("Rubriques",
 // "Documents", "Mise en page", "Réglages") work on one working copy of the board, which reaches
 // the programme only through "Enregistrer". Leaving with unsaved changes asks first; a new board
@@ -28,7 +26,8 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
 
   public:
     // Reads the board of `initial` (a new board with the usual rubrics when none); throws the
-    // JsonTypeError of a board this program did not write.
+    // JsonTypeError of a board this program did not write, and a UserError for a board of more
+    // rubrics than the editor opens.
     LegalBoardEditorScreen(AppServices &services, std::optional<PlaylistItem> initial,
                            QWidget *parent = nullptr);
     ~LegalBoardEditorScreen() override;
@@ -38,9 +37,6 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     // read is told in an alert and opens nothing.
     static QCoro::Task<std::optional<PlaylistItem>> open(QWidget *context, AppServices &services,
                                                          std::optional<PlaylistItem> initial);
-    // Makes `dialogs` open the editor for the legal board kind.
-    static void serve(DialogRegistry &dialogs, AppServices &services);
-
     // "Enregistrer": refuses, with a message, an RSS ticker whose address has no web scheme and
     // weather without a city; else closes the editor with the item.
     void save();
@@ -76,6 +72,8 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
 
     AppServices &m_services;
     std::optional<PlaylistItem> m_initial;
+    // Texts of the stored board cut for their length when it was read.
+    int m_cutTexts = 0;
     LegalBoardConfig m_board;
     bool m_dirty = false;
     LegalBoardTexts m_texts;

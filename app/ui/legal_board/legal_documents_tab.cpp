@@ -462,9 +462,21 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
         }
         return found->second;
     };
-    const auto wrapped = [](const QFontMetrics &metrics, int room, const QString &text) {
-        return metrics.boundingRect(0, 0, room, 2000, Qt::AlignLeft | Qt::TextWordWrap, text)
-            .height();
+    // A board holds no more texts than fit in memory twice; a cache that grows past that many is
+    // started again rather than kept for texts long gone.
+    constexpr qsizetype kMostMeasured = 200'000;
+    for (auto *measured : {&m_titleHeights, &m_subtitleHeights}) {
+        if (measured->size() > kMostMeasured) measured->clear();
+    }
+    const auto wrapped = [](QHash<std::pair<int, QString>, int> &measured,
+                            const QFontMetrics &metrics, int room, const QString &text) {
+        auto found = measured.find({room, text});
+        if (found == measured.end()) {
+            const QRect box =
+                metrics.boundingRect(0, 0, room, 2000, Qt::AlignLeft | Qt::TextWordWrap, text);
+            found = measured.insert({room, text}, box.height());
+        }
+        return *found;
     };
     QList<int> heights;
     heights.reserve(listing.lines.size());
@@ -486,10 +498,11 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
         case Listing::Line::Document: {
             const LegalDocument &document = line.document;
             const int room = textWidth(document, line.state, folder.sub);
-            const std::pair texts(std::min(titleMost, wrapped(*titleMetrics, room, document.title)),
-                                  wrapped(*subtitleMetrics, room,
-                                          withNonBreakingSpaces(legalDocumentSubtitle(
-                                              document, sizeLabel(document.sizeBytes)))));
+            const std::pair texts(
+                std::min(titleMost, wrapped(m_titleHeights, *titleMetrics, room, document.title)),
+                wrapped(m_subtitleHeights, *subtitleMetrics, room,
+                        withNonBreakingSpaces(
+                            legalDocumentSubtitle(document, sizeLabel(document.sizeBytes)))));
             auto found = rowHeightsByTexts.find(texts);
             if (found == rowHeightsByTexts.end()) {
                 QLabel *title = nullptr;

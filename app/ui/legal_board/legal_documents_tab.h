@@ -5,10 +5,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QPushButton;
@@ -62,6 +64,11 @@ class LegalDocumentsTab : public LegalBoardPage
     LazyColumn *m_rows = nullptr;
     // A change made while another page was shown: the list is drawn when this page shows again.
     bool m_stale = false;
+    // The heights of the titles and of the date lines already measured, by the width they wrap
+    // in and their text: a keystroke in the search lists thousands of them again, which are
+    // measured once.
+    QHash<std::pair<int, QString>, int> m_titleHeights;
+    QHash<std::pair<int, QString>, int> m_subtitleHeights;
 };
 
 } // namespace vp

@@ -1,14 +1,14 @@
 #include "ui/legal_board/legal_icon_tile.h"
 
+#include "ui/kit/picture_reader.h"
 #include "ui/legal_board/picto_glyph.h"
 #include "utils/color_hex.h"
 
 #include <QFileInfo>
 #include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -22,17 +22,6 @@ QColor lightened(const QColor &color)
     const QColor hsl = color.toHsl();
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(),
                             std::min(1.0f, hsl.lightnessF() + 0.12f), hsl.alphaF());
-}
-
-QPixmap picture(const QString &path)
-{
-    const QFileInfo info(path);
-    // The time of the last change is in the key: a file replaced under the same name is read anew.
-    const QString key = QStringLiteral("legalTile:") + path + QLatin1Char(':') +
-                        QString::number(info.lastModified().toMSecsSinceEpoch());
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap) && pixmap.load(path)) QPixmapCache::insert(key, pixmap);
-    return pixmap;
 }
 
 // `size` scaled to fit inside `box` (or to cover it), centred on it.
@@ -55,6 +44,10 @@ LegalIconTile::LegalIconTile(Look look, int size, QWidget *parent)
     : QWidget(parent), m_look(std::move(look))
 {
     setFixedSize(size, size);
+    // A large picture is decoded off the UI thread: the tile's colour stands until it is there.
+    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+        if (m_look.imagePath == path) update();
+    });
 }
 
 void LegalIconTile::setLook(Look look)
@@ -91,25 +84,31 @@ void LegalIconTile::paint(QPainter &painter, const QRectF &box, const Look &look
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipPath(tile);
-    const QPixmap image = shownFor(look) == Shown::image ? picture(*look.imagePath) : QPixmap();
-    if (!image.isNull()) {
-        const qreal inset = 0.12 * size;
-        if (look.iconBg == QLatin1String("white")) {
+    const qreal inset = 0.12 * size;
+    const bool white = look.iconBg == QLatin1String("white");
+    const bool bare = look.iconBg == QLatin1String("none");
+    // The picture is read at the size it is drawn, in device pixels, once for that size.
+    const QRectF frame = bare ? box : box.adjusted(inset, inset, -inset, -inset);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const std::optional<QImage> image =
+        shownFor(look) == Shown::image
+            ? PictureReader::shared().picture(*look.imagePath, (frame.size() * ratio).toSize(),
+                                              bare ? PictureShape::cover : PictureShape::inside)
+            : std::optional(QImage());
+    if (!image || !image->isNull()) {
+        if (white)
             painter.fillPath(tile, Qt::white);
-            painter.drawPixmap(placed(image.size(), box.adjusted(inset, inset, -inset, -inset),
-                                      Qt::KeepAspectRatio),
-                               image, QRectF(image.rect()));
+        else if (!bare)
+            painter.fillPath(tile, gradient);
+        // While the picture is being decoded, the tile's ground alone.
+        if (image) {
+            const auto mode = bare ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+            painter.drawImage(placed(image->size(), frame, mode), *image, QRectF(image->rect()));
+        }
+        if (white) {
             painter.setClipping(false);
             painter.setPen(QPen(QColor(0, 0, 0, 31), 1));
             painter.drawPath(tile);
-        } else if (look.iconBg == QLatin1String("none")) {
-            painter.drawPixmap(placed(image.size(), box, Qt::KeepAspectRatioByExpanding), image,
-                               QRectF(image.rect()));
-        } else {
-            painter.fillPath(tile, gradient);
-            painter.drawPixmap(placed(image.size(), box.adjusted(inset, inset, -inset, -inset),
-                                      Qt::KeepAspectRatio),
-                               image, QRectF(image.rect()));
         }
     } else {
         painter.fillPath(tile, gradient);

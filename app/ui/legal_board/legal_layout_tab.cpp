@@ -10,8 +10,8 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/list_choice_dialog.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/readable_column.h"
-#include "ui/kit/scaled_picture.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/vertical_scroll.h"
@@ -69,11 +69,13 @@ QPushButton *removeButton(const QString &name, QWidget *parent)
     return button;
 }
 
+const QSize kLogoBounds(220, 44);
+const QSize kBackgroundBounds(80, 50);
+
 // The background photo as the kiosk fills its screen with it: cropped to 80 × 50, rounded.
-QPixmap backgroundThumbnail(const QString &path)
+QPixmap backgroundThumbnail(const QImage &image)
 {
-    const QSize size(80, 50);
-    const QImage image = scaledPicture(path, size, PictureFit::cover);
+    const QSize size = kBackgroundBounds;
     if (image.isNull()) return {};
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
@@ -96,6 +98,9 @@ LegalLayoutTab::LegalLayoutTab(LegalBoardEditing &editing, QWidget *parent)
     : LegalBoardPage(editing, parent)
 {
     setObjectName(QStringLiteral("legalLayoutPage"));
+    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+        if (path == m_logoShown || path == m_backgroundShown) refreshPreviews();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     LegalBoardTexts &texts = editor().texts();
@@ -391,21 +396,28 @@ void LegalLayoutTab::refreshPreviews()
 {
     const LegalBoardConfig &board = editor().board();
     const QString logo = legalPreviewFile(board, board.logoFileName).value_or(QString());
-    if (logo != m_logoShown) {
+    // Large pictures are decoded off the UI thread: the preview is empty until they are there.
+    const auto picture = [](const QString &path, const QSize &bounds, PictureShape shape) {
+        return path.isEmpty() ? QImage() : PictureReader::shared().picture(path, bounds, shape);
+    };
+    if (logo != m_logoShown || m_logoPending) {
         m_logoShown = logo;
-        const QImage image =
-            logo.isEmpty() ? QImage() : scaledPicture(logo, QSize(220, 44), PictureFit::inside);
-        m_logoPreview->setPixmap(image.isNull() ? QPixmap()
-                                                : QPixmap::fromImage(image.scaledToHeight(
-                                                      44, Qt::SmoothTransformation)));
+        const std::optional<QImage> image = picture(logo, kLogoBounds, PictureShape::inside);
+        m_logoPending = !image;
+        m_logoPreview->setPixmap(!image || image->isNull()
+                                     ? QPixmap()
+                                     : QPixmap::fromImage(image->scaledToHeight(
+                                           kLogoBounds.height(), Qt::SmoothTransformation)));
     }
     m_logoPreview->setVisible(!m_logoShown.isEmpty());
     const QString background =
         legalPreviewFile(board, board.backgroundFileName).value_or(QString());
-    if (background != m_backgroundShown) {
+    if (background != m_backgroundShown || m_backgroundPending) {
         m_backgroundShown = background;
-        m_backgroundPreview->setPixmap(background.isEmpty() ? QPixmap()
-                                                            : backgroundThumbnail(background));
+        const std::optional<QImage> image =
+            picture(background, kBackgroundBounds, PictureShape::cover);
+        m_backgroundPending = !image;
+        m_backgroundPreview->setPixmap(backgroundThumbnail(image.value_or(QImage())));
     }
     m_backgroundPreview->setVisible(!m_backgroundShown.isEmpty());
 }

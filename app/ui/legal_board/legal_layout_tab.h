@@ -68,6 +68,9 @@ class LegalLayoutTab : public LegalBoardPage
     QPushButton *m_backgroundRemove = nullptr;
     QString m_logoShown;
     QString m_backgroundShown;
+    // The picture shown is still being decoded.
+    bool m_logoPending = false;
+    bool m_backgroundPending = false;
 };
 
 } // namespace vp

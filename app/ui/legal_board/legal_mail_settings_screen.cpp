@@ -128,8 +128,7 @@ void LegalMailSettingsScreen::buildForm(QWidget *content, QVBoxLayout *column)
                            {.objectName = QStringLiteral("mailUser"),
                             .label = QStringLiteral("Identifiant (si différent de l'adresse "
                                                     "d'envoi)"),
-                            .address = true})
-                 .edit;
+                            .address = true});
     m_password =
         addKioskField(column, content,
                       {.objectName = QStringLiteral("mailPassword"),
@@ -157,8 +156,7 @@ void LegalMailSettingsScreen::buildForm(QWidget *content, QVBoxLayout *column)
                            {.objectName = QStringLiteral("mailName"),
                             .label = QStringLiteral("Nom affiché"),
                             .hint = QStringLiteral("Mairie d'Exemple"),
-                            .maxLength = 80})
-                 .edit;
+                            .maxLength = KioskMailForm::kMaxNameLength});
     m_replyTo = addKioskField(
         column, content,
         {.objectName = QStringLiteral("mailReplyTo"),
@@ -192,6 +190,9 @@ void LegalMailSettingsScreen::buildForm(QWidget *content, QVBoxLayout *column)
                                  QStringLiteral("delete"), content);
     connect(m_clear, &QPushButton::clicked, this, [this] { clear(); });
     column->addWidget(m_clear, 0, Qt::AlignLeft);
+    QList<QWidget *> actions(m_presets.begin(), m_presets.end());
+    actions << m_save << m_test << m_clear;
+    setActions(std::move(actions));
 
     column->addWidget(makeKioskNote(
         QStringLiteral("Sans Internet, la borne garde les demandes (chiffrées) et les envoie au "
@@ -209,9 +210,9 @@ KioskMailForm LegalMailSettingsScreen::form() const
     form.port = m_port.edit->text();
     form.security = m_security;
     form.fromAddress = m_sender.edit->text();
-    form.username = m_user->text();
+    form.username = m_user.edit->text();
     form.password = m_password->text();
-    form.fromName = m_name->text();
+    form.fromName = m_name.edit->text();
     form.replyTo = m_replyTo.edit->text();
     return form;
 }
@@ -223,9 +224,9 @@ void LegalMailSettingsScreen::showForm(const KioskMailForm &form)
     m_security = form.security;
     m_securityChoice->setValue(form.security);
     m_sender.edit->setText(form.fromAddress);
-    m_user->setText(form.username);
+    m_user.edit->setText(form.username);
     m_password->setText(form.password);
-    m_name->setText(form.fromName);
+    m_name.edit->setText(form.fromName);
     m_replyTo.edit->setText(form.replyTo);
 }
 
@@ -258,22 +259,14 @@ void LegalMailSettingsScreen::prefill(const Json &state)
     showForm(form().prefilled(state));
 }
 
-void LegalMailSettingsScreen::setBusy(bool busy)
-{
-    markBusy(busy);
-    for (ChoiceChip *chip : m_presets)
-        chip->setEnabled(!busy);
-    m_save->setEnabled(!busy);
-    m_test->setEnabled(!busy);
-    m_clear->setEnabled(!busy);
-}
-
 bool LegalMailSettingsScreen::validate()
 {
     const std::pair<const KioskField *, std::optional<QString>> checks[] = {
         {&m_host, kioskServerProblem(m_host.edit->text())},
         {&m_port, kioskPortProblem(m_port.edit->text())},
         {&m_sender, kioskSenderProblem(m_sender.edit->text())},
+        {&m_user, kioskOneLineProblem(m_user.edit->text())},
+        {&m_name, kioskOneLineProblem(m_name.edit->text())},
         {&m_replyTo, kioskReplyToProblem(m_replyTo.edit->text())},
     };
     bool valid = true;
@@ -318,14 +311,14 @@ QCoro::Task<> LegalMailSettingsScreen::save()
         }
     }
     QPointer<LegalMailSettingsScreen> self(this);
-    setBusy(true);
+    markBusy(true);
     QCoro::Task<> posting =
         post(chosen, form().body(), QStringLiteral("Réglages enregistrés dans la borne"));
     co_await std::move(posting);
     if (!stillShown(self)) co_return;
     // The password has reached the kiosks that answered; it is not kept here a moment longer.
     m_password->clear();
-    setBusy(false);
+    markBusy(false);
 }
 
 QCoro::Task<> LegalMailSettingsScreen::clear()
@@ -346,11 +339,11 @@ QCoro::Task<> LegalMailSettingsScreen::clear()
         QStringLiteral("Effacer"));
     const bool confirmed = co_await std::move(asking);
     if (!stillShown(self) || !confirmed || isBusy()) co_return;
-    setBusy(true);
+    markBusy(true);
     QCoro::Task<> posting = post(chosen, Json{{"clear", true}}, QStringLiteral("Réglages effacés"));
     co_await std::move(posting);
     if (!stillShown(self)) co_return;
-    setBusy(false);
+    markBusy(false);
 }
 
 QCoro::Task<> LegalMailSettingsScreen::test()
@@ -370,7 +363,7 @@ QCoro::Task<> LegalMailSettingsScreen::test()
         co_return;
     }
     QPointer<LegalMailSettingsScreen> self(this);
-    setBusy(true);
+    markBusy(true);
     QCoro::Task<> sending = m_list->sendInTurn(
         m_api, chosen,
         {.post = [address](DeviceApi &api,
@@ -380,7 +373,7 @@ QCoro::Task<> LegalMailSettingsScreen::test()
          .pending = QStringLiteral("Envoi du test…")});
     co_await std::move(sending);
     if (!stillShown(self)) co_return;
-    setBusy(false);
+    markBusy(false);
     co_await m_list->refreshInTurn(chosen);
 }
 

@@ -53,7 +53,6 @@ class LegalMailSettingsScreen : public KioskScreen
     void chooseSecurity(const QString &security);
     void showNote(const std::optional<QString> &note);
     void prefill(const Json &state);
-    void setBusy(bool busy);
     bool validate();
     // The settings object, or the clear, to the kiosks of `chosen`; each row takes the answer.
     QCoro::Task<> post(QList<int> chosen, Json body, QString success);
@@ -67,10 +66,10 @@ class LegalMailSettingsScreen : public KioskScreen
     KioskField m_port;
     SegmentedChoice *m_securityChoice = nullptr;
     KioskField m_sender;
-    QLineEdit *m_user = nullptr;
+    KioskField m_user;
     QLineEdit *m_password = nullptr;
     QAction *m_eye = nullptr;
-    QLineEdit *m_name = nullptr;
+    KioskField m_name;
     KioskField m_replyTo;
     QLineEdit *m_testAddress = nullptr;
     QPushButton *m_save = nullptr;

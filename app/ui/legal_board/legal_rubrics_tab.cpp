@@ -5,7 +5,6 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_rubric_dialog.h"
@@ -50,6 +49,8 @@ class RubricEntryList : public QListWidget
     }
 
     std::function<void(int from, int to)> moved;
+    // The entries of home rubrics, first in the list; the others do not move.
+    int movable = 0;
 
   protected:
     LegalRubricsTab::DropPlace dropPlace() const
@@ -72,12 +73,12 @@ class RubricEntryList : public QListWidget
     {
         const int from = currentRow();
         const QModelIndex at = indexAt(event->position().toPoint());
-        const int to =
-            LegalRubricsTab::dropTarget(at.isValid() ? at.row() : -1, dropPlace(), from, count());
+        const int to = LegalRubricsTab::dropTarget(
+            at.isValid() && at.row() < movable ? at.row() : -1, dropPlace(), from, movable);
         // The board is moved and the list drawn again from it; Qt moves nothing.
         event->setDropAction(Qt::IgnoreAction);
         event->accept();
-        if (from < 0 || to == from || to == from + 1) return;
+        if (from < 0 || from >= movable || to == from || to == from + 1) return;
         // After the drop has fully ended: the list is rebuilt.
         QMetaObject::invokeMethod(
             this,
@@ -118,13 +119,6 @@ LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
     m_list = list;
     layout->addWidget(m_list, 1);
 
-    m_strays = new QWidget(this);
-    m_strays->setObjectName(QStringLiteral("rubricStrays"));
-    m_straysLayout = new QVBoxLayout(m_strays);
-    m_straysLayout->setContentsMargins(0, 0, 0, 0);
-    m_straysLayout->setSpacing(0);
-    layout->addWidget(m_strays);
-
     auto *bottom = new QWidget(this);
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(16, 8, 16, 12);
@@ -142,7 +136,7 @@ LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
     layout->addWidget(bottom);
 }
 
-QString LegalRubricsTab::subtitleOf(const LegalBoardConfig &board, const LegalRubric &rubric,
+QString LegalRubricsTab::subtitleOf(const LegalBoardIndex &board, const LegalRubric &rubric,
                                     bool subFolder)
 {
     QStringList parts;
@@ -174,7 +168,8 @@ int LegalRubricsTab::dropTarget(int row, DropPlace place, int from, int count)
     return count;
 }
 
-QWidget *LegalRubricsTab::rubricRow(const LegalRubric &rubric, bool subFolder, QWidget *parent)
+QWidget *LegalRubricsTab::rubricRow(const LegalBoardIndex &index, const LegalRubric &rubric,
+                                    bool subFolder, QWidget *parent)
 {
     const LegalBoardConfig &board = editor().board();
     auto *row = new LegalTappableRow(parent);
@@ -193,7 +188,7 @@ QWidget *LegalRubricsTab::rubricRow(const LegalRubric &rubric, bool subFolder, Q
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     texts->addWidget(title);
-    QLabel *subtitle = makeSecondaryLabel(subtitleOf(board, rubric, subFolder), row, 12);
+    QLabel *subtitle = makeSecondaryLabel(subtitleOf(index, rubric, subFolder), row, 12);
     subtitle->setObjectName(QStringLiteral("rubricSubtitle_") + rubric.id);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
@@ -238,12 +233,19 @@ void LegalRubricsTab::refresh()
         }
     }
     m_list->clear();
-    releaseLayoutWidgets(m_straysLayout);
 
+    const LegalBoardIndex index(board);
     const QList<const LegalRubric *> tops = board.topRubrics();
     QSet<QString> topIds;
     for (const LegalRubric *top : tops)
         topIds.insert(top->id);
+    const auto addEntry = [this](QWidget *entry, const QString &id) {
+        auto *item = new QListWidgetItem(m_list);
+        item->setData(Qt::UserRole, id);
+        item->setSizeHint(entry->sizeHint());
+        m_list->setItemWidget(item, entry);
+        return item;
+    };
     for (const LegalRubric *top : tops) {
         auto *entry = new QWidget;
         entry->setObjectName(QStringLiteral("rubricEntry_") + top->id);
@@ -252,21 +254,31 @@ void LegalRubricsTab::refresh()
         entryLayout->setSpacing(0);
         auto *rows = new QVBoxLayout;
         rows->setSpacing(0);
-        rows->addWidget(rubricRow(*top, false, entry));
-        for (const LegalRubric *child : board.childrenOf(top->id))
-            rows->addWidget(rubricRow(*child, true, entry));
+        rows->addWidget(rubricRow(index, *top, false, entry));
+        for (const LegalRubric *child : index.childrenOf(top->id))
+            rows->addWidget(rubricRow(index, *child, true, entry));
         entryLayout->addLayout(rows, 1);
         // Dragged by its handle: presses on it reach the list, which starts the drag.
         entryLayout->addWidget(makeIconLabel(QStringLiteral("drag_handle"), 24,
                                              appColorScheme().onSurfaceVariant, entry));
-        auto *item = new QListWidgetItem(m_list);
-        item->setData(Qt::UserRole, top->id);
-        item->setSizeHint(entry->sizeHint());
-        m_list->setItemWidget(item, entry);
+        addEntry(entry, top->id);
     }
+    static_cast<RubricEntryList *>(m_list)->movable = m_list->count();
+    // The rubrics whose parent is missing or is itself a sub-folder (a parent loop among them)
+    // scroll with the list, below the home rubrics, and are not dragged.
+    auto *strays = new QWidget;
+    strays->setObjectName(QStringLiteral("rubricStrays"));
+    auto *straysLayout = new QVBoxLayout(strays);
+    straysLayout->setContentsMargins(0, 0, 12, 0);
+    straysLayout->setSpacing(0);
     for (const LegalRubric &rubric : board.rubrics) {
         if (rubric.parentId && !topIds.contains(*rubric.parentId))
-            m_straysLayout->addWidget(rubricRow(rubric, false, m_strays));
+            straysLayout->addWidget(rubricRow(index, rubric, false, strays));
+    }
+    if (straysLayout->isEmpty()) {
+        delete strays;
+    } else {
+        addEntry(strays, QString())->setFlags(Qt::ItemIsEnabled);
     }
 }
 
@@ -282,9 +294,10 @@ void LegalRubricsTab::reorderTop(int from, int to)
         to = std::clamp(to, 0, static_cast<int>(tops.size()) - 1);
         QSet<QString> topIds;
         QHash<QString, QList<LegalRubric>> children;
+        const LegalBoardIndex index(board);
         for (const LegalRubric &top : tops) {
             topIds.insert(top.id);
-            for (const LegalRubric *child : board.childrenOf(top.id))
+            for (const LegalRubric *child : index.childrenOf(top.id))
                 children[top.id] << *child;
         }
         QList<LegalRubric> strays;
@@ -307,6 +320,11 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
     QPointer<LegalRubricsTab> self(this);
     LegalBoardEditing *ed = &editor();
     const LegalBoardConfig &board = ed->board();
+    if (!rubric && board.rubrics.size() >= kLegalMaxRubrics) {
+        ed->showMessage(QStringLiteral("Un affichage légal compte au plus %1 rubriques.")
+                            .arg(kLegalMaxRubrics));
+        co_return;
+    }
 
     LegalRubricDialog::Inputs inputs;
     inputs.rubric = rubric;

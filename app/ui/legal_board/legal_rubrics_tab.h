@@ -10,13 +10,13 @@
 #include <optional>
 
 class QListWidget;
-class QVBoxLayout;
 
 namespace vp {
 
 // The "Rubriques" page: the home rubrics in the kiosk's order, each with its sub-folders, which
-// the user drags into a new order; the rubrics whose parent is missing below them; and the
-// button of a new rubric. Each row opens the rubric dialog, adds a sub-folder or deletes.
+// the user drags into a new order; the rubrics whose parent is missing below them, in the same
+// scrolling list but fixed; and the button of a new rubric. Each row opens the rubric dialog, adds
+// a sub-folder or deletes.
 class LegalRubricsTab : public LegalBoardPage
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ class LegalRubricsTab : public LegalBoardPage
     QCoro::Task<> deleteRubric(LegalRubric rubric);
 
     // The line under a rubric's name.
-    static QString subtitleOf(const LegalBoardConfig &board, const LegalRubric &rubric,
+    static QString subtitleOf(const LegalBoardIndex &board, const LegalRubric &rubric,
                               bool subFolder);
     // Where the list marks a drop, relative to the row under it.
     enum class DropPlace { above, below, on, outside };
@@ -47,11 +47,10 @@ class LegalRubricsTab : public LegalBoardPage
     static int dropTarget(int row, DropPlace place, int from, int count);
 
   private:
-    QWidget *rubricRow(const LegalRubric &rubric, bool subFolder, QWidget *parent);
+    QWidget *rubricRow(const LegalBoardIndex &index, const LegalRubric &rubric, bool subFolder,
+                       QWidget *parent);
 
     QListWidget *m_list = nullptr;
-    QWidget *m_strays = nullptr;
-    QVBoxLayout *m_straysLayout = nullptr;
 };
 
 } // namespace vp

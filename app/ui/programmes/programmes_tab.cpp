@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorosignal.h>
+
 #include <algorithm>
 
 namespace vp {
@@ -199,14 +201,18 @@ ProgrammesTab::~ProgrammesTab() = default;
 QCoro::Task<> ProgrammesTab::load()
 {
     QPointer<ProgrammesTab> self(this);
+    // Reads overlap now that the list is parsed away from the window: only the last one started
+    // shows what it read, so that an older read answering late cannot bring back a deleted or
+    // renamed programme.
+    const quint64 read = ++m_reads;
     QList<SavedPlaylist> programmes;
     QString failure;
     try {
-        programmes = co_await m_services.store.loadPlaylists();
+        programmes = co_await m_services.store.loadPlaylistsInBackground();
     } catch (const UserError &error) {
         failure = error.message();
     }
-    if (!stillShown(self)) co_return;
+    if (!stillShown(self) || read != m_reads) co_return;
     std::stable_sort(programmes.begin(), programmes.end(),
                      [](const SavedPlaylist &a, const SavedPlaylist &b) {
                          return a.updatedAt.toMicrosSinceEpoch() > b.updatedAt.toMicrosSinceEpoch();
@@ -540,6 +546,9 @@ QCoro::Task<> ProgrammesTab::importProgramme()
         co_return;
     }
     if (!stillShown(self) || !path || path->isEmpty()) co_return;
+    // The names in use are those of the list: it has to be read first.
+    if (m_loading) co_await qCoro(this, &ProgrammesTab::loaded);
+    if (!stillShown(self)) co_return;
     QSet<QString> names;
     for (const SavedPlaylist &playlist : std::as_const(m_programmes))
         names.insert(playlist.name);

@@ -27,7 +27,8 @@ class SnackBar;
 // The "Programmes" tab: the programmes saved on this computer, most recently changed first, and
 // every action on one of them (edit, rename, duplicate, send, export, delete), plus creating one
 // and importing a programme file. It reads the store when built and after each of its own
-// changes, never on a tab switch.
+// changes, never on a tab switch; the list is parsed on a worker thread, so a store of
+// thousands of programmes leaves the window answering meanwhile.
 class ProgrammesTab : public QWidget
 {
     Q_OBJECT
@@ -75,6 +76,7 @@ class ProgrammesTab : public QWidget
     std::unique_ptr<DeviceApi> m_api;
     QList<SavedPlaylist> m_programmes;
     bool m_loading = true;
+    quint64 m_reads = 0;
     std::chrono::milliseconds m_offerCloseDelay{8000};
 
     QStackedWidget *m_body = nullptr;

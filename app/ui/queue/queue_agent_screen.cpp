@@ -10,25 +10,33 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/loading_body.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/section_heading.h"
+#include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/text_prompt.h"
+#include "utils/outside_text.h"
 #include "utils/user_error.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace vp {
 
@@ -37,14 +45,32 @@ namespace {
 constexpr QRgb kErrorColor = 0xFFB3261E;
 constexpr QRgb kAmberFill = 0xFFFFF4D6;
 constexpr QRgb kAmberBorder = 0xFFE8B84A;
-// Texts from the player are shown whole up to this length.
-constexpr int kMaxShownText = 120;
+// Lengths past which a text from the player is cut with "…", the whole of it in a tooltip.
+constexpr int kShortText = 40;
+constexpr int kNameText = 120;
+constexpr int kLongText = 300;
+// A tooltip shows this much of a text at most.
+constexpr int kTooltipText = 2000;
+// The main button, and the place kept for it: as tall with or without its third line.
+constexpr int kNextHeight = 136;
+constexpr int kNextHeightWithDetails = 156;
 
 const QString kPrefsPrefix = QStringLiteral("vitrel_pannex.queue_agent.");
 
+// Shows `text`, received from the player, without its invisible controls, cut with "…" past
+// `maxLength` and then whole in the tooltip.
+template <typename Shown> void showOutside(Shown *label, const QString &text, int maxLength)
+{
+    const QString clean = withoutInvisibleControls(text);
+    const QString shown = cutWithEllipsis(clean, maxLength);
+    label->setText(shown);
+    label->setToolTip(shown.size() < clean.size() ? cutWithEllipsis(clean, kTooltipText)
+                                                  : QString());
+}
+
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text.left(kMaxShownText), parent);
+    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -57,15 +83,80 @@ QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
     return label;
 }
 
-QPushButton *actionButton(const QString &name, const QString &text, bool enabled, QWidget *parent)
+// Hidden, it keeps its place: what stands below it does not move.
+void keepPlaceWhenHidden(QWidget *widget)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setEnabled(enabled);
-    return button;
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
 }
 
+// A button of a height of its own. The style sheet sets the minimum height of a button each time
+// it polishes it, over the one set in code; the height is set again after it.
+class TallButton : public QPushButton
+{
+  public:
+    using QPushButton::QPushButton;
+
+    void setHeight(int height)
+    {
+        m_height = height;
+        setFixedHeight(height);
+    }
+
+  protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QPushButton::event(event);
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) &&
+            m_height > 0 && (minimumHeight() != m_height || maximumHeight() != m_height))
+            setFixedHeight(m_height);
+        return handled;
+    }
+
+  private:
+    int m_height = 0;
+};
+
+// A waiting ticket's row: its label, its details on two lines at most, and its call.
+class TicketRow : public QWidget
+{
+  public:
+    explicit TicketRow(QWidget *parent) : QWidget(parent)
+    {
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        label = styledLabel(QString(), QStringLiteral("font-weight: bold;"), this);
+        label->setWordWrap(false);
+        texts->addWidget(label);
+        details = new ElidedLabel(QString(), this);
+        details->setMaximumLines(2);
+        details->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; }")
+                                   .arg(appColorScheme().onSurfaceVariant.name()));
+        details->ensurePolished();
+        // Two lines kept whatever the text: every row is as tall.
+        details->setFixedHeight(2 * details->fontMetrics().lineSpacing() + 2);
+        texts->addWidget(details);
+        texts->addStretch(1);
+        line->addLayout(texts, 1);
+        call = new QPushButton(QStringLiteral("Appeler"), this);
+        line->addWidget(call, 0, Qt::AlignVCenter);
+    }
+
+    QLabel *label;
+    ElidedLabel *details;
+    QPushButton *call;
+};
+
 } // namespace
+
+struct QueueAgentScreen::WaitingRow
+{
+    // In the state held, which the rows never outlive.
+    const Json *ticket;
+};
 
 QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool canSwitch,
                                    std::chrono::milliseconds refreshInterval, QWidget *parent)
@@ -104,7 +195,7 @@ QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool ca
         // Only the shortcut to this console is lost.
     }
     restore();
-    rebuild();
+    showState();
     send(std::nullopt);
 
     // Owned by the screen, so it stops when the screen goes.
@@ -189,14 +280,14 @@ void QueueAgentScreen::remember()
 void QueueAgentScreen::chooseDesk(const QString &desk)
 {
     m_desk = desk;
-    rebuild();
+    showState();
     remember();
 }
 
 void QueueAgentScreen::chooseQueue(const QString &letter)
 {
     m_queue = letter;
-    rebuild();
+    showState();
     remember();
 }
 
@@ -212,10 +303,7 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
 {
     if (m_busy && !quiet) co_return;
     QPointer<QueueAgentScreen> self(this);
-    if (!quiet) {
-        m_busy = true;
-        rebuild();
-    }
+    if (!quiet) setBusy(true);
     const quint64 number = ++m_requestSeq;
     bool changed = false;
     try {
@@ -240,11 +328,8 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
             changed = true;
         }
     }
-    if (!quiet) {
-        m_busy = false;
-        changed = true;
-    }
-    if (changed) rebuild();
+    if (changed) showState();
+    if (!quiet) setBusy(false);
 }
 
 QString QueueAgentScreen::desksText() const
@@ -256,12 +341,13 @@ QCoro::Task<> QueueAgentScreen::callNumber()
 {
     if (m_busy) co_return;
     QPointer<QueueAgentScreen> self(this);
+    const QString letter = withoutInvisibleControls(m_queue);
     QCoro::Task<std::optional<QString>> asking =
         askText(this, TextPrompt{
                           .objectName = QStringLiteral("queueCallNumberDialog"),
                           .title = QStringLiteral("Appeler un numéro"),
                           .label = QStringLiteral("Numéro (1 à 999)"),
-                          .prefix = m_queue.isEmpty() ? QString() : m_queue + QLatin1Char(' '),
+                          .prefix = letter.isEmpty() ? QString() : letter + QLatin1Char(' '),
                           .digits = true,
                           .confirm = QStringLiteral("Appeler"),
                       });
@@ -286,7 +372,7 @@ QCoro::Task<> QueueAgentScreen::reset()
         m_state->letters().size() <= 1
             ? QStringLiteral("Les numéros repartent de 001 (ils repartent aussi tout seuls "
                              "chaque matin).")
-            : QStringLiteral("La file ") + m_queue +
+            : QStringLiteral("La file ") + shownFromOutside(m_queue, kShortText) +
                   QStringLiteral(" repart de 001 (elle repart aussi toute seule chaque matin).");
     QCoro::Task<bool> asking = askConfirmation(this, QStringLiteral("Remettre à zéro ?"), text,
                                                QStringLiteral("Remettre à zéro"));
@@ -296,140 +382,389 @@ QCoro::Task<> QueueAgentScreen::reset()
     co_await send(std::move(body));
 }
 
-void QueueAgentScreen::rebuild()
+bool QueueAgentScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    m_bar->titleLabel()->setText(title());
-    // Before the first state, the spinner until a failure has something to say.
-    if (!m_state && m_error.isEmpty()) return;
-    auto *content = new QWidget;
-    if (m_state) {
-        buildState(content);
-    } else {
-        auto *column = new QVBoxLayout(content);
-        column->setContentsMargins(24, 48, 24, 24);
-        QLabel *error = plainLabel(m_error, content);
-        error->setObjectName(QStringLiteral("queueError"));
-        error->setAlignment(Qt::AlignCenter);
-        column->addWidget(error);
-        column->addStretch(1);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        // The presses' own times, as the window system stamped them.
+        if (m_lastPressTime &&
+            mouse->timestamp() - *m_lastPressTime <
+                quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+            (at - m_lastPressAt).manhattanLength() <=
+                QGuiApplication::styleHints()->startDragDistance())
+            return true;
+        m_lastPressTime = mouse->timestamp();
+        m_lastPressAt = at;
     }
-    m_body->setContent(content);
+    return QWidget::eventFilter(watched, event);
 }
 
-void QueueAgentScreen::buildState(QWidget *content)
+QPushButton *QueueAgentScreen::makeAction(const QString &name, const QString &text, QWidget *parent)
 {
-    const QueueState &state = *m_state;
-    auto *column = new QVBoxLayout(content);
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->installEventFilter(this);
+    return button;
+}
+
+void QueueAgentScreen::setBusy(bool busy)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (busy && m_console && focus && m_console->isAncestorOf(focus)) {
+        // Disabled, the focused button would hand the keyboard to the first control of the
+        // window, the back arrow, and the next Space would leave the console. The console holds
+        // it meanwhile; Space there does nothing.
+        m_focusBack = const_cast<QWidget *>(focus);
+        m_console->setFocus();
+    }
+    m_busy = busy;
+    if (m_spinner) m_spinner->setVisible(busy);
+    updateEnabled();
+    if (!busy && m_focusBack) {
+        if (QApplication::focusWidget() == m_console && m_focusBack->isVisible() &&
+            m_focusBack->isEnabled())
+            m_focusBack->setFocus();
+        m_focusBack = nullptr;
+    }
+}
+
+void QueueAgentScreen::showState()
+{
+    m_bar->titleLabel()->setText(shownFromOutside(title(), kNameText));
+    if (!m_state) {
+        // Before the first state, the spinner until a failure has something to say.
+        if (m_error.isEmpty()) return;
+        if (!m_failurePage) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            column->setContentsMargins(24, 48, 24, 24);
+            m_failurePage = plainLabel(QString(), page);
+            m_failurePage->setObjectName(QStringLiteral("queueError"));
+            m_failurePage->setAlignment(Qt::AlignCenter);
+            column->addWidget(m_failurePage);
+            column->addStretch(1);
+            m_body->setContent(page);
+        }
+        showOutside(m_failurePage, m_error, kLongText);
+        return;
+    }
+    if (!m_console) {
+        buildConsole();
+        m_failurePage = nullptr;
+        m_body->setContent(m_console);
+    }
+    updateConsole();
+}
+
+void QueueAgentScreen::buildConsole()
+{
+    const ColorScheme &scheme = appColorScheme();
+    m_console = new QWidget;
+    m_console->setObjectName(QStringLiteral("queueConsole"));
+    auto *column = new QVBoxLayout(m_console);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    const QString desk = desksText();
 
-    const QList<Json> queues = state.list("queues");
-    if (queues.isEmpty() && state.list("desks").isEmpty()) {
-        QLabel *card = styledLabel(
-            QStringLiteral("Le programme de cet écran n'a pas d'élément « File d'attente » : "
-                           "ajoutez-le pour régler les files et les guichets."),
-            QStringLiteral("background: %1; border: 1px solid %2; border-radius: 12px;"
-                           " padding: 12px;")
-                .arg(QColor::fromRgba(kAmberFill).name(), QColor::fromRgba(kAmberBorder).name()),
-            content);
-        card->setObjectName(QStringLiteral("queueNoConfig"));
-        column->addWidget(card);
+    m_noConfig = styledLabel(
+        QStringLiteral("Le programme de cet écran n'a pas d'élément « File d'attente » : "
+                       "ajoutez-le pour régler les files et les guichets."),
+        QStringLiteral("background: %1; border: 1px solid %2; border-radius: 12px;"
+                       " padding: 12px;")
+            .arg(QColor::fromRgba(kAmberFill).name(), QColor::fromRgba(kAmberBorder).name()),
+        m_console);
+    m_noConfig->setObjectName(QStringLiteral("queueNoConfig"));
+    column->addWidget(m_noConfig);
+
+    m_deskBox = new QWidget(m_console);
+    auto *deskColumn = new QVBoxLayout(m_deskBox);
+    deskColumn->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(QStringLiteral("Mon guichet"), m_deskBox);
+    deskColumn->addWidget(caption);
+    m_deskPicker = new QComboBox(m_deskBox);
+    m_deskPicker->setObjectName(QStringLiteral("queueDesk"));
+    caption->setBuddy(m_deskPicker);
+    connect(m_deskPicker, &QComboBox::activated, this,
+            [this](int index) { chooseDesk(m_deskPicker->itemData(index).toString()); });
+    deskColumn->addWidget(m_deskPicker);
+    m_deskMore = makeSecondaryLabel(QString(), m_deskBox, 12);
+    m_deskMore->setObjectName(QStringLiteral("queueDeskMore"));
+    deskColumn->addWidget(m_deskMore);
+    column->addWidget(m_deskBox);
+
+    m_chipBox = new QWidget(m_console);
+    auto *chipColumn = new QVBoxLayout(m_chipBox);
+    chipColumn->setContentsMargins(0, 0, 0, 0);
+    auto *chips = new QWidget(m_chipBox);
+    chips->setObjectName(QStringLiteral("queueChips"));
+    new FlowLayout(chips, 8);
+    chipColumn->addWidget(chips);
+    m_chipsMore = makeSecondaryLabel(QString(), m_chipBox, 12);
+    m_chipsMore->setObjectName(QStringLiteral("queueChipsMore"));
+    chipColumn->addWidget(m_chipsMore);
+    column->addWidget(m_chipBox);
+
+    auto *currentHead = new QHBoxLayout;
+    currentHead->addWidget(makeSecondaryLabel(QStringLiteral("En cours"), m_console));
+    currentHead->addStretch(1);
+    // A slow player shows as work under way, not as buttons gone grey for no reason.
+    m_spinner = new Spinner(20, 2.5, scheme.primary, m_console);
+    m_spinner->setObjectName(QStringLiteral("queueBusy"));
+    m_spinner->setToolTip(QStringLiteral("Demande en cours…"));
+    keepPlaceWhenHidden(m_spinner);
+    m_spinner->setVisible(m_busy);
+    currentHead->addWidget(m_spinner);
+    column->addLayout(currentHead);
+    m_current =
+        styledLabel(QString(), QStringLiteral("font-size: 56px; font-weight: 900;"), m_console);
+    m_current->setWordWrap(false);
+    m_current->setObjectName(QStringLiteral("queueCurrent"));
+    column->addWidget(m_current);
+    m_currentDetails = new ElidedLabel(QString(), m_console);
+    m_currentDetails->setObjectName(QStringLiteral("queueCurrentDetails"));
+    keepPlaceWhenHidden(m_currentDetails);
+    column->addWidget(m_currentDetails);
+
+    // "Reçu" and "Absent" come and go with the call; their place stays, so that the main button
+    // never slides under a pointer that pressed one of them.
+    m_verdicts = new QWidget(m_console);
+    auto *verdictRow = new QHBoxLayout(m_verdicts);
+    verdictRow->setContentsMargins(0, 0, 0, 0);
+    m_received = makeAction(QStringLiteral("queueReceived"), QStringLiteral("Reçu"), m_verdicts);
+    m_absent = makeAction(QStringLiteral("queueAbsent"), QStringLiteral("Absent"), m_verdicts);
+    const std::array<std::pair<QPushButton *, const char *>, 2> verdicts = {
+        {{m_received, "done"}, {m_absent, "absent"}}};
+    for (const auto &[button, verb] : verdicts) {
+        applyFilledButtonStyle(button);
+        connect(button, &QPushButton::clicked, this, [this, verb = verb] {
+            if (!m_verdictCall) return;
+            send(Json{{"action", verb},
+                      {"queue", json::text(m_verdictCall->queue)},
+                      {"number", m_verdictCall->number}});
+        });
+        verdictRow->addWidget(button);
+    }
+    keepPlaceWhenHidden(m_verdicts);
+    column->addWidget(m_verdicts);
+
+    m_waitingCount = makeSecondaryLabel(QString(), m_console);
+    m_waitingCount->setObjectName(QStringLiteral("queueWaitingCount"));
+    keepPlaceWhenHidden(m_waitingCount);
+    column->addWidget(m_waitingCount);
+
+    // The main call: the next ticket of the kiosk, or the next number of a ticket roll. Its place
+    // is as tall as the button with its third line, whether it shows it or not.
+    auto *nextPlace = new QWidget(m_console);
+    nextPlace->setFixedHeight(kNextHeightWithDetails);
+    auto *nextColumn = new QVBoxLayout(nextPlace);
+    nextColumn->setContentsMargins(0, 0, 0, 0);
+    auto *next = new TallButton(nextPlace);
+    next->setObjectName(QStringLiteral("queueNext"));
+    next->installEventFilter(this);
+    applyFilledButtonStyle(next);
+    next->setHeight(kNextHeight);
+    m_next = next;
+    nextColumn->addWidget(m_next);
+    nextColumn->addStretch(1);
+    auto *lines = new QVBoxLayout(m_next);
+    lines->setContentsMargins(16, 8, 16, 8);
+    lines->setSpacing(0);
+    const auto addLine = [&](QLabel *line, const QString &name, const QString &style) {
+        line->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; %2 }").arg(scheme.onPrimary.name(), style));
+        line->setObjectName(name);
+        line->setAlignment(Qt::AlignCenter);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Each line as wide as the button: the details are laid out at its width.
+        lines->addWidget(line);
+    };
+    m_nextTitle = plainLabel(QString(), m_next);
+    addLine(m_nextTitle, QStringLiteral("queueNextTitle"), QStringLiteral("font-size: 18px;"));
+    m_nextNumber = plainLabel(QString(), m_next);
+    m_nextNumber->setWordWrap(false);
+    addLine(m_nextNumber, QStringLiteral("queueNextNumber"),
+            QStringLiteral("font-size: 40px; font-weight: 900;"));
+    // Two lines at most, the second cut with "…".
+    m_nextDetails = new ElidedLabel(QString(), m_next);
+    m_nextDetails->setMaximumLines(2);
+    addLine(m_nextDetails, QStringLiteral("queueNextDetails"), QStringLiteral("font-size: 13px;"));
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        send(Json{
+            {"action", "next"}, {"queue", json::text(m_queue)}, {"desk", json::text(desksText())}});
+    });
+    column->addWidget(nextPlace);
+
+    auto *pair = new QHBoxLayout;
+    m_recall = makeAction(QStringLiteral("queueRecall"), QStringLiteral("Rappeler"), m_console);
+    connect(m_recall, &QPushButton::clicked, this, [this] {
+        send(Json{{"action", "recall"}, {"desk", json::text(desksText())}});
+    });
+    pair->addWidget(m_recall, 1);
+    m_byNumber = makeAction(QStringLiteral("queueCallNumber"), QStringLiteral("Appeler un numéro"),
+                            m_console);
+    connect(m_byNumber, &QPushButton::clicked, this, [this] { callNumber(); });
+    pair->addWidget(m_byNumber, 1);
+    column->addLayout(pair);
+
+    m_actionError = styledLabel(
+        QString(), QStringLiteral("color: %1;").arg(QColor::fromRgba(kErrorColor).name()),
+        m_console);
+    m_actionError->setObjectName(QStringLiteral("queueError"));
+    column->addWidget(m_actionError);
+
+    m_waitingHeading = makeSectionHeading(QString(), m_console);
+    m_waitingHeading->setObjectName(QStringLiteral("queueWaitingHeading"));
+    column->addWidget(m_waitingHeading);
+    // A queue may hold thousands of tickets: only the rows in view and a screenful around them
+    // exist.
+    m_waitingList = new LazyColumn(m_body->scrollArea(), m_console, 8);
+    m_waitingList->setObjectName(QStringLiteral("queueWaitingList"));
+    column->addWidget(m_waitingList);
+
+    QLabel *history = makeSectionHeading(QStringLiteral("Derniers appels"), m_console);
+    history->setObjectName(QStringLiteral("queueHistoryHeading"));
+    column->addWidget(history);
+    for (int i = 0; i < QueueState::kRecentCalls; ++i) {
+        auto *row = new QWidget(m_console);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *texts = new QVBoxLayout;
+        QLabel *number = styledLabel(QString(), QStringLiteral("font-weight: bold;"), row);
+        number->setObjectName(QStringLiteral("number"));
+        texts->addWidget(number);
+        QLabel *name = makeSecondaryLabel(QString(), row, 12);
+        name->setObjectName(QStringLiteral("name"));
+        texts->addWidget(name);
+        line->addLayout(texts, 1);
+        QLabel *desk = plainLabel(QString(), row);
+        desk->setObjectName(QStringLiteral("desk"));
+        line->addWidget(desk);
+        column->addWidget(row);
+        m_historyRows.append(row);
     }
 
-    const QStringList desks = state.deskNames();
-    if (desks.size() >= 2) {
-        auto *caption = new QLabel(QStringLiteral("Mon guichet"), content);
-        column->addWidget(caption);
-        auto *picker = new QComboBox(content);
-        picker->setObjectName(QStringLiteral("queueDesk"));
-        picker->addItems(desks);
-        picker->setCurrentIndex(m_desk ? desks.indexOf(*m_desk) : -1);
-        caption->setBuddy(picker);
-        connect(picker, &QComboBox::activated, this,
-                [this, desks](int index) { chooseDesk(desks.at(index)); });
-        column->addWidget(picker);
-    }
+    m_reset =
+        makeAction(QStringLiteral("queueReset"), QStringLiteral("Remettre à zéro"), m_console);
+    m_reset->setIcon(materialIcon(QStringLiteral("restart_alt"), scheme.primary, 20));
+    applyTextButtonStyle(m_reset);
+    connect(m_reset, &QPushButton::clicked, this, [this] { this->reset(); });
+    column->addWidget(m_reset, 0, Qt::AlignLeft);
+    column->addStretch(1);
+}
 
-    if (state.letters().size() >= 2) {
-        auto *chips = new QWidget(content);
-        auto *flow = new FlowLayout(chips, 8);
-        for (const Json &queue : queues) {
-            const QString letter = QueueState::textOf(queue, "letter");
-            QString label = letter;
-            const auto name = queue.find("name");
-            if (name != queue.end() && name->is_string() && !name->get<std::string>().empty())
-                label += QStringLiteral(" · ") + QString::fromStdString(name->get<std::string>());
-            auto *chip = new ChoiceChip(label.left(kMaxShownText), QString(), chips);
+void QueueAgentScreen::updateConsole()
+{
+    const QueueState &state = *m_state;
+    m_noConfig->setVisible(state.entries("queues").isEmpty() && state.entries("desks").isEmpty());
+    updateDesks(state.deskNames());
+    updateChips();
+    updateCurrent();
+    const int waiting = state.waiting(m_queue);
+    m_waitingCount->setText(QStringLiteral("%1 personne%2 en attente")
+                                .arg(waiting)
+                                .arg(waiting >= 2 ? QStringLiteral("s") : QString()));
+    m_waitingCount->setVisible(waiting > 0);
+    updateNext();
+    showOutside(m_actionError, m_error, kLongText);
+    m_actionError->setVisible(!m_error.isEmpty());
+    updateWaiting();
+    updateHistory();
+    updateEnabled();
+}
+
+void QueueAgentScreen::updateDesks(const QStringList &desks)
+{
+    m_deskBox->setVisible(desks.size() >= 2);
+    if (desks.size() < 2) return;
+    const QStringList offered = desks.mid(0, kMostDesks);
+    if (offered != m_offeredDesks) {
+        m_offeredDesks = offered;
+        m_deskPicker->clear();
+        for (const QString &desk : offered)
+            m_deskPicker->addItem(shownFromOutside(desk, kShortText), desk);
+    }
+    m_deskPicker->setCurrentIndex(m_desk ? int(offered.indexOf(*m_desk)) : -1);
+    m_deskMore->setVisible(desks.size() > kMostDesks);
+    m_deskMore->setText(QStringLiteral("Seuls les %1 premiers guichets sont proposés (%2 en tout).")
+                            .arg(kMostDesks)
+                            .arg(desks.size()));
+}
+
+void QueueAgentScreen::updateChips()
+{
+    const QueueState &state = *m_state;
+    const QList<const Json *> queues = state.entries("queues");
+    const bool shown = state.letters().size() >= 2;
+    m_chipBox->setVisible(shown);
+    if (!shown) return;
+    QStringList letters;
+    QStringList labels;
+    for (const Json *queue : queues.mid(0, kMostQueueChips)) {
+        const QString letter = QueueState::textOf(*queue, "letter");
+        QString label = letter;
+        const auto name = queue->find("name");
+        if (name != queue->end() && name->is_string() && !name->get<std::string>().empty())
+            label += QStringLiteral(" · ") + QString::fromStdString(name->get<std::string>());
+        letters.append(letter);
+        labels.append(label);
+    }
+    const QStringList keys = letters + labels;
+    if (keys != m_chipKeys) {
+        m_chipKeys = keys;
+        QWidget *box = m_chipBox->findChild<QWidget *>(QStringLiteral("queueChips"));
+        releaseLayoutWidgets(box->layout());
+        m_chips.clear();
+        for (qsizetype i = 0; i < letters.size(); ++i) {
+            const QString letter = letters.at(i);
+            auto *chip = new ChoiceChip(QString(), QString(), box);
+            showOutside(chip, labels.at(i), kShortText);
+            chip->setAccessibleName(chip->text());
             chip->setObjectName(QStringLiteral("queueChip_") + letter);
-            chip->setSelected(m_queue == letter.toUpper());
             connect(chip, &ChoiceChip::clicked, this,
                     [this, letter] { chooseQueue(letter.toUpper()); });
-            flow->addWidget(chip);
+            box->layout()->addWidget(chip);
+            m_chips.append(chip);
         }
-        column->addWidget(chips);
     }
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        m_chips.at(i)->setSelected(m_queue == letters.at(i).toUpper());
+    m_chipsMore->setVisible(queues.size() > kMostQueueChips);
+    m_chipsMore->setText(
+        QStringLiteral("Seules les %1 premières files sont proposées (%2 en tout).")
+            .arg(kMostQueueChips)
+            .arg(queues.size()));
+}
 
-    column->addWidget(makeSecondaryLabel(QStringLiteral("En cours"), content));
+void QueueAgentScreen::updateCurrent()
+{
+    const QueueState &state = *m_state;
     const std::optional<QueueState::Call> call = state.currentCall(m_desk);
-    QLabel *current =
-        styledLabel(call ? QueueState::format(call->queue, call->number) : QStringLiteral("—"),
-                    QStringLiteral("font-size: 56px; font-weight: 900;"), content);
-    current->setObjectName(QStringLiteral("queueCurrent"));
-    column->addWidget(current);
+    showOutside(m_current,
+                call ? QueueState::format(call->queue, call->number) : QStringLiteral("—"),
+                kShortText);
     const std::optional<Json> ticket = state.currentTicket(m_desk);
+    QStringList who;
+    bool called = false;
     if (ticket) {
-        QStringList who;
         for (const char *key : {"name", "service"}) {
             const QString part = QueueState::textOf(*ticket, key).trimmed();
             if (!part.isEmpty()) who.append(part);
         }
-        if (!who.isEmpty()) {
-            QLabel *details = plainLabel(who.join(QStringLiteral(" · ")), content);
-            details->setObjectName(QStringLiteral("queueCurrentDetails"));
-            column->addWidget(details);
-        }
         const auto status = ticket->find("status");
-        if (call && status != ticket->end() && *status == "called") {
-            auto *row = new QHBoxLayout;
-            struct Verdict
-            {
-                const char *name;
-                const char *text;
-                const char *verb;
-            };
-            const std::array<Verdict, 2> verdicts = {{
-                {"queueReceived", "Reçu", "done"},
-                {"queueAbsent", "Absent", "absent"},
-            }};
-            for (const auto &[name, text, verb] : verdicts) {
-                QPushButton *button = actionButton(QString::fromLatin1(name),
-                                                   QString::fromUtf8(text), !m_busy, content);
-                applyFilledButtonStyle(button);
-                const Json body{
-                    {"action", verb}, {"queue", json::text(call->queue)}, {"number", call->number}};
-                connect(button, &QPushButton::clicked, this, [this, body] { send(body); });
-                row->addWidget(button);
-            }
-            column->addLayout(row);
-        }
+        called = call && status != ticket->end() && *status == "called";
     }
+    m_currentDetails->setText(shownFromOutside(who.join(QStringLiteral(" · ")), kTooltipText));
+    m_currentDetails->setVisible(!who.isEmpty());
+    m_verdictCall = called ? call : std::optional<QueueState::Call>();
+    m_verdicts->setVisible(called);
+}
 
-    const int waiting = state.waiting(m_queue);
-    if (waiting > 0) {
-        QLabel *count = makeSecondaryLabel(QStringLiteral("%1 personne%2 en attente")
-                                               .arg(waiting)
-                                               .arg(waiting >= 2 ? QStringLiteral("s") : QString()),
-                                           content);
-        count->setObjectName(QStringLiteral("queueWaitingCount"));
-        column->addWidget(count);
-    }
-
-    // The main call: the next ticket of the kiosk, or the next number of a ticket roll.
+void QueueAgentScreen::updateNext()
+{
+    const QueueState &state = *m_state;
     const bool ticketMode = state.ticketMode(m_queue);
-    const QList<Json> waitingTickets = state.tickets(m_queue, QStringLiteral("waiting"));
-    const std::optional<Json> first =
-        waitingTickets.isEmpty() ? std::nullopt : std::optional(waitingTickets.first());
+    const QList<const Json *> waiting = state.ticketsInPlace(m_queue, QStringLiteral("waiting"));
+    const Json *first = waiting.isEmpty() ? nullptr : waiting.first();
     QString heading = QStringLiteral("Appeler le suivant");
     QString next;
     std::optional<QString> details;
@@ -440,120 +775,123 @@ void QueueAgentScreen::buildState(QWidget *content)
     } else {
         next = state.nextCounterNumber(m_queue);
     }
-    QPushButton *main = actionButton(QStringLiteral("queueNext"), QString(),
-                                     !m_busy && (!ticketMode || first), content);
-    applyFilledButtonStyle(main);
-    main->setFixedHeight(details ? 156 : 136);
-    auto *lines = new QVBoxLayout(main);
-    lines->setAlignment(Qt::AlignCenter);
-    const auto addLine = [&](QLabel *line, const QString &name, const QString &style) {
-        line->setStyleSheet(QStringLiteral("QLabel { color: %1; %2 }")
-                                .arg(appColorScheme().onPrimary.name(), style));
-        line->setObjectName(name);
-        line->setAlignment(Qt::AlignCenter);
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
-        lines->addWidget(line);
-    };
-    addLine(plainLabel(heading, main), QStringLiteral("queueNextTitle"),
-            QStringLiteral("font-size: 18px;"));
-    addLine(plainLabel(next, main), QStringLiteral("queueNextNumber"),
-            QStringLiteral("font-size: 40px; font-weight: 900;"));
-    if (details) {
-        // Two lines at most, the second cut with "…".
-        auto *line = new ElidedLabel(details->left(kMaxShownText), main);
-        line->setMaximumLines(2);
-        addLine(line, QStringLiteral("queueNextDetails"), QStringLiteral("font-size: 13px;"));
+    m_nextAllowed = !ticketMode || first;
+    m_nextTitle->setText(heading);
+    showOutside(m_nextNumber, next, kShortText);
+    m_nextDetails->setText(details ? shownFromOutside(*details, kTooltipText) : QString());
+    m_nextDetails->setVisible(details.has_value());
+    static_cast<TallButton *>(m_next)->setHeight(details ? kNextHeightWithDetails : kNextHeight);
+}
+
+int QueueAgentScreen::waitingRowHeight()
+{
+    if (m_waitingRowHeight < 0) {
+        // Every row is as tall: one line of label, two of details.
+        TicketRow sample(m_waitingList);
+        sample.label->setText(QStringLiteral("A 001"));
+        m_waitingRowHeight = sample.sizeHint().height();
     }
-    connect(main, &QPushButton::clicked, this, [this, desk] {
-        send(Json{{"action", "next"}, {"queue", json::text(m_queue)}, {"desk", json::text(desk)}});
-    });
-    column->addWidget(main);
+    return m_waitingRowHeight;
+}
 
-    auto *pair = new QHBoxLayout;
-    QPushButton *recall = actionButton(QStringLiteral("queueRecall"), QStringLiteral("Rappeler"),
-                                       !m_busy && call.has_value(), content);
-    connect(recall, &QPushButton::clicked, this, [this, desk] {
-        send(Json{{"action", "recall"}, {"desk", json::text(desk)}});
-    });
-    pair->addWidget(recall, 1);
-    QPushButton *byNumber = actionButton(QStringLiteral("queueCallNumber"),
-                                         QStringLiteral("Appeler un numéro"), !m_busy, content);
-    connect(byNumber, &QPushButton::clicked, this, [this] { callNumber(); });
-    pair->addWidget(byNumber, 1);
-    column->addLayout(pair);
-
-    if (!m_error.isEmpty()) {
-        QLabel *error = styledLabel(
-            m_error, QStringLiteral("color: %1;").arg(QColor::fromRgba(kErrorColor).name()),
-            content);
-        error->setObjectName(QStringLiteral("queueError"));
-        column->addWidget(error);
+void QueueAgentScreen::updateWaiting()
+{
+    const QList<const Json *> tickets = m_state->ticketsInPlace(m_queue, QStringLiteral("waiting"));
+    m_waitingHeading->setText(
+        QStringLiteral("En attente (%1) — premier arrivé en haut").arg(tickets.size()));
+    m_waitingHeading->setVisible(!tickets.isEmpty());
+    m_waiting.clear();
+    m_waiting.reserve(size_t(tickets.size()));
+    // Each row known by its ticket, so that a refresh updates the row of the same ticket, focus
+    // included, instead of making it again.
+    QStringList keys;
+    keys.reserve(tickets.size());
+    QHash<QString, int> seen;
+    for (const Json *ticket : tickets) {
+        m_waiting.push_back({ticket});
+        QString key = QueueState::textOf(*ticket, "number") + QLatin1Char('\x1f') +
+                      QueueState::textOf(*ticket, "createdMs");
+        const int repeat = seen[key]++;
+        if (repeat > 0) key += QLatin1Char('#') + QString::number(repeat);
+        keys.append(key);
     }
+    const int height = waitingRowHeight();
+    const qsizetype count = tickets.size();
+    m_waitingList->setKeyedRows(
+        std::move(keys), [height, count](int) { return QList<int>(count, height); },
+        [this](int index, QWidget *parent) { return makeWaitingRow(index, parent); },
+        [this](int index, QWidget *row) { return fillWaitingRow(index, row); });
+}
 
-    if (!waitingTickets.isEmpty()) {
-        QLabel *title = makeSectionHeading(
-            QStringLiteral("En attente (%1) — premier arrivé en haut").arg(waitingTickets.size()),
-            content);
-        title->setObjectName(QStringLiteral("queueWaitingHeading"));
-        column->addWidget(title);
-        int index = 0;
-        for (const Json &waitingTicket : waitingTickets) {
-            auto *row = new QWidget(content);
-            row->setObjectName(QStringLiteral("queueWaitingRow_%1").arg(index));
-            auto *line = new QHBoxLayout(row);
-            line->setContentsMargins(0, 0, 0, 0);
-            auto *texts = new QVBoxLayout;
-            texts->addWidget(styledLabel(QueueState::textOf(waitingTicket, "label"),
-                                         QStringLiteral("font-weight: bold;"), row));
-            if (const std::optional<QString> more =
-                    QueueState::ticketDetails(waitingTicket, m_services.clock->now())) {
-                texts->addWidget(makeSecondaryLabel(*more, row, 12));
-            }
-            line->addLayout(texts, 1);
-            const auto number = waitingTicket.find("number");
-            const bool numbered = number != waitingTicket.end() && number->is_number();
-            QPushButton *callIt = actionButton(QStringLiteral("queueCallTicket_%1").arg(index),
-                                               QStringLiteral("Appeler"), !m_busy && numbered, row);
-            if (numbered) {
-                const Json body{{"action", "call"},
-                                {"queue", json::text(m_queue)},
-                                {"desk", json::text(desk)},
-                                {"number", *number}};
-                connect(callIt, &QPushButton::clicked, this, [this, body] { send(body); });
-            }
-            line->addWidget(callIt);
-            column->addWidget(row);
-            ++index;
+QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)
+{
+    auto *row = new TicketRow(parent);
+    row->call->installEventFilter(this);
+    connect(row->call, &QPushButton::clicked, this, [this, row] {
+        const QByteArray number = row->call->property("vpTicketNumber").toByteArray();
+        if (number.isEmpty()) return;
+        send(Json{{"action", "call"},
+                  {"queue", json::text(m_queue)},
+                  {"desk", json::text(desksText())},
+                  {"number", Json::parse(number.toStdString())}});
+    });
+    fillWaitingRow(index, row);
+    return row;
+}
+
+bool QueueAgentScreen::fillWaitingRow(int index, QWidget *widget)
+{
+    auto *row = static_cast<TicketRow *>(widget);
+    const Json &ticket = *m_waiting.at(size_t(index)).ticket;
+    row->setObjectName(QStringLiteral("queueWaitingRow_%1").arg(index));
+    row->call->setObjectName(QStringLiteral("queueCallTicket_%1").arg(index));
+    showOutside(row->label, QueueState::textOf(ticket, "label"), kShortText);
+    const std::optional<QString> details =
+        QueueState::ticketDetails(ticket, m_services.clock->now());
+    row->details->setText(details ? shownFromOutside(*details, kTooltipText) : QString());
+    const auto number = ticket.find("number");
+    const bool numbered = number != ticket.end() && number->is_number();
+    // Sent as received.
+    row->call->setProperty("vpTicketNumber",
+                           numbered ? QByteArray::fromStdString(number->dump()) : QByteArray());
+    row->call->setEnabled(!m_busy && numbered);
+    return true;
+}
+
+void QueueAgentScreen::updateHistory()
+{
+    const QList<QueueState::PastCall> calls = m_state->recentCalls();
+    for (int i = 0; i < m_historyRows.size(); ++i) {
+        QWidget *row = m_historyRows.at(i);
+        const bool shown = i < calls.size();
+        // Only the rows shown answer to their name.
+        row->setObjectName(shown ? QStringLiteral("queueHistoryRow_%1").arg(i) : QString());
+        row->setVisible(shown);
+        if (!shown) continue;
+        const QueueState::PastCall &past = calls.at(i);
+        showOutside(row->findChild<QLabel *>(QStringLiteral("number")),
+                    QueueState::format(past.queue, past.number), kShortText);
+        auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
+        const std::optional<QString> visitor = m_state->nameOf(past.queue, past.number);
+        showOutside(name, visitor.value_or(QString()), kNameText);
+        name->setVisible(visitor.has_value());
+        showOutside(row->findChild<QLabel *>(QStringLiteral("desk")), past.desk, kShortText);
+    }
+}
+
+void QueueAgentScreen::updateEnabled()
+{
+    if (!m_console) return;
+    m_next->setEnabled(!m_busy && m_nextAllowed);
+    m_recall->setEnabled(!m_busy && m_state && m_state->currentCall(m_desk).has_value());
+    for (QPushButton *button : {m_byNumber, m_reset, m_received, m_absent})
+        button->setEnabled(!m_busy);
+    for (int i = 0; i < m_waitingList->rowCount(); ++i) {
+        if (auto *row = static_cast<TicketRow *>(m_waitingList->rowWidget(i))) {
+            row->call->setEnabled(!m_busy &&
+                                  !row->call->property("vpTicketNumber").toByteArray().isEmpty());
         }
     }
-
-    QLabel *history = makeSectionHeading(QStringLiteral("Derniers appels"), content);
-    history->setObjectName(QStringLiteral("queueHistoryHeading"));
-    column->addWidget(history);
-    int index = 0;
-    for (const QueueState::PastCall &past : state.recentCalls()) {
-        auto *row = new QWidget(content);
-        row->setObjectName(QStringLiteral("queueHistoryRow_%1").arg(index++));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto *texts = new QVBoxLayout;
-        texts->addWidget(styledLabel(QueueState::format(past.queue, past.number),
-                                     QStringLiteral("font-weight: bold;"), row));
-        if (const std::optional<QString> name = state.nameOf(past.queue, past.number))
-            texts->addWidget(makeSecondaryLabel(name->left(kMaxShownText), row, 12));
-        line->addLayout(texts, 1);
-        line->addWidget(plainLabel(past.desk, row));
-        column->addWidget(row);
-    }
-
-    auto *reset = new QPushButton(QStringLiteral("Remettre à zéro"), content);
-    reset->setObjectName(QStringLiteral("queueReset"));
-    reset->setIcon(materialIcon(QStringLiteral("restart_alt"), appColorScheme().primary, 20));
-    applyTextButtonStyle(reset);
-    reset->setEnabled(!m_busy);
-    connect(reset, &QPushButton::clicked, this, [this] { this->reset(); });
-    column->addWidget(reset, 0, Qt::AlignLeft);
-    column->addStretch(1);
 }
 
 } // namespace vp

@@ -7,22 +7,32 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace vp {
 
 struct AppServices;
 class AppBar;
+class ChoiceChip;
 class DeviceApi;
 class DialogRegistry;
+class ElidedLabel;
+class LazyColumn;
 class LoadingBody;
+class Spinner;
 
 // The console of one desk of a waiting room: calls the next visitor, calls one again or by
 // number, marks the one called as received or absent, and resets a queue. The player keeps the
@@ -35,6 +45,10 @@ class LoadingBody;
 // The periodic refresh waits while the agent's request (or the first load) runs: that request's
 // reply brings the state, and a refresh served before it but answered after it would otherwise
 // show the state from before the action, inviting a second call.
+//
+// A queue may hold thousands of tickets: only the rows in view exist, and a refresh updates the
+// console in place. Controls that come and go keep their place reserved, so that nothing slides
+// under the pointer between two clicks.
 class QueueAgentScreen : public QWidget
 {
     Q_OBJECT
@@ -60,6 +74,11 @@ class QueueAgentScreen : public QWidget
     // Where the queue and desk chosen on `deviceId` are remembered.
     static QString preferencesKey(const QString &deviceId);
 
+    // Where no real waiting room comes near: the queue chips and desks offered; the others are
+    // said to be left out.
+    static constexpr int kMostQueueChips = 26;
+    static constexpr int kMostDesks = 100;
+
     const std::optional<QueueState> &state() const { return m_state; }
     const QString &errorText() const { return m_error; }
     bool isBusy() const { return m_busy; }
@@ -78,12 +97,36 @@ class QueueAgentScreen : public QWidget
     // The agent pressed "Autre écran"; the console is closing.
     void switchRequested();
 
+  protected:
+    // Drops the second click of a double click on an action: the first may have moved or
+    // removed the control under the pointer, and the second would land on another action.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
+    struct WaitingRow;
+
     void restore();
     void remember();
     void refresh();
-    void rebuild();
-    void buildState(QWidget *content);
+    // Shows the state held: built once, then updated in place, so that a refresh keeps the
+    // agent's focus, scroll and pointer where they were.
+    void showState();
+    void buildConsole();
+    void updateConsole();
+    void updateDesks(const QStringList &desks);
+    void updateChips();
+    void updateCurrent();
+    void updateNext();
+    void updateWaiting();
+    void updateHistory();
+    // Enables the actions as `m_busy` allows; the control that had the keyboard keeps it, or
+    // gets it back once enabled again.
+    void setBusy(bool busy);
+    void updateEnabled();
+    QPushButton *makeAction(const QString &name, const QString &text, QWidget *parent);
+    QWidget *makeWaitingRow(int index, QWidget *parent);
+    bool fillWaitingRow(int index, QWidget *row);
+    int waitingRowHeight();
     QString desksText() const;
     QCoro::Task<> callNumber();
     QCoro::Task<> reset();
@@ -105,6 +148,45 @@ class QueueAgentScreen : public QWidget
     AppBar *m_bar = nullptr;
     LoadingBody *m_body = nullptr;
     QTimer *m_timer = nullptr;
+    QLabel *m_failurePage = nullptr;
+
+    // The console, once a state exists.
+    QWidget *m_console = nullptr;
+    QLabel *m_noConfig = nullptr;
+    QWidget *m_deskBox = nullptr;
+    QComboBox *m_deskPicker = nullptr;
+    QLabel *m_deskMore = nullptr;
+    QStringList m_offeredDesks;
+    QWidget *m_chipBox = nullptr;
+    QLabel *m_chipsMore = nullptr;
+    QStringList m_chipKeys;
+    QList<ChoiceChip *> m_chips;
+    Spinner *m_spinner = nullptr;
+    QLabel *m_current = nullptr;
+    ElidedLabel *m_currentDetails = nullptr;
+    QWidget *m_verdicts = nullptr;
+    QPushButton *m_received = nullptr;
+    QPushButton *m_absent = nullptr;
+    std::optional<QueueState::Call> m_verdictCall;
+    QLabel *m_waitingCount = nullptr;
+    QPushButton *m_next = nullptr;
+    QLabel *m_nextTitle = nullptr;
+    QLabel *m_nextNumber = nullptr;
+    ElidedLabel *m_nextDetails = nullptr;
+    bool m_nextAllowed = false;
+    QPushButton *m_recall = nullptr;
+    QPushButton *m_byNumber = nullptr;
+    QLabel *m_actionError = nullptr;
+    QLabel *m_waitingHeading = nullptr;
+    LazyColumn *m_waitingList = nullptr;
+    std::vector<WaitingRow> m_waiting;
+    int m_waitingRowHeight = -1;
+    QList<QWidget *> m_historyRows;
+    QPushButton *m_reset = nullptr;
+
+    QPointer<QWidget> m_focusBack;
+    std::optional<quint64> m_lastPressTime;
+    QPoint m_lastPressAt;
 };
 
 } // namespace vp

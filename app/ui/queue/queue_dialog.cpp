@@ -1,9 +1,6 @@
 #include "ui/queue/queue_dialog.h"
 
-#include "models/item_kind.h"
-#include "models/module_settings.h"
-#include "models/queue_state.h"
-#include "models/service_item.h"
+#include "models/queue_display_form.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/arrow_badge.h"
@@ -30,53 +27,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace vp {
 
 namespace {
 
-constexpr std::array<int, 6> kCallSeconds = {10, 15, 20, 30, 45, 60};
-constexpr int kDefaultCallSeconds = 15;
 constexpr int kArrowBadgeSize = 32;
-const QString kLetters = QStringLiteral("ABCDEFGH");
-
-// The entries of a stored list that are objects; none when it is missing or not a list.
-QList<Json> objectsOf(const Json &settings, const char *key)
-{
-    QList<Json> entries;
-    const auto found = settings.find(key);
-    if (found == settings.end() || !found->is_array()) return entries;
-    for (const Json &entry : *found) {
-        if (entry.is_object()) entries.append(entry);
-    }
-    return entries;
-}
-
-Json arrayOf(const QList<Json> &entries)
-{
-    Json array = Json::array();
-    for (const Json &entry : entries)
-        array.push_back(entry);
-    return array;
-}
-
-std::optional<QString> arrowOf(const Json &desk)
-{
-    const auto found = desk.find("arrow");
-    if (found == desk.end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>());
-}
-
-int readCallSeconds(const Json &settings)
-{
-    const auto found = settings.find("callSeconds");
-    if (found == settings.end() || !found->is_number()) return kDefaultCallSeconds;
-    const int seconds = json::numberToInteger<int>(*found);
-    return std::find(kCallSeconds.begin(), kCallSeconds.end(), seconds) != kCallSeconds.end()
-               ? seconds
-               : kDefaultCallSeconds;
-}
 
 QToolButton *removeButton(const QString &name, bool enabled, QWidget *parent)
 {
@@ -106,21 +61,8 @@ class QueueDialogState : public QObject
     QueueDialogState(ItemDialog *dialog, const ItemDialogContext &context,
                      const std::optional<PlaylistItem> &initial)
         : QObject(dialog), m_dialog(dialog), m_keys(context.keys), m_initial(initial),
-          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object())
+          m_form(QueueDisplayForm::read(initial))
     {
-        const Json &stored = m_cfg.opened();
-        if (initial) {
-            m_queues = objectsOf(stored, "queues");
-            m_desks = objectsOf(stored, "desks");
-        } else {
-            m_queues = {Json{{"letter", "A"}, {"name", "Accueil"}}};
-            m_desks = {Json{{"name", "Guichet 1"}}, Json{{"name", "Guichet 2"}}};
-        }
-        m_theme = m_cfg.text("theme") == QLatin1String("dark") ? QStringLiteral("dark")
-                                                               : QStringLiteral("light");
-        m_sound = m_cfg.boolean("sound", true);
-        m_band = m_cfg.boolean("band", true);
-        m_callSeconds = readCallSeconds(stored);
 
         QVBoxLayout *column = dialog->column();
         QWidget *body = dialog->body();
@@ -135,26 +77,26 @@ class QueueDialogState : public QObject
 
         auto *titleCaption = new QLabel(QStringLiteral("Titre (facultatif)"), body);
         column->addWidget(titleCaption);
-        m_title = new QLineEdit(m_cfg.text("title"), body);
+        m_title = new QLineEdit(m_form.title, body);
         m_title->setObjectName(QStringLiteral("titleField"));
         m_title->setPlaceholderText(QStringLiteral("Numéro appelé"));
         titleCaption->setBuddy(m_title);
         column->addWidget(m_title);
 
         m_themePicker = new LightDarkPicker(
-            m_theme,
+            m_form.theme,
             [this](const QString &value) {
-                m_theme = value;
-                m_themePicker->setValue(m_theme);
+                m_form.theme = value;
+                m_themePicker->setValue(m_form.theme);
             },
             body);
         column->addWidget(m_themePicker);
 
         auto *sound =
             new SwitchRow(QStringLiteral("« Ding » à chaque appel"),
-                          QStringLiteral("Le numéro appelé clignote aussi."), m_sound, body);
+                          QStringLiteral("Le numéro appelé clignote aussi."), m_form.sound, body);
         sound->setObjectName(QStringLiteral("soundSwitch"));
-        connect(sound, &SwitchRow::toggled, this, [this](bool on) { m_sound = on; });
+        connect(sound, &SwitchRow::toggled, this, [this](bool on) { m_form.sound = on; });
         column->addWidget(sound);
 
         auto *callCaption = new QLabel(QStringLiteral("Durée de l’écran d’appel"), body);
@@ -167,15 +109,17 @@ class QueueDialogState : public QObject
         column->addWidget(callNote);
         auto *callSeconds = new QComboBox(body);
         callSeconds->setObjectName(QStringLiteral("callSecondsField"));
-        for (const int seconds : kCallSeconds) {
+        for (const int seconds : QueueDisplayForm::kCallSeconds) {
             QString label = QStringLiteral("%1 secondes").arg(seconds);
-            if (seconds == kDefaultCallSeconds) label += QStringLiteral(" (conseillé)");
+            if (seconds == QueueDisplayForm::kDefaultCallSeconds)
+                label += QStringLiteral(" (conseillé)");
             callSeconds->addItem(label, seconds);
         }
-        callSeconds->setCurrentIndex(callSeconds->findData(m_callSeconds));
+        callSeconds->setCurrentIndex(callSeconds->findData(m_form.callSeconds));
         callCaption->setBuddy(callSeconds);
         connect(callSeconds, &QComboBox::currentIndexChanged, this, [this, callSeconds](int index) {
-            m_callSeconds = index < 0 ? kDefaultCallSeconds : callSeconds->itemData(index).toInt();
+            m_form.callSeconds = index < 0 ? QueueDisplayForm::kDefaultCallSeconds
+                                           : callSeconds->itemData(index).toInt();
         });
         column->addWidget(callSeconds);
 
@@ -183,9 +127,9 @@ class QueueDialogState : public QObject
                                    QStringLiteral("Pendant les autres éléments : derniers appelés "
                                                   "et prochains numéros (jamais de nom), à la "
                                                   "place du bandeau d’actualités."),
-                                   m_band, body);
+                                   m_form.band, body);
         band->setObjectName(QStringLiteral("bandSwitch"));
-        connect(band, &SwitchRow::toggled, this, [this](bool on) { m_band = on; });
+        connect(band, &SwitchRow::toggled, this, [this](bool on) { m_form.band = on; });
         column->addWidget(band);
 
         m_queueCount = makeSecondaryLabel(QString(), body, 12);
@@ -220,7 +164,7 @@ class QueueDialogState : public QObject
         column->addWidget(makeGreyNote(
             QStringLiteral("Seul élément du programme : l’écran reste sur la file."), body));
 
-        dialog->setValidity([this] { return !m_queues.isEmpty() && !m_desks.isEmpty(); });
+        dialog->setValidity([this] { return m_form.canSave(); });
         dialog->setBuild([this] { return build(); });
         showQueues();
         showDesks();
@@ -230,50 +174,43 @@ class QueueDialogState : public QObject
     void showQueues()
     {
         QWidget *body = m_dialog->body();
-        m_queueCount->setText(QStringLiteral("Files (%1)").arg(m_queues.size()));
+        m_queueCount->setText(QStringLiteral("Files (%1)").arg(m_form.queueCount()));
         releaseLayoutWidgets(m_queueRows);
-        for (int index = 0; index < m_queues.size(); ++index) {
-            const Json &queue = m_queues.at(index);
+        for (int index = 0; index < m_form.queueCount(); ++index) {
             const QString suffix = QString::number(index);
             auto *row = new QWidget(body);
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            const QString letter = QueueState::textOf(queue, "letter");
-            line->addWidget(letterBadge(letter, row));
-            const QString name = QueueState::textOf(queue, "name");
-            QPushButton *edit =
-                makeTextRowButton(QStringLiteral("queueRow_") + suffix,
-                                  name.isEmpty() ? QStringLiteral("File ") + letter : name, row);
+            line->addWidget(letterBadge(m_form.queueLetter(index), row));
+            QPushButton *edit = makeTextRowButton(QStringLiteral("queueRow_") + suffix,
+                                                  m_form.queueLabel(index), row);
             connect(edit, &QPushButton::clicked, this, [this, index] { editQueue(index); });
             line->addWidget(edit, 1);
             QToolButton *remove =
-                removeButton(QStringLiteral("queueRemove_") + suffix, m_queues.size() >= 2, row);
+                removeButton(QStringLiteral("queueRemove_") + suffix, m_form.canRemoveQueue(), row);
             connect(remove, &QToolButton::clicked, this, [this, index] {
-                QList<Json> queues = m_queues;
-                queues.removeAt(index);
-                m_queues = queues;
+                m_form.removeQueue(index);
                 showQueues();
             });
             line->addWidget(remove);
             m_queueRows->addWidget(row);
         }
-        m_addQueue->setEnabled(m_queues.size() < QueueDialog::kMaxQueues);
+        m_addQueue->setEnabled(m_form.canAddQueue());
         m_dialog->refresh();
     }
 
     void showDesks()
     {
         QWidget *body = m_dialog->body();
-        m_deskCount->setText(QStringLiteral("Guichets (%1)").arg(m_desks.size()));
+        m_deskCount->setText(QStringLiteral("Guichets (%1)").arg(m_form.deskCount()));
         releaseLayoutWidgets(m_deskRows);
-        for (int index = 0; index < m_desks.size(); ++index) {
-            const Json &desk = m_desks.at(index);
+        for (int index = 0; index < m_form.deskCount(); ++index) {
             const QString suffix = QString::number(index);
             auto *row = new QWidget(body);
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            QPushButton *edit = makeTextRowButton(QStringLiteral("deskRow_") + suffix,
-                                                  QueueState::textOf(desk, "name"), row);
+            QPushButton *edit =
+                makeTextRowButton(QStringLiteral("deskRow_") + suffix, m_form.deskName(index), row);
             connect(edit, &QPushButton::clicked, this, [this, index] { editDesk(index); });
             line->addWidget(edit, 1);
             auto *arrow = new QToolButton(row);
@@ -281,40 +218,30 @@ class QueueDialogState : public QObject
             arrow->setToolTip(QStringLiteral("Flèche"));
             arrow->setAutoRaise(true);
             arrow->setFixedSize(kArrowBadgeSize + 4, kArrowBadgeSize + 4);
-            auto *badge = new ArrowBadge(arrowOf(desk), arrow);
+            auto *badge = new ArrowBadge(m_form.deskArrow(index), arrow);
             badge->setFixedSize(kArrowBadgeSize, kArrowBadgeSize);
             badge->move(2, 2);
             badge->setAttribute(Qt::WA_TransparentForMouseEvents);
             connect(arrow, &QToolButton::clicked, this, [this, index] { pickArrow(index); });
             line->addWidget(arrow);
             QToolButton *remove =
-                removeButton(QStringLiteral("deskRemove_") + suffix, m_desks.size() >= 2, row);
+                removeButton(QStringLiteral("deskRemove_") + suffix, m_form.canRemoveDesk(), row);
             connect(remove, &QToolButton::clicked, this, [this, index] {
-                QList<Json> desks = m_desks;
-                desks.removeAt(index);
-                m_desks = desks;
+                m_form.removeDesk(index);
                 showDesks();
             });
             line->addWidget(remove);
             m_deskRows->addWidget(row);
         }
-        m_addDesk->setEnabled(m_desks.size() < QueueDialog::kMaxDesks);
+        m_addDesk->setEnabled(m_form.canAddDesk());
         m_dialog->refresh();
     }
 
     QCoro::Task<> editQueue(std::optional<int> index)
     {
-        QStringList used;
-        for (int i = 0; i < m_queues.size(); ++i) {
-            if (i != index) used.append(QueueState::textOf(m_queues.at(i), "letter"));
-        }
-        QStringList free;
-        for (const QChar letter : kLetters) {
-            if (!used.contains(QString(letter))) free.append(QString(letter));
-        }
+        const QStringList free = m_form.freeLetters(index);
         if (free.isEmpty()) co_return;
-        const QString own = index ? QueueState::textOf(m_queues.at(*index), "letter") : QString();
-        auto chosen = std::make_shared<QString>(free.contains(own) ? own : free.first());
+        auto chosen = std::make_shared<QString>(m_form.startLetter(index));
 
         QPointer<QueueDialogState> self(this);
         QCoro::Task<std::optional<QString>> asking =
@@ -324,7 +251,7 @@ class QueueDialogState : public QObject
                         .title = index ? QStringLiteral("Modifier la file")
                                        : QStringLiteral("Ajouter une file"),
                         .label = QStringLiteral("Nom de la file (facultatif)"),
-                        .text = index ? QueueState::textOf(m_queues.at(*index), "name") : QString(),
+                        .text = index ? m_form.queueName(*index) : QString(),
                         .hint = QStringLiteral("Ex. Consultations"),
                         .above =
                             [free, chosen](QVBoxLayout *column, QWidget *body) {
@@ -351,84 +278,51 @@ class QueueDialogState : public QObject
                     });
         const std::optional<QString> name = co_await std::move(asking);
         if (!stillShown(self) || !name) co_return;
-        const Json queue{{"letter", json::text(*chosen)}, {"name", json::text(*name)}};
-        QList<Json> queues = m_queues;
-        if (index && *index < queues.size())
-            queues[*index] = queue;
-        else
-            queues.append(queue);
-        m_queues = queues;
+        m_form.setQueue(index, *chosen, *name);
         showQueues();
     }
 
     QCoro::Task<> editDesk(std::optional<int> index)
     {
         QPointer<QueueDialogState> self(this);
-        QCoro::Task<std::optional<QString>> asking = askText(
-            m_dialog, TextPrompt{
-                          .objectName = QStringLiteral("deskEditor"),
-                          .title = index ? QStringLiteral("Nom du guichet")
-                                         : QStringLiteral("Ajouter un guichet"),
-                          .text = index ? QueueState::textOf(m_desks.at(*index), "name")
-                                        : QStringLiteral("Guichet %1").arg(m_desks.size() + 1),
-                          .hint = QStringLiteral("Ex. Guichet 2, Bureau 3"),
-                          .maxLength = QueueDialog::kDeskNameLength,
-                      });
+        QCoro::Task<std::optional<QString>> asking =
+            askText(m_dialog, TextPrompt{
+                                  .objectName = QStringLiteral("deskEditor"),
+                                  .title = index ? QStringLiteral("Nom du guichet")
+                                                 : QStringLiteral("Ajouter un guichet"),
+                                  .text = index ? m_form.deskName(*index) : m_form.newDeskName(),
+                                  .hint = QStringLiteral("Ex. Guichet 2, Bureau 3"),
+                                  .maxLength = QueueDisplayForm::kDeskNameLength,
+                              });
         const std::optional<QString> name = co_await std::move(asking);
-        if (!stillShown(self) || !name || name->isEmpty()) co_return;
-        QList<Json> desks = m_desks;
-        if (index && *index < desks.size())
-            desks[*index]["name"] = json::text(*name);
-        else
-            desks.append(Json{{"name", json::text(*name)}});
-        m_desks = desks;
+        if (!stillShown(self) || !name) co_return;
+        m_form.setDeskName(index, *name);
         showDesks();
     }
 
     QCoro::Task<> pickArrow(int index)
     {
         QPointer<QueueDialogState> self(this);
-        const Json &desk = m_desks.at(index);
-        QCoro::Task<std::optional<ArrowChoice>> picking =
-            showArrowPicker(m_dialog, arrowOf(desk),
-                            QStringLiteral("Direction de « ") + QueueState::textOf(desk, "name") +
-                                QStringLiteral(" »"));
+        QCoro::Task<std::optional<ArrowChoice>> picking = showArrowPicker(
+            m_dialog, m_form.deskArrow(index),
+            QStringLiteral("Direction de « ") + m_form.deskName(index) + QStringLiteral(" »"));
         const std::optional<ArrowChoice> choice = co_await std::move(picking);
-        if (!stillShown(self) || !choice || index >= m_desks.size()) co_return;
-        QList<Json> desks = m_desks;
+        if (!stillShown(self) || !choice || index >= m_form.deskCount()) co_return;
         // The indication the picker also offers is not part of a desk.
-        if (choice->arrow)
-            desks[index]["arrow"] = json::text(*choice->arrow);
-        else
-            desks[index].erase("arrow");
-        m_desks = desks;
+        m_form.setDeskArrow(index, choice->arrow);
         showDesks();
     }
 
-    PlaylistItem build() const
+    PlaylistItem build()
     {
-        Json settings = m_cfg.copy();
-        settings["queues"] = arrayOf(m_queues);
-        settings["desks"] = arrayOf(m_desks);
-        settings["theme"] = json::text(m_theme);
-        settings["sound"] = m_sound;
-        settings["band"] = m_band;
-        settings["callSeconds"] = m_callSeconds;
-        ModuleSettings::setOrRemoveText(settings, "title", m_title->text());
-        return serviceModuleItem(m_keys, settings, m_duration->seconds(), m_initial,
-                                 rawTypeOf(KindId::queue));
+        m_form.title = m_title->text();
+        return m_form.save(m_keys, m_duration->seconds(), m_initial);
     }
 
     ItemDialog *m_dialog;
     ApiKeys m_keys;
     std::optional<PlaylistItem> m_initial;
-    ModuleSettings m_cfg;
-    QList<Json> m_queues;
-    QList<Json> m_desks;
-    QString m_theme;
-    bool m_sound = true;
-    bool m_band = true;
-    int m_callSeconds = kDefaultCallSeconds;
+    QueueDisplayForm m_form;
     QLineEdit *m_title = nullptr;
     LightDarkPicker *m_themePicker = nullptr;
     QLabel *m_queueCount = nullptr;

@@ -26,9 +26,6 @@ class QueueDialog
     // otherwise, and a display shorter than kLowestDuration is taken as a slip.
     static constexpr int kDefaultDuration = 3600;
     static constexpr int kLowestDuration = 10;
-    static constexpr int kMaxQueues = 8;
-    static constexpr int kMaxDesks = 20;
-    static constexpr int kDeskNameLength = 24;
 };
 
 } // namespace vp

@@ -1,10 +1,8 @@
 #include "ui/queue/queue_kiosk_dialog.h"
 
 #include "models/device.h"
-#include "models/item_kind.h"
 #include "models/kiosk_settings.h"
 #include "models/printer_address.h"
-#include "models/service_item.h"
 #include "models/test_ticket.h"
 #include "services/local_store.h"
 #include "services/network_printer.h"
@@ -24,12 +22,14 @@
 #include "ui/kit/text_prompt.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,6 +58,12 @@ QString failedText(const QString &host)
            QStringLiteral(". Vérifiez qu’elle est allumée, branchée au réseau et que son adresse "
                           "est sur le même réseau que cet appareil (adresse d’usine souvent "
                           "192.168.123.100, à changer avec l’outil du fabricant).");
+}
+
+// The widget the focus is on in its window, whether the window is active or not.
+bool holdsFocus(const QWidget *widget)
+{
+    return widget->window()->focusWidget() == widget;
 }
 
 // A labelled field with its help text under it.
@@ -89,9 +95,7 @@ class QueueKioskState : public QObject
     QueueKioskState(ItemDialog *dialog, const ItemDialogContext &context,
                     const std::optional<PlaylistItem> &initial)
         : QObject(dialog), m_dialog(dialog), m_keys(context.keys), m_store(context.store),
-          m_printers(context.printers), m_initial(initial),
-          m_stored(initial ? ServiceItem::serviceConfig(*initial) : Json::object()),
-          m_settings(KioskSettings::read(m_stored))
+          m_printers(context.printers), m_initial(initial), m_settings(KioskSettings::read(initial))
     {
         QVBoxLayout *column = dialog->column();
         QWidget *body = dialog->body();
@@ -416,12 +420,17 @@ class QueueKioskState : public QObject
         m_result->setPalette(palette);
     }
 
+    // A disabled button cannot hold the focus, and Qt would hand it to the dialog's first control,
+    // scrolling the form to its top, away from the ring and the result. The button's area holds
+    // it meanwhile and gives it back to the button.
     void setBusy(bool busy)
     {
         m_busy = busy;
+        if (busy && holdsFocus(m_test)) m_networkArea->setFocus(Qt::OtherFocusReason);
         m_test->setEnabled(!busy);
         m_test->setIcon(busy ? QIcon() : m_receipt);
         m_ring->setVisible(busy);
+        if (!busy && holdsFocus(m_networkArea)) m_test->setFocus(Qt::OtherFocusReason);
     }
 
     // Sends the test ticket to the address as it is typed now, saved or not. The dialog may be
@@ -433,6 +442,7 @@ class QueueKioskState : public QObject
         const std::optional<PrinterAddress> address = PrinterAddress::parse(m_printerIp->text());
         if (!address) {
             showResult(QStringLiteral("Adresse mal écrite : par exemple 192.168.1.50"));
+            bringResultIntoView();
             co_return;
         }
         setBusy(true);
@@ -450,6 +460,14 @@ class QueueKioskState : public QObject
         if (!stillShown(self)) co_return;
         setBusy(false);
         showResult(sent ? sentText(address->host) : failedText(address->host));
+        bringResultIntoView();
+    }
+
+    // The result appears under the button, possibly below the visible part of the form.
+    void bringResultIntoView()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_dialog->scrollArea()->ensureWidgetVisible(m_result, 0, 8);
     }
 
     PlaylistItem build() const
@@ -460,8 +478,7 @@ class QueueKioskState : public QObject
         values.footer = m_footer->toPlainText();
         values.printerName = m_printerName->text();
         values.printerIp = m_printerIp->text();
-        return serviceModuleItem(m_keys, values.write(m_stored), m_duration->seconds(), m_initial,
-                                 rawTypeOf(KindId::queueKiosk));
+        return values.save(m_keys, m_duration->seconds(), m_initial);
     }
 
     ItemDialog *m_dialog;
@@ -469,7 +486,6 @@ class QueueKioskState : public QObject
     LocalStore *m_store;
     NetworkPrinter::Options m_printers;
     std::optional<PlaylistItem> m_initial;
-    Json m_stored;
     KioskSettings m_settings;
     QList<Device> m_devices;
     bool m_busy = false;

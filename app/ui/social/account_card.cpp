@@ -6,6 +6,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
+#include "ui/social/shown_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,8 +42,11 @@ AccountCard::AccountCard(const QString &name, const IconGlyph &icon, const QStri
     m_layout = new QVBoxLayout(this);
     auto *heading = new QHBoxLayout;
     auto *mark = new QLabel(icon.text, this);
+    mark->setObjectName(name + QStringLiteral("Mark"));
     QFont markFont(icon.family);
     markFont.setPixelSize(22);
+    // A glyph missing from the icon font must show as missing, not as another font's blank.
+    markFont.setStyleStrategy(QFont::NoFontMerging);
     mark->setFont(markFont);
     mark->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.primary.name()));
     heading->addWidget(mark);
@@ -138,6 +142,14 @@ void AccountCard::render()
     const Phase phase = m_linking->phase();
     const bool entered = phase != m_shownPhase;
     m_shownPhase = phase;
+    // The body is made again and its buttons may be disabled while a request is under way: the
+    // focus waits on the card meanwhile instead of going on to the next card's button, and goes
+    // back to the control of the same name once it can take it.
+    QWidget *focused = window()->focusWidget();
+    if (focused && (focused == this || isAncestorOf(focused))) {
+        if (focused != this) m_focusName = focused->objectName();
+        setFocus(Qt::OtherFocusReason);
+    }
     // The code field outlives the redraws so that what was typed and the focus stay at the code
     // step; it starts empty at the next one.
     if (phase != Phase::confirm) m_code->clear();
@@ -172,7 +184,7 @@ void AccountCard::render()
     }
     auto *layout = qobject_cast<QVBoxLayout *>(m_body->layout());
     if (const std::optional<QString> &text = m_linking->error(); text && layout) {
-        QLabel *error = line(*text, m_body);
+        QLabel *error = line(shownMessage(*text), m_body);
         error->setObjectName(m_name + QStringLiteral("Error"));
         error->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
         layout->addWidget(error);
@@ -180,7 +192,29 @@ void AccountCard::render()
     m_layout->addWidget(m_body);
     m_body->show();
     emit redrawn();
-    if (entered && phase == Phase::confirm) m_code->setFocus();
+    if (entered && phase == Phase::confirm) {
+        m_code->setFocus();
+    } else if (hasFocus()) {
+        giveFocusBack();
+    }
+}
+
+void AccountCard::giveFocusBack()
+{
+    // At the code step the code is what is typed next, whether it was sent by Enter or by
+    // "Valider".
+    const QString name = m_shownPhase == Phase::confirm && m_focusName.startsWith(m_name)
+                             ? m_code->objectName()
+                             : m_focusName;
+    if (name.isEmpty()) return;
+    for (QWidget *candidate : m_body->findChildren<QWidget *>(name)) {
+        if (candidate->isEnabled() && candidate->isVisibleTo(this) &&
+            candidate->focusPolicy() != Qt::NoFocus) {
+            candidate->setFocus(Qt::OtherFocusReason);
+            m_focusName.clear();
+            return;
+        }
+    }
 }
 
 QWidget *AccountCard::renderWaiting()

@@ -60,6 +60,7 @@ class AccountCard : public QWidget
 
   private:
     void render();
+    void giveFocusBack();
     QWidget *renderWaiting();
     QWidget *renderConfirm();
 
@@ -69,6 +70,9 @@ class AccountCard : public QWidget
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_body = nullptr;
     QLineEdit *m_code = nullptr;
+    // The control that had the focus when the card was last drawn again while it could not take
+    // it back (disabled or gone).
+    QString m_focusName;
 };
 
 } // namespace vp

@@ -10,7 +10,6 @@
 #include "services/connection_store.h"
 #include "services/link_flow.h"
 #include "services/unsplash_client.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/slides/photo_thumbnails.h"
 #include "ui/kit/alert_dialog.h"
@@ -19,6 +18,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/section_heading.h"
@@ -26,13 +26,13 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/text_color.h"
+#include "ui/social/shown_text.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -54,6 +54,8 @@ namespace {
 
 constexpr int kCardWidth = 220;
 constexpr int kPictureHeight = 110;
+constexpr int kCardHeight = kPictureHeight + 70;
+constexpr int kCardSpacing = 10;
 const QColor kChosenBorder(0x0B, 0x3D, 0x5C);
 
 QLabel *plainLine(const QString &text, QWidget *parent, const QString &name = {})
@@ -72,9 +74,10 @@ QLabel *chosenLine(const QString &lead, const QString &title, QWidget *parent, c
     label->setObjectName(name);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
-    label->setText(lead.toHtmlEscaped() + QStringLiteral("<b>") + title.toHtmlEscaped() +
+    const QString shown = shownName(title);
+    label->setText(lead.toHtmlEscaped() + QStringLiteral("<b>") + shown.toHtmlEscaped() +
                    QStringLiteral("</b>"));
-    label->setAccessibleName(lead + title);
+    label->setAccessibleName(lead + shown);
     return label;
 }
 
@@ -83,11 +86,10 @@ QString designInfo(const CanvaDesign &design)
 {
     QString info =
         design.pages > 1 ? QStringLiteral("%1 pages").arg(design.pages) : QStringLiteral("1 page");
-    if (design.updatedAt > 0) {
-        info += QStringLiteral(" · modifié le ") + QDateTime::fromSecsSinceEpoch(design.updatedAt)
-                                                       .toLocalTime()
-                                                       .toString(QStringLiteral("dd/MM"));
-    }
+    if (design.updatedAt <= 0) return info;
+    // A moment beyond the dates that can be written has no day to show.
+    const QDateTime updated = QDateTime::fromSecsSinceEpoch(design.updatedAt).toLocalTime();
+    if (updated.isValid()) info += QStringLiteral(" · modifié le ") + updated.toString(u"dd/MM");
     return info;
 }
 
@@ -98,12 +100,14 @@ class DesignCard : public QAbstractButton
 {
   public:
     DesignCard(const CanvaDesign &design, PhotoThumbnails *thumbnails, QWidget *parent)
-        : QAbstractButton(parent), m_url(design.thumbnail), m_thumbnails(thumbnails)
+        : QAbstractButton(parent), m_id(design.id), m_url(design.thumbnail),
+          m_thumbnails(thumbnails)
     {
         setObjectName(QStringLiteral("canvaDesign_") + design.id);
-        setAccessibleName(design.title);
+        const QString title = shownName(design.title);
+        setAccessibleName(title);
         // A fixed size keeps the grid's layout from asking every card again as it grows.
-        setFixedSize(kCardWidth - 10, kPictureHeight + 70);
+        setFixedSize(kCardWidth - kCardSpacing, kCardHeight);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(8, 8, 8, 8);
         m_picture = new QLabel(this);
@@ -111,12 +115,12 @@ class DesignCard : public QAbstractButton
         m_picture->setFixedHeight(kPictureHeight);
         m_picture->setAlignment(Qt::AlignCenter);
         layout->addWidget(m_picture);
-        auto *title = new ElidedLabel(design.title, this);
-        title->setObjectName(QStringLiteral("canvaDesignTitle"));
-        QFont bold = title->font();
+        auto *titleLine = new ElidedLabel(title, this);
+        titleLine->setObjectName(QStringLiteral("canvaDesignTitle"));
+        QFont bold = titleLine->font();
         bold.setBold(true);
-        title->setFont(bold);
-        layout->addWidget(title);
+        titleLine->setFont(bold);
+        layout->addWidget(titleLine);
         QLabel *info = plainLine(designInfo(design), this, QStringLiteral("canvaDesignInfo"));
         info->setWordWrap(false);
         QFont small = info->font();
@@ -145,7 +149,9 @@ class DesignCard : public QAbstractButton
         update();
     }
 
-    QSize sizeHint() const override { return {kCardWidth - 10, kPictureHeight + 70}; }
+    QSize sizeHint() const override { return {kCardWidth - kCardSpacing, kCardHeight}; }
+
+    const QString &id() const { return m_id; }
 
     bool showsIcon() const { return m_icon; }
     bool showsPicture() const { return !m_picture->pixmap().isNull() && !m_icon; }
@@ -186,6 +192,7 @@ class DesignCard : public QAbstractButton
         }
     }
 
+    QString m_id;
     QString m_url;
     QPointer<PhotoThumbnails> m_thumbnails;
     QLabel *m_picture = nullptr;
@@ -295,9 +302,10 @@ class CanvaDialogState : public QObject
         connect(m_duration, &QLineEdit::textChanged, this,
                 [this](const QString &text) { m_durationText = text; });
 
-        m_grid = new QWidget(m_dialog->body());
+        // Only the rows of cards in view and a screenful around them exist: an account of ten
+        // thousand designs opens and pages as fast as one of fifty.
+        m_grid = new LazyColumn(m_dialog->scrollArea(), m_dialog->body(), kCardSpacing);
         m_grid->setObjectName(QStringLiteral("canvaGrid"));
-        m_gridLayout = newGridLayout();
         m_grid->hide();
         column->addWidget(m_grid);
 
@@ -324,31 +332,55 @@ class CanvaDialogState : public QObject
         return std::clamp(width / kCardWidth, 2, 4);
     }
 
-    // Lays the cards out again when the width changes their number of columns; the cards, the
-    // chosen one and the list's scroll position stay as they are.
+    // Lays the cards out again when the width changes their number of columns; the chosen one
+    // and the list's scroll position stay as they are.
     void placeCards()
     {
         const int columns = columnsForWidth();
         if (columns == m_columns) return;
         m_columns = columns;
-        delete m_gridLayout;
-        m_gridLayout = newGridLayout();
-        for (qsizetype index = 0; index < m_cards.size(); ++index)
-            placeCard(index);
+        showCards();
     }
 
-    QGridLayout *newGridLayout()
+    // The grid's rows for the designs held. A row is known by the designs it shows, so a page
+    // added keeps the rows already made and makes only those of the new cards in view.
+    void showCards()
     {
-        auto *layout = new QGridLayout(m_grid);
+        const qsizetype rows = (m_designs.size() + m_columns - 1) / m_columns;
+        QStringList keys;
+        keys.reserve(rows);
+        for (qsizetype row = 0; row < rows; ++row) {
+            const qsizetype first = row * m_columns;
+            const qsizetype count = std::min<qsizetype>(m_columns, m_designs.size() - first);
+            keys.append(QStringLiteral("%1:%2:%3:%4")
+                            .arg(m_generation)
+                            .arg(first)
+                            .arg(count)
+                            .arg(m_columns));
+        }
+        m_grid->setKeyedRows(
+            keys, [rows](int) { return QList<int>(rows, kCardHeight); },
+            [this](int row, QWidget *parent) { return makeRow(row, parent); },
+            [](int, QWidget *) { return true; });
+    }
+
+    QWidget *makeRow(int row, QWidget *parent)
+    {
+        auto *line = new QWidget(parent);
+        auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
-        layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return layout;
-    }
-
-    void placeCard(qsizetype index)
-    {
-        m_gridLayout->addWidget(m_cards.at(index), int(index / m_columns), int(index % m_columns));
+        layout->setSpacing(kCardSpacing);
+        const qsizetype first = qsizetype(row) * m_columns;
+        const qsizetype end = std::min<qsizetype>(first + m_columns, m_designs.size());
+        for (qsizetype index = first; index < end; ++index) {
+            const CanvaDesign &design = m_designs.at(index);
+            auto *card = new DesignCard(design, m_thumbnails, line);
+            card->setChosen(m_settings.design == design.id);
+            connect(card, &QAbstractButton::clicked, this, [this, design] { select(design); });
+            layout->addWidget(card);
+        }
+        layout->addStretch();
+        return line;
     }
 
     // The lasting fields go back to the dialog before their old body goes; the new body takes
@@ -386,7 +418,7 @@ class CanvaDialogState : public QObject
     void render()
     {
         const std::optional<QString> &message = m_linking->error();
-        m_message->setText(message.value_or(QString()));
+        m_message->setText(shownMessage(message.value_or(QString())));
         m_message->setVisible(message.has_value());
         // The field being typed in keeps the focus across the redraw.
         QWidget *typing = m_search->hasFocus()     ? static_cast<QWidget *>(m_search)
@@ -510,8 +542,8 @@ class CanvaDialogState : public QObject
         const QString name = m_linking->connection() ? m_linking->connection()->name : QString();
         bandLayout->addWidget(plainLine(name.isEmpty()
                                             ? QStringLiteral("Compte Canva connecté")
-                                            : QStringLiteral("Connecté : compte Canva « ") + name +
-                                                  QStringLiteral(" »"),
+                                            : QStringLiteral("Connecté : compte Canva « ") +
+                                                  shownName(name) + QStringLiteral(" »"),
                                         band, QStringLiteral("canvaAccount")),
                               1);
         auto *disconnect = new QPushButton(QStringLiteral("Déconnecter"), band);
@@ -701,32 +733,23 @@ class CanvaDialogState : public QObject
 
     void clearDesigns()
     {
+        if (m_designs.isEmpty() && m_continuation.isEmpty()) return;
         m_designs.clear();
         m_continuation.clear();
-        for (DesignCard *card : std::as_const(m_cards))
-            card->deleteLater();
-        m_cards.clear();
-    }
-
-    // Cards for the designs from `first` on, placed in the grid's columns.
-    void addCards(qsizetype first)
-    {
-        for (qsizetype index = first; index < m_designs.size(); ++index) {
-            auto *card = new DesignCard(m_designs.at(index), m_thumbnails, m_grid);
-            card->setChosen(m_settings.design == m_designs.at(index).id);
-            const CanvaDesign design = m_designs.at(index);
-            connect(card, &QAbstractButton::clicked, this, [this, design] { select(design); });
-            m_cards.append(card);
-            placeCard(index);
-        }
+        // The rows of another list are never taken for those of the next one.
+        ++m_generation;
+        showCards();
     }
 
     void select(const CanvaDesign &design)
     {
         m_settings.select(design);
         m_picked = true;
-        for (qsizetype index = 0; index < m_cards.size(); ++index)
-            m_cards.at(index)->setChosen(m_designs.at(index).id == design.id);
+        // Only the cards made are marked; the others are made with their mark.
+        for (QAbstractButton *button : m_grid->findChildren<QAbstractButton *>()) {
+            if (auto *card = dynamic_cast<DesignCard *>(button))
+                card->setChosen(card->id() == design.id);
+        }
         render();
     }
 
@@ -754,11 +777,10 @@ class CanvaDialogState : public QObject
         if (failure) {
             m_linking->setMessage(failure);
         } else if (page.ok()) {
-            const qsizetype first = more ? m_designs.size() : 0;
             if (!more) clearDesigns();
             m_designs.append(page.designs);
             m_continuation = page.continuation;
-            addCards(first);
+            showCards();
             render();
         } else {
             // The list keeps what it held; a link the service no longer holds is already erased.
@@ -789,9 +811,8 @@ class CanvaDialogState : public QObject
     QLabel *m_message = nullptr;
     QLineEdit *m_search = nullptr;
     QLineEdit *m_duration = nullptr;
-    QWidget *m_grid = nullptr;
-    QGridLayout *m_gridLayout = nullptr;
-    QList<DesignCard *> m_cards;
+    LazyColumn *m_grid = nullptr;
+    int m_generation = 0;
     QScrollArea *m_scroll = nullptr;
     int m_columns = 2;
     QWidget *m_body = nullptr;
@@ -812,15 +833,6 @@ CanvaDialog::Options CanvaDialog::optionsFrom(AppServices &services)
     ApiKeys keys = services.apiKeys;
     options.pictures = [photos, keys] { return photos(keys); };
     return options;
-}
-
-void CanvaDialog::serve(DialogRegistry &dialogs, AppServices &services)
-{
-    AppServices *owner = &services;
-    dialogs.item(KindId::canva) = [owner](QWidget *context, const ItemKind &,
-                                          DialogRegistry::Initial initial) {
-        return show(context, optionsFrom(*owner), std::move(initial));
-    };
 }
 
 QCoro::Task<std::optional<PlaylistItem>> CanvaDialog::show(QWidget *parent, Options options,

@@ -17,7 +17,6 @@ class QWidget;
 namespace vp {
 
 struct AppServices;
-class DialogRegistry;
 class UnsplashClient;
 
 // Adds or edits the Canva design item: the dialog links the Canva account (a browser flow without
@@ -41,9 +40,6 @@ class CanvaDialog
     };
 
     static Options optionsFrom(AppServices &services);
-    // Makes `dialogs` open the dialog for the Canva kind.
-    static void serve(DialogRegistry &dialogs, AppServices &services);
-
     static QCoro::Task<std::optional<PlaylistItem>> show(QWidget *parent, Options options,
                                                          std::optional<PlaylistItem> initial);
 };

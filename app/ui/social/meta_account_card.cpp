@@ -1,28 +1,70 @@
 #include "ui/social/meta_account_card.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/still_shown.h"
+#include "ui/social/shown_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace vp {
 
 namespace {
 
-constexpr char32_t kFacebookMark = 0xF020C;
+// The embedded icon font is the edition whose code points have four digits.
+constexpr char32_t kFacebookMark = 0xF20C;
 
 QString instagramLine(const MetaPage &page, const QString &without)
 {
-    return page.instagram.isEmpty() ? without : QStringLiteral("Instagram : @") + page.instagram;
+    return page.instagram.isEmpty() ? without
+                                    : QStringLiteral("Instagram : @") + shownName(page.instagram);
 }
 
-// "Sur quelle Page publier ?": one entry per Page; none when dismissed.
+// More Pages than any account manages: past it the list says it was cut rather than growing
+// without end.
+constexpr qsizetype kMostPagesOffered = 10000;
+
+// One entry of the Page chooser: the Page's name on one line and its Instagram account under it.
+QPushButton *pageEntry(const MetaPage &page, int index, QWidget *parent)
+{
+    auto *entry = new QPushButton(parent);
+    entry->setObjectName(QStringLiteral("metaPage_%1").arg(index));
+    entry->setFlat(true);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setAccessibleName(shownName(page.name));
+    auto *row = new QHBoxLayout(entry);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(12);
+    row->addWidget(makeIconLabel(QStringLiteral("flag"), 22, appColorScheme().primary, entry));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = new ElidedLabel(shownName(page.name), entry);
+    name->setObjectName(QStringLiteral("metaPageEntryName"));
+    auto *detail = new ElidedLabel(
+        instagramLine(page, QStringLiteral("Pas d’Instagram relié à cette Page")), entry);
+    QFont small = detail->font();
+    small.setPixelSize(12);
+    detail->setFont(small);
+    for (QLabel *label : {static_cast<QLabel *>(name), static_cast<QLabel *>(detail)}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(label);
+    }
+    row->addLayout(texts, 1);
+    return entry;
+}
+
+// "Sur quelle Page publier ?": one entry per Page; none when dismissed. Only the entries in view
+// exist: an account that manages thousands of Pages opens the list as fast as one with two.
 QCoro::Task<std::optional<MetaPage>> askPage(QPointer<QWidget> context, QList<MetaPage> pages)
 {
     if (!stillShown(context)) co_return std::nullopt;
@@ -34,34 +76,43 @@ QCoro::Task<std::optional<MetaPage>> askPage(QPointer<QWidget> context, QList<Me
     font.setPointSizeF(font.pointSizeF() * 1.25);
     title->setFont(font);
     dialog->bodyLayout()->addWidget(title);
+    const qsizetype received = pages.size();
+    if (received > kMostPagesOffered) {
+        pages.resize(kMostPagesOffered);
+        const QLocale french(QLocale::French, QLocale::France);
+        auto *cut =
+            new QLabel(QStringLiteral("Seules les %1 premières Pages sont proposées "
+                                      "(sur %2 reçues).")
+                           .arg(french.toString(kMostPagesOffered), french.toString(received)),
+                       dialog->body());
+        cut->setObjectName(QStringLiteral("metaPagesCut"));
+        cut->setWordWrap(true);
+        dialog->bodyLayout()->addWidget(cut);
+    }
+    // Every entry is as tall: two lines of text beside the flag, measured in the dialog's look.
+    int entryHeight = 0;
+    {
+        QPushButton *sample = pageEntry(
+            MetaPage{QStringLiteral("P"), QStringLiteral("Page"), QStringLiteral("page"), true}, 0,
+            dialog->body());
+        sample->ensurePolished();
+        entryHeight = sample->layout()->sizeHint().height();
+        delete sample;
+    }
+    auto *list = new LazyColumn(dialog->scrollArea(), dialog->body(), 0);
+    list->setObjectName(QStringLiteral("metaPageList"));
+    dialog->bodyLayout()->addWidget(list);
     auto picked = std::make_shared<std::optional<MetaPage>>();
-    for (int i = 0; i < pages.size(); ++i) {
-        const MetaPage &page = pages.at(i);
-        auto *entry = new QPushButton(dialog->body());
-        entry->setObjectName(QStringLiteral("metaPage_%1").arg(i));
-        entry->setFlat(true);
-        entry->setCursor(Qt::PointingHandCursor);
-        auto *row = new QHBoxLayout(entry);
-        row->addWidget(makeIconLabel(QStringLiteral("flag"), 22, appColorScheme().primary));
-        auto *texts = new QVBoxLayout;
-        auto *name = new QLabel(page.name, entry);
-        name->setTextFormat(Qt::PlainText);
-        auto *detail = new QLabel(
-            instagramLine(page, QStringLiteral("Pas d’Instagram relié à cette Page")), entry);
-        detail->setTextFormat(Qt::PlainText);
-        detail->setStyleSheet(QStringLiteral("font-size: 12px;"));
-        for (QLabel *label : {name, detail}) {
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(label);
-        }
-        row->addLayout(texts, 1);
-        entry->setMinimumHeight(name->sizeHint().height() + detail->sizeHint().height() + 20);
-        QObject::connect(entry, &QPushButton::clicked, dialog, [dialog, picked, page] {
-            *picked = page;
+    auto shared = std::make_shared<const QList<MetaPage>>(std::move(pages));
+    list->setRows(QList<int>(shared->size(), entryHeight), [dialog, picked,
+                                                            shared](int index, QWidget *parent) {
+        QPushButton *entry = pageEntry(shared->at(index), index, parent);
+        QObject::connect(entry, &QPushButton::clicked, dialog, [dialog, picked, shared, index] {
+            *picked = shared->at(index);
             dialog->accept();
         });
-        dialog->bodyLayout()->addWidget(entry);
-    }
+        return entry;
+    });
     co_await dialog->run();
     co_return *picked;
 }
@@ -96,7 +147,8 @@ QWidget *MetaAccountCard::renderConnected()
     QWidget *body = newBody(layout);
     const std::optional<MetaConnection> &linked = m_linking->connection();
     if (linked && linked->page) {
-        QLabel *page = line(QStringLiteral("Page Facebook : ") + linked->page->name, body);
+        QLabel *page =
+            line(QStringLiteral("Page Facebook : ") + shownName(linked->page->name), body);
         page->setObjectName(QStringLiteral("metaPageName"));
         layout->addWidget(page);
         QLabel *instagram =

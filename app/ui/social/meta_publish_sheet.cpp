@@ -15,6 +15,7 @@
 #include "ui/kit/overlay_step_aside.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
+#include "ui/social/shown_text.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
@@ -439,7 +440,8 @@ void MetaPublishSheet::render()
                            "Instagram) ou votre compte TikTok dans « Réseaux sociaux »."),
             m_content, QStringLiteral("publishNotConnectedText")));
         if (m_error) {
-            QLabel *error = textLine(*m_error, m_content, QStringLiteral("publishError"));
+            QLabel *error =
+                textLine(shownMessage(*m_error), m_content, QStringLiteral("publishError"));
             error->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
             layout->addWidget(error);
         }
@@ -552,8 +554,9 @@ QWidget *MetaPublishSheet::renderForm()
         layout->addWidget(counter);
 
         const MetaPage &page = *m_meta->page;
-        auto *facebook = new QCheckBox(
-            QStringLiteral("Page Facebook « ") + page.name + QStringLiteral(" »"), content);
+        auto *facebook = new QCheckBox(QStringLiteral("Page Facebook « ") + shownName(page.name) +
+                                           QStringLiteral(" »"),
+                                       content);
         facebook->setObjectName(QStringLiteral("publishFacebook"));
         facebook->setChecked(m_facebookTicked);
         connect(facebook, &QCheckBox::toggled, this, [this](bool on) {
@@ -562,7 +565,7 @@ QWidget *MetaPublishSheet::renderForm()
         });
         layout->addWidget(facebook);
         auto *instagram = new QCheckBox(
-            page.hasInstagram ? QStringLiteral("Instagram @") + page.instagram
+            page.hasInstagram ? QStringLiteral("Instagram @") + shownName(page.instagram)
                               : QStringLiteral("Instagram (aucun compte relié à cette Page)"),
             content);
         instagram->setObjectName(QStringLiteral("publishInstagram"));
@@ -577,7 +580,7 @@ QWidget *MetaPublishSheet::renderForm()
 
     if (m_tiktok) {
         const QString name =
-            m_tiktok->name.isEmpty() ? QStringLiteral("Compte TikTok") : m_tiktok->name;
+            m_tiktok->name.isEmpty() ? QStringLiteral("Compte TikTok") : shownName(m_tiktok->name);
         auto *tiktok = new QCheckBox(
             QStringLiteral("TikTok « ") + name + QStringLiteral(" » (brouillon)"), content);
         tiktok->setObjectName(QStringLiteral("publishTikTok"));
@@ -599,7 +602,7 @@ QWidget *MetaPublishSheet::renderForm()
     }
 
     if (m_error) {
-        QLabel *error = textLine(*m_error, content, QStringLiteral("publishError"));
+        QLabel *error = textLine(shownMessage(*m_error), content, QStringLiteral("publishError"));
         error->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.error.name()));
         layout->addWidget(error);
     }
@@ -611,12 +614,18 @@ QWidget *MetaPublishSheet::renderForm()
     send->setIcon(materialIcon(QStringLiteral("send"), scheme.onPrimary, 18));
     connect(send, &QPushButton::clicked, this, [this] { publish(); });
     layout->addWidget(send);
-    if (chosen.metaInEffect()) {
+    if (meta) {
+        // The sheet stands on the window's bottom edge: a note that came and went would move
+        // every box above it under the pointer, so its place stays while it is hidden.
         QLabel *note = textLine(QStringLiteral("Sur Facebook et Instagram, la publication est "
                                                "visible tout de suite par vos abonnés."),
                                 content, QStringLiteral("publishVisibilityNote"));
         note->setAlignment(Qt::AlignCenter);
         note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+        QSizePolicy keepPlace = note->sizePolicy();
+        keepPlace.setRetainSizeWhenHidden(true);
+        note->setSizePolicy(keepPlace);
+        note->setVisible(chosen.metaInEffect());
         layout->addWidget(note);
     }
     return content;
@@ -685,7 +694,8 @@ QWidget *MetaPublishSheet::resultLine(const QString &name, const QString &title,
     bold.setBold(true);
     heading->setFont(bold);
     texts->addWidget(heading);
-    texts->addWidget(textLine(line.text, row, QStringLiteral("publishResultText_") + name));
+    texts->addWidget(
+        textLine(shownMessage(line.text), row, QStringLiteral("publishResultText_") + name));
     layout->addLayout(texts, 1);
     if (!line.link.isEmpty()) {
         auto *see = new QPushButton(QStringLiteral("Voir"), row);

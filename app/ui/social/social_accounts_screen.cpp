@@ -1,7 +1,6 @@
 #include "ui/social/social_accounts_screen.h"
 
 #include "app_services.h"
-#include "models/item_kind.h"
 #include "ui/editor/dialog_registry.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/readable_column.h"
@@ -9,7 +8,6 @@
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/social/meta_account_card.h"
-#include "ui/social/social_feed_dialog.h"
 #include "ui/social/tiktok_account_card.h"
 
 #include <QApplication>
@@ -126,11 +124,6 @@ void SocialAccountsScreen::serve(DialogRegistry &dialogs, AppServices &services)
     AppServices *owner = &services;
     dialogs.socialAccounts = [owner](QWidget *context) {
         return open(context, optionsFrom(*owner));
-    };
-    dialogs.item(KindId::socialFeed) = [owner](QWidget *context, const ItemKind &,
-                                               DialogRegistry::Initial initial) {
-        return SocialFeedDialog::show(context, optionsFrom(*owner), owner->apiKeys,
-                                      std::move(initial));
     };
 }
 

@@ -35,7 +35,7 @@ class SocialAccountsScreen : public QWidget
     // Pushes the screen over the screens of `context` and completes once it is closed (at once
     // when `context` is in no stack).
     static QCoro::Task<> open(QWidget *context, Options options);
-    // Makes `dialogs` open the screen and the social feed item's dialog.
+    // Makes `dialogs` open the screen.
     static void serve(DialogRegistry &dialogs, AppServices &services);
 
     MetaAccountCard *metaCard() const { return m_meta; }

@@ -15,6 +15,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
+#include "ui/social/shown_text.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/user_error.h"
 
@@ -35,7 +36,7 @@ constexpr int kLoadingHeight = 120;
 
 QString tiktokName(const TikTokConnection &account)
 {
-    return account.name.isEmpty() ? QStringLiteral("Compte TikTok") : account.name;
+    return account.name.isEmpty() ? QStringLiteral("Compte TikTok") : shownName(account.name);
 }
 
 // A slider over `low`..`high` in steps of `step`, placed on the step nearest `value` (a stored
@@ -177,10 +178,10 @@ class SocialFeedDialogState : public QObject
         const std::optional<MetaPage> page = m_accounts.page();
         if (!page) return {};
         if (page->hasInstagram) {
-            return QStringLiteral("Page « ") + page->name + QStringLiteral(" » · Instagram @") +
-                   page->instagram;
+            return QStringLiteral("Page « ") + shownName(page->name) +
+                   QStringLiteral(" » · Instagram @") + shownName(page->instagram);
         }
-        return QStringLiteral("Page « ") + page->name +
+        return QStringLiteral("Page « ") + shownName(page->name) +
                QStringLiteral(" » (pas d’Instagram relié)");
     }
 

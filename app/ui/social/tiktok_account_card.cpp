@@ -1,6 +1,7 @@
 #include "ui/social/tiktok_account_card.h"
 
 #include "ui/kit/still_shown.h"
+#include "ui/social/shown_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,8 @@ namespace vp {
 
 namespace {
 
-constexpr char32_t kMusicNote = 0xF0387;
+// The embedded icon font is the edition whose code points have four digits.
+constexpr char32_t kMusicNote = 0xF387;
 
 } // namespace
 
@@ -56,7 +58,7 @@ QWidget *TikTokAccountCard::renderConnected()
     const TikTokConnection linked = m_linking->connection().value_or(TikTokConnection{});
     QLabel *account =
         line(QStringLiteral("Compte TikTok : ") +
-                 (linked.name.isEmpty() ? QStringLiteral("Compte TikTok") : linked.name),
+                 (linked.name.isEmpty() ? QStringLiteral("Compte TikTok") : shownName(linked.name)),
              body);
     account->setObjectName(QStringLiteral("tiktokAccount"));
     layout->addWidget(account);

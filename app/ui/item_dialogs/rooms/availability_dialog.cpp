@@ -1,9 +1,7 @@
 #include "ui/item_dialogs/rooms/availability_dialog.h"
 
+#include "models/availability_form.h"
 #include "models/availability_rooms.h"
-#include "models/item_kind.h"
-#include "models/module_settings.h"
-#include "models/service_item.h"
 #include "services/local_store.h"
 #include "services/media_store.h"
 #include "ui/item_dialogs/item_dialog.h"
@@ -50,24 +48,9 @@ namespace vp {
 
 namespace {
 
-const QString kMeeting = QStringLiteral("meeting");
-const QString kFuneral = QStringLiteral("funeral");
+const QString kMeeting = AvailabilityForm::meeting();
+const QString kFuneral = AvailabilityForm::funeral();
 const QString kLogoPrefix = QStringLiteral("occupant_");
-
-// The logos the edited item already carries: name on the player → local path.
-QHash<QString, QString> readFiles(const std::optional<PlaylistItem> &initial)
-{
-    QHash<QString, QString> files;
-    if (!initial || !initial->extra.is_object()) return files;
-    const auto map = initial->extra.find(kLegalFilesKey);
-    if (map == initial->extra.end() || !map->is_object()) return files;
-    for (auto it = map->begin(); it != map->end(); ++it) {
-        if (it.value().is_string())
-            files.insert(json::toQString(it.key()),
-                         json::toQString(it.value().get_ref<const std::string &>()));
-    }
-    return files;
-}
 
 // What a copied occupant logo is called on the player. The copy in the media folder is named
 // "occupant_" + the time + the picked file's own extension (taken from its file name only), so
@@ -90,14 +73,6 @@ struct OccupantLogo
     }
 };
 
-// One listed room. The key only tells rows apart while the dialog is open, so that a wait that
-// ends after the list changed still finds its room (or knows it is gone).
-struct Room
-{
-    quint64 key;
-    Json record;
-};
-
 class AvailabilityState : public QObject
 {
   public:
@@ -105,19 +80,8 @@ class AvailabilityState : public QObject
                       const std::optional<PlaylistItem> &initial,
                       const std::optional<QString> &kind)
         : QObject(dialog), m_dialog(dialog), m_context(context), m_initial(initial),
-          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object())
+          m_form(AvailabilityForm::read(initial, kind))
     {
-        if (kind) {
-            m_kind = *kind;
-        } else {
-            m_kind = m_cfg.text("kind") == kFuneral ? kFuneral : kMeeting;
-        }
-        for (const Json &record : AvailabilityRooms::read(m_cfg.opened()))
-            m_rooms.append(Room{++m_lastKey, record});
-        m_showNames = m_cfg.boolean("showNames", true);
-        m_showCount = m_cfg.boolean("showCount", true);
-        m_theme = m_cfg.oneOf("theme", {QStringLiteral("dark")}, QStringLiteral("light"));
-        m_files = readFiles(initial);
 
         QVBoxLayout *column = dialog->column();
         QWidget *body = dialog->body();
@@ -128,7 +92,7 @@ class AvailabilityState : public QObject
                   QStringLiteral("kindMeeting")},
                  {kFuneral, QStringLiteral("Salons funéraires"), QStringLiteral("local_florist"),
                   QStringLiteral("kindFuneral")}},
-                m_kind, body);
+                m_form.kind(), body);
             connect(choice, &SegmentedChoice::chosen, this,
                     [this](const QString &kind) { setKind(kind); });
             column->addWidget(choice);
@@ -140,7 +104,7 @@ class AvailabilityState : public QObject
 
         auto *titleLabel = new QLabel(QStringLiteral("Titre"), body);
         column->addWidget(titleLabel);
-        m_title = new QLineEdit(m_cfg.text("title"), body);
+        m_title = new QLineEdit(m_form.title, body);
         m_title->setObjectName(QStringLiteral("titleField"));
         titleLabel->setBuddy(m_title);
         column->addWidget(m_title);
@@ -169,10 +133,10 @@ class AvailabilityState : public QObject
             body));
 
         m_themePicker = new LightDarkPicker(
-            m_theme,
+            m_form.theme,
             [this](const QString &theme) {
-                m_theme = theme;
-                m_themePicker->setValue(m_theme);
+                m_form.theme = theme;
+                m_themePicker->setValue(m_form.theme);
             },
             body);
         column->addWidget(m_themePicker);
@@ -188,29 +152,18 @@ class AvailabilityState : public QObject
         m_duration->setLabel(QStringLiteral("Durée d'affichage (secondes)"));
         column->addWidget(m_duration);
 
-        dialog->setValidity([this] { return !m_rooms.isEmpty(); });
+        dialog->setValidity([this] { return m_form.canSave(); });
         dialog->setBuild([this] { return build(); });
         showKind();
     }
 
   private:
-    bool funeral() const { return m_kind == kFuneral; }
-
-    std::optional<QString> logoPath(const Json &room) const
-    {
-        const std::optional<QString> logo = AvailabilityRooms::text(room, "logo");
-        if (!logo) return std::nullopt;
-        const auto it = m_files.constFind(*logo);
-        if (it == m_files.constEnd()) return std::nullopt;
-        return *it;
-    }
+    bool funeral() const { return m_form.isFuneral(); }
 
     void setKind(const QString &kind)
     {
-        if (kind == m_kind) return;
-        // Rooms of one kind mean nothing in the other.
-        m_kind = kind;
-        m_rooms.clear();
+        if (kind == m_form.kind()) return;
+        m_form.setKind(kind);
         showKind();
     }
 
@@ -240,17 +193,17 @@ class AvailabilityState : public QObject
         auto *names = new SwitchRow(funeral() ? QStringLiteral("Nom de la personne")
                                               : QStringLiteral("Nom de la personne (plaques de "
                                                                "porte)"),
-                                    QString(), m_showNames, m_switches);
+                                    QString(), m_form.showNames, m_switches);
         names->setObjectName(QStringLiteral("showNamesSwitch"));
-        connect(names, &SwitchRow::toggled, this, [this](bool on) { m_showNames = on; });
+        connect(names, &SwitchRow::toggled, this, [this](bool on) { m_form.showNames = on; });
         switches->addWidget(names);
         auto *count = new SwitchRow(
             funeral() ? QStringLiteral("« 4 salons sur 5 occupés » (salons avec gestion "
                                        "d’occupation)")
                       : QStringLiteral("« 2 libres sur 4 »"),
-            QString(), m_showCount, m_switches);
+            QString(), m_form.showCount, m_switches);
         count->setObjectName(QStringLiteral("showCountSwitch"));
-        connect(count, &SwitchRow::toggled, this, [this](bool on) { m_showCount = on; });
+        connect(count, &SwitchRow::toggled, this, [this](bool on) { m_form.showCount = on; });
         switches->addWidget(count);
         m_switchesPlace->addWidget(m_switches);
         retire(old);
@@ -270,7 +223,7 @@ class AvailabilityState : public QObject
     void showRooms()
     {
         m_count->setText((funeral() ? QStringLiteral("Salons") : QStringLiteral("Salles")) +
-                         QStringLiteral(" à afficher (") + QString::number(m_rooms.size()) +
+                         QStringLiteral(" à afficher (") + QString::number(m_form.roomCount()) +
                          QStringLiteral(")"));
         QWidget *old = m_rowsWidget;
         m_rowsWidget = new QWidget(m_dialog->body());
@@ -278,7 +231,7 @@ class AvailabilityState : public QObject
         auto *rows = new QVBoxLayout(m_rowsWidget);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(4);
-        for (qsizetype i = 0; i < m_rooms.size(); ++i)
+        for (qsizetype i = 0; i < m_form.roomCount(); ++i)
             rows->addWidget(makeRow(i, m_rowsWidget));
         m_rowsPlace->addWidget(m_rowsWidget);
         retire(old);
@@ -287,8 +240,7 @@ class AvailabilityState : public QObject
 
     QWidget *makeRow(qsizetype index, QWidget *parent)
     {
-        const Room &room = m_rooms.at(index);
-        const quint64 key = room.key;
+        const quint64 key = m_form.keyAt(index);
         const QString suffix = QString::number(index);
         auto *row = new QFrame(parent);
         row->setObjectName(QStringLiteral("room_") + suffix);
@@ -303,8 +255,7 @@ class AvailabilityState : public QObject
         auto *texts = new QVBoxLayout(name);
         texts->setContentsMargins(4, 4, 4, 4);
         texts->setSpacing(0);
-        auto *label =
-            new QLabel(AvailabilityRooms::text(room.record, "label").value_or(QString()), name);
+        auto *label = new QLabel(m_form.label(index), name);
         label->setObjectName(QStringLiteral("roomLabel"));
         label->setTextFormat(Qt::PlainText);
         QFont bold = label->font();
@@ -312,7 +263,7 @@ class AvailabilityState : public QObject
         label->setFont(bold);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(label);
-        auto *source = new ElidedLabel(AvailabilityRooms::sourceLine(room.record), name);
+        auto *source = new ElidedLabel(m_form.sourceLine(index), name);
         source->setObjectName(QStringLiteral("roomSource"));
         source->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
         source->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -321,7 +272,7 @@ class AvailabilityState : public QObject
         connect(name, &QPushButton::clicked, this, [this, key] { rename(key); });
         line->addWidget(name, 1);
 
-        if (const std::optional<QString> path = logoPath(room.record)) {
+        if (const std::optional<QString> path = m_form.logoPath(index)) {
             auto *logo = new QLabel(row);
             logo->setObjectName(QStringLiteral("roomLogo_") + suffix);
             logo->setFixedSize(40, 28);
@@ -340,7 +291,7 @@ class AvailabilityState : public QObject
         arrow->setToolTip(QStringLiteral("Flèche"));
         arrow->setAutoRaise(true);
         arrow->setFixedSize(36, 36);
-        auto *badge = new ArrowBadge(AvailabilityRooms::text(room.record, "arrow"), arrow);
+        auto *badge = new ArrowBadge(m_form.arrow(index), arrow);
         badge->move(2, 2);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(arrow, &QToolButton::clicked, this, [this, key] { pickArrow(key); });
@@ -357,60 +308,12 @@ class AvailabilityState : public QObject
         return row;
     }
 
-    qsizetype indexOf(quint64 key) const
-    {
-        for (qsizetype i = 0; i < m_rooms.size(); ++i) {
-            if (m_rooms.at(i).key == key) return i;
-        }
-        return -1;
-    }
-
-    // Rooms are replaced, never changed in place: the edited item's own settings stay as they
-    // were until the saved item takes its place.
-    void change(quint64 key, const std::function<void(Json &)> &edit)
-    {
-        const qsizetype index = indexOf(key);
-        if (index < 0) return;
-        Json record = m_rooms.at(index).record;
-        edit(record);
-        QList<Room> rooms = m_rooms;
-        rooms[index] = Room{++m_lastKey, std::move(record)};
-        m_rooms = std::move(rooms);
-        showRooms();
-    }
-
-    void moveUp(quint64 key)
-    {
-        const qsizetype index = indexOf(key);
-        if (index <= 0) return;
-        QList<Room> rooms = m_rooms;
-        rooms.swapItemsAt(index - 1, index);
-        m_rooms = std::move(rooms);
-        showRooms();
-    }
-
-    void remove(quint64 key)
-    {
-        const qsizetype index = indexOf(key);
-        if (index < 0) return;
-        QList<Room> rooms = m_rooms;
-        rooms.removeAt(index);
-        m_rooms = std::move(rooms);
-        showRooms();
-    }
-
-    void append(Json record)
-    {
-        QList<Room> rooms = m_rooms;
-        rooms.append(Room{++m_lastKey, std::move(record)});
-        m_rooms = std::move(rooms);
-        showRooms();
-    }
+    qsizetype indexOf(quint64 key) const { return m_form.indexOf(key); }
 
     QCoro::Task<> add()
     {
         // A full list simply takes no more; the button stays.
-        if (m_rooms.size() >= AvailabilityDialog::kMaxRooms) co_return;
+        if (m_form.isFull()) co_return;
         QPointer<AvailabilityState> self(this);
         std::optional<Json> room;
         if (funeral()) {
@@ -421,7 +324,8 @@ class AvailabilityState : public QObject
             room = co_await std::move(picking);
         }
         if (!stillShown(self) || !room) co_return;
-        self->append(std::move(*room));
+        self->m_form.append(std::move(*room));
+        self->showRooms();
     }
 
     // The meeting rooms set up in the stored programmes, each calendar once, at the place of
@@ -455,14 +359,8 @@ class AvailabilityState : public QObject
         enum class Pick { none, known, other, doorPlate };
         auto pick = std::make_shared<std::pair<Pick, qsizetype>>(Pick::none, -1);
         for (qsizetype i = 0; i < known.size(); ++i) {
-            const Json &record = known.at(i);
-            auto *row =
-                new ListRow(QStringLiteral("meeting_room"),
-                            AvailabilityRooms::text(record, "label").value_or(QString()),
-                            AvailabilityRooms::text(record, "provider") == QStringLiteral("ms365")
-                                ? QStringLiteral("Microsoft 365")
-                                : QStringLiteral("Agenda Google"),
-                            sheet->body());
+            const auto [title, provider] = AvailabilityForm::offerLines(known.at(i));
+            auto *row = new ListRow(QStringLiteral("meeting_room"), title, provider, sheet->body());
             row->setObjectName(QStringLiteral("roomSheetRow_") + QString::number(i));
             connect(row, &ListRow::clicked, sheet, [sheet, pick, i] {
                 *pick = {Pick::known, i};
@@ -552,14 +450,14 @@ class AvailabilityState : public QObject
         }
         co_await sheet->run();
         if (!stillShown(self) || !stillShown(dialog) || !chosen) co_return std::nullopt;
-        co_return AvailabilityRooms::playerRoom(*chosen, m_kind, m_rooms.size());
+        co_return AvailabilityRooms::playerRoom(*chosen, m_form.kind(), m_form.roomCount());
     }
 
     QCoro::Task<> chooseRoomAction(quint64 key)
     {
         const qsizetype index = indexOf(key);
         if (index < 0) co_return;
-        const bool hasLogo = logoPath(m_rooms.at(index).record).has_value();
+        const bool hasLogo = m_form.logoPath(index).has_value();
         QList<SheetAction> actions;
         if (index > 0) {
             actions.append(
@@ -582,18 +480,18 @@ class AvailabilityState : public QObject
             m_dialog, QStringLiteral("roomActionsSheet"), std::move(actions));
         if (!stillShown(self) || !chosen) co_return;
         if (*chosen == QStringLiteral("up")) {
-            moveUp(key);
+            m_form.moveUp(key);
+            showRooms();
         } else if (*chosen == QStringLiteral("rename")) {
             co_await rename(key);
         } else if (*chosen == QStringLiteral("logo")) {
             co_await pickLogo(key);
         } else if (*chosen == QStringLiteral("removeLogo")) {
-            change(key, [](Json &record) {
-                record.erase("logo");
-                record.erase("logoSetMs");
-            });
+            m_form.removeLogo(key);
+            showRooms();
         } else if (*chosen == QStringLiteral("remove")) {
-            remove(key);
+            m_form.remove(key);
+            showRooms();
         }
     }
 
@@ -604,9 +502,7 @@ class AvailabilityState : public QObject
         QPointer<AvailabilityState> self(this);
         auto *prompt = new AlertDialog(m_dialog, QStringLiteral("Nom affiché"), QString());
         prompt->setObjectName(QStringLiteral("renameRoomDialog"));
-        auto *field = new QLineEdit(
-            AvailabilityRooms::text(m_rooms.at(index).record, "label").value_or(QString()),
-            prompt->body());
+        auto *field = new QLineEdit(m_form.label(index), prompt->body());
         field->setObjectName(QStringLiteral("renameField"));
         field->setMaxLength(AvailabilityDialog::kRenameLength);
         prompt->bodyLayout()->addWidget(field);
@@ -630,7 +526,8 @@ class AvailabilityState : public QObject
             }
         }
         if (!stillShown(self) || !typed || typed->isEmpty()) co_return;
-        self->change(key, [&typed](Json &record) { record["label"] = json::text(*typed); });
+        self->m_form.rename(key, *typed);
+        self->showRooms();
     }
 
     QCoro::Task<> pickArrow(quint64 key)
@@ -638,26 +535,14 @@ class AvailabilityState : public QObject
         const qsizetype index = indexOf(key);
         if (index < 0) co_return;
         QPointer<AvailabilityState> self(this);
-        const Json &record = m_rooms.at(index).record;
         QCoro::Task<std::optional<ArrowChoice>> picking = showArrowPicker(
-            m_dialog, AvailabilityRooms::text(record, "arrow"),
-            QStringLiteral("Direction de « ") +
-                AvailabilityRooms::text(record, "label").value_or(QString()) + QStringLiteral(" »"),
-            AvailabilityRooms::text(record, "hint"));
+            m_dialog, m_form.arrow(index),
+            QStringLiteral("Direction de « ") + m_form.label(index) + QStringLiteral(" »"),
+            m_form.hint(index));
         const std::optional<ArrowChoice> choice = co_await std::move(picking);
         if (!stillShown(self) || !choice) co_return;
-        self->change(key, [&choice](Json &room) {
-            if (choice->arrow) {
-                room["arrow"] = json::text(*choice->arrow);
-            } else {
-                room.erase("arrow");
-            }
-            if (choice->hint) {
-                room["hint"] = json::text(*choice->hint);
-            } else {
-                room.erase("hint");
-            }
-        });
+        self->m_form.setArrow(key, choice->arrow, choice->hint);
+        self->showRooms();
     }
 
     QCoro::Task<> pickLogo(quint64 key)
@@ -678,50 +563,25 @@ class AvailabilityState : public QObject
     {
         const std::optional<OccupantLogo> logo = OccupantLogo::fromCopy(copied);
         if (!logo || indexOf(key) < 0) return;
-        m_files.insert(logo->name, copied);
-        change(key, [&logo](Json &room) {
-            room["logo"] = json::text(logo->name);
-            room["logoSetMs"] = logo->setMs;
-        });
+        m_form.setLogo(key, logo->name, logo->setMs, copied);
+        showRooms();
         showSnackBar(m_dialog,
                      QStringLiteral("Logo ajouté pour aujourd’hui : il s’affiche pendant "
                                     "l’occupation de la salle et se retire dès qu’elle est libre "
                                     "(au plus tard demain). Pensez à envoyer le programme."));
     }
 
-    PlaylistItem build() const
+    PlaylistItem build()
     {
-        Json settings = m_cfg.copy();
-        settings["kind"] = json::text(m_kind);
-        settings["showNames"] = m_showNames;
-        settings["showCount"] = m_showCount;
-        settings["theme"] = json::text(m_theme);
-        Json rooms = Json::array();
-        Json files = Json::object();
-        for (const Room &room : m_rooms) {
-            rooms.push_back(room.record);
-            const std::optional<QString> logo = AvailabilityRooms::text(room.record, "logo");
-            const std::optional<QString> path = logoPath(room.record);
-            if (logo && path) files[json::toStd(*logo)] = json::text(*path);
-        }
-        settings["rooms"] = std::move(rooms);
-        ModuleSettings::setOrRemoveText(settings, "title", m_title->text());
-        return serviceModuleItem(m_context.keys, settings, m_duration->seconds(), m_initial,
-                                 rawTypeOf(KindId::availability), files);
+        m_form.title = m_title->text();
+        return m_form.save(m_context.keys, m_duration->seconds(), m_initial);
     }
 
     ItemDialog *m_dialog;
     ItemDialogContext m_context;
     std::optional<PlaylistItem> m_initial;
-    ModuleSettings m_cfg;
+    AvailabilityForm m_form;
     std::map<quint64, std::unique_ptr<PictureCopy>> m_logoCopies;
-    QString m_kind;
-    QList<Room> m_rooms;
-    quint64 m_lastKey = 0;
-    bool m_showNames = true;
-    bool m_showCount = true;
-    QString m_theme;
-    QHash<QString, QString> m_files;
 
     QLabel *m_explanation = nullptr;
     QLineEdit *m_title = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/availability_form.h"
 #include "models/playlist_item.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 
@@ -30,7 +31,7 @@ class AvailabilityDialog
 
     static constexpr int kDefaultDuration = 30;
     static constexpr int kLowestDuration = 5;
-    static constexpr int kMaxRooms = 24;
+    static constexpr int kMaxRooms = AvailabilityForm::kMaxRooms;
     static constexpr int kRenameLength = 28;
 };
 

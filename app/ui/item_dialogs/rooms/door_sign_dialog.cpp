@@ -1,9 +1,7 @@
 #include "ui/item_dialogs/rooms/door_sign_dialog.h"
 
 #include "config/api_keys.h"
-#include "models/item_kind.h"
-#include "models/module_settings.h"
-#include "models/service_item.h"
+#include "models/door_sign_form.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/rooms/ms365_picker_link.h"
 #include "ui/item_dialogs/rooms/service_account_line.h"
@@ -29,12 +27,12 @@ namespace vp {
 
 namespace {
 
-const QString kNone = QStringLiteral("none");
-const QString kMs365 = QStringLiteral("ms365");
-const QString kGoogle = QStringLiteral("google");
-const QString kFeminine = QStringLiteral("Occupée");
-const QString kMasculine = QStringLiteral("Occupé");
-constexpr int kCodeLength = 8;
+const QString kNone = DoorSignForm::none();
+const QString kMs365 = DoorSignForm::ms365();
+const QString kGoogle = DoorSignForm::google();
+const QString kFeminine = DoorSignForm::feminine();
+const QString kMasculine = DoorSignForm::masculine();
+constexpr int kCodeLength = DoorSignForm::kCodeLength;
 
 // A caption and a row of chips of which exactly one is selected; a press on the selected chip
 // keeps it selected.
@@ -90,24 +88,9 @@ class DoorSignState : public QObject
     DoorSignState(ItemDialog *dialog, const ItemDialogContext &context,
                   const std::optional<PlaylistItem> &initial)
         : QObject(dialog), m_dialog(dialog), m_keys(context.keys), m_initial(initial),
-          m_cfg(initial ? ServiceItem::serviceConfig(*initial) : Json::object())
+          m_form(DoorSignForm::read(initial))
     {
-        const QString calendar = m_cfg.text("calendarId");
-        const QString code = m_cfg.text("code");
-        m_showLogo = m_cfg.boolean("showLogo", true);
-        m_buttons = m_cfg.boolean("buttons", true);
-        m_useCode = !code.isEmpty();
-        m_provider = calendar.isEmpty()                 ? kNone
-                     : m_cfg.text("provider") == kMs365 ? kMs365
-                                                        : kGoogle;
-        m_busyLabel = m_cfg.text("busyLabel") == kMasculine ? kMasculine : kFeminine;
-        m_theme = m_cfg.text("theme") == QLatin1String("dark") ? QStringLiteral("dark")
-                                                               : QStringLiteral("light");
-        m_presence = m_cfg.boolean("presence", false);
-        // Blanks around the stored text would make the player read it as another service's
-        // address: it is kept trimmed, as the meeting room keeps it.
-        m_link = new Ms365PickerLink(context.ms365, m_cfg.text("email").trimmed(),
-                                     m_cfg.text("key"), this);
+        m_link = new Ms365PickerLink(context.ms365, m_form.storedEmail, m_form.storedKey, this);
         connect(m_link, &Ms365PickerLink::changed, this, [this] { m_dialog->refresh(); });
 
         QVBoxLayout *column = dialog->column();
@@ -120,28 +103,29 @@ class DoorSignState : public QObject
             body));
 
         m_name = addLabelledField(column, body, QStringLiteral("Nom"), QStringLiteral("nameField"),
-                                  m_cfg.text("name"), QStringLiteral("Ex. Camille Martin"));
+                                  m_form.name, QStringLiteral("Ex. Camille Martin"));
         dialog->watch(m_name);
         m_role = addLabelledField(column, body, QStringLiteral("Fonction (facultatif)"),
-                                  QStringLiteral("roleField"), m_cfg.text("role"),
+                                  QStringLiteral("roleField"), m_form.role,
                                   QStringLiteral("Ex. Responsable commerciale"));
         m_service = addLabelledField(column, body, QStringLiteral("Service et bureau (facultatif)"),
-                                     QStringLiteral("serviceField"), m_cfg.text("service"),
+                                     QStringLiteral("serviceField"), m_form.service,
                                      QStringLiteral("Ex. Service Ventes · Bureau 12"));
 
         m_showLogoRow = new SwitchRow(
             QStringLiteral("Logo du programme"),
             QStringLiteral("Celui de la « Superposition (logo + horloge) » du programme."),
-            m_showLogo, body);
+            m_form.showLogo, body);
         m_showLogoRow->setObjectName(QStringLiteral("showLogoSwitch"));
-        connect(m_showLogoRow, &SwitchRow::toggled, this, [this](bool on) { m_showLogo = on; });
+        connect(m_showLogoRow, &SwitchRow::toggled, this,
+                [this](bool on) { m_form.showLogo = on; });
         column->addWidget(m_showLogoRow);
 
         m_themePicker = new LightDarkPicker(
-            m_theme,
+            m_form.theme,
             [this](const QString &value) {
-                m_theme = value;
-                m_themePicker->setValue(m_theme);
+                m_form.theme = value;
+                m_themePicker->setValue(m_form.theme);
             },
             body);
         column->addWidget(m_themePicker);
@@ -150,28 +134,28 @@ class DoorSignState : public QObject
             QStringLiteral("Accord"),
             {{kFeminine, kFeminine, QStringLiteral("busyLabelFeminine")},
              {kMasculine, kMasculine, QStringLiteral("busyLabelMasculine")}},
-            m_busyLabel, [this](const QString &value) { m_busyLabel = value; }, body));
+            m_form.busyLabel, [this](const QString &value) { m_form.busyLabel = value; }, body));
         column->addWidget(new ChipChoice(
             QStringLiteral("Agenda (facultatif)"),
             {{kNone, QStringLiteral("Aucun"), QStringLiteral("providerNone")},
              {kMs365, QStringLiteral("Microsoft 365"), QStringLiteral("providerMs365")},
              {kGoogle, QStringLiteral("Google"), QStringLiteral("providerGoogle")}},
-            m_provider, [this](const QString &value) { setProvider(value); }, body));
+            m_form.provider, [this](const QString &value) { setProvider(value); }, body));
 
-        buildCalendarArea(column, body, context, calendar);
+        buildCalendarArea(column, body, context);
 
         m_buttonsRow = new SwitchRow(
             QStringLiteral("Boutons sur la tablette"),
             QStringLiteral("Sans boutons : agenda, statut Teams, ou l’appli sur le PC (fiche de "
                            "l’écran > « Plaque de porte »)."),
-            m_buttons, body);
+            m_form.buttons, body);
         m_buttonsRow->setObjectName(QStringLiteral("buttonsSwitch"));
         connect(m_buttonsRow, &SwitchRow::toggled, this, [this](bool on) {
-            m_buttons = on;
+            m_form.buttons = on;
             showCodeRows();
         });
         column->addWidget(m_buttonsRow);
-        buildCodeArea(column, body, code);
+        buildCodeArea(column, body);
 
         m_duration = new DurationRow(
             initial && initial->durationSec ? *initial->durationSec
@@ -182,7 +166,7 @@ class DoorSignState : public QObject
         column->addWidget(makeGreyNote(
             QStringLiteral("Seul élément du programme : la plaque reste affichée."), body));
 
-        dialog->setValidity([this] { return valid(); });
+        dialog->setValidity([this] { return current().canSave(); });
         dialog->setBuild([this] { return build(); });
         showProvider();
         showCodeRows();
@@ -190,8 +174,7 @@ class DoorSignState : public QObject
     }
 
   private:
-    void buildCalendarArea(QVBoxLayout *column, QWidget *body, const ItemDialogContext &context,
-                           const QString &calendar)
+    void buildCalendarArea(QVBoxLayout *column, QWidget *body, const ItemDialogContext &context)
     {
         m_calendarArea = new QWidget(body);
         m_calendarArea->setObjectName(QStringLiteral("calendarArea"));
@@ -200,7 +183,7 @@ class DoorSignState : public QObject
         m_calendarLabel = new QLabel(m_calendarArea);
         m_calendarLabel->setObjectName(QStringLiteral("calendarIdLabel"));
         area->addWidget(m_calendarLabel);
-        m_calendar = new QLineEdit(calendar, m_calendarArea);
+        m_calendar = new QLineEdit(m_form.calendarId, m_calendarArea);
         m_calendar->setObjectName(QStringLiteral("calendarIdField"));
         m_calendar->setInputMethodHints(Qt::ImhEmailCharactersOnly);
         m_calendarLabel->setBuddy(m_calendar);
@@ -224,9 +207,10 @@ class DoorSignState : public QObject
             QStringLiteral("Suivre le statut Teams"),
             QStringLiteral("Disponible, Occupée, Ne pas déranger, Absente : comme dans Teams, mis "
                            "à jour chaque minute (autorisation donnée en reliant l’organisation)."),
-            m_presence, m_ms365Area);
+            m_form.presence, m_ms365Area);
         m_presenceRow->setObjectName(QStringLiteral("presenceSwitch"));
-        connect(m_presenceRow, &SwitchRow::toggled, this, [this](bool on) { m_presence = on; });
+        connect(m_presenceRow, &SwitchRow::toggled, this,
+                [this](bool on) { m_form.presence = on; });
         m_ms365Column->addWidget(m_presenceRow);
         area->addWidget(m_ms365Area);
 
@@ -245,7 +229,7 @@ class DoorSignState : public QObject
         column->addWidget(m_calendarArea);
     }
 
-    void buildCodeArea(QVBoxLayout *column, QWidget *body, const QString &code)
+    void buildCodeArea(QVBoxLayout *column, QWidget *body)
     {
         m_codeArea = new QWidget(body);
         m_codeArea->setObjectName(QStringLiteral("codeArea"));
@@ -253,10 +237,10 @@ class DoorSignState : public QObject
         area->setContentsMargins(0, 0, 0, 0);
         m_useCodeRow = new SwitchRow(QStringLiteral("Code pour changer l’état"),
                                      QStringLiteral("Évite qu’un visiteur le change en passant."),
-                                     m_useCode, m_codeArea);
+                                     m_form.useCode, m_codeArea);
         m_useCodeRow->setObjectName(QStringLiteral("useCodeSwitch"));
         connect(m_useCodeRow, &SwitchRow::toggled, this, [this](bool on) {
-            m_useCode = on;
+            m_form.useCode = on;
             showCodeRows();
             m_dialog->refresh();
         });
@@ -269,7 +253,7 @@ class DoorSignState : public QObject
         codeColumn->addWidget(caption);
         // The validator limits what is typed, not what was stored: a longer stored code shows
         // whole and keeps the save off until it is corrected.
-        m_code = new QLineEdit(code, m_codeRow);
+        m_code = new QLineEdit(m_form.code, m_codeRow);
         m_code->setObjectName(QStringLiteral("codeField"));
         m_code->setEchoMode(QLineEdit::Password);
         m_code->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
@@ -295,8 +279,8 @@ class DoorSignState : public QObject
 
     void setProvider(const QString &provider)
     {
-        if (provider == m_provider) return;
-        m_provider = provider;
+        if (provider == m_form.provider) return;
+        m_form.provider = provider;
         showProvider();
         m_dialog->refresh();
     }
@@ -305,14 +289,14 @@ class DoorSignState : public QObject
     // Microsoft 365 is chosen: choosing it again makes a new one, which loads and reports again.
     void showProvider()
     {
-        const bool ms365 = m_provider == kMs365;
-        m_calendarArea->setVisible(m_provider != kNone);
+        const bool ms365 = m_form.provider == kMs365;
+        m_calendarArea->setVisible(m_form.provider != kNone);
         m_calendarLabel->setText(ms365 ? QStringLiteral("Adresse e-mail de la personne")
                                        : QStringLiteral("Identifiant de l’agenda Google"));
         m_calendar->setPlaceholderText(ms365 ? QStringLiteral("camille.martin@entreprise.fr")
                                              : QStringLiteral("camille.martin@gmail.com"));
         m_ms365Area->setVisible(ms365);
-        m_googleArea->setVisible(m_provider == kGoogle);
+        m_googleArea->setVisible(m_form.provider == kGoogle);
         if (ms365 && !m_picker) {
             m_picker = m_link->makePicker(m_calendar->text().trimmed(), m_ms365Area);
             m_ms365Column->insertWidget(0, m_picker);
@@ -324,68 +308,29 @@ class DoorSignState : public QObject
     // Hidden switches keep their values: the code still counts while the buttons are off.
     void showCodeRows()
     {
-        m_codeArea->setVisible(m_buttons);
-        m_codeRow->setVisible(m_useCode);
+        m_codeArea->setVisible(m_form.buttons);
+        m_codeRow->setVisible(m_form.useCode);
     }
 
-    bool codeValid() const
+    // The form with what the fields and the organisation picker hold now.
+    DoorSignForm current() const
     {
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{4,8}$"));
-        return digits.match(m_code->text().trimmed()).hasMatch();
+        DoorSignForm form = m_form;
+        form.name = m_name->text();
+        form.role = m_role->text();
+        form.service = m_service->text();
+        form.calendarId = m_calendar->text();
+        form.code = m_code->text();
+        form.account = m_link->account();
+        return form;
     }
 
-    bool valid() const
-    {
-        if (m_name->text().trimmed().isEmpty()) return false;
-        if (m_provider != kNone && m_calendar->text().trimmed().isEmpty()) return false;
-        if (m_provider == kMs365 && !m_link->account()) return false;
-        return !m_useCode || codeValid();
-    }
-
-    PlaylistItem build() const
-    {
-        Json settings = m_cfg.copy();
-        settings["name"] = json::text(m_name->text().trimmed());
-        ModuleSettings::setOrRemoveText(settings, "role", m_role->text());
-        ModuleSettings::setOrRemoveText(settings, "service", m_service->text());
-        settings["showLogo"] = m_showLogo;
-        settings["buttons"] = m_buttons;
-        settings["busyLabel"] = json::text(m_busyLabel);
-        settings["theme"] = json::text(m_theme);
-        ModuleSettings::setOrRemoveText(settings, "code", m_useCode ? m_code->text() : QString());
-        if (m_provider == kNone) {
-            // serviceModuleItem drops the provider and the credentials of a sign without one.
-            settings.erase("calendarId");
-            settings.erase("presence");
-        } else {
-            settings["calendarId"] = json::text(m_calendar->text().trimmed());
-            settings["provider"] = json::text(m_provider);
-            const bool ms365 = m_provider == kMs365;
-            if (ms365) {
-                if (const std::optional<Ms365AccountPair> pair = m_link->account()) {
-                    settings["email"] = json::text(pair->credentials);
-                    settings["key"] = json::text(pair->key);
-                }
-            }
-            ModuleSettings::setOrRemove(settings, "presence",
-                                        ms365 && m_presence ? std::optional<Json>(true)
-                                                            : std::nullopt);
-        }
-        return serviceModuleItem(m_keys, settings, m_duration->seconds(), m_initial,
-                                 rawTypeOf(KindId::doorSign));
-    }
+    PlaylistItem build() const { return current().save(m_keys, m_duration->seconds(), m_initial); }
 
     ItemDialog *m_dialog;
     ApiKeys m_keys;
     std::optional<PlaylistItem> m_initial;
-    ModuleSettings m_cfg;
-    bool m_showLogo = true;
-    bool m_buttons = true;
-    bool m_useCode = false;
-    bool m_presence = false;
-    QString m_provider;
-    QString m_busyLabel;
-    QString m_theme;
+    DoorSignForm m_form;
     Ms365PickerLink *m_link = nullptr;
     QPointer<Ms365OrganisationPicker> m_picker;
     QLineEdit *m_name = nullptr;

@@ -1,0 +1,464 @@
+#include "ui/editor/editor_row_list.h"
+
+#include "models/playlist_edit_session.h"
+#include "ui/editor/playlist_item_tile.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/lazy_column.h"
+#include "ui/kit/material_icons.h"
+#include "ui/kit/rounded_surface.h"
+#include "ui/kit/secondary_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace vp {
+
+namespace {
+
+QToolButton *smallIconButton(const QString &icon, const QString &tooltip, const char *name,
+                             QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(materialIcon(icon, appColorScheme().onSurfaceVariant, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    return button;
+}
+
+// `key`, or, when an earlier row of the same redraw already has it (a programme file may repeat
+// an item id), the same key told apart by its rank, so that no two rows share one widget.
+template <typename T> QString distinctKey(const QString &key, const QHash<QString, T> &taken)
+{
+    if (!taken.contains(key)) return key;
+    for (int rank = 2;; ++rank) {
+        const QString ranked = key + QLatin1Char('#') + QString::number(rank);
+        if (!taken.contains(ranked)) return ranked;
+    }
+}
+
+// Where the item of a tile stands in the item list since the last redraw, which its signals act on.
+const char *const kItemPosition = "itemPosition";
+
+void setTilePosition(PlaylistItemTile *tile, int position)
+{
+    tile->setProperty(kItemPosition, position);
+}
+
+// A row that is not laid out has no width to be measured at: it stands in for its height until it
+// is. Tall, so that only a few rows are made meanwhile.
+constexpr int kUnmeasuredRowHeight = 200;
+
+} // namespace
+
+// The card of a batch of photos: its count, the summary of their durations, and, unfolded, one
+// indented tile per member. Member tiles are kept by item id like the rows.
+class EditorRowList::BatchCard : public QFrame
+{
+  public:
+    // `sample`: the card is only measured, for one batch after another.
+    BatchCard(EditorRowList *list, const QString &groupId, QWidget *parent, bool sample = false)
+        : QFrame(parent), m_list(list), m_groupId(groupId), m_sample(sample)
+    {
+        setObjectName(QStringLiteral("photoBatchCard"));
+        const ColorScheme &scheme = appColorScheme();
+        // Painted: a style sheet per card would be parsed and polished again for each batch.
+        m_background = scheme.surfaceContainerLow;
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(12, 8, 8, 8);
+        layout->setSpacing(6);
+
+        auto *head = new QHBoxLayout;
+        head->setSpacing(12);
+        head->addWidget(makeIconLabel(QStringLiteral("photo_library"), 28, scheme.primary, this));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        m_title = new QLabel(this);
+        m_title->setObjectName(QStringLiteral("batchTitle"));
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont bold = m_title->font();
+        bold.setBold(true);
+        m_title->setFont(bold);
+        texts->addWidget(m_title);
+        m_summary = makeSecondaryLabel(QString(), this);
+        m_summary->setObjectName(QStringLiteral("batchSummary"));
+        texts->addWidget(m_summary);
+        head->addLayout(texts, 1);
+        m_toggle = smallIconButton(QStringLiteral("expand_more"), QString(), "batchToggle", this);
+        connect(m_toggle, &QToolButton::clicked, this, [this] {
+            if (m_list) m_list->toggleExpanded(m_groupId);
+        });
+        head->addWidget(m_toggle);
+        QToolButton *remove =
+            smallIconButton(QStringLiteral("delete_sweep"), QStringLiteral("Supprimer tout le lot"),
+                            "batchDeleteAll", this);
+        connect(remove, &QToolButton::clicked, this, [this] {
+            if (m_list) m_list->m_actions.deleteItems(m_start, m_count);
+        });
+        head->addWidget(remove);
+        layout->addLayout(head);
+
+        m_members = new QWidget(this);
+        m_members->setObjectName(QStringLiteral("batchMembers"));
+        m_membersLayout = new QVBoxLayout(m_members);
+        m_membersLayout->setContentsMargins(24, 0, 0, 0);
+        m_membersLayout->setSpacing(6);
+        layout->addWidget(m_members);
+    }
+
+    void update(const QList<PlaylistItem> &members, int start, bool round, bool expanded)
+    {
+        m_start = start;
+        m_count = static_cast<int>(members.size());
+        m_title->setText(QStringLiteral("%1 photos").arg(m_count));
+        m_summary->setText(batchDurationSummary(members));
+        if (!m_expanded || *m_expanded != expanded) {
+            m_expanded = expanded;
+            const QString tip =
+                expanded ? QStringLiteral("Replier le lot") : QStringLiteral("Déplier le lot");
+            m_toggle->setToolTip(tip);
+            m_toggle->setAccessibleName(tip);
+            m_toggle->setIcon(materialIcon(expanded ? QStringLiteral("expand_less")
+                                                    : QStringLiteral("expand_more"),
+                                           appColorScheme().onSurfaceVariant, 20));
+            m_members->setVisible(expanded);
+        }
+        if (!expanded) return; // tiles are made when they are first shown
+
+        QHash<QString, PlaylistItemTile *> kept;
+        for (int k = 0; k < members.size(); ++k) {
+            const PlaylistItem &member = members.at(k);
+            // A sample's tiles serve each batch measured in turn, by their place.
+            const QString key = m_sample ? QString::number(k) : distinctKey(member.id, kept);
+            PlaylistItemTile *tile = m_tiles.take(key);
+            if (!tile) {
+                tile = new PlaylistItemTile(member, round, false, m_list->m_clock, m_members);
+                m_list->wireTile(tile, true);
+            } else if (!(tile->item() == member) || m_round != round) {
+                tile->setItem(member, round, false);
+            }
+            tile->setExpanded(m_list->m_unfoldedVideos.contains(member.id));
+            if (m_membersLayout->indexOf(tile) != k) {
+                m_membersLayout->removeWidget(tile);
+                m_membersLayout->insertWidget(k, tile);
+            }
+            tile->show();
+            kept.insert(key, tile);
+            setTilePosition(tile, start + k);
+        }
+        for (PlaylistItemTile *gone : std::as_const(m_tiles)) {
+            if (m_sample) {
+                delete gone;
+                continue;
+            }
+            gone->hide();
+            gone->deleteLater();
+        }
+        m_tiles = kept;
+        m_round = round;
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override { paintRoundedSurface(this, m_background, 12); }
+
+  private:
+    QColor m_background;
+    QPointer<EditorRowList> m_list;
+    QString m_groupId;
+    bool m_sample;
+    int m_start = 0;
+    int m_count = 0;
+    bool m_round = false;
+    std::optional<bool> m_expanded;
+    QLabel *m_title = nullptr;
+    QLabel *m_summary = nullptr;
+    QToolButton *m_toggle = nullptr;
+    QWidget *m_members = nullptr;
+    QVBoxLayout *m_membersLayout = nullptr;
+    QHash<QString, PlaylistItemTile *> m_tiles;
+};
+
+// One line of the list: the item's tile or the batch card, with the three move buttons.
+class EditorRowList::Row : public QWidget
+{
+  public:
+    Row(EditorRowList *list, const QString &key, bool isBatch, QWidget *parent)
+        : QWidget(parent), m_key(key), m_isBatch(isBatch)
+    {
+        setObjectName(QStringLiteral("editorRow"));
+        setProperty("rowKey", key);
+        m_layout = new QHBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(4);
+
+        auto *moves = new QVBoxLayout;
+        moves->setSpacing(0);
+        QPointer<EditorRowList> guard(list);
+        m_up = smallIconButton(QStringLiteral("arrow_upward"), QStringLiteral("Monter d’un cran"),
+                               "moveUpButton", this);
+        connect(m_up, &QToolButton::clicked, this, [this, guard] {
+            if (guard) guard->m_actions.moveRow(m_position, -1);
+        });
+        m_move = smallIconButton(QStringLiteral("swap_vert"), QStringLiteral("Déplacer"),
+                                 "moveToButton", this);
+        connect(m_move, &QToolButton::clicked, this, [this, guard] {
+            if (guard) guard->m_actions.pickPosition(m_position);
+        });
+        m_down = smallIconButton(QStringLiteral("arrow_downward"),
+                                 QStringLiteral("Descendre d’un cran"), "moveDownButton", this);
+        connect(m_down, &QToolButton::clicked, this, [this, guard] {
+            if (guard) guard->m_actions.moveRow(m_position, +1);
+        });
+        moves->addWidget(m_up);
+        moves->addWidget(m_move);
+        moves->addWidget(m_down);
+        moves->addStretch(1);
+        m_layout->addLayout(moves);
+    }
+
+    bool isBatch() const { return m_isBatch; }
+    const QString &key() const { return m_key; }
+
+    void setContent(QWidget *content) { m_layout->insertWidget(0, content, 1); }
+
+    void setPosition(int position, int rowCount)
+    {
+        m_position = position;
+        m_up->setEnabled(position > 0);
+        m_move->setEnabled(rowCount >= 2);
+        m_down->setEnabled(position < rowCount - 1);
+    }
+
+    PlaylistItemTile *tile = nullptr;
+    BatchCard *card = nullptr;
+    // What a single row's tile was last given besides its item.
+    bool shownRound = false;
+    bool shownTrim = false;
+
+  private:
+    QString m_key;
+    bool m_isBatch;
+    int m_position = 0;
+    QHBoxLayout *m_layout = nullptr;
+    QToolButton *m_up = nullptr;
+    QToolButton *m_move = nullptr;
+    QToolButton *m_down = nullptr;
+};
+
+EditorRowList::EditorRowList(const PlaylistEditSession &session, const Clock &clock,
+                             QScrollArea *scroll, Actions actions, QWidget *parent)
+    : QWidget(parent), m_session(session), m_clock(clock), m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("rowList"));
+    auto *rowsLayout = new QVBoxLayout(this);
+    rowsLayout->setContentsMargins(0, 4, 0, 0);
+    m_rowColumn = new LazyColumn(scroll, this, 8);
+    rowsLayout->addWidget(m_rowColumn);
+    m_samples = new QWidget(m_rowColumn);
+    m_samples->hide();
+}
+
+EditorRowList::~EditorRowList() = default;
+
+void EditorRowList::wireTile(PlaylistItemTile *tile, bool inBatch)
+{
+    // The tile acts on the place its item has now, which the last redraw recorded.
+    const auto at = [tile] { return tile->property(kItemPosition).toInt(); };
+    connect(tile, &PlaylistItemTile::editRequested, this, [this, at] { m_actions.editItem(at()); });
+    connect(tile, &PlaylistItemTile::deleteRequested, this,
+            [this, at] { m_actions.deleteItem(at()); });
+    connect(tile, &PlaylistItemTile::durationChanged, this,
+            [this, at](std::optional<int> seconds) { m_actions.setDuration(at(), seconds); });
+    connect(tile, &PlaylistItemTile::keepAspectToggled, this,
+            [this, at](bool keep) { m_actions.setKeepAspect(at(), keep); });
+    connect(tile, &PlaylistItemTile::transitionChanged, this,
+            [this, at](const QString &transition) { m_actions.setTransition(at(), transition); });
+    connect(tile, &PlaylistItemTile::expandedToggled, this, [this, tile](bool expanded) {
+        if (expanded) {
+            m_unfoldedVideos.insert(tile->item().id);
+        } else {
+            m_unfoldedVideos.remove(tile->item().id);
+        }
+        // The row is taller or shorter now.
+        refresh();
+    });
+    // Members of a batch are never cut: they are photos.
+    if (!inBatch) {
+        connect(tile, &PlaylistItemTile::trimVideoToggled, this,
+                [this, at](bool on) { m_actions.setTrimmed(at(), on); });
+    }
+}
+
+void EditorRowList::refresh()
+{
+    const QList<PlaylistItem> &items = m_session.items();
+    m_shownRows = buildRows(items);
+    const int rowCount = static_cast<int>(m_shownRows.size());
+    QStringList keys;
+    keys.reserve(rowCount);
+    QHash<QString, int> indexes;
+    indexes.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        const QString key = distinctKey(m_shownRows.at(r).key(items), indexes);
+        indexes.insert(key, r);
+        keys.append(key);
+    }
+    m_rowKeys = keys;
+    m_rowIndexes = std::move(indexes);
+
+    setVisible(!items.isEmpty());
+    m_rowColumn->setKeyedRows(
+        std::move(keys), [this](int width) { return rowHeights(width); },
+        [this](int index, QWidget *parent) { return makeRow(index, parent); },
+        [this](int index, QWidget *widget) { return showRow(index, static_cast<Row *>(widget)); });
+}
+
+QWidget *EditorRowList::makeRow(int index, QWidget *parent)
+{
+    const QList<PlaylistItem> &items = m_session.items();
+    const PlaylistRow &row = m_shownRows.at(index);
+    auto *widget = new Row(this, m_rowKeys.at(index), row.isBatch, parent);
+    if (row.isBatch) {
+        widget->card = new BatchCard(this, row.groupId, widget);
+        widget->setContent(widget->card);
+    } else {
+        const PlaylistItem &item = items.at(row.start);
+        widget->tile = new PlaylistItemTile(item, m_session.isRound(), m_session.isTrimmed(item.id),
+                                            m_clock, widget);
+        wireTile(widget->tile, false);
+        widget->setContent(widget->tile);
+    }
+    fillRow(index, widget, true);
+    return widget;
+}
+
+bool EditorRowList::showRow(int index, Row *widget)
+{
+    if (widget->isBatch() != m_shownRows.at(index).isBatch) return false;
+    fillRow(index, widget, true);
+    return true;
+}
+
+void EditorRowList::fillRow(int index, Row *widget, bool live)
+{
+    const QList<PlaylistItem> &items = m_session.items();
+    const PlaylistRow &row = m_shownRows.at(index);
+    if (row.isBatch) {
+        widget->card->update(items.mid(row.start, row.count), row.start, m_session.isRound(),
+                             m_expandedGroups.contains(row.groupId));
+    } else {
+        const PlaylistItem &item = items.at(row.start);
+        const bool trim = m_session.isTrimmed(item.id);
+        // setItem redraws the tile: skipped when nothing it shows changed.
+        if (!(widget->tile->item() == item) || widget->shownRound != m_session.isRound() ||
+            widget->shownTrim != trim) {
+            widget->tile->setItem(item, m_session.isRound(), trim);
+        }
+        widget->tile->setExpanded(m_unfoldedVideos.contains(item.id));
+        setTilePosition(widget->tile, row.start);
+        widget->shownRound = m_session.isRound();
+        widget->shownTrim = trim;
+    }
+    if (live) widget->setPosition(index, static_cast<int>(m_shownRows.size()));
+}
+
+QList<int> EditorRowList::rowHeights(int width)
+{
+    const QList<PlaylistItem> &items = m_session.items();
+    const int rowCount = static_cast<int>(m_shownRows.size());
+    if (!m_rowColumn->isVisible()) return QList<int>(rowCount, kUnmeasuredRowHeight);
+    QList<int> heights;
+    heights.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        const PlaylistRow &row = m_shownRows.at(r);
+        const PlaylistItem &first = items.at(row.start);
+        MeasuredRow face;
+        face.round = m_session.isRound();
+        face.width = width;
+        if (row.isBatch) {
+            face.unfolded = m_expandedGroups.contains(row.groupId);
+            for (int k = 0; face.unfolded && k < row.count; ++k)
+                face.unfoldedMembers.append(m_unfoldedVideos.contains(items.at(row.start + k).id));
+        } else {
+            face.trim = m_session.isTrimmed(first.id);
+            face.unfolded = m_unfoldedVideos.contains(first.id);
+        }
+        // Compared in place: copying every item at each change would cost more than the rest.
+        MeasuredRow &known = m_measuredRows[m_rowKeys.at(r)];
+        if (!known.sameFaceAs(face) || known.items.size() != row.count ||
+            !std::equal(known.items.cbegin(), known.items.cend(), items.cbegin() + row.start)) {
+            face.items = items.mid(row.start, row.count);
+            face.height = measureRow(r, width);
+            known = std::move(face);
+        }
+        heights.append(known.height);
+    }
+    // Rows gone are forgotten once they outnumber those left.
+    if (m_measuredRows.size() > 2 * rowCount) {
+        for (auto it = m_measuredRows.begin(); it != m_measuredRows.end();) {
+            it = m_rowIndexes.contains(it.key()) ? std::next(it) : m_measuredRows.erase(it);
+        }
+    }
+    return heights;
+}
+
+int EditorRowList::measureRow(int index, int width)
+{
+    const QList<PlaylistItem> &items = m_session.items();
+    const PlaylistRow &row = m_shownRows.at(index);
+    // One sample per face that a change of item would make again: a batch, and a single item
+    // by video or not and address or not.
+    const PlaylistItem &first = items.at(row.start);
+    const int kind = row.isBatch ? 0
+                                 : 1 + (first.type == PlaylistItemType::video ? 1 : 0) +
+                                       (PlaylistItemTile::hasAddressSubtitle(first) ? 2 : 0);
+    Row *sample = m_sampleRows.value(kind);
+    if (!sample) {
+        sample = new Row(this, QString(), row.isBatch, m_samples);
+        if (row.isBatch) {
+            sample->card = new BatchCard(this, QString(), sample, true);
+            sample->setContent(sample->card);
+        } else {
+            sample->tile = new PlaylistItemTile(first, m_session.isRound(),
+                                                m_session.isTrimmed(first.id), m_clock, sample);
+            sample->setContent(sample->tile);
+        }
+        m_sampleRows.insert(kind, sample);
+    }
+    fillRow(index, sample, false);
+    // Never shown, the sample gets no layout requests: every size its layouts remember is
+    // forgotten before it is measured. Its names are dropped so that no search finds it.
+    sample->ensurePolished();
+    for (QWidget *widget : sample->findChildren<QWidget *>()) {
+        widget->setObjectName(QString());
+        widget->updateGeometry();
+    }
+    for (QLayout *layout : sample->findChildren<QLayout *>())
+        layout->invalidate();
+    sample->setObjectName(QString());
+    return sample->hasHeightForWidth() ? sample->heightForWidth(width)
+                                       : sample->sizeHint().height();
+}
+
+QWidget *EditorRowList::rowWidget(const QString &key) const
+{
+    return m_rowColumn->rowWidget(m_rowIndexes.value(key, -1));
+}
+
+void EditorRowList::toggleExpanded(const QString &groupId)
+{
+    if (!m_expandedGroups.remove(groupId)) m_expandedGroups.insert(groupId);
+    refresh();
+}
+
+} // namespace vp

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "models/playlist_item.h"
+#include "models/playlist_row.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+
+namespace vp {
+
+class Clock;
+class LazyColumn;
+class PlaylistEditSession;
+class PlaylistItemTile;
+
+// The list of the programme editor's rows, drawn from its session: one tile per item, one card
+// per batch of photos, each with its move buttons. What the user does to a row goes to the
+// editor, which changes the session and has the list drawn again; only the folding of batches and
+// of video settings is the list's own.
+//
+// Rows are kept by item id (and batches by "group_" + their group), so a tile whose item changed
+// is updated rather than made again and the field being typed in keeps its focus. Only the rows
+// in view and a screenful around them exist as widgets; the others are measured once on hidden
+// samples and only their heights are kept, so that a move, an insertion, a removal or a batch
+// unfolded costs the same however long the programme.
+class EditorRowList : public QWidget
+{
+  public:
+    // What the user asks of a row: row positions are those of the rows shown, item positions
+    // those of the session's items when the rows were last drawn.
+    struct Actions
+    {
+        std::function<void(int row, int delta)> moveRow;
+        std::function<void(int row)> pickPosition;
+        std::function<void(int index)> editItem;
+        std::function<void(int index)> deleteItem;
+        // A whole batch: `count` items from `start`.
+        std::function<void(int start, int count)> deleteItems;
+        std::function<void(int index, std::optional<int> seconds)> setDuration;
+        std::function<void(int index, bool keep)> setKeepAspect;
+        std::function<void(int index, const QString &transition)> setTransition;
+        std::function<void(int index, bool on)> setTrimmed;
+    };
+
+    // `parent` lies in the content of `scroll`. `session` and `clock` must outlive the list.
+    EditorRowList(const PlaylistEditSession &session, const Clock &clock, QScrollArea *scroll,
+                  Actions actions, QWidget *parent);
+    ~EditorRowList() override;
+
+    // Draws the session's items as they are now; the list is hidden while there are none.
+    void refresh();
+    // The keys of the rows, top to bottom.
+    const QStringList &keys() const { return m_rowKeys; }
+    // The widget of the row with that key; nullptr when it is not in the list or not made, far
+    // from the view.
+    QWidget *rowWidget(const QString &key) const;
+
+  private:
+    class Row;
+    class BatchCard;
+
+    void wireTile(PlaylistItemTile *tile, bool inBatch);
+    void toggleExpanded(const QString &groupId);
+    // The widget of the row at `index` of m_shownRows, and the same widget brought up to date with
+    // what that row is now; false when it cannot show it (a batch where a single item now is).
+    QWidget *makeRow(int index, QWidget *parent);
+    bool showRow(int index, Row *widget);
+    // Gives `widget` the row at `index`; `live` for a row of the list, not a sample.
+    void fillRow(int index, Row *widget, bool live);
+    // The heights of the rows at `width`, measured again only for rows that changed.
+    QList<int> rowHeights(int width);
+    int measureRow(int index, int width);
+
+    const PlaylistEditSession &m_session;
+    const Clock &m_clock;
+    Actions m_actions;
+    LazyColumn *m_rowColumn = nullptr;
+    QSet<QString> m_expandedGroups;
+    // The ids of the videos whose tile shows its settings.
+    QSet<QString> m_unfoldedVideos;
+    // The rows of the items as last drawn, their keys and the index of each key.
+    QList<PlaylistRow> m_shownRows;
+    QStringList m_rowKeys;
+    QHash<QString, int> m_rowIndexes;
+    // What a row's height depends on, and that height.
+    struct MeasuredRow
+    {
+        QList<PlaylistItem> items;
+        bool round = false;
+        bool trim = false;
+        // A single video's settings, or a batch's members, shown.
+        bool unfolded = false;
+        // Of an unfolded batch: which members show their settings.
+        QList<bool> unfoldedMembers;
+        int width = -1;
+        int height = 0;
+
+        // Whether all but the items are the same.
+        bool sameFaceAs(const MeasuredRow &other) const
+        {
+            return width == other.width && round == other.round && trim == other.trim &&
+                   unfolded == other.unfolded && unfoldedMembers == other.unfoldedMembers;
+        }
+    };
+    // By row key: the height of each row and what it was measured for.
+    QHash<QString, MeasuredRow> m_measuredRows;
+    // Never shown: the rows made only to be measured, one per kind of face.
+    QWidget *m_samples = nullptr;
+    QHash<int, Row *> m_sampleRows;
+};
+
+} // namespace vp

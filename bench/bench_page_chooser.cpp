@@ -1,0 +1,112 @@
+// The Page chooser of the social accounts screen on a status answer of 2,500 and then 10,000
+// Pages: the maker's service is the tests' fake on loopback (TLS), the saved link names no Page
+// of the answer, so the chooser opens as soon as the screen has read it. The measure is the
+// longest pause of the event loop from the screen's opening to the chooser drawn; the reference
+// is the longest pause while a plain list of as many labels is built once and shown, in the same
+// run, alternated with the measure. Prints both, their ratio, and the entries that exist.
+#include "app_services.h"
+#include "loop_pause.h"
+#include "offscreen.h"
+#include "services/meta_api.h"
+#include "support/await_task.h"
+#include "support/fake_maker_service.h"
+#include "support/fake_services.h"
+#include "tab_window.h"
+#include "ui/kit/overlay_dialog.h"
+#include "ui/social/social_accounts_screen.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+vp::Json statusWith(int pages)
+{
+    vp::Json list = vp::Json::array();
+    for (int i = 0; i < pages; ++i) {
+        vp::Json page = {{"id", std::to_string(100000000 + i)},
+                         {"name", "Mairie de la commune n° " + std::to_string(i)}};
+        if (i % 3 == 0) page["instagram"] = "mairie" + std::to_string(i);
+        list.push_back(page);
+    }
+    return {{"state", "connected"}, {"pages", list}, {"page", "none"}};
+}
+
+vp::OverlayDialog *chooser()
+{
+    vp::OverlayDialog *dialog = vp::OverlayDialog::topmost();
+    return dialog && dialog->objectName() == QLatin1String("metaPageChooser") ? dialog : nullptr;
+}
+
+struct Opening
+{
+    double pauseMs = 0;
+    int entries = 0;
+};
+
+// Opens the screen, waits for the chooser, then closes both.
+Opening openChooser(vp::AppServices &services, vp::bench::TabWindow &window)
+{
+    vp::test::awaitTask(vp::MetaApi::save(
+        services.connectionStore,
+        vp::MetaConnection{QStringLiteral("k1"), QStringLiteral("ks"), std::nullopt}));
+    Opening opening;
+    vp::bench::LoopPause pause;
+    pause.start();
+    auto *screen = new vp::SocialAccountsScreen(vp::SocialAccountsScreen::optionsFrom(services));
+    window.stack->push(screen);
+    if (!vp::bench::turnUntil([] { return chooser() != nullptr; }, 600000)) {
+        std::fprintf(stderr, "the chooser did not open\n");
+        std::exit(1);
+    }
+    opening.pauseMs = pause.stop();
+    opening.entries =
+        int(chooser()
+                ->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^metaPage_\\d+$")))
+                .size());
+    chooser()->reject();
+    window.stack->pop(screen);
+    vp::bench::turnUntil([] { return false; }, 0, 50);
+    return opening;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    vp::bench::drawOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    vp::test::FakeMakerService service;
+    services->makerClients = vp::MakerClients::withOptions(service.options());
+    service.reply("/tiktok/status", vp::test::WebReply::json({{"state", "waiting"}}));
+    vp::bench::TabWindow window;
+    window.window.resize(1280, 720);
+    vp::bench::turnUntil([] { return false; }, 0, 50);
+
+    std::printf("Page chooser: longest event-loop pause (5 ms timer) from the screen's opening to "
+                "the chooser drawn\n");
+    bool ok = true;
+    for (const int pages : {2500, 10000}) {
+        service.reply("/meta/status", vp::test::WebReply::json(statusWith(pages)));
+        double chooserMs = 1e300;
+        double plainMs = 1e300;
+        int entries = 0;
+        for (int run = 0; run < 3; ++run) {
+            const Opening opening = openChooser(*services, window);
+            chooserMs = std::min(chooserMs, opening.pauseMs);
+            entries = opening.entries;
+            plainMs = std::min(plainMs, vp::bench::plainListPause(window.stack, pages));
+        }
+        std::printf("  %6d Pages: chooser %8.1f ms, plain list of as many labels %8.1f ms "
+                    "(x%.3f), entries made %d\n",
+                    pages, chooserMs, plainMs, plainMs > 0 ? chooserMs / plainMs : 0.0, entries);
+        ok = ok && entries > 0;
+    }
+    return ok ? 0 : 1;
+}
