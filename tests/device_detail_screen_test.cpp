@@ -14,8 +14,8 @@
 #include "support/sent_manifests.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/players/device_detail_screen.h"
-#include "ui/players/screen_type_schematic.h"
 #include "ui/players/status_badge.h"
+#include "ui/sending/screen_type_schematic.h"
 
 #include <gtest/gtest.h>
 

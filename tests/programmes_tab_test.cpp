@@ -17,7 +17,7 @@
 #include "support/overlay_driving.h"
 #include "support/player_screen_test.h"
 #include "support/qstring_printers.h"
-#include "ui/editor/item_thumbnail.h"
+#include "ui/items/item_thumbnail.h"
 #include "ui/kit/list_row.h"
 #include "ui/programmes/programme_card.h"
 

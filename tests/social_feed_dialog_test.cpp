@@ -14,11 +14,11 @@
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/social/social_feed_dialog.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/switch_row.h"
 #include "ui/social/social_accounts_screen.h"
-#include "ui/social/social_feed_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "app_services.h"
 #include "support/fake_services.h"
 #include "support/playlist_item_fixtures.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/item_dialogs.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 //     ...
 //     EXPECT_EQ(dialogs.calls.at(0).entry, "roundQr");
 
-#include "ui/editor/dialog_registry.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,9 +1,9 @@
 #include "ui/editor/playlist_editor_screen.h"
 
-#include "ui/editor/dialog_registry.h"
 #include "ui/editor/editor_row_list.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
+#include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
 #include "models/screen_type.h"
@@ -29,9 +29,9 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/switch_row.h"
-#include "ui/players/device_picker_sheet.h"
-#include "ui/players/screen_type_schematic.h"
-#include "ui/players/send_to_player.h"
+#include "ui/sending/device_picker_sheet.h"
+#include "ui/sending/screen_type_schematic.h"
+#include "ui/sending/send_to_player.h"
 #include "utils/user_error.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,6 @@
 #include "ui/home/vitrel_pannex_app.h"
 
 #include "app_services.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/home/home_screen.h"
 #include "ui/item_dialogs/item_dialogs.h"
 #include "ui/kit/alert_dialog.h"
@@ -11,6 +10,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/players/devices_tab.h"
 #include "ui/queue/queue_agent_screen.h"
+#include "ui/shell/dialog_registry.h"
 #include "ui/social/meta_publish_sheet.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/french_locale.h"

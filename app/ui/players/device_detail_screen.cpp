@@ -7,7 +7,6 @@
 #include "services/local_store.h"
 #include "services/manifest_builder.h"
 #include "services/send_manifest.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
@@ -25,12 +24,13 @@
 #include "ui/kit/still_shown.h"
 #include "ui/players/apply_screen_type.h"
 #include "ui/players/door_control_screen.h"
-#include "ui/players/screen_type_schematic.h"
 #include "ui/players/screen_type_sheet.h"
-#include "ui/players/send_to_player.h"
 #include "ui/players/status_badge.h"
 #include "ui/programmes/schedule_screen.h"
 #include "ui/programmes/zone_editor_screen.h"
+#include "ui/sending/screen_type_schematic.h"
+#include "ui/sending/send_to_player.h"
+#include "ui/shell/dialog_registry.h"
 #include "utils/user_error.h"
 
 #include <qcoro/qcorotimer.h>

@@ -1,8 +1,8 @@
 #include "ui/programmes/programmes_tab.h"
 
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
+#include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
 #include "services/device_api.h"
@@ -21,9 +21,9 @@
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
-#include "ui/players/device_picker_sheet.h"
-#include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_card.h"
+#include "ui/sending/device_picker_sheet.h"
+#include "ui/sending/send_to_player.h"
 #include "utils/user_error.h"
 #include "utils/uuid.h"
 

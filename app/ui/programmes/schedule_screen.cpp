@@ -20,9 +20,9 @@
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
-#include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_picker_sheet.h"
 #include "ui/programmes/slot_editor_sheet.h"
+#include "ui/sending/send_to_player.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -21,9 +21,9 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
-#include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_picker_sheet.h"
 #include "ui/programmes/zone_template_preview.h"
+#include "ui/sending/send_to_player.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

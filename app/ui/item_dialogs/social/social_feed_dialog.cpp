@@ -1,4 +1,4 @@
-#include "ui/social/social_feed_dialog.h"
+#include "ui/item_dialogs/social/social_feed_dialog.h"
 
 #include "models/item_kind.h"
 #include "models/service_item.h"
@@ -12,10 +12,10 @@
 #include "ui/kit/overlay_step_aside.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/section_heading.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
-#include "ui/social/shown_text.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/user_error.h"
 

@@ -4,7 +4,7 @@
 #include "models/item_kind.h"
 #include "models/playlist_item.h"
 #include "models/saved_playlist.h"
-#include "ui/editor/open_category_memory.h"
+#include "ui/shell/open_category_memory.h"
 
 #include <qcoro/qcorotask.h>
 
