@@ -274,12 +274,13 @@ TEST_F(SocialFeedDialogTest, nothingLinkedLeadsToTheAccountsScreenAndBack)
     stack.show();
     std::optional<PlaylistItem> result;
     bool done = false;
-    auto runner = [](QWidget *context, AppServices &services, std::optional<PlaylistItem> &result,
-                     bool &done) -> QCoro::Task<> {
-        result = co_await SocialFeedDialog::show(
-            context, SocialAccountsScreen::optionsFrom(services), services.apiKeys, std::nullopt);
+    auto runner = [](QWidget *context, AppServices &services, const DialogRegistry &dialogs,
+                     std::optional<PlaylistItem> &result, bool &done) -> QCoro::Task<> {
+        result =
+            co_await SocialFeedDialog::show(context, SocialAccountsScreen::optionsFrom(services),
+                                            dialogs.socialAccounts, services.apiKeys, std::nullopt);
         done = true;
-    }(root, *services, result, done);
+    }(root, *services, dialogs, result, done);
 
     ASSERT_TRUE(QTest::qWaitFor([] { return OverlayDialog::topmost(); }, 5000));
     OverlayDialog *dialog = OverlayDialog::topmost();

@@ -4,6 +4,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/shell/dialog_registry.h"
+#include "ui/shell/open_screen.h"
 
 #include "app_services.h"
 #include "models/screen_type.h"
@@ -727,6 +728,18 @@ QCoro::Task<> PlaylistEditorScreen::leave()
         if (!stillShown(self) || !leaving) co_return;
     }
     if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
+}
+
+void PlaylistEditorScreen::serve(DialogRegistry &dialogs, AppServices &services)
+{
+    AppServices *owner = &services;
+    dialogs.programmeEditor = [owner](QWidget *context, DialogRegistry *opens,
+                                      std::optional<SavedPlaylist> playlist,
+                                      std::optional<Device> device) {
+        return pushBuiltScreen(context, [owner, opens, playlist, device] {
+            return new PlaylistEditorScreen(*owner, *opens, playlist, device);
+        });
+    };
 }
 
 } // namespace vp

@@ -34,9 +34,7 @@
 #include "ui/item_dialogs/slides/youtube_item_dialog.h"
 #include "ui/item_dialogs/social/canva_dialog.h"
 #include "ui/item_dialogs/social/social_feed_dialog.h"
-#include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/shell/dialog_registry.h"
-#include "ui/social/social_accounts_screen.h"
 
 namespace vp {
 
@@ -150,15 +148,14 @@ void registerItemDialogs(DialogRegistry &dialogs, AppServices &services)
             return show(context, *owner, std::move(initial));
         };
     };
-    withServices(K::legalBoard, [](QWidget *context, AppServices &services, Initial initial) {
-        return LegalBoardEditorScreen::open(context, services, std::move(initial));
-    });
     withServices(K::canva, [](QWidget *context, AppServices &services, Initial initial) {
         return CanvaDialog::show(context, CanvaDialog::optionsFrom(services), std::move(initial));
     });
-    withServices(K::socialFeed, [](QWidget *context, AppServices &services, Initial initial) {
-        return SocialFeedDialog::show(context, SocialAccountsScreen::optionsFrom(services),
-                                      services.apiKeys, std::move(initial));
+    // The way to the accounts screen as it is now: it is filled first.
+    withServices(K::socialFeed, [accounts = dialogs.socialAccounts](
+                                    QWidget *context, AppServices &services, Initial initial) {
+        return SocialFeedDialog::show(context, CanvaDialog::optionsFrom(services).accounts,
+                                      accounts, services.apiKeys, std::move(initial));
     });
 }
 
