@@ -19,8 +19,8 @@
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_services.h"
+#include "ui/item_dialogs/social/canva_dialog.h"
 #include "ui/kit/overlay_dialog.h"
-#include "ui/social/canva_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

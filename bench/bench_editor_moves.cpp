@@ -8,9 +8,9 @@
 #include "models/playlist_row.h"
 #include "process_memory.h"
 #include "support/fake_services.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/screen_stack.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,10 +12,10 @@
 #include "app_services.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,10 +12,10 @@
 #include "support/closed_port.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/players/device_tile.h"
 #include "ui/players/devices_tab.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

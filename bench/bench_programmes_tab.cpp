@@ -14,11 +14,11 @@
 #include "support/await_task.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/programmes/programme_card.h"
 #include "ui/programmes/programmes_tab.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 // The files are hard links to one generated photo: each is opened and decoded as its own file,
 // without filling the disk with hundreds of copies.
 #include "process_memory.h"
-#include "ui/editor/item_thumbnail.h"
+#include "ui/items/item_thumbnail.h"
 #include "ui/kit/thumbnail_cache.h"
 
 #include <QApplication>

@@ -21,8 +21,8 @@
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
+#include "ui/item_dialogs/social/canva_dialog.h"
 #include "ui/kit/choice_chip.h"
-#include "ui/social/canva_dialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,12 +10,13 @@
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
 #include "support/player_screen_test.h"
+#include "support/recording_dialogs.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/players/device_detail_screen.h"
-#include "ui/players/screen_type_schematic.h"
 #include "ui/players/status_badge.h"
+#include "ui/sending/screen_type_schematic.h"
 
 #include <gtest/gtest.h>
 
@@ -600,6 +601,50 @@ TEST_F(DeviceDetailScreenTest, QueueConsoleButtonOnlyOnceTheConsoleIsThere)
     button("detailQueue")->click();
     ASSERT_TRUE(QTest::qWaitFor([&canSwitch] { return canSwitch.has_value(); }, 5000));
     EXPECT_FALSE(*canSwitch);
+}
+
+TEST_F(DeviceDetailScreenTest, TheProgrammeScreensOpenThroughTheRegistryForThisPlayer)
+{
+    test::RecordingDialogs recording(dialogs);
+    DeviceDetailScreen *screen = open();
+    const auto infoRequests = [this] {
+        qsizetype count = 0;
+        for (const test::FakeRequest &r : player.requests())
+            count += r.path == QLatin1String("/info");
+        return count;
+    };
+    const struct
+    {
+        const char *button;
+        test::DialogCall opened;
+        // What it opened may change the player: the screen asks it again once that is closed.
+        bool refreshes;
+    } cases[] = {
+        {"detailNewProgramme",
+         {.entry = QStringLiteral("programmeEditor"),
+          .initialId = QString(),
+          .deviceId = QStringLiteral("p1"),
+          .dialogs = &dialogs},
+         true},
+        {"detailSchedule",
+         {.entry = QStringLiteral("scheduleScreen"), .deviceId = QStringLiteral("p1")},
+         false},
+        {"detailZones",
+         {.entry = QStringLiteral("zoneEditor"), .deviceId = QStringLiteral("p1")},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        recording.calls.clear();
+        button(c.button)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stack->top() != screen; }, 5000));
+        EXPECT_EQ(recording.calls, QList<test::DialogCall>{c.opened});
+        const qsizetype asked = infoRequests();
+        stack->pop(stack->top());
+        test::runQueuedEvents();
+        EXPECT_EQ(screen->refreshesRunning() > 0 || infoRequests() > asked, c.refreshes);
+        waitIdle(screen);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window as the user first sees it: title, size, home tabs, light look, French texts.
 #include "support/fake_services.h"
 #include "support/modal_answer.h"
+#include "ui/editor/playlist_editor_screen.h"
 #include "ui/home/home_screen.h"
 #include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/app_theme.h"
@@ -121,6 +122,18 @@ TEST(HomeScreenTest, SwitchingTabsKeepsBothTabsAsTheyWere)
     EXPECT_EQ(tabs->count(), 2);
     EXPECT_EQ(app.home()->tab(HomeScreen::ScreensTab), devices.data());
     EXPECT_EQ(typed->text(), QStringLiteral("en cours"));
+}
+
+// The window fills the registry: a tab opens another part's screen through it.
+TEST(HomeScreenTest, TheProgrammesTabOpensTheEditorThroughTheWindowsRegistry)
+{
+    VitrelPannexApp app(test::fakeServices());
+    app.show();
+    QTest::mouseClick(app.findChild<QAbstractButton *>(QStringLiteral("navProgrammes")),
+                      Qt::LeftButton);
+    app.findChild<QPushButton *>(QStringLiteral("newProgrammeButton"))->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&app] { return qobject_cast<PlaylistEditorScreen *>(app.screens()->top()); }, 5000));
 }
 
 TEST(HomeScreenTest, KeepsTheLightPaletteUnderADarkSystemSetting)

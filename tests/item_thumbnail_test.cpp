@@ -3,7 +3,7 @@
 #include "models/clock_text.h"
 #include "support/item_builders.h"
 #include "support/qstring_printers.h"
-#include "ui/editor/item_thumbnail.h"
+#include "ui/items/item_thumbnail.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/thumbnail_cache.h"
 

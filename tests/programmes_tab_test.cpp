@@ -17,7 +17,8 @@
 #include "support/overlay_driving.h"
 #include "support/player_screen_test.h"
 #include "support/qstring_printers.h"
-#include "ui/editor/item_thumbnail.h"
+#include "support/recording_dialogs.h"
+#include "ui/items/item_thumbnail.h"
 #include "ui/kit/list_row.h"
 #include "ui/programmes/programme_card.h"
 
@@ -629,6 +630,46 @@ TEST_F(ProgrammesTabTest, ExportAsksBeforeReplacingAndImportSaysWhyAFileIsRefuse
     EXPECT_EQ(alert.text.replace(QChar(0xA0), QLatin1Char(' ')),
               QString(expected).replace(QChar(0xA0), QLatin1Char(' ')));
     EXPECT_EQ(stored().size(), 1);
+}
+
+TEST_F(ProgrammesTabTest, TheEditorOpensThroughTheRegistryAndTheListIsReadAgainOnceItCloses)
+{
+    const SavedPlaylist vitrine =
+        programmeOf(QStringLiteral("a"), QStringLiteral("Vitrine"), 1, clockNow);
+    storeProgrammes({vitrine});
+    test::RecordingDialogs recording(dialogs);
+    ProgrammesTab *tab = openTab();
+    const struct
+    {
+        const char *how;
+        std::function<void()> open;
+        std::optional<QString> programmeId;
+    } cases[] = {
+        {"the new programme button",
+         [tab] { tab->findChild<QPushButton *>(QStringLiteral("newProgrammeButton"))->click(); },
+         std::nullopt},
+        {"editing one", [tab, vitrine] { tab->openEditor(vitrine); }, QStringLiteral("a")},
+    };
+    int saved = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        recording.calls.clear();
+        c.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stack->top() != tab; }, 5000));
+        EXPECT_EQ(recording.calls,
+                  (QList<test::DialogCall>{{.entry = QStringLiteral("programmeEditor"),
+                                            .initialId = c.programmeId.value_or(QString()),
+                                            .gotInitial = c.programmeId.has_value(),
+                                            .dialogs = &dialogs}}));
+        // What the editor saves shows in the list once it is closed.
+        ++saved;
+        QList<SavedPlaylist> programmes = stored();
+        programmes << programmeOf(QString::number(saved), QStringLiteral("Enregistré"), 1,
+                                  clockNow.addDays(saved));
+        storeProgrammes(programmes);
+        stack->pop(stack->top());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->programmes().size() == saved; }, 5000));
+    }
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "models/screen_type_info.h"
 #include "support/await_task.h"
 #include "support/modal_answer.h"
-#include "ui/players/screen_type_schematic.h"
 #include "ui/players/screen_type_selector.h"
 #include "ui/players/screen_type_sheet.h"
+#include "ui/sending/screen_type_schematic.h"
 #include "utils/french_spaces.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/overlay_dialog.h"
-#include "ui/players/face_guard.h"
-#include "ui/players/round_screen_guard.h"
+#include "ui/sending/face_guard.h"
+#include "ui/sending/round_screen_guard.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/upload_progress_view.h"
-#include "ui/players/send_to_player.h"
+#include "ui/sending/send_to_player.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,11 @@
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "ui/item_dialogs/item_dialog.h"
+#include "ui/item_dialogs/social/social_feed_dialog.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/switch_row.h"
 #include "ui/social/social_accounts_screen.h"
-#include "ui/social/social_feed_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -274,12 +274,13 @@ TEST_F(SocialFeedDialogTest, nothingLinkedLeadsToTheAccountsScreenAndBack)
     stack.show();
     std::optional<PlaylistItem> result;
     bool done = false;
-    auto runner = [](QWidget *context, AppServices &services, std::optional<PlaylistItem> &result,
-                     bool &done) -> QCoro::Task<> {
-        result = co_await SocialFeedDialog::show(
-            context, SocialAccountsScreen::optionsFrom(services), services.apiKeys, std::nullopt);
+    auto runner = [](QWidget *context, AppServices &services, const DialogRegistry &dialogs,
+                     std::optional<PlaylistItem> &result, bool &done) -> QCoro::Task<> {
+        result =
+            co_await SocialFeedDialog::show(context, SocialAccountsScreen::optionsFrom(services),
+                                            dialogs.socialAccounts, services.apiKeys, std::nullopt);
         done = true;
-    }(root, *services, result, done);
+    }(root, *services, dialogs, result, done);
 
     ASSERT_TRUE(QTest::qWaitFor([] { return OverlayDialog::topmost(); }, 5000));
     OverlayDialog *dialog = OverlayDialog::topmost();

@@ -10,8 +10,9 @@
 #include "app_services.h"
 #include "support/fake_services.h"
 #include "support/playlist_item_fixtures.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/item_dialogs.h"
+#include "ui/legal_board/legal_board_editor_screen.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <memory>
 
@@ -28,6 +29,7 @@ inline DialogRegistry itemDialogs(AppServices &services)
 {
     DialogRegistry dialogs;
     registerItemDialogs(dialogs, services);
+    LegalBoardEditorScreen::serve(dialogs, services);
     return dialogs;
 }
 

@@ -9,8 +9,8 @@
 //     const std::optional<PlaylistItem> item = driver.result();
 
 #include "models/playlist_item.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/item_dialog.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <qcoro/qcorotask.h>
 

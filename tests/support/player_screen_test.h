@@ -13,9 +13,9 @@
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,22 @@
 #pragma once
 
 // Every entry of a DialogRegistry filled with a fake that records how it was opened and answers
-// at once. Screen tests fill the registry they give the screen with it:
+// at once; the entries of other parts' screens push an empty page instead, which completes them
+// once the test closes it. Screen tests fill the registry they give the screen with it:
 //
 //     DialogRegistry registry;
 //     test::RecordingDialogs dialogs(registry);
 //     ...
 //     EXPECT_EQ(dialogs.calls.at(0).entry, "roundQr");
 
-#include "ui/editor/dialog_registry.h"
+#include "ui/shell/dialog_registry.h"
+#include "ui/shell/open_screen.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -30,6 +33,9 @@ struct DialogCall
     bool gotInitial = false;
     // The queue console's offer to switch players.
     std::optional<bool> canSwitch{};
+    // The player a screen was opened for, and the registry the programme editor got.
+    std::optional<QString> deviceId{};
+    const DialogRegistry *dialogs = nullptr;
     bool operator==(const DialogCall &) const = default;
 };
 
@@ -77,11 +83,33 @@ class RecordingDialogs
             calls.append({.entry = QStringLiteral("socialAccounts")});
             return done();
         };
+        registry.programmeEditor = [this](QWidget *context, DialogRegistry *opens,
+                                          std::optional<SavedPlaylist> programme,
+                                          std::optional<Device> device) {
+            calls.append({.entry = QStringLiteral("programmeEditor"),
+                          .initialId = programme ? programme->localId : QString(),
+                          .gotInitial = programme.has_value(),
+                          .deviceId = device ? std::optional(device->id) : std::nullopt,
+                          .dialogs = opens});
+            return emptyPage(context);
+        };
+        const auto screen = [this](const QString &entry) {
+            return [this, entry](QWidget *context, Device device) {
+                calls.append({.entry = entry, .deviceId = device.id});
+                return emptyPage(context);
+            };
+        };
+        registry.scheduleScreen = screen(QStringLiteral("scheduleScreen"));
+        registry.zoneEditor = screen(QStringLiteral("zoneEditor"));
     }
 
   private:
     template <typename T> static QCoro::Task<T> ready(T value) { co_return value; }
     static QCoro::Task<> done() { co_return; }
+    static QCoro::Task<bool> emptyPage(QWidget *context)
+    {
+        return pushBuiltScreen(context, [] { return new QWidget; });
+    }
 };
 
 } // namespace vp::test

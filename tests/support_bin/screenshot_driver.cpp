@@ -7,11 +7,11 @@
 #include "models/playlist_item.h"
 #include "services/local_store.h"
 #include "support/fake_services.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/players/add_device_screen.h"
 #include "ui/players/devices_tab.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>

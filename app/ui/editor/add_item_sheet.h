@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/add_item_catalogue.h"
-#include "ui/editor/open_category_memory.h"
 #include "ui/kit/bottom_sheet.h"
+#include "ui/shell/open_category_memory.h"
 
 #include <qcoro/qcorotask.h>
 

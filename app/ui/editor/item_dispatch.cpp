@@ -4,10 +4,10 @@
 #include "services/media_import.h"
 #include "ui/editor/add_item_sheet.h"
 #include "ui/editor/batch_duration_dialog.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/scaled_picture.h"
 #include "ui/kit/still_shown.h"
+#include "ui/shell/dialog_registry.h"
 #include "utils/uuid.h"
 
 #include <QFileInfo>

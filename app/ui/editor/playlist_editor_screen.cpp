@@ -1,9 +1,10 @@
 #include "ui/editor/playlist_editor_screen.h"
 
-#include "ui/editor/dialog_registry.h"
 #include "ui/editor/editor_row_list.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
+#include "ui/shell/dialog_registry.h"
+#include "ui/shell/open_screen.h"
 
 #include "app_services.h"
 #include "models/screen_type.h"
@@ -29,9 +30,9 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/switch_row.h"
-#include "ui/players/device_picker_sheet.h"
-#include "ui/players/screen_type_schematic.h"
-#include "ui/players/send_to_player.h"
+#include "ui/sending/device_picker_sheet.h"
+#include "ui/sending/screen_type_schematic.h"
+#include "ui/sending/send_to_player.h"
 #include "utils/user_error.h"
 
 #include <QAbstractButton>
@@ -727,6 +728,18 @@ QCoro::Task<> PlaylistEditorScreen::leave()
         if (!stillShown(self) || !leaving) co_return;
     }
     if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
+}
+
+void PlaylistEditorScreen::serve(DialogRegistry &dialogs, AppServices &services)
+{
+    AppServices *owner = &services;
+    dialogs.programmeEditor = [owner](QWidget *context, DialogRegistry *opens,
+                                      std::optional<SavedPlaylist> playlist,
+                                      std::optional<Device> device) {
+        return pushBuiltScreen(context, [owner, opens, playlist, device] {
+            return new PlaylistEditorScreen(*owner, *opens, playlist, device);
+        });
+    };
 }
 
 } // namespace vp

@@ -49,6 +49,9 @@ class PlaylistEditorScreen : public QWidget
                          QWidget *parent = nullptr);
     ~PlaylistEditorScreen() override;
 
+    // Makes `dialogs` open the editor.
+    static void serve(DialogRegistry &dialogs, AppServices &services);
+
     const QString &localId() const { return m_session.localId(); }
     const QList<PlaylistItem> &items() const { return m_session.items(); }
     bool loops() const { return m_session.loops(); }

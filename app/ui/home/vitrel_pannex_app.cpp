@@ -1,7 +1,7 @@
 #include "ui/home/vitrel_pannex_app.h"
 
 #include "app_services.h"
-#include "ui/editor/dialog_registry.h"
+#include "ui/editor/playlist_editor_screen.h"
 #include "ui/home/home_screen.h"
 #include "ui/item_dialogs/item_dialogs.h"
 #include "ui/kit/alert_dialog.h"
@@ -9,8 +9,12 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/still_shown.h"
+#include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/players/devices_tab.h"
+#include "ui/programmes/schedule_screen.h"
+#include "ui/programmes/zone_editor_screen.h"
 #include "ui/queue/queue_agent_screen.h"
+#include "ui/shell/dialog_registry.h"
 #include "ui/social/meta_publish_sheet.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/french_locale.h"
@@ -41,10 +45,16 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     // and the right-hand buttons beyond its edges.
     // The title bar and borders are added once the window is shown and its frame known.
     resize(initialSize(screen()->availableGeometry(), QMargins()));
-    registerItemDialogs(*m_dialogs, *m_services);
+    // Each part opens another's screens through the registry; the item dialogs take the ways to
+    // other screens as they are when registered, so those go first.
     QueueAgentScreen::serve(*m_dialogs, *m_services);
     SocialAccountsScreen::serve(*m_dialogs, *m_services);
     MetaPublishSheet::serve(*m_dialogs, *m_services);
+    PlaylistEditorScreen::serve(*m_dialogs, *m_services);
+    ScheduleScreen::serve(*m_dialogs, *m_services);
+    ZoneEditorScreen::serve(*m_dialogs, *m_services);
+    registerItemDialogs(*m_dialogs, *m_services);
+    LegalBoardEditorScreen::serve(*m_dialogs, *m_services);
 
     m_screens = new ScreenStack(this);
     setCentralWidget(m_screens);

@@ -1,7 +1,6 @@
 #include "ui/item_dialogs/item_dialogs.h"
 
 #include "app_services.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/item_dialogs/info/birthdays_dialog.h"
 #include "ui/item_dialogs/info/clock_item_dialog.h"
 #include "ui/item_dialogs/info/countdown_item_dialog.h"
@@ -19,6 +18,8 @@
 #include "ui/item_dialogs/lookups/stock_item_dialog.h"
 #include "ui/item_dialogs/lookups/traffic_item_dialog.h"
 #include "ui/item_dialogs/lookups/weather_item_dialog.h"
+#include "ui/item_dialogs/queue/queue_dialog.h"
+#include "ui/item_dialogs/queue/queue_kiosk_dialog.h"
 #include "ui/item_dialogs/rooms/availability_dialog.h"
 #include "ui/item_dialogs/rooms/door_sign_dialog.h"
 #include "ui/item_dialogs/rooms/meeting_room_item_dialog.h"
@@ -31,12 +32,9 @@
 #include "ui/item_dialogs/slides/text_item_dialog.h"
 #include "ui/item_dialogs/slides/unsplash_item_dialog.h"
 #include "ui/item_dialogs/slides/youtube_item_dialog.h"
-#include "ui/legal_board/legal_board_editor_screen.h"
-#include "ui/queue/queue_dialog.h"
-#include "ui/queue/queue_kiosk_dialog.h"
-#include "ui/social/canva_dialog.h"
-#include "ui/social/social_accounts_screen.h"
-#include "ui/social/social_feed_dialog.h"
+#include "ui/item_dialogs/social/canva_dialog.h"
+#include "ui/item_dialogs/social/social_feed_dialog.h"
+#include "ui/shell/dialog_registry.h"
 
 namespace vp {
 
@@ -150,15 +148,14 @@ void registerItemDialogs(DialogRegistry &dialogs, AppServices &services)
             return show(context, *owner, std::move(initial));
         };
     };
-    withServices(K::legalBoard, [](QWidget *context, AppServices &services, Initial initial) {
-        return LegalBoardEditorScreen::open(context, services, std::move(initial));
-    });
     withServices(K::canva, [](QWidget *context, AppServices &services, Initial initial) {
         return CanvaDialog::show(context, CanvaDialog::optionsFrom(services), std::move(initial));
     });
-    withServices(K::socialFeed, [](QWidget *context, AppServices &services, Initial initial) {
-        return SocialFeedDialog::show(context, SocialAccountsScreen::optionsFrom(services),
-                                      services.apiKeys, std::move(initial));
+    // The way to the accounts screen as it is now: it is filled first.
+    withServices(K::socialFeed, [accounts = dialogs.socialAccounts](
+                                    QWidget *context, AppServices &services, Initial initial) {
+        return SocialFeedDialog::show(context, CanvaDialog::optionsFrom(services).accounts,
+                                      accounts, services.apiKeys, std::move(initial));
     });
 }
 

@@ -14,6 +14,7 @@
 #include "ui/legal_board/legal_layout_tab.h"
 #include "ui/legal_board/legal_rubrics_tab.h"
 #include "ui/legal_board/legal_settings_tab.h"
+#include "ui/shell/dialog_registry.h"
 #include "utils/file_labels.h"
 #include "utils/user_error.h"
 #include "utils/uuid.h"
@@ -272,6 +273,15 @@ QCoro::Task<std::optional<QString>> LegalBoardEditorScreen::pickImage(QString pr
     if (!file || !self || !isOpen()) co_return std::nullopt;
     m_board.files.append({file->fileName, file->localPath});
     co_return file->fileName;
+}
+
+void LegalBoardEditorScreen::serve(DialogRegistry &dialogs, AppServices &services)
+{
+    AppServices *owner = &services;
+    dialogs.item(KindId::legalBoard) = [owner](QWidget *context, const ItemKind &,
+                                               DialogRegistry::Initial initial) {
+        return open(context, *owner, std::move(initial));
+    };
 }
 
 } // namespace vp

@@ -16,6 +16,8 @@ class QTabWidget;
 
 namespace vp {
 
+class DialogRegistry;
+
 // The full-page editor of one legal-notice board item: its four pages ("Rubriques",
 // "Documents", "Mise en page", "Réglages") work on one working copy of the board, which reaches
 // the programme only through "Enregistrer". Leaving with unsaved changes asks first; a new board
@@ -37,6 +39,8 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     // read is told in an alert and opens nothing.
     static QCoro::Task<std::optional<PlaylistItem>> open(QWidget *context, AppServices &services,
                                                          std::optional<PlaylistItem> initial);
+    // Makes `dialogs` open the editor for the legal board's kind.
+    static void serve(DialogRegistry &dialogs, AppServices &services);
     // "Enregistrer": refuses, with a message, an RSS ticker whose address has no web scheme and
     // weather without a city; else closes the editor with the item.
     void save();

@@ -7,8 +7,6 @@
 #include "services/local_store.h"
 #include "services/manifest_builder.h"
 #include "services/send_manifest.h"
-#include "ui/editor/dialog_registry.h"
-#include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -25,12 +23,11 @@
 #include "ui/kit/still_shown.h"
 #include "ui/players/apply_screen_type.h"
 #include "ui/players/door_control_screen.h"
-#include "ui/players/screen_type_schematic.h"
 #include "ui/players/screen_type_sheet.h"
-#include "ui/players/send_to_player.h"
 #include "ui/players/status_badge.h"
-#include "ui/programmes/schedule_screen.h"
-#include "ui/programmes/zone_editor_screen.h"
+#include "ui/sending/screen_type_schematic.h"
+#include "ui/sending/send_to_player.h"
+#include "ui/shell/dialog_registry.h"
 #include "utils/user_error.h"
 
 #include <qcoro/qcorotimer.h>
@@ -315,17 +312,16 @@ QWidget *DeviceDetailScreen::buildButtons(QWidget *parent)
     };
     add(QStringLiteral("detailNewProgramme"), QStringLiteral("Nouveau programme"),
         QStringLiteral("add"), true, [this] {
-            pushAndRefreshOnClose(
-                new PlaylistEditorScreen(m_services, m_dialogs, std::nullopt, m_device), true);
+            refreshOnClose(m_dialogs.programmeEditor(this, &m_dialogs, std::nullopt, m_device));
         });
     add(QStringLiteral("detailResend"), QStringLiteral("Renvoyer le dernier programme"),
         QStringLiteral("replay"), false, [this] { resendLast(); });
     add(QStringLiteral("detailSchedule"), QStringLiteral("Planification (créneaux horaires)"),
         QStringLiteral("calendar_month"), false,
-        [this] { pushAndRefreshOnClose(new ScheduleScreen(m_services, m_device), false); });
+        [this] { m_dialogs.scheduleScreen(this, m_device); });
     add(QStringLiteral("detailZones"), QStringLiteral("Écran divisé en zones"),
         QStringLiteral("grid_view"), false,
-        [this] { pushAndRefreshOnClose(new ZoneEditorScreen(m_services, m_device), true); });
+        [this] { refreshOnClose(m_dialogs.zoneEditor(this, m_device)); });
     // The console belongs to another part of the program: no button until it is there.
     if (m_dialogs.queueConsole.isFilled()) {
         add(QStringLiteral("detailQueue"), QStringLiteral("Guichet de file d'attente"),
@@ -480,6 +476,13 @@ void DeviceDetailScreen::pushAndRefreshOnClose(QWidget *screen, bool refreshOnCl
             });
     }
     stack->push(screen);
+}
+
+QCoro::Task<> DeviceDetailScreen::refreshOnClose(QCoro::Task<bool> opened)
+{
+    QPointer<DeviceDetailScreen> self(this);
+    const bool shown = co_await std::move(opened);
+    if (self && shown) refresh();
 }
 
 void DeviceDetailScreen::setBusy(bool busy)

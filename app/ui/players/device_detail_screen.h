@@ -79,6 +79,8 @@ class DeviceDetailScreen : public QWidget
     QCoro::Task<> storeDevice();
     QCoro::Task<> sendPlaylist(SavedPlaylist playlist);
     void pushAndRefreshOnClose(QWidget *screen, bool refreshOnClose);
+    // Refreshes once the screen that `opened` pushed is closed.
+    QCoro::Task<> refreshOnClose(QCoro::Task<bool> opened);
     void setBusy(bool busy);
     void updateRefreshIndicator();
 

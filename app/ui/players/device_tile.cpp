@@ -6,8 +6,8 @@
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/text_color.h"
-#include "ui/players/screen_type_schematic.h"
 #include "ui/players/status_badge.h"
+#include "ui/sending/screen_type_schematic.h"
 #include "utils/color_for.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/players/devices_tab.h"
 
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
+#include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
 #include "services/device_api.h"
@@ -22,8 +22,8 @@
 #include "ui/kit/thin_progress_bar.h"
 #include "ui/players/add_device_screen.h"
 #include "ui/players/device_detail_screen.h"
-#include "ui/players/device_picker_sheet.h"
 #include "ui/players/device_tile.h"
+#include "ui/sending/device_picker_sheet.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

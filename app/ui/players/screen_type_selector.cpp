@@ -2,7 +2,7 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/text_color.h"
-#include "ui/players/screen_type_schematic.h"
+#include "ui/sending/screen_type_schematic.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui/programmes/programme_card.h"
 
-#include "ui/editor/item_thumbnail.h"
+#include "ui/items/item_thumbnail.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"

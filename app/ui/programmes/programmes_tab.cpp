@@ -1,8 +1,8 @@
 #include "ui/programmes/programmes_tab.h"
 
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
+#include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
 #include "services/device_api.h"
@@ -11,19 +11,17 @@
 #include "services/program_transfer.h"
 #include "services/social_offer.h"
 #include "services/tiktok_api.h"
-#include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/action_sheet.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/busy_dialog.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
-#include "ui/players/device_picker_sheet.h"
-#include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_card.h"
+#include "ui/sending/device_picker_sheet.h"
+#include "ui/sending/send_to_player.h"
 #include "utils/user_error.h"
 #include "utils/uuid.h"
 
@@ -262,24 +260,17 @@ void ProgrammesTab::rebuildList()
 
 void ProgrammesTab::createNew()
 {
-    ScreenStack *stack = ScreenStack::of(this);
-    if (!stack) return;
-    auto *editor = new PlaylistEditorScreen(m_services, m_dialogs, std::nullopt, std::nullopt);
-    connect(stack, &ScreenStack::screenClosed, this, [this, editor](QWidget *closed) {
-        if (closed == editor) load();
-    });
-    stack->push(editor);
+    openEditor(std::nullopt);
 }
 
-void ProgrammesTab::openEditor(const SavedPlaylist &playlist)
+QCoro::Task<> ProgrammesTab::openEditor(std::optional<SavedPlaylist> playlist)
 {
-    ScreenStack *stack = ScreenStack::of(this);
-    if (!stack) return;
-    auto *editor = new PlaylistEditorScreen(m_services, m_dialogs, playlist, std::nullopt);
-    connect(stack, &ScreenStack::screenClosed, this, [this, editor](QWidget *closed) {
-        if (closed == editor) load();
-    });
-    stack->push(editor);
+    QPointer<ProgrammesTab> self(this);
+    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
+    QCoro::Task<bool> editor =
+        m_dialogs.programmeEditor(this, &m_dialogs, std::move(playlist), std::nullopt);
+    const bool shown = co_await std::move(editor);
+    if (self && shown) load();
 }
 
 QCoro::Task<> ProgrammesTab::openActions(SavedPlaylist playlist)

@@ -46,7 +46,8 @@ class ProgrammesTab : public QWidget
 
     QCoro::Task<> load();
     void createNew();
-    void openEditor(const SavedPlaylist &playlist);
+    // Reads the programmes again once the editor is closed.
+    QCoro::Task<> openEditor(std::optional<SavedPlaylist> playlist);
     // The actions sheet of one programme, then the chosen action.
     QCoro::Task<> openActions(SavedPlaylist playlist);
     QCoro::Task<> rename(SavedPlaylist playlist);

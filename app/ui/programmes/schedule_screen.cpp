@@ -20,9 +20,11 @@
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
-#include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_picker_sheet.h"
 #include "ui/programmes/slot_editor_sheet.h"
+#include "ui/sending/send_to_player.h"
+#include "ui/shell/dialog_registry.h"
+#include "ui/shell/open_screen.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -485,6 +487,15 @@ QCoro::Task<> ScheduleScreen::send()
     if (outcome == SendOutcome::sent) {
         showSnackBar(this, QStringLiteral("Planning envoyé à l'écran."));
     }
+}
+
+void ScheduleScreen::serve(DialogRegistry &dialogs, AppServices &services)
+{
+    AppServices *owner = &services;
+    dialogs.scheduleScreen = [owner](QWidget *context, Device device) {
+        return pushBuiltScreen(context,
+                               [owner, device] { return new ScheduleScreen(*owner, device); });
+    };
 }
 
 } // namespace vp

@@ -18,6 +18,7 @@ namespace vp {
 
 struct AppServices;
 class DeviceApi;
+class DialogRegistry;
 class LoadingBody;
 struct ScheduleSlot;
 
@@ -33,6 +34,9 @@ class ScheduleScreen : public QWidget
     // own.
     ScheduleScreen(AppServices &services, Device device, QWidget *parent = nullptr);
     ~ScheduleScreen() override;
+
+    // Makes `dialogs` open the screen.
+    static void serve(DialogRegistry &dialogs, AppServices &services);
 
     bool isLoading() const { return m_loading; }
     bool isSending() const { return m_sending; }

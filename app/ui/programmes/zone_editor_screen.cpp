@@ -21,9 +21,11 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
-#include "ui/players/send_to_player.h"
 #include "ui/programmes/programme_picker_sheet.h"
 #include "ui/programmes/zone_template_preview.h"
+#include "ui/sending/send_to_player.h"
+#include "ui/shell/dialog_registry.h"
+#include "ui/shell/open_screen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -257,6 +259,15 @@ QCoro::Task<> ZoneEditorScreen::send()
                                QStringLiteral(" »."));
         if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
     }
+}
+
+void ZoneEditorScreen::serve(DialogRegistry &dialogs, AppServices &services)
+{
+    AppServices *owner = &services;
+    dialogs.zoneEditor = [owner](QWidget *context, Device device) {
+        return pushBuiltScreen(context,
+                               [owner, device] { return new ZoneEditorScreen(*owner, device); });
+    };
 }
 
 } // namespace vp

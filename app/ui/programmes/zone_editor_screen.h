@@ -18,6 +18,7 @@ namespace vp {
 struct AppServices;
 struct ZoneTemplateOption;
 class DeviceApi;
+class DialogRegistry;
 class LoadingBody;
 class Spinner;
 
@@ -33,6 +34,9 @@ class ZoneEditorScreen : public QWidget
     // own.
     ZoneEditorScreen(AppServices &services, Device device, QWidget *parent = nullptr);
     ~ZoneEditorScreen() override;
+
+    // Makes `dialogs` open the screen.
+    static void serve(DialogRegistry &dialogs, AppServices &services);
 
     bool isLoading() const { return m_loading; }
     bool isSending() const { return m_sending; }

@@ -2,7 +2,6 @@
 
 #include "app_services.h"
 #include "services/device_api.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -20,6 +19,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/text_prompt.h"
+#include "ui/shell/dialog_registry.h"
 #include "utils/outside_text.h"
 #include "utils/user_error.h"
 

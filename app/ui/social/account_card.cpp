@@ -4,9 +4,9 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
-#include "ui/social/shown_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

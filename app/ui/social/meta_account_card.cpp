@@ -5,8 +5,8 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/overlay_dialog.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/still_shown.h"
-#include "ui/social/shown_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "ui/social/social_accounts_screen.h"
 
 #include "app_services.h"
-#include "ui/editor/dialog_registry.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/readable_column.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/vertical_scroll.h"
+#include "ui/shell/dialog_registry.h"
 #include "ui/social/meta_account_card.h"
 #include "ui/social/tiktok_account_card.h"
 

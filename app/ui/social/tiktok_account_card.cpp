@@ -1,7 +1,7 @@
 #include "ui/social/tiktok_account_card.h"
 
+#include "ui/kit/shown_text.h"
 #include "ui/kit/still_shown.h"
-#include "ui/social/shown_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -27,7 +27,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
-#include "ui/players/device_picker_sheet.h"
+#include "ui/sending/device_picker_sheet.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "ui/players/send_to_player.h"
+#include "ui/sending/send_to_player.h"
 
 #include "services/cancel_token.h"
 #include "services/device_api.h"
@@ -6,8 +6,8 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/still_shown.h"
-#include "ui/players/face_guard.h"
-#include "ui/players/round_screen_guard.h"
+#include "ui/sending/face_guard.h"
+#include "ui/sending/round_screen_guard.h"
 #include "utils/user_error.h"
 
 #include <QHBoxLayout>

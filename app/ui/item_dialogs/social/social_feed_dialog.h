@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,10 +23,14 @@ class SocialFeedDialog
   public:
     static constexpr int kWidth = 480;
 
-    // `accounts` are what the social accounts screen uses, which the dialog also opens.
+    // Pushes the social accounts screen over `context` and completes once it is closed.
+    using OpenAccounts = std::function<QCoro::Task<>(QWidget *context)>;
+
+    // `accounts`: where the saved links are read; `openAccounts`: the way to the screen where
+    // they are made.
     static QCoro::Task<std::optional<PlaylistItem>> show(QWidget *parent,
                                                          AccountLinking::Options accounts,
-                                                         ApiKeys keys,
+                                                         OpenAccounts openAccounts, ApiKeys keys,
                                                          std::optional<PlaylistItem> initial);
 };
 

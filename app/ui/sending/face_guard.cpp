@@ -1,4 +1,4 @@
-#include "ui/players/face_guard.h"
+#include "ui/sending/face_guard.h"
 
 #include "models/device_info.h"
 #include "services/device_api.h"

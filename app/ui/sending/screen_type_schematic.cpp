@@ -1,4 +1,4 @@
-#include "ui/players/screen_type_schematic.h"
+#include "ui/sending/screen_type_schematic.h"
 
 #include "ui/kit/app_theme.h"
 

@@ -1,4 +1,4 @@
-#include "ui/editor/item_thumbnail.h"
+#include "ui/items/item_thumbnail.h"
 
 #include "models/clock_text.h"
 #include "models/item_kind.h"

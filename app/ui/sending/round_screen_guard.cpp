@@ -1,4 +1,4 @@
-#include "ui/players/round_screen_guard.h"
+#include "ui/sending/round_screen_guard.h"
 
 #include "services/round_screen_warning.h"
 #include "ui/kit/dialog_title.h"

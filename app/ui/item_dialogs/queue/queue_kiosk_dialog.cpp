@@ -1,4 +1,4 @@
-#include "ui/queue/queue_kiosk_dialog.h"
+#include "ui/item_dialogs/queue/queue_kiosk_dialog.h"
 
 #include "models/device.h"
 #include "models/kiosk_settings.h"

@@ -1,4 +1,4 @@
-#include "ui/players/device_picker_sheet.h"
+#include "ui/sending/device_picker_sheet.h"
 
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/list_row.h"

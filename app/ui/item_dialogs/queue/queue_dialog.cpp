@@ -1,4 +1,4 @@
-#include "ui/queue/queue_dialog.h"
+#include "ui/item_dialogs/queue/queue_dialog.h"
 
 #include "models/queue_display_form.h"
 #include "ui/item_dialogs/item_dialog.h"

@@ -1,4 +1,4 @@
-#include "ui/social/canva_dialog.h"
+#include "ui/item_dialogs/social/canva_dialog.h"
 
 #include "app_services.h"
 #include "models/canva_settings.h"
@@ -22,11 +22,11 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/section_heading.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/text_color.h"
-#include "ui/social/shown_text.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
 

@@ -1,4 +1,4 @@
-#include "ui/social/social_feed_dialog.h"
+#include "ui/item_dialogs/social/social_feed_dialog.h"
 
 #include "models/item_kind.h"
 #include "models/service_item.h"
@@ -12,11 +12,10 @@
 #include "ui/kit/overlay_step_aside.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/section_heading.h"
+#include "ui/kit/shown_text.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
-#include "ui/social/shown_text.h"
-#include "ui/social/social_accounts_screen.h"
 #include "utils/user_error.h"
 
 #include <QLabel>
@@ -56,9 +55,11 @@ class SocialFeedDialogState : public QObject
 {
   public:
     SocialFeedDialogState(ItemDialog *dialog, QWidget *context, AccountLinking::Options options,
-                          ApiKeys keys, std::optional<PlaylistItem> initial)
+                          SocialFeedDialog::OpenAccounts openAccounts, ApiKeys keys,
+                          std::optional<PlaylistItem> initial)
         : QObject(dialog), m_dialog(dialog), m_context(context), m_options(std::move(options)),
-          m_keys(std::move(keys)), m_initial(std::move(initial)),
+          m_openAccounts(std::move(openAccounts)), m_keys(std::move(keys)),
+          m_initial(std::move(initial)),
           m_settings(SocialFeedSettings::read(m_initial ? ServiceItem::serviceConfig(*m_initial)
                                                         : Json::object()))
     {
@@ -100,7 +101,7 @@ class SocialFeedDialogState : public QObject
         QPointer<QWidget> context(m_context);
         if (!context) co_return;
         stepAside(*m_dialog);
-        QCoro::Task<> screen = SocialAccountsScreen::open(context, m_options);
+        QCoro::Task<> screen = m_openAccounts(context);
         co_await std::move(screen);
         if (!dialog) co_return;
         dialog->open();
@@ -358,6 +359,7 @@ class SocialFeedDialogState : public QObject
     ItemDialog *m_dialog;
     QPointer<QWidget> m_context;
     AccountLinking::Options m_options;
+    SocialFeedDialog::OpenAccounts m_openAccounts;
     ApiKeys m_keys;
     std::optional<PlaylistItem> m_initial;
     SocialFeedSettings m_settings;
@@ -375,10 +377,9 @@ class SocialFeedDialogState : public QObject
 
 } // namespace
 
-QCoro::Task<std::optional<PlaylistItem>> SocialFeedDialog::show(QWidget *parent,
-                                                                AccountLinking::Options accounts,
-                                                                ApiKeys keys,
-                                                                std::optional<PlaylistItem> initial)
+QCoro::Task<std::optional<PlaylistItem>>
+SocialFeedDialog::show(QWidget *parent, AccountLinking::Options accounts, OpenAccounts openAccounts,
+                       ApiKeys keys, std::optional<PlaylistItem> initial)
 {
     ItemDialogConfig config;
     config.objectName = QStringLiteral("socialFeedDialog");
@@ -386,8 +387,8 @@ QCoro::Task<std::optional<PlaylistItem>> SocialFeedDialog::show(QWidget *parent,
     config.editTitle = QStringLiteral("Modifier « Mes publications »");
     config.contentWidth = kWidth;
     auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new SocialFeedDialogState(dialog, parent, std::move(accounts), std::move(keys),
-                              std::move(initial));
+    new SocialFeedDialogState(dialog, parent, std::move(accounts), std::move(openAccounts),
+                              std::move(keys), std::move(initial));
     QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
     co_return co_await std::move(result);
 }

@@ -1,4 +1,4 @@
-#include "ui/item_dialogs/round_unfit_note.h"
+#include "ui/items/round_unfit_note.h"
 
 #include "ui/kit/material_icons.h"
 #include "utils/french_spaces.h"

@@ -4,7 +4,7 @@
 #include "models/item_kind.h"
 #include "models/playlist_item.h"
 #include "models/saved_playlist.h"
-#include "ui/editor/open_category_memory.h"
+#include "ui/shell/open_category_memory.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -58,11 +58,11 @@ template <typename Result, typename... Args> class DialogEntry<Result(Args...)>
     Function m_function;
 };
 
-// The dialogs and screens that the editor and the lists open but that are built elsewhere: each
-// is filled once at start by the part that provides it. Every one is opened over `context`, the
-// widget it is called from, and is awaited. The item dialogs complete with the new or edited item
-// (an edit keeps the edited item's id; a new item's id does not matter, the caller gives it one)
-// or nothing when the user cancels; they store nothing themselves.
+// The dialogs and screens that one part of the program opens but another builds: each is filled
+// once at start by the part that provides it, so that no part includes another's screens. Every one
+// is opened over `context`, the widget it is called from, and is awaited. The item dialogs complete
+// with the new or edited item (an edit keeps the edited item's id; a new item's id does not matter,
+// the caller gives it one) or nothing when the user cancels; they store nothing themselves.
 //
 // The program's window holds one beside its services; tests fill one with fakes the same way.
 class DialogRegistry
@@ -94,6 +94,21 @@ class DialogRegistry
     DialogEntry<void(QWidget *context, SavedPlaylist programme)> publishSheet;
     // The page where the user links and unlinks the social accounts.
     DialogEntry<void(QWidget *context)> socialAccounts;
+
+    // The screens of one part that another opens, each pushed as a page over `context` and
+    // completing with true once it is closed (whoever opened it reads the store again then), or
+    // with false at once when `context` is in no stack.
+    //
+    // The programme editor, on the stored `programme` (none: a new one) and for `device` (none
+    // when opened from the programme list). It opens its own dialogs from `dialogs`, the
+    // caller's registry.
+    DialogEntry<bool(QWidget *context, DialogRegistry *dialogs,
+                     std::optional<SavedPlaylist> programme, std::optional<Device> device)>
+        programmeEditor;
+    // The weekly schedule of one player's programmes.
+    DialogEntry<bool(QWidget *context, Device device)> scheduleScreen;
+    // The editor of one player's screen divided into zones.
+    DialogEntry<bool(QWidget *context, Device device)> zoneEditor;
 
     // The add sheet's last open category, for the program's run.
     OpenCategoryMemory addSheetCategory;

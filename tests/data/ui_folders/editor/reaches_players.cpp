@@ -1,0 +1,6 @@
+#include "ui/editor/own_tile.h"
+#include "ui/items/item_thumbnail.h"
+#include "ui/kit/app_theme.h"
+#include "ui/players/device_tile.h"
+#include "ui/sending/send_to_player.h"
+#include "ui/shell/dialog_registry.h"

@@ -1,0 +1,1 @@
+#include <ui/queue/queue_agent_screen.h>

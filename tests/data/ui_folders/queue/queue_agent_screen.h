@@ -1,0 +1,1 @@
+#include "ui/item_dialogs/item_dialog.h"
