@@ -157,6 +157,29 @@ LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDat
     return board;
 }
 
+int LegalBoardConfig::boundDocumentTitles(PlaylistItem &item)
+{
+    if (!item.extra.is_object()) return 0;
+    const auto legal = item.extra.find("legal");
+    if (legal == item.extra.end() || !legal->is_object()) return 0;
+    const auto documents = legal->find("documents");
+    if (documents == legal->end() || !documents->is_array()) return 0;
+    int cuts = 0;
+    for (Json &document : *documents) {
+        if (!document.is_object()) continue;
+        const auto title = document.find("title");
+        // A text of no more bytes than the limit has no more UTF-16 units either.
+        if (title == document.end() || !title->is_string() ||
+            title->get_ref<const std::string &>().size() <= std::size_t(kLegalMaxTextLength))
+            continue;
+        QString text = json::toQString(title->get_ref<const std::string &>());
+        const int before = cuts;
+        bound(text, cuts);
+        if (cuts > before) *title = json::text(text);
+    }
+    return cuts;
+}
+
 std::optional<QString> LegalBoardConfig::tooLargeReason() const
 {
     if (rubrics.size() <= kLegalMaxRubrics) return std::nullopt;

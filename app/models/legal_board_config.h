@@ -71,6 +71,10 @@ struct LegalBoardConfig
     // with "…", and counted in `cutTexts` when given.
     static LegalBoardConfig fromItem(const PlaylistItem &item, const QDateTime &now,
                                      int *cutTexts = nullptr);
+    // Cuts in place, as fromItem reads them, the document titles of the board that `item`
+    // carries, so that a board from elsewhere is not kept with titles of megabytes. Leaves
+    // anything else as it is; gives the number of titles cut.
+    static int boundDocumentTitles(PlaylistItem &item);
     // Why the editor does not open this board (too many rubrics), in French; none when it can.
     std::optional<QString> tooLargeReason() const;
 
