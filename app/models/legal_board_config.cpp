@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vp {
@@ -180,12 +181,20 @@ int LegalBoardConfig::boundDocumentTitles(PlaylistItem &item)
     return cuts;
 }
 
-std::optional<QString> LegalBoardConfig::tooLargeReason() const
+std::optional<QString> LegalBoardConfig::tooLargeReason(const PlaylistItem &item)
 {
-    if (rubrics.size() <= kLegalMaxRubrics) return std::nullopt;
+    // The rubrics fromItem would read, counted without reading them.
+    qsizetype count = 0;
+    if (const Json *legal = item.extra.is_object() ? json::find(item.extra, "legal") : nullptr;
+        legal && legal->is_object()) {
+        if (const Json *list = json::find(*legal, "rubrics"); list && list->is_array())
+            count = std::count_if(list->begin(), list->end(),
+                                  [](const Json &entry) { return entry.is_object(); });
+    }
+    if (count <= kLegalMaxRubrics) return std::nullopt;
     return QStringLiteral("Cet affichage légal compte %1 rubriques ; l’éditeur en ouvre %2 au "
                           "plus. Il reste tel qu’il est enregistré.")
-        .arg(rubrics.size())
+        .arg(count)
         .arg(kLegalMaxRubrics);
 }
 
