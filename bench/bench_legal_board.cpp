@@ -184,14 +184,17 @@ double refusalPause(vp::AppServices &services, const vp::PlaylistItem &item)
     window.resize(1280, 720);
     auto *stack = new vp::ScreenStack;
     window.setCentralWidget(stack);
+    // The screen the editor is opened from.
+    auto *home = new QWidget;
+    stack->push(home);
     window.show();
     QCoreApplication::processEvents();
     return worstOf(kRuns, [&] {
         std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
         vp::bench::LoopPause pause;
         pause.start();
-        QTimer::singleShot(0, stack, [&] {
-            opening.emplace(vp::LegalBoardEditorScreen::open(stack, services, item));
+        QTimer::singleShot(0, home, [&] {
+            opening.emplace(vp::LegalBoardEditorScreen::open(home, services, item));
         });
         if (!vp::bench::turnUntil([] { return vp::OverlayDialog::topmost() != nullptr; }, 600000)) {
             std::fprintf(stderr, "the board was not refused\n");
