@@ -1,9 +1,9 @@
 // The Canva design dialog on large accounts; the maker's service is the tests' fake on loopback
 // (TLS).
 //
-// First, one answer of 2,500 and then of 10,000 designs: the measure is the longest pause of the
-// event loop (a 5 ms timer's largest gap) from the dialog's opening to its first cards drawn; the
-// reference is the longest pause while a plain list of as many labels is built once and shown,
+// First, one answer of 2,000, 5,000 and then 10,000 designs: the measure is the longest pause of
+// the event loop (a 5 ms timer's largest gap) from the dialog's opening to its first cards drawn;
+// the reference is the longest pause while a plain list of as many labels is built once and shown,
 // in the same run, alternated with the measure.
 //
 // Then paging through 10,000 designs 50 at a time: each "Afficher plus" asks for the next page
@@ -48,14 +48,13 @@ double msSince(const QElapsedTimer &timer)
 QByteArray reply(int from, int to, const std::string &next)
 {
     vp::Json items = vp::Json::array();
+    // Short entries: 10,000 of them still fit in an answer the client reads whole.
     for (int i = from; i < to; ++i) {
-        items.push_back({{"id", "DAF" + std::to_string(100000 + i)},
-                         {"title", "Affiche de la semaine n° " + std::to_string(i)},
-                         {"thumbnail", ""},
+        items.push_back({{"id", "D" + std::to_string(i)},
+                         {"title", "Affiche n° " + std::to_string(i)},
                          {"width", i % 3 ? 1920 : 1080},
                          {"height", i % 3 ? 1080 : 1920},
-                         {"pages", 1 + i % 7},
-                         {"updatedAt", 1760000000 - i * 3600}});
+                         {"pages", 1 + i % 7}});
     }
     vp::Json body = {{"items", items}};
     if (!next.empty()) body["continuation"] = next;
@@ -125,7 +124,12 @@ struct Bench
 // One answer of `designs`: the longest pause from the opening to the first cards drawn.
 double openOnOneAnswer(Bench &bench, int designs, int &made)
 {
-    bench.answerWith(reply(0, designs, {}));
+    const QByteArray body = reply(0, designs, {});
+    if (body.size() > bench.service.options().maxAnswerBytes) {
+        std::fprintf(stderr, "the answer of %d designs is larger than the client reads\n", designs);
+        std::exit(1);
+    }
+    bench.answerWith(body);
     vp::bench::LoopPause pause;
     pause.start();
     QWidget *dialog = bench.openDialog();
@@ -149,7 +153,7 @@ int main(int argc, char **argv)
 
     std::printf("Canva designs in one answer: longest event-loop pause (5 ms timer) from the "
                 "opening to the first cards drawn\n");
-    for (const int designs : {2500, 10000}) {
+    for (const int designs : {2000, 5000, 10000}) {
         double dialogMs = 1e300;
         double plainMs = 1e300;
         int made = 0;

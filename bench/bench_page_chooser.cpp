@@ -1,9 +1,10 @@
-// The Page chooser of the social accounts screen on a status answer of 2,500 and then 10,000
-// Pages: the maker's service is the tests' fake on loopback (TLS), the saved link names no Page
-// of the answer, so the chooser opens as soon as the screen has read it. The measure is the
-// longest pause of the event loop from the screen's opening to the chooser drawn; the reference
-// is the longest pause while a plain list of as many labels is built once and shown, in the same
-// run, alternated with the measure. Prints both, their ratio, and the entries that exist.
+// The Page chooser of the social accounts screen on a status answer of 2,000, 10,000 and then
+// 40,000 Pages (the chooser offers the first 10,000 and says so): the maker's service is the tests'
+// fake on loopback (TLS), the saved link names no Page of the answer, so the chooser opens as soon
+// as the screen has read it. The measure is the longest pause of the event loop from the screen's
+// opening to the chooser drawn; the reference is the longest pause while a plain list of as many
+// labels is built once and shown, in the same run, alternated with the measure. Prints both, their
+// ratio, and the entries that exist.
 #include "app_services.h"
 #include "loop_pause.h"
 #include "offscreen.h"
@@ -25,13 +26,15 @@
 
 namespace {
 
+// The Pages are short, one in four named and one in ten with Instagram, so that 40,000 of them
+// still fit in an answer the client reads whole.
 vp::Json statusWith(int pages)
 {
     vp::Json list = vp::Json::array();
     for (int i = 0; i < pages; ++i) {
-        vp::Json page = {{"id", std::to_string(100000000 + i)},
-                         {"name", "Mairie de la commune n° " + std::to_string(i)}};
-        if (i % 3 == 0) page["instagram"] = "mairie" + std::to_string(i);
+        vp::Json page = {{"id", "p" + std::to_string(i)}};
+        if (i % 4 == 0) page["name"] = "Mairie n° " + std::to_string(i);
+        if (i % 10 == 0) page["instagram"] = "m" + std::to_string(i);
         list.push_back(page);
     }
     return {{"state", "connected"}, {"pages", list}, {"page", "none"}};
@@ -92,8 +95,13 @@ int main(int argc, char **argv)
     std::printf("Page chooser: longest event-loop pause (5 ms timer) from the screen's opening to "
                 "the chooser drawn\n");
     bool ok = true;
-    for (const int pages : {2500, 10000}) {
-        service.reply("/meta/status", vp::test::WebReply::json(statusWith(pages)));
+    for (const int pages : {2000, 10000, 40000}) {
+        const vp::Json status = statusWith(pages);
+        if (qint64(status.dump().size()) > service.options().maxAnswerBytes) {
+            std::fprintf(stderr, "the answer of %d Pages is larger than the client reads\n", pages);
+            return 1;
+        }
+        service.reply("/meta/status", vp::test::WebReply::json(status));
         double chooserMs = 1e300;
         double plainMs = 1e300;
         int entries = 0;

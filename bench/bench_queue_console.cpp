@@ -1,10 +1,15 @@
-// The queue console of a desk, fed by a fake player on loopback: 1,000 and 20,000 waiting
+// The queue console of a desk, fed by a fake player on loopback: 300, 1,000 and 20,000 waiting
 // tickets, then a hostile reply of 20,000 tickets, 20,000 queues and 100,000 desks. For each, the
 // longest pause of the event loop (the largest gap of a 5 ms timer) while the console shows its
-// first frame and while it takes a refresh, the widgets it made and the memory it took. The
-// reference, in the same run, is a plain list of as many labels built once and drawn: what a
-// console that made a row per ticket would cost at least.
+// first frame, and while it takes each of three refreshes of its own timer, with the widgets it
+// made and the memory it took. The reference, in the same run and alternated with the measure, is
+// the longest pause while a plain list of as many labels as tickets is built once and drawn: what
+// a console that made a row per ticket would cost at least.
+//
+// The player serves from a thread of its own, as a player on the network would: writing its
+// reply is not the console's work.
 #include "app_services.h"
+#include "loop_pause.h"
 #include "models/device.h"
 #include "offscreen.h"
 #include "process_memory.h"
@@ -15,56 +20,25 @@
 #include "ui/queue/queue_agent_screen.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QScrollArea>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// The largest gap between two turns of a 5 ms timer while `work` runs in the event loop, until
-// `done` holds.
-struct Pause
-{
-    double longestMs = 0;
-    double totalMs = 0;
-};
+// The console's refresh comes this often here rather than every 10 s: the work of each is the
+// same, the benchmark only waits less between them.
+constexpr auto kRefreshInterval = 1500ms;
+constexpr int kRefreshes = 3;
 
-Pause measure(const std::function<void()> &work, const std::function<bool()> &done)
-{
-    Pause pause;
-    QElapsedTimer total;
-    QElapsedTimer since;
-    QTimer tick;
-    tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        pause.longestMs = std::max(pause.longestMs, double(since.nsecsElapsed()) / 1e6);
-        since.restart();
-    });
-    total.start();
-    since.start();
-    tick.start();
-    QTimer::singleShot(0, work);
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    // The turns after the last reply: the frame drawn, the rows left behind deleted.
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    pause.longestMs = std::max(pause.longestMs, double(since.nsecsElapsed()) / 1e6);
-    pause.totalMs = double(total.nsecsElapsed()) / 1e6;
-    return pause;
-}
-
-vp::Json ticketsReply(int tickets, int queues, int desks)
+// The reply, told apart from the others by the number of its last call, `mark`.
+vp::Json ticketsReply(int tickets, int queues, int desks, int mark)
 {
     vp::Json queueList = vp::Json::array();
     for (int i = 0; i < queues; ++i)
@@ -83,24 +57,87 @@ vp::Json ticketsReply(int tickets, int queues, int desks)
                         {"service", "Passeport"},
                         {"createdMs", 1700000000000LL + i * 1000LL}});
     }
-    return {{"config", {{"queues", queueList}, {"desks", deskList}}},
-            {"tickets", list},
-            {"waiting", {{"A", tickets}}},
-            {"history", vp::Json::array({{{"queue", "A"}, {"number", 0}, {"desk", "Guichet 1"}}})}};
+    return {
+        {"config", {{"queues", queueList}, {"desks", deskList}}},
+        {"tickets", list},
+        {"waiting", {{"A", tickets}}},
+        {"history", vp::Json::array({{{"queue", "A"}, {"number", mark}, {"desk", "Guichet 1"}}})}};
 }
+
+// The fake player, living on a thread of its own; every call is carried out there.
+class PlayerThread
+{
+  public:
+    PlayerThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        run([this] { m_player = std::make_unique<vp::test::FakePlayer>(); });
+    }
+
+    ~PlayerThread()
+    {
+        run([this] {
+            m_player.reset();
+            m_context.moveToThread(QCoreApplication::instance()->thread());
+        });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // The body is written once here, on the benchmark's thread, outside the figures.
+    void serve(const vp::Json &reply)
+    {
+        vp::test::FakeReply scripted = vp::test::FakeReply::json(reply);
+        run([&] { m_player->setReply("GET", QStringLiteral("/queue"), std::move(scripted)); });
+    }
+
+    QString host() const { return m_player->host(); }
+    int port()
+    {
+        int port = 0;
+        run([&] { port = m_player->port(); });
+        return port;
+    }
+
+  private:
+    void run(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+    }
+
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<vp::test::FakePlayer> m_player;
+};
+
+struct Run
+{
+    const char *what;
+    int tickets;
+    int queues;
+    int desks;
+};
 
 struct Figures
 {
-    Pause first;
-    Pause refresh;
+    double first = 0;
+    double refresh = 0; // the longest of the refreshes
     qsizetype widgets = 0;
     qint64 memoryKiB = 0;
 };
 
-Figures console(const vp::Json &reply)
+int shownMark(const vp::QueueAgentScreen *screen)
 {
-    vp::test::FakePlayer player;
-    player.setReply("GET", QStringLiteral("/queue"), vp::test::FakeReply::json(reply));
+    if (!screen || !screen->state()) return -1;
+    const vp::Json &reply = screen->state()->reply();
+    const auto history = reply.find("history");
+    if (history == reply.end() || !history->is_array() || history->empty()) return -1;
+    return history->front().value("number", -1);
+}
+
+Figures console(PlayerThread &player, const Run &run)
+{
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
     vp::bench::TabWindow shown;
     vp::Device device;
@@ -108,66 +145,34 @@ Figures console(const vp::Json &reply)
     device.ip = player.host();
     device.port = player.port();
     Figures figures;
+    player.serve(ticketsReply(run.tickets, run.queues, run.desks, 0));
     const qint64 before = vp::bench::procStatusKiB("VmRSS:");
     vp::QueueAgentScreen *screen = nullptr;
-    figures.first = measure(
-        [&] {
-            screen = new vp::QueueAgentScreen(*services, device, false, 1h);
-            shown.stack->push(screen);
-        },
-        [&] { return screen && screen->state().has_value() && !screen->isBusy(); });
-    shown.window.repaint();
+    vp::bench::LoopPause pause;
+    pause.start();
+    screen = new vp::QueueAgentScreen(*services, device, false, kRefreshInterval);
+    shown.stack->push(screen);
+    if (!vp::bench::turnUntil([&] { return shownMark(screen) == 0 && !screen->isBusy(); },
+                              600000)) {
+        std::fprintf(stderr, "the console did not show the queue\n");
+        std::exit(1);
+    }
+    figures.first = pause.stop();
     figures.widgets = screen->findChildren<QWidget *>().size();
     figures.memoryKiB = vp::bench::procStatusKiB("VmRSS:") - before;
-    const int answered = player.answeredCount();
-    figures.refresh = measure([&] { screen->send(std::nullopt, true); },
-                              [&] { return player.answeredCount() > answered; });
-    shown.window.repaint();
+    for (int mark = 1; mark <= kRefreshes; ++mark) {
+        player.serve(ticketsReply(run.tickets, run.queues, run.desks, mark));
+        pause.start();
+        if (!vp::bench::turnUntil([&] { return shownMark(screen) == mark; }, 600000)) {
+            std::fprintf(stderr, "the console did not refresh\n");
+            std::exit(1);
+        }
+        figures.refresh = std::max(figures.refresh, pause.stop());
+    }
     shown.stack->pop();
     delete screen;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return figures;
-}
-
-Figures reference(int count)
-{
-    vp::bench::TabWindow shown;
-    Figures figures;
-    const qint64 before = vp::bench::procStatusKiB("VmRSS:");
-    QScrollArea *scroll = nullptr;
-    figures.first = measure(
-        [&] {
-            scroll = new QScrollArea;
-            auto *list = new QWidget;
-            auto *column = new QVBoxLayout(list);
-            for (int i = 1; i <= count; ++i)
-                column->addWidget(new QLabel(QStringLiteral("A%1").arg(i), list));
-            scroll->setWidget(list);
-            scroll->setWidgetResizable(true);
-            shown.stack->push(scroll);
-        },
-        [&] { return scroll != nullptr; });
-    shown.window.repaint();
-    figures.widgets = scroll->findChildren<QWidget *>().size();
-    figures.memoryKiB = vp::bench::procStatusKiB("VmRSS:") - before;
-    shown.stack->pop();
-    delete scroll;
-    return figures;
-}
-
-void print(const char *what, const Figures &ours, const Figures &plain)
-{
-    std::printf("%s\n", what);
-    std::printf("  console:   first frame longest pause %7.1f ms (over %7.1f ms), refresh longest "
-                "pause %7.1f ms, %6lld widgets, %7lld KiB\n",
-                ours.first.longestMs, ours.first.totalMs, ours.refresh.longestMs,
-                static_cast<long long>(ours.widgets), static_cast<long long>(ours.memoryKiB));
-    std::printf("  reference: labels built once, longest pause %7.1f ms, %6lld widgets, %7lld "
-                "KiB\n",
-                plain.first.longestMs, static_cast<long long>(plain.widgets),
-                static_cast<long long>(plain.memoryKiB));
-    std::printf("  longest pause x%.2f the reference's\n",
-                std::max(ours.first.longestMs, ours.refresh.longestMs) / plain.first.longestMs);
 }
 
 } // namespace
@@ -176,31 +181,33 @@ int main(int argc, char **argv)
 {
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
+    PlayerThread player;
     // Fonts, styles and icons loaded once, outside the figures.
-    console(ticketsReply(10, 2, 2));
-    reference(10);
-    struct Run
-    {
-        const char *what;
-        int tickets;
-        int queues;
-        int desks;
-    };
+    console(player, Run{"warm-up", 10, 2, 2});
+    std::printf("Queue console: longest event-loop pause (5 ms timer) at the opening and at each "
+                "of %d refreshes\n",
+                kRefreshes);
     for (const Run &run :
-         {Run{"1,000 waiting tickets", 1000, 2, 2}, Run{"20,000 waiting tickets", 20000, 2, 2},
+         {Run{"300 waiting tickets", 300, 2, 2}, Run{"1,000 waiting tickets", 1000, 2, 2},
+          Run{"20,000 waiting tickets", 20000, 2, 2},
           Run{"hostile: 20,000 tickets, 20,000 queues, 100,000 desks", 20000, 20000, 100000}}) {
         // Alternated, best of 2: the machine is shared.
         Figures ours;
-        Figures plain;
+        double plain = 1e300;
         for (int i = 0; i < 2; ++i) {
-            const Figures o = console(ticketsReply(run.tickets, run.queues, run.desks));
-            const Figures p = reference(run.tickets);
-            if (i == 0 || o.first.longestMs + o.refresh.longestMs <
-                              ours.first.longestMs + ours.refresh.longestMs)
+            const Figures o = console(player, run);
+            if (i == 0 || std::max(o.first, o.refresh) < std::max(ours.first, ours.refresh))
                 ours = o;
-            if (i == 0 || p.first.longestMs < plain.first.longestMs) plain = p;
+            vp::bench::TabWindow shown;
+            plain = std::min(plain, vp::bench::plainListPause(shown.stack, run.tickets));
         }
-        print(run.what, ours, plain);
+        std::printf("%s\n", run.what);
+        std::printf("  console: opening %7.1f ms, refresh %7.1f ms, %6lld widgets, %7lld KiB\n",
+                    ours.first, ours.refresh, static_cast<long long>(ours.widgets),
+                    static_cast<long long>(ours.memoryKiB));
+        std::printf("  reference, plain list of %d labels built once: %7.1f ms; longest pause "
+                    "x%.2f the reference's\n",
+                    run.tickets, plain, std::max(ours.first, ours.refresh) / plain);
     }
     return 0;
 }

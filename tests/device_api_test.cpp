@@ -355,6 +355,30 @@ TEST_F(DeviceApiTest, RepliesAreReadWhateverTheirFraming)
     }
 }
 
+// A waiting room of thousands of tickets answers in megabytes, read apart from the small replies:
+// the reply comes whole, and a broken one fails as a small one does.
+TEST_F(DeviceApiTest, AQueueReplyOfMegabytesIsReadLikeASmallOne)
+{
+    Json tickets = Json::array();
+    for (int i = 0; i < 20000; ++i)
+        tickets.push_back({{"queue", "A"}, {"number", i}, {"status", "waiting"}});
+    player.setReply("GET", "/queue", FakeReply::json({{"tickets", tickets}}));
+    const Json queue = awaitTask(api.queue(ip(), port()));
+    ASSERT_EQ(queue["tickets"].size(), 20000u);
+    EXPECT_EQ(queue["tickets"][19999]["number"], 19999);
+
+    const QByteArray large(512 * 1024, ' ');
+    const std::vector<std::pair<QByteArray, std::string>> broken = {
+        {"{" + large, "Réponse illisible de l'écran (JSON invalide)."},
+        {"[" + large + "]", kUnexpected},
+    };
+    for (const auto &[body, message] : broken) {
+        SCOPED_TRACE(message);
+        player.setReply("GET", "/queue", FakeReply::raw(body));
+        EXPECT_EQ(seen(api.queue(ip(), port())).message, message);
+    }
+}
+
 TEST_F(DeviceApiTest, AddressIsCheckedBeforeAnythingIsSent)
 {
     const std::vector<std::pair<QString, int>> refused = {

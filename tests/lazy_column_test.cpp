@@ -167,6 +167,29 @@ TEST_F(LazyColumnTest, HeightsAskedWhileHiddenAreAskedAgainOnceShown)
 // A window with a button above the list and one below it; each row holds two fields. Tab must go
 // from the first button through the rows' fields, top to bottom, to the second button, however
 // the rows were made.
+// A dialog is laid out at the full height of its content before it is placed: meanwhile its
+// viewport is taller than the window, and no more rows are made than the window could show.
+TEST(LazyColumnTallViewport, MakesNoMoreRowsThanTheWindowShows)
+{
+    QWidget window;
+    window.resize(200, 300);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *column = new LazyColumn(scroll, QMargins(), 0);
+    scroll->setWidgetResizable(true);
+    scroll->setGeometry(0, 0, 200, 1000 * kRowHeight);
+    window.show();
+    test::runQueuedEvents();
+    int made = 0;
+    column->setRows(QList<int>(1000, kRowHeight), [&made](int, QWidget *parent) {
+        ++made;
+        return new QLabel(parent);
+    });
+    test::runQueuedEvents();
+    // The band of a view of 800 px at least: 1600 px below the top.
+    EXPECT_EQ(made, 32);
+}
+
 TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
 {
     QWidget window;

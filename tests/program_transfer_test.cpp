@@ -1,5 +1,6 @@
 #include "services/program_transfer.h"
 
+#include "models/legal_board_config.h"
 #include "services/media_store.h"
 #include "support/await_task.h"
 #include "support/file_contents.h"
@@ -299,6 +300,52 @@ TEST_F(ProgramTransferTest, RoundTripGivesAFreshProgrammeWithItsMedia)
 }
 
 // Names of carried files only ever give an extension; the unpacked files get names made here.
+// A board's document title longer than the editor keeps is cut on the way in, as the editor cuts
+// it when it opens the board: the store never holds it whole, and the editor has nothing left to
+// cut. The other titles, and the same text outside a board, come in as they were.
+TEST_F(ProgramTransferTest, ALegalBoardComesInWithItsLongTitlesCut)
+{
+    const QString longTitle = QStringLiteral("Arrêté portant règlement de voirie ").repeated(300);
+    LegalBoardConfig board = LegalBoardConfig::withDefaults();
+    for (const QString &title : {longTitle, QStringLiteral("Arrêté n° 12")}) {
+        LegalDocument document;
+        document.id = QStringLiteral("d%1").arg(board.documents.size());
+        document.rubricId = board.rubrics.first().id;
+        document.title = title;
+        document.publishedAt = kNow;
+        board.documents.append(document);
+    }
+    SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Mairie");
+    playlist.items = {board.toItem(QStringLiteral("a"), QString()),
+                      PlaylistItem::textSlide({.id = QStringLiteral("b"), .text = longTitle})};
+    playlist.items[1].extra["legal"] = board.toItem(QStringLiteral("b"), QString()).extra["legal"];
+    const QString exported = sources.filePath(QStringLiteral("mairie.vpprog"));
+    awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(exported));
+
+    const ProgramImport imported =
+        awaitTask(ProgramTransfer::importFile(media, exported, {}, kNow));
+
+    ASSERT_EQ(imported.program.items.size(), 2);
+    const Json &documents = imported.program.items[0].extra["legal"]["documents"];
+    ASSERT_EQ(documents.size(), 2u);
+    int cutAtOpening = -1;
+    const LegalBoardConfig opened =
+        LegalBoardConfig::fromItem(playlist.items[0], kNow, &cutAtOpening);
+    EXPECT_EQ(cutAtOpening, 1);
+    EXPECT_EQ(json::toQString(documents[0]["title"].get<std::string>()), opened.documents[0].title);
+    EXPECT_LE(opened.documents[0].title.size(), kLegalMaxTextLength);
+    EXPECT_TRUE(opened.documents[0].title.endsWith(u'…'));
+    EXPECT_EQ(documents[1]["title"], "Arrêté n° 12");
+    int cutAgain = -1;
+    LegalBoardConfig::fromItem(imported.program.items[0], kNow, &cutAgain);
+    EXPECT_EQ(cutAgain, 0);
+    EXPECT_EQ(imported.program.items[1].text, longTitle);
+    EXPECT_EQ(imported.program.items[1].extra["legal"]["documents"][0]["title"],
+              json::toStd(longTitle));
+}
+
 TEST_F(ProgramTransferTest, CarriedFileNamesGiveOnlyAnExtension)
 {
     const struct

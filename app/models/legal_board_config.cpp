@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vp {
@@ -157,12 +158,43 @@ LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDat
     return board;
 }
 
-std::optional<QString> LegalBoardConfig::tooLargeReason() const
+int LegalBoardConfig::boundDocumentTitles(PlaylistItem &item)
 {
-    if (rubrics.size() <= kLegalMaxRubrics) return std::nullopt;
+    if (!item.extra.is_object()) return 0;
+    const auto legal = item.extra.find("legal");
+    if (legal == item.extra.end() || !legal->is_object()) return 0;
+    const auto documents = legal->find("documents");
+    if (documents == legal->end() || !documents->is_array()) return 0;
+    int cuts = 0;
+    for (Json &document : *documents) {
+        if (!document.is_object()) continue;
+        const auto title = document.find("title");
+        // A text of no more bytes than the limit has no more UTF-16 units either.
+        if (title == document.end() || !title->is_string() ||
+            title->get_ref<const std::string &>().size() <= std::size_t(kLegalMaxTextLength))
+            continue;
+        QString text = json::toQString(title->get_ref<const std::string &>());
+        const int before = cuts;
+        bound(text, cuts);
+        if (cuts > before) *title = json::text(text);
+    }
+    return cuts;
+}
+
+std::optional<QString> LegalBoardConfig::tooLargeReason(const PlaylistItem &item)
+{
+    // The rubrics fromItem would read, counted without reading them.
+    qsizetype count = 0;
+    if (const Json *legal = item.extra.is_object() ? json::find(item.extra, "legal") : nullptr;
+        legal && legal->is_object()) {
+        if (const Json *list = json::find(*legal, "rubrics"); list && list->is_array())
+            count = std::count_if(list->begin(), list->end(),
+                                  [](const Json &entry) { return entry.is_object(); });
+    }
+    if (count <= kLegalMaxRubrics) return std::nullopt;
     return QStringLiteral("Cet affichage légal compte %1 rubriques ; l’éditeur en ouvre %2 au "
                           "plus. Il reste tel qu’il est enregistré.")
-        .arg(rubrics.size())
+        .arg(count)
         .arg(kLegalMaxRubrics);
 }
 

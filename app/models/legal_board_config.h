@@ -71,8 +71,14 @@ struct LegalBoardConfig
     // with "…", and counted in `cutTexts` when given.
     static LegalBoardConfig fromItem(const PlaylistItem &item, const QDateTime &now,
                                      int *cutTexts = nullptr);
-    // Why the editor does not open this board (too many rubrics), in French; none when it can.
-    std::optional<QString> tooLargeReason() const;
+    // Cuts in place, as fromItem reads them, the document titles of the board that `item`
+    // carries, so that a board from elsewhere is not kept with titles of megabytes. Leaves
+    // anything else as it is; gives the number of titles cut.
+    static int boundDocumentTitles(PlaylistItem &item);
+    // Why the editor does not open the board stored in `item` (too many rubrics), in French;
+    // none when it can. Told before the board is read: a hostile one holds tens of thousands of
+    // rubrics and documents.
+    static std::optional<QString> tooLargeReason(const PlaylistItem &item);
 
     // The programme item of the board, with the players' form under "legal" and the files in use
     // under "_legalFiles"; nothing else of the item is set. `weatherApiKey` goes to the players

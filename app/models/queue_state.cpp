@@ -1,6 +1,9 @@
 #include "models/queue_state.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vp {
 
@@ -39,6 +42,16 @@ bool isCalendarInstant(double ms)
     static const double latest =
         double(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch());
     return ms >= earliest && ms <= latest;
+}
+
+// Whether `ticket` is of `queue` (UTF-8), its "queue" read as text as textOf reads it. Compared
+// without making a QString: a queue of thousands is looked through at every refresh.
+bool ofQueue(const Json &ticket, const std::string &queue)
+{
+    const Json *value = member(ticket, "queue");
+    if (!value || value->is_null()) return queue.empty();
+    if (value->is_string()) return value->get_ref<const std::string &>() == queue;
+    return value->dump() == queue;
 }
 
 QString twoDigits(qint64 value)
@@ -138,32 +151,40 @@ QList<const Json *> QueueState::ticketsInPlace(const QString &queue,
     QList<const Json *> found;
     const Json *all = part("tickets");
     if (!all || !all->is_array()) return found;
+    const std::string letter = queue.toStdString();
+    const std::optional<std::string> wanted =
+        status ? std::optional(status->toStdString()) : std::nullopt;
+    // Each ticket with its time, read once rather than at each comparison of the sort.
+    std::vector<std::pair<double, const Json *>> timed;
     for (const Json &ticket : *all) {
-        if (!ticket.is_object() || textOf(ticket, "queue") != queue) continue;
-        if (status) {
+        if (!ticket.is_object() || !ofQueue(ticket, letter)) continue;
+        if (wanted) {
             const Json *own = member(ticket, "status");
-            if (!own || !own->is_string() ||
-                QString::fromStdString(own->get<std::string>()) != *status)
+            if (!own || !own->is_string() || own->get_ref<const std::string &>() != *wanted)
                 continue;
         }
-        found.append(&ticket);
+        timed.emplace_back(createdMs(ticket), &ticket);
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Json *a, const Json *b) { return createdMs(*a) < createdMs(*b); });
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    found.reserve(qsizetype(timed.size()));
+    for (const auto &[time, ticket] : timed)
+        found.append(ticket);
     return found;
 }
 
 std::optional<Json> QueueState::ticketOf(const QString &queue, double number) const
 {
-    std::optional<Json> found;
+    const Json *found = nullptr;
     const Json *all = part("tickets");
-    if (!all || !all->is_array()) return found;
+    if (!all || !all->is_array()) return std::nullopt;
+    const std::string letter = queue.toStdString();
     for (const Json &ticket : *all) {
-        if (!ticket.is_object() || textOf(ticket, "queue") != queue) continue;
+        if (!ticket.is_object() || !ofQueue(ticket, letter)) continue;
         const Json *own = member(ticket, "number");
-        if (isNumber(own) && own->get<double>() == number) found = ticket;
+        if (isNumber(own) && own->get<double>() == number) found = &ticket;
     }
-    return found;
+    return found ? std::optional<Json>(*found) : std::nullopt;
 }
 
 std::optional<QString> QueueState::nameOf(const QString &queue, double number) const
@@ -205,8 +226,9 @@ bool QueueState::ticketMode(const QString &queue) const
 {
     const Json *all = part("tickets");
     if (!all || !all->is_array()) return false;
-    return std::any_of(all->begin(), all->end(), [&queue](const Json &ticket) {
-        return ticket.is_object() && textOf(ticket, "queue") == queue;
+    const std::string letter = queue.toStdString();
+    return std::any_of(all->begin(), all->end(), [&letter](const Json &ticket) {
+        return ticket.is_object() && ofQueue(ticket, letter);
     });
 }
 

@@ -10,8 +10,12 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -195,14 +199,22 @@ ParsedBody parseBody(const QByteArray &body)
     return {BodyForm::object, std::move(*parsed)};
 }
 
-// The reply as a JSON object, or the failure the user sees.
-Json asJsonMap(const QByteArray &body)
+// The object of a parsed reply, or the failure the user sees.
+Json objectOf(ParsedBody parsed)
 {
-    ParsedBody parsed = parseBody(body);
     if (parsed.form == BodyForm::invalid) throw ServiceError(kUnreadable);
     if (parsed.form == BodyForm::notObject) throw ServiceError(kUnexpected);
     return std::move(parsed.object);
 }
+
+// The reply as a JSON object, or the failure the user sees.
+Json asJsonMap(const QByteArray &body)
+{
+    return objectOf(parseBody(body));
+}
+
+// Replies up to this size are read where they arrive: a few milliseconds at most.
+constexpr qsizetype kReadHere = 256 * 1024;
 
 // `text` cut to `limit` characters followed by "…", never splitting a surrogate pair.
 QString cutText(const QString &text, int limit)
@@ -567,7 +579,16 @@ QCoro::Task<Json> DeviceApi::queue(QString ip, int port, std::optional<Json> bod
         }
     }
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
-    co_return asJsonMap(outcome.body);
+    // A waiting room of thousands of tickets answers in megabytes, which take longer to read
+    // than a frame lasts: those are read on a worker while the window keeps turning. The object
+    // comes back behind a pointer, as the future hands out copies of its result. The future is
+    // made apart from the wait: GCC 12 destroys the captures of a temporary in a co_await
+    // expression twice.
+    if (outcome.body.size() <= kReadHere) co_return asJsonMap(outcome.body);
+    QFuture<std::shared_ptr<ParsedBody>> parsing = QtConcurrent::run(
+        [body = outcome.body] { return std::make_shared<ParsedBody>(parseBody(body)); });
+    const std::shared_ptr<ParsedBody> parsed = co_await std::move(parsing);
+    co_return objectOf(std::move(*parsed));
 }
 
 QCoro::Task<std::optional<Json>> DeviceApi::getLegalAlertState(QString ip, int port)

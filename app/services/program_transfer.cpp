@@ -1,6 +1,8 @@
 #include "services/program_transfer.h"
 
 #include "config/api_keys.h"
+#include "models/legal_board_config.h"
+#include "models/legal_board_item.h"
 #include "platform/file_failure.h"
 #include "services/chunked_copy.h"
 #include "services/media_store.h"
@@ -144,12 +146,18 @@ ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
     }
     try {
         ProgramTransfer::removeUnfinishedImports(media->folderPath(), now);
-        return ProgramFileReader::read(
+        ProgramImport imported = ProgramFileReader::read(
             file, namesInUse,
             [media](const QString &extension, const QString &baseName) {
                 return media->newPath(extension, baseName);
             },
             now);
+        // Cut as the editor cuts them when it opens the board: the store would keep them whole
+        // until then.
+        for (PlaylistItem &item : imported.program.items) {
+            if (LegalBoardItem::isLegalBoard(item)) LegalBoardConfig::boundDocumentTitles(item);
+        }
+        return imported;
     } catch (const ProgramFileError &error) {
         return error.message();
     }

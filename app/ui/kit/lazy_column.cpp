@@ -163,7 +163,9 @@ void LazyColumn::refreshHeights()
 void LazyColumn::fill()
 {
     if (m_heights.isEmpty()) return;
-    const int page = std::max(m_viewport->height(), kLeastBand);
+    // A viewport taller than its window is a passing state, such as a dialog shown at the full
+    // height of its content before it is placed: no more is made than the window can show.
+    const int page = std::max(std::min(m_viewport->height(), window()->height()), kLeastBand);
     // How far the top of the viewport is below this column's top.
     int shownTop = 0;
     for (const QWidget *w = this; w && w != m_viewport; w = w->parentWidget())

@@ -38,16 +38,24 @@ namespace {
 
 const QString kTitle = QStringLiteral("Affichage légal");
 
+// The board of `item`, or a new one; a board too large for the editor is refused before it is
+// read.
+LegalBoardConfig readBoard(const std::optional<PlaylistItem> &item, const QDateTime &now,
+                           int *cutTexts)
+{
+    if (!item) return LegalBoardConfig::withDefaults();
+    if (const std::optional<QString> refusal = LegalBoardConfig::tooLargeReason(*item))
+        throw UserError(*refusal);
+    return LegalBoardConfig::fromItem(*item, now, cutTexts);
+}
+
 } // namespace
 
 LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
                                                std::optional<PlaylistItem> initial, QWidget *parent)
     : QWidget(parent), m_services(services), m_initial(std::move(initial)),
-      m_board(m_initial ? LegalBoardConfig::fromItem(*m_initial, services.clock->now(), &m_cutTexts)
-                        : LegalBoardConfig::withDefaults()),
-      m_newId(&newUuid)
+      m_board(readBoard(m_initial, services.clock->now(), &m_cutTexts)), m_newId(&newUuid)
 {
-    if (const std::optional<QString> refusal = m_board.tooLargeReason()) throw UserError(*refusal);
     setObjectName(QStringLiteral("legalBoardEditor"));
     setAutoFillBackground(true);
 

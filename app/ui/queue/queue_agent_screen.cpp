@@ -34,6 +34,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 #include <utility>
@@ -66,6 +67,14 @@ template <typename Shown> void showOutside(Shown *label, const QString &text, in
     label->setText(shown);
     label->setToolTip(shown.size() < clean.size() ? cutWithEllipsis(clean, kTooltipText)
                                                   : QString());
+}
+
+// A state of megabytes takes tens of milliseconds to free: a replaced one goes on a worker.
+void freeLater(std::optional<QueueState> state)
+{
+    if (!state) return;
+    // The task, and the state it holds, is deleted on the worker once run.
+    QFuture<void> freeing = QtConcurrent::run([state = std::move(*state)] {});
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
@@ -306,19 +315,23 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
     if (!quiet) setBusy(true);
     const quint64 number = ++m_requestSeq;
     bool changed = false;
+    // The state replaced, which the rows point into until they are shown again.
+    std::optional<QueueState> replaced;
     try {
         Json reply = co_await m_api->queue(m_device.ip, m_device.port, std::move(body));
         if (!stillShown(self)) co_return;
         if (number >= m_appliedSeq) {
             m_appliedSeq = number;
-            m_state = QueueState(std::move(reply));
+            replaced = std::exchange(m_state, QueueState(std::move(reply)));
             m_error.clear();
+            // Read once per state: a hostile player may list a hundred thousand desks.
+            m_letters = m_state->letters();
+            m_deskNames = m_state->deskNames();
             // Corrections follow what the player now has; they are not the agent's choice, so
             // they are not remembered.
-            const QStringList letters = m_state->letters();
-            if (!letters.contains(m_queue)) m_queue = letters.first();
-            const QStringList desks = m_state->deskNames();
-            if (!desks.isEmpty() && (!m_desk || !desks.contains(*m_desk))) m_desk = desks.first();
+            if (!m_letters.contains(m_queue)) m_queue = m_letters.first();
+            if (!m_deskNames.isEmpty() && (!m_desk || !m_deskNames.contains(*m_desk)))
+                m_desk = m_deskNames.first();
             changed = true;
         }
     } catch (const UserError &error) {
@@ -329,6 +342,7 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
         }
     }
     if (changed) showState();
+    freeLater(std::move(replaced));
     if (!quiet) setBusy(false);
 }
 
@@ -369,7 +383,7 @@ QCoro::Task<> QueueAgentScreen::reset()
     if (m_busy || !m_state) co_return;
     QPointer<QueueAgentScreen> self(this);
     const QString text =
-        m_state->letters().size() <= 1
+        m_letters.size() <= 1
             ? QStringLiteral("Les numéros repartent de 001 (ils repartent aussi tout seuls "
                              "chaque matin).")
             : QStringLiteral("La file ") + shownFromOutside(m_queue, kShortText) +
@@ -656,7 +670,7 @@ void QueueAgentScreen::updateConsole()
 {
     const QueueState &state = *m_state;
     m_noConfig->setVisible(state.entries("queues").isEmpty() && state.entries("desks").isEmpty());
-    updateDesks(state.deskNames());
+    updateDesks(m_deskNames);
     updateChips();
     updateCurrent();
     const int waiting = state.waiting(m_queue);
@@ -664,10 +678,12 @@ void QueueAgentScreen::updateConsole()
                                 .arg(waiting)
                                 .arg(waiting >= 2 ? QStringLiteral("s") : QString()));
     m_waitingCount->setVisible(waiting > 0);
-    updateNext();
+    const QList<const Json *> waitingTickets =
+        state.ticketsInPlace(m_queue, QStringLiteral("waiting"));
+    updateNext(waitingTickets);
     showOutside(m_actionError, m_error, kLongText);
     m_actionError->setVisible(!m_error.isEmpty());
-    updateWaiting();
+    updateWaiting(waitingTickets);
     updateHistory();
     updateEnabled();
 }
@@ -694,7 +710,7 @@ void QueueAgentScreen::updateChips()
 {
     const QueueState &state = *m_state;
     const QList<const Json *> queues = state.entries("queues");
-    const bool shown = state.letters().size() >= 2;
+    const bool shown = m_letters.size() >= 2;
     m_chipBox->setVisible(shown);
     if (!shown) return;
     QStringList letters;
@@ -759,11 +775,10 @@ void QueueAgentScreen::updateCurrent()
     m_verdicts->setVisible(called);
 }
 
-void QueueAgentScreen::updateNext()
+void QueueAgentScreen::updateNext(const QList<const Json *> &waiting)
 {
     const QueueState &state = *m_state;
     const bool ticketMode = state.ticketMode(m_queue);
-    const QList<const Json *> waiting = state.ticketsInPlace(m_queue, QStringLiteral("waiting"));
     const Json *first = waiting.isEmpty() ? nullptr : waiting.first();
     QString heading = QStringLiteral("Appeler le suivant");
     QString next;
@@ -794,9 +809,8 @@ int QueueAgentScreen::waitingRowHeight()
     return m_waitingRowHeight;
 }
 
-void QueueAgentScreen::updateWaiting()
+void QueueAgentScreen::updateWaiting(const QList<const Json *> &tickets)
 {
-    const QList<const Json *> tickets = m_state->ticketsInPlace(m_queue, QStringLiteral("waiting"));
     m_waitingHeading->setText(
         QStringLiteral("En attente (%1) — premier arrivé en haut").arg(tickets.size()));
     m_waitingHeading->setVisible(!tickets.isEmpty());

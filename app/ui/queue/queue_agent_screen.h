@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
@@ -116,8 +117,9 @@ class QueueAgentScreen : public QWidget
     void updateDesks(const QStringList &desks);
     void updateChips();
     void updateCurrent();
-    void updateNext();
-    void updateWaiting();
+    // Both with the waiting tickets of the queue shown.
+    void updateNext(const QList<const Json *> &waiting);
+    void updateWaiting(const QList<const Json *> &tickets);
     void updateHistory();
     // Enables the actions as `m_busy` allows; the control that had the keyboard keeps it, or
     // gets it back once enabled again.
@@ -137,6 +139,9 @@ class QueueAgentScreen : public QWidget
     bool m_canSwitch;
     std::unique_ptr<DeviceApi> m_api;
     std::optional<QueueState> m_state;
+    // The state's queue letters and desk names.
+    QStringList m_letters;
+    QStringList m_deskNames;
     QString m_error;
     bool m_busy = false;
     QString m_queue;
