@@ -18,6 +18,7 @@
 #include "ui/kit/section_heading.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/tall_button.h"
 #include "ui/kit/text_prompt.h"
 #include "ui/shell/dialog_registry.h"
 #include "utils/outside_text.h"
@@ -99,33 +100,6 @@ void keepPlaceWhenHidden(QWidget *widget)
     policy.setRetainSizeWhenHidden(true);
     widget->setSizePolicy(policy);
 }
-
-// A button of a height of its own. The style sheet sets the minimum height of a button each time
-// it polishes it, over the one set in code; the height is set again after it.
-class TallButton : public QPushButton
-{
-  public:
-    using QPushButton::QPushButton;
-
-    void setHeight(int height)
-    {
-        m_height = height;
-        setFixedHeight(height);
-    }
-
-  protected:
-    bool event(QEvent *event) override
-    {
-        const bool handled = QPushButton::event(event);
-        if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) &&
-            m_height > 0 && (minimumHeight() != m_height || maximumHeight() != m_height))
-            setFixedHeight(m_height);
-        return handled;
-    }
-
-  private:
-    int m_height = 0;
-};
 
 // A waiting ticket's row: its label, its details on two lines at most, and its call.
 class TicketRow : public QWidget
