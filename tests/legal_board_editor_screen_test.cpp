@@ -246,8 +246,8 @@ TEST_F(LegalBoardEditorFrameTest, ABoardOfTooManyRubricsIsRefusedAndLeftAsStored
     EXPECT_EQ(stack->top(), root);
     EXPECT_EQ(alert.title, u"Affichage légal trop grand"_s);
     EXPECT_EQ(alert.text,
-              withNonBreakingSpaces(u"Cet affichage légal compte 301 rubriques ; l’éditeur en "
-                                    "ouvre 300 au plus. Il reste tel qu’il est enregistré."_s));
+              withNonBreakingSpaces(u"Cet affichage légal compte 101 rubriques ; l’éditeur en "
+                                    "ouvre 100 au plus. Il reste tel qu’il est enregistré."_s));
 }
 
 TEST_F(LegalBoardEditorFrameTest, OverlongTextsOpenCutAndTheUserIsTold)

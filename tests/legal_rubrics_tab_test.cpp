@@ -176,7 +176,7 @@ TEST_F(LegalRubricsTabTest, NoRubricIsAddedBeyondTheMost)
     openBoard(board);
     editor->findChild<QPushButton *>(u"rubricAdd"_s)->click();
     test::runQueuedEvents();
-    EXPECT_EQ(lastSnack(), u"Un affichage légal compte au plus 300 rubriques."_s);
+    EXPECT_EQ(lastSnack(), u"Un affichage légal compte au plus 100 rubriques."_s);
     EXPECT_EQ(OverlayDialog::topmost(), nullptr);
     EXPECT_EQ(editor->board().rubrics.size(), kLegalMaxRubrics);
 }

@@ -19,7 +19,7 @@ namespace vp {
 // and saving it would hold the editor for seconds. Such a text is read cut, with "…".
 inline constexpr qsizetype kLegalMaxTextLength = 1000;
 // The most rubrics the editor opens: a kiosk's home page shows a few dozen at most.
-inline constexpr int kLegalMaxRubrics = 300;
+inline constexpr int kLegalMaxRubrics = 100;
 
 // A legal-notice board: the rubrics and posted documents that a town hall's touch kiosk shows,
 // with the kiosk's layout and idle behaviour. It lives in a programme item: "legal" in `extra`
