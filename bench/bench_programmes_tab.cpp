@@ -5,7 +5,8 @@
 // in the same run: alternated with the openings, each side warm (a read just after the store was
 // written is several times slower than a later one), the best of each kept. The ratio is what
 // sorting and the cards cost over reading the programmes. Then the list is scrolled page by page
-// to its end, each step timed from the scroll to its frame, against the same frame redrawn with
+// to its end, each step timed from before the scroll bar moves (the lazy column makes and deletes
+// the cards inside that call) to its frame drawn, alternated with the same frame redrawn with
 // nothing moved: the longest step says whether anything grows with the list. Prints the times,
 // the ratios and the cards that exist.
 #include "app_services.h"
@@ -110,8 +111,11 @@ int run(int count)
         timer.start();
         tab = new vp::ProgrammesTab(*services, dialogs);
         stack->push(tab);
-        while (tab->isLoading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // Back as soon as the list is shown, as the reference's wait is: a turn of the loop
+        // with a time limit would go on with the thumbnails that come in meanwhile.
+        QEventLoop shownLoop;
+        QObject::connect(tab, &vp::ProgrammesTab::loaded, &shownLoop, &QEventLoop::quit);
+        if (tab->isLoading()) shownLoop.exec();
         // The first screenful drawn, as the user sees it.
         shown.window.repaint();
         return msSince(timer);
@@ -135,10 +139,9 @@ int run(int count)
 
     QScrollBar *bar =
         tab->findChild<QScrollArea *>(QStringLiteral("programmeList"))->verticalScrollBar();
-    std::vector<double> frames = vp::bench::scrollPageByPage(bar, shown.window);
+    auto [frames, redraws] = vp::bench::scrollAgainstRedraw(bar, shown.window);
     const int pages = int(frames.size());
     const qsizetype cardsAtEnd = tab->findChildren<vp::ProgrammeCard *>().size();
-    std::vector<double> redraws = vp::bench::redrawInPlace(shown.window, std::max(pages, 21));
     std::sort(frames.begin(), frames.end());
     std::sort(redraws.begin(), redraws.end());
 
