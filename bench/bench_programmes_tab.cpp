@@ -10,7 +10,6 @@
 // nothing moved: the longest step says whether anything grows with the list. Prints the times,
 // the ratios and the cards that exist.
 #include "app_services.h"
-#include "best_of.h"
 #include "offscreen.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
@@ -95,9 +94,16 @@ int run(int count)
 
     vp::bench::TabWindow shown;
     vp::ScreenStack *stack = shown.stack;
-    qsizetype read = 0;
+    // The list read is kept until the next read, as the tab keeps the list it shows until the
+    // next opening: both free the last list before they are timed, and read into the memory
+    // it leaves.
+    QList<vp::SavedPlaylist> kept;
     const auto readStore = [&] {
-        read = vp::test::awaitTask(services->store.loadPlaylistsInBackground()).size();
+        kept = {};
+        QElapsedTimer timer;
+        timer.start();
+        kept = vp::test::awaitTask(services->store.loadPlaylistsInBackground());
+        return msSince(timer);
     };
     vp::ProgrammesTab *tab = nullptr;
     const auto openTab = [&] {
@@ -125,11 +131,12 @@ int run(int count)
     openTab();
     double storeMs = 1e300, tabMs = 1e300;
     for (int round = 0; round < kRounds; ++round) {
-        storeMs = std::min(storeMs, vp::bench::bestOfNs(1, readStore) / 1e6);
+        storeMs = std::min(storeMs, readStore());
         tabMs = std::min(tabMs, openTab());
     }
     const qsizetype cardsAtFirst = tab->findChildren<vp::ProgrammeCard *>().size();
 
+    const qsizetype read = kept.size();
     if (tab->programmes().size() != read) {
         std::fprintf(stderr, "the tab shows %lld programmes, the store holds %lld\n",
                      static_cast<long long>(tab->programmes().size()),

@@ -215,9 +215,13 @@ bool compare(const QString &port, qint64 totalMiB, int fileCount)
     };
     print("DeviceApi", ours);
     print("curl", curl);
-    std::printf("  memory ratio DeviceApi/curl: %.2f whole-process peak, %.2f upload's growth\n",
-                double(ours.peakKiB) / double(curl.peakKiB),
-                double(ours.growthKiB) / double(std::max<qint64>(curl.growthKiB, 1)));
+    std::printf("  memory ratio DeviceApi/curl: %.2f whole-process peak",
+                double(ours.peakKiB) / double(curl.peakKiB));
+    // Below a MiB, curl's growth is its own noise: a ratio to it would say nothing.
+    if (curl.growthKiB >= 1024)
+        std::printf(", %.2f upload's growth\n", double(ours.growthKiB) / double(curl.growthKiB));
+    else
+        std::printf(" (curl's upload adds under 1 MiB)\n");
     std::printf("  throughput ratio DeviceApi/curl: %.2f (goal >= 0.90); memory goal < 64 MiB\n",
                 curl.seconds / ours.seconds);
     return true;
