@@ -1,17 +1,19 @@
 // Scrolling a long programme in the editor, at 125 and then 500 rows of real photo files (single
 // photos, and every fifth row a batch of four photos, unfolded): the editor is opened in a
 // 1280 x 720 window, its batches unfolded page by page, then it is scrolled page by page to the
-// end and back, each step timed from the scroll (whose handlers make and release the rows) to its
-// frame drawn, the event loop's turn between included; its last row is moved to the top 20
-// times, a batch at the top folded or unfolded 20 times and 20 rows deleted from the top, each
-// drawn. Prints the opening time to the first frame, the median and longest step of the first
-// pass (the photos still being decoded, off the UI thread), of the second, of the moves, folds
-// and deletions, each as a ratio of the reference: the same window with an empty programme, its
-// frame timed the same way (the loop's turn, then the drawing), in the same run. A long list is
-// fine when its steps do not grow with it.
+// end and back, each step timed from before the scroll bar moves (its handlers make and release
+// the rows) to its frame drawn, the event loop's turn between included, rows released deleted
+// too; its last row is moved to the top 20 times, a batch at the top folded or unfolded 20 times
+// and 20 rows deleted from the top, each drawn. The reference, in the same run, is the frame each
+// step left drawn again the same way (the loop's turn, then the drawing) with nothing changed,
+// alternated with the steps. Prints the opening time to the first frame, and for the first pass
+// (the photos still being decoded, off the UI thread), the second, the moves, folds and deletions
+// the median and longest step against the median and longest redraw. A long list is fine when its
+// steps do not grow with it.
 #include "app_services.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
+#include "tab_window.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <unistd.h>
@@ -52,27 +55,17 @@ bool writePhoto(const QString &path)
     return image.save(path, "JPEG", 90);
 }
 
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // What the event loop would have done by the next frame, widgets deleted later included: outside
 // of exec(), processEvents() leaves those for ever.
 void settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// A frame as the steps below draw theirs: the event loop's turn, then the window drawn.
-double frameMs(QWidget &window)
-{
-    QElapsedTimer timer;
-    timer.start();
-    settle();
-    window.repaint();
-    return msSince(timer);
 }
 
 struct Frames
@@ -86,6 +79,27 @@ Frames summary(std::vector<double> frames)
     std::sort(frames.begin(), frames.end());
     return {frames[frames.size() / 2], frames.back()};
 }
+
+// Steps and, alternated with them, the frame each left redrawn with nothing changed.
+struct Steps
+{
+    std::vector<double> steps;
+    std::vector<double> redraws;
+
+    // Times `change` to its frame drawn in `window`, then that frame drawn again.
+    void add(QWidget &window, const std::function<void()> &change)
+    {
+        QElapsedTimer step;
+        step.start();
+        change();
+        vp::bench::settleAndDraw(window);
+        steps.push_back(msSince(step));
+        QElapsedTimer redraw;
+        redraw.start();
+        vp::bench::settleAndDraw(window);
+        redraws.push_back(msSince(redraw));
+    }
+};
 
 } // namespace
 
@@ -106,18 +120,6 @@ int main(int argc, char **argv)
     window.setCentralWidget(stack);
     stack->push(new QWidget);
     window.show();
-
-    // The reference: the editor's window with nothing in its list.
-    auto *empty = new vp::PlaylistEditorScreen(*services, dialogs, std::nullopt, std::nullopt);
-    stack->push(empty);
-    settle();
-    std::vector<double> emptyFrames;
-    for (int i = 0; i < 21; ++i)
-        emptyFrames.push_back(frameMs(window));
-    const double reference = summary(emptyFrames).median;
-    stack->pop();
-    settle();
-    std::printf("reference, empty editor frame: %.2f ms\n", reference);
 
     for (const int count : {125, 500}) {
         vp::SavedPlaylist programme;
@@ -150,13 +152,26 @@ int main(int argc, char **argv)
         }
         vp::PictureReader::shared().clear();
 
-        QElapsedTimer timer;
-        timer.start();
-        auto *editor = new vp::PlaylistEditorScreen(*services, dialogs, programme, std::nullopt);
-        stack->push(editor);
-        settle();
-        window.repaint();
-        const double firstFrame = msSince(timer);
+        // The opening's reference, just before it and timed the same way: the editor of an empty
+        // programme to its first frame.
+        const auto open = [&](const std::optional<vp::SavedPlaylist> &shown, double &ms) {
+            QElapsedTimer timer;
+            timer.start();
+            auto *opened = new vp::PlaylistEditorScreen(*services, dialogs, shown, std::nullopt);
+            stack->push(opened);
+            vp::bench::settleAndDraw(window);
+            ms = msSince(timer);
+            return opened;
+        };
+        double emptyFrame = 0;
+        double firstFrame = 0;
+        // Twice: the second is warm, as the programme's opening is.
+        for (int i = 0; i < 2; ++i) {
+            open(std::nullopt, emptyFrame);
+            stack->pop();
+            settle();
+        }
+        auto *editor = open(programme, firstFrame);
 
         // Page by page, as a user would: a list may make only the rows near the view.
         auto *scroll = editor->findChild<QScrollArea *>(QStringLiteral("editorScroll"));
@@ -179,39 +194,24 @@ int main(int argc, char **argv)
         bar->setValue(0);
         settle();
         const auto pass = [&] {
-            std::vector<double> frames;
-            const auto step = [&](int value) {
-                QElapsedTimer timer;
-                timer.start();
-                bar->setValue(value);
-                settle();
-                window.repaint();
-                frames.push_back(msSince(timer));
-            };
+            Steps steps;
             for (int value = 0; value < bar->maximum(); value += bar->pageStep())
-                step(value);
+                steps.add(window, [&] { bar->setValue(value); });
             for (int value = bar->maximum(); value > 0; value -= bar->pageStep())
-                step(value);
-            return summary(frames);
+                steps.add(window, [&] { bar->setValue(value); });
+            return steps;
         };
-        const Frames first = pass();
+        const Steps first = pass();
         vp::PictureReader::shared().waitForWorker();
         settle();
-        const Frames second = pass();
+        const Steps second = pass();
 
         // Moves seen from the top of the list, where the moved row lands.
         bar->setValue(0);
         const int rows = int(editor->shownRowKeys().size());
-        std::vector<double> moveFrames;
-        for (int m = 0; m < 20; ++m) {
-            QElapsedTimer move;
-            move.start();
-            editor->moveRowTo(rows - 1, 0);
-            settle();
-            window.repaint();
-            moveFrames.push_back(msSince(move));
-        }
-        const Frames moves = summary(moveFrames);
+        Steps moves;
+        for (int m = 0; m < 20; ++m)
+            moves.add(window, [&] { editor->moveRowTo(rows - 1, 0); });
 
         // A batch near the top folded and unfolded again, and rows deleted from the top, each
         // drawn.
@@ -222,28 +222,27 @@ int main(int argc, char **argv)
             return nullptr;
         };
         const auto timed = [&](const char *name, int times) {
-            std::vector<double> frames;
+            Steps steps;
             for (int i = 0; i < times; ++i) {
                 QToolButton *button = firstShown(name);
                 if (!button) std::exit(1);
-                QElapsedTimer action;
-                action.start();
-                button->click();
-                settle();
-                window.repaint();
-                frames.push_back(msSince(action));
+                steps.add(window, [button] { button->click(); });
             }
-            return summary(frames);
+            return steps;
         };
-        const Frames unfolds = timed("batchToggle", 20);
-        const Frames deletions = timed("deleteButton", 20);
+        const Steps unfolds = timed("batchToggle", 20);
+        const Steps deletions = timed("deleteButton", 20);
 
-        std::printf("%d rows (%d photos, batches unfolded): first frame %.0f ms\n", count, photo,
-                    firstFrame);
-        const auto print = [reference](const char *name, const Frames &frames) {
-            std::printf("  %-12s median %.2f ms (x%.2f), longest %.2f ms (x%.2f)\n", name,
-                        frames.median, frames.median / reference, frames.longest,
-                        frames.longest / reference);
+        std::printf("%d rows (%d photos, batches unfolded): first frame %.0f ms, the empty "
+                    "programme's %.0f ms\n",
+                    count, photo, firstFrame, emptyFrame);
+        const auto print = [](const char *name, const Steps &steps) {
+            const Frames step = summary(steps.steps);
+            const Frames redraw = summary(steps.redraws);
+            std::printf("  %-12s step median %6.2f ms, longest %6.2f ms; redrawn in place median "
+                        "%6.2f ms, longest %6.2f ms (x%.2f median, x%.2f longest)\n",
+                        name, step.median, step.longest, redraw.median, redraw.longest,
+                        step.median / redraw.median, step.longest / redraw.longest);
         };
         print("first pass:", first);
         print("second pass:", second);

@@ -1,11 +1,11 @@
 // The documents page of the legal board editor on large boards (1,000 and 20,000 documents in 60
 // rubrics, every folder open), in a 1280 x 720 window: the redraw after a change of the board, and
 // each keystroke of a search typed letter by letter, each drawn to the screen. The reference, in
-// the same run and measured the same way, does the work a keystroke cannot avoid: every title
-// folded and searched, and as many plain labels as the page has rows made, laid out in a scroll
-// area and drawn. The longest keystroke should stay under 100 ms.
+// the same run, measured the same way and alternated with the page step by step, does the work a
+// keystroke cannot avoid: every title searched (each folded once, as a page may keep them), and as
+// many plain labels as the page has rows made, laid out in a scroll area and drawn. The longest
+// keystroke should stay under 100 ms.
 #include "app_services.h"
-#include "best_of.h"
 #include "large_legal_board.h"
 #include "models/legal_board_config.h"
 #include "models/legal_picto.h"
@@ -27,15 +27,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
 constexpr int kRepeats = 3;
-
-double msOf(const std::function<void()> &run)
-{
-    return vp::bench::bestOfNs(kRepeats, run) / 1e6;
-}
 
 // The rows of the page that exist as widgets: folder headers and documents.
 int rowsMade(const QWidget *page)
@@ -50,26 +47,26 @@ int rowsMade(const QWidget *page)
     return made;
 }
 
-struct Typing
+double msOf(const std::function<void()> &run)
 {
-    double longest = 0;
-    double total = 0;
-};
-
-// Types `query` letter by letter; `key` runs one keystroke and draws it.
-Typing typed(const QString &query, const std::function<void(const QString &)> &key)
-{
-    Typing typing;
-    for (int i = 1; i <= query.size(); ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        key(query.left(i));
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        typing.longest = std::max(typing.longest, ms);
-        typing.total += ms;
-    }
-    return typing;
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
+
+// The best of each keystroke over the rounds, and of the redraws.
+struct Figures
+{
+    std::vector<double> keys;
+    double redraw = 1e300;
+
+    double longest() const { return *std::max_element(keys.begin(), keys.end()); }
+    double perKey() const
+    {
+        return std::accumulate(keys.begin(), keys.end(), 0.0) / double(keys.size());
+    }
+};
 
 void run(vp::AppServices &services, int documents)
 {
@@ -98,7 +95,6 @@ void run(vp::AppServices &services, int documents)
         settle(window);
     };
     change();
-    const double redraw = msOf(change);
     const int made = rowsMade(page);
 
     // Each keystroke redraws the page; the loop is busy for as long as it takes.
@@ -109,18 +105,19 @@ void run(vp::AppServices &services, int documents)
         emit field->textEdited(text);
         settle(window);
     };
-    const Typing tab = typed(query, pageKey);
-    pageKey(QString());
 
     QMainWindow reference;
     reference.resize(1280, 720);
     reference.show();
+    QStringList folds;
+    for (const vp::LegalDocument &document : board.documents)
+        folds << vp::LegalPicto::plain(document.title);
     int sink = 0;
     const auto referenceKey = [&](const QString &text) {
         const QString folded = vp::LegalPicto::plain(text.trimmed());
         QStringList found;
-        for (const vp::LegalDocument &document : board.documents) {
-            if (vp::LegalPicto::plain(document.title).contains(folded)) found << document.title;
+        for (qsizetype d = 0; d < board.documents.size(); ++d) {
+            if (folds.at(d).contains(folded)) found << board.documents.at(d).title;
         }
         sink += int(found.size());
         auto *scroll = new QScrollArea;
@@ -133,19 +130,33 @@ void run(vp::AppServices &services, int documents)
         reference.setCentralWidget(scroll);
         settle(reference);
     };
-    const double referenceRedraw = msOf([&] { referenceKey(QString()); });
-    const Typing labels = typed(query, referenceKey);
 
-    std::printf("documents page, %d documents in %d rubrics, every folder open, %d rows made\n",
-                documents, int(board.rubrics.size()), made);
+    Figures tab, labels;
+    tab.keys.assign(query.size(), 1e300);
+    labels.keys.assign(query.size(), 1e300);
+    // Warm: each side once before the rounds.
+    referenceKey(QString());
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        tab.redraw = std::min(tab.redraw, msOf(change));
+        labels.redraw = std::min(labels.redraw, msOf([&] { referenceKey(QString()); }));
+        for (int i = 1; i <= query.size(); ++i) {
+            tab.keys[i - 1] = std::min(tab.keys[i - 1], msOf([&] { pageKey(query.left(i)); }));
+            labels.keys[i - 1] =
+                std::min(labels.keys[i - 1], msOf([&] { referenceKey(query.left(i)); }));
+        }
+        pageKey(QString());
+    }
+
+    std::printf("documents page, %d documents in %d rubrics, every folder open, %d rows made, "
+                "best of %d alternated\n",
+                documents, int(board.rubrics.size()), made, kRepeats);
     std::printf("  redraw after a change %.1f ms; search typed (%d keys) %.1f ms per key, longest "
                 "%.1f ms\n",
-                redraw, int(query.size()), tab.total / query.size(), tab.longest);
-    std::printf("  reference (titles folded and searched, %d plain labels laid out and drawn): "
-                "redraw %.1f ms, %.1f ms per key, longest %.1f ms; ratio redraw %.2f, longest "
-                "key %.2f\n",
-                made, referenceRedraw, labels.total / query.size(), labels.longest,
-                redraw / referenceRedraw, tab.longest / labels.longest);
+                tab.redraw, int(query.size()), tab.perKey(), tab.longest());
+    std::printf("  reference (titles searched, %d plain labels laid out and drawn): redraw %.1f "
+                "ms, %.1f ms per key, longest %.1f ms; ratio redraw %.2f, longest key %.2f\n",
+                made, labels.redraw, labels.perKey(), labels.longest(), tab.redraw / labels.redraw,
+                tab.longest() / labels.longest());
     if (sink < 0) std::printf("%d\n", sink);
 }
 

@@ -1,10 +1,11 @@
 // Opening the players tab on a large list, at 100 and then 1,000 players, the store being a real
 // preferences database on disk. The reference is LocalStore::loadDevices of the same store in the
-// same run: the ratio is what the cards cost over reading the players. Every player is switched
-// off (a loopback port where nobody listens), so its check ends at once without writing. Once the
-// checks are over, the list is scrolled page by page to its end, each step timed from the scroll
-// to its frame drawn, against the same frame drawn with nothing moved: the longest step says
-// whether anything grows with the list. Prints the times, the ratios and the cards that exist.
+// same run, alternated with the openings: the ratio is what the cards cost over reading the
+// players. Every player is switched off (a loopback port where nobody listens), so its check ends
+// at once without writing. Once the checks are over, the list is scrolled page by page to its
+// end, each step timed from before the scroll bar moves to its frame drawn, alternated with the
+// same frame drawn with nothing moved: the longest step says whether anything grows with the
+// list. Prints the times, the ratios and the cards that exist.
 #include "app_services.h"
 #include "best_of.h"
 #include "offscreen.h"
@@ -106,14 +107,12 @@ std::optional<Opening> openTab(vp::AppServices &services, qsizetype stored)
 
     QScrollBar *bar =
         tab->findChild<QScrollArea *>(QStringLiteral("deviceList"))->verticalScrollBar();
-    std::vector<double> frames = vp::bench::scrollPageByPage(bar, shown.window);
+    auto [frames, redraws] = vp::bench::scrollAgainstRedraw(bar, shown.window);
     opening.cardsAtEnd = cardsShown(tab);
     opening.pages = int(frames.size());
     std::sort(frames.begin(), frames.end());
-    opening.longestScrollMs = frames.empty() ? 0.0 : frames.back();
-    opening.medianScrollMs = frames.empty() ? 0.0 : frames[frames.size() / 2];
-    std::vector<double> redraws =
-        vp::bench::redrawInPlace(shown.window, std::max(opening.pages, 21));
+    opening.longestScrollMs = frames.back();
+    opening.medianScrollMs = frames[frames.size() / 2];
     std::sort(redraws.begin(), redraws.end());
     opening.longestRedrawMs = redraws.back();
     opening.medianRedrawMs = redraws[redraws.size() / 2];
@@ -146,13 +145,15 @@ std::optional<Opening> run(int count, bool quiet = false)
     vp::test::awaitTask(services->store.saveDevices(devices));
 
     qsizetype read = 0;
-    const double storeMs =
-        vp::bench::bestOfNs(
-            3, [&] { read = vp::test::awaitTask(services->store.loadDevices()).size(); }) /
-        1e6;
-
+    const auto readStore = [&] {
+        read = vp::test::awaitTask(services->store.loadDevices()).size();
+    };
+    // Warm before it is timed, as the openings after the first are.
+    readStore();
+    double storeMs = 1e300;
     Opening best;
     for (int i = 0; i < (quiet ? 1 : 3); ++i) {
+        storeMs = std::min(storeMs, vp::bench::bestOfNs(1, readStore) / 1e6);
         const std::optional<Opening> opening = openTab(*services, read);
         if (!opening) return std::nullopt;
         best.keepBest(*opening);

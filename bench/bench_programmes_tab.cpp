@@ -5,11 +5,11 @@
 // in the same run: alternated with the openings, each side warm (a read just after the store was
 // written is several times slower than a later one), the best of each kept. The ratio is what
 // sorting and the cards cost over reading the programmes. Then the list is scrolled page by page
-// to its end, each step timed from the scroll to its frame, against the same frame redrawn with
+// to its end, each step timed from before the scroll bar moves (the lazy column makes and deletes
+// the cards inside that call) to its frame drawn, alternated with the same frame redrawn with
 // nothing moved: the longest step says whether anything grows with the list. Prints the times,
 // the ratios and the cards that exist.
 #include "app_services.h"
-#include "best_of.h"
 #include "offscreen.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
@@ -94,9 +94,16 @@ int run(int count)
 
     vp::bench::TabWindow shown;
     vp::ScreenStack *stack = shown.stack;
-    qsizetype read = 0;
+    // The list read is kept until the next read, as the tab keeps the list it shows until the
+    // next opening: both free the last list before they are timed, and read into the memory
+    // it leaves.
+    QList<vp::SavedPlaylist> kept;
     const auto readStore = [&] {
-        read = vp::test::awaitTask(services->store.loadPlaylistsInBackground()).size();
+        kept = {};
+        QElapsedTimer timer;
+        timer.start();
+        kept = vp::test::awaitTask(services->store.loadPlaylistsInBackground());
+        return msSince(timer);
     };
     vp::ProgrammesTab *tab = nullptr;
     const auto openTab = [&] {
@@ -110,8 +117,11 @@ int run(int count)
         timer.start();
         tab = new vp::ProgrammesTab(*services, dialogs);
         stack->push(tab);
-        while (tab->isLoading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // Back as soon as the list is shown, as the reference's wait is: a turn of the loop
+        // with a time limit would go on with the thumbnails that come in meanwhile.
+        QEventLoop shownLoop;
+        QObject::connect(tab, &vp::ProgrammesTab::loaded, &shownLoop, &QEventLoop::quit);
+        if (tab->isLoading()) shownLoop.exec();
         // The first screenful drawn, as the user sees it.
         shown.window.repaint();
         return msSince(timer);
@@ -121,11 +131,12 @@ int run(int count)
     openTab();
     double storeMs = 1e300, tabMs = 1e300;
     for (int round = 0; round < kRounds; ++round) {
-        storeMs = std::min(storeMs, vp::bench::bestOfNs(1, readStore) / 1e6);
+        storeMs = std::min(storeMs, readStore());
         tabMs = std::min(tabMs, openTab());
     }
     const qsizetype cardsAtFirst = tab->findChildren<vp::ProgrammeCard *>().size();
 
+    const qsizetype read = kept.size();
     if (tab->programmes().size() != read) {
         std::fprintf(stderr, "the tab shows %lld programmes, the store holds %lld\n",
                      static_cast<long long>(tab->programmes().size()),
@@ -135,10 +146,9 @@ int run(int count)
 
     QScrollBar *bar =
         tab->findChild<QScrollArea *>(QStringLiteral("programmeList"))->verticalScrollBar();
-    std::vector<double> frames = vp::bench::scrollPageByPage(bar, shown.window);
+    auto [frames, redraws] = vp::bench::scrollAgainstRedraw(bar, shown.window);
     const int pages = int(frames.size());
     const qsizetype cardsAtEnd = tab->findChildren<vp::ProgrammeCard *>().size();
-    std::vector<double> redraws = vp::bench::redrawInPlace(shown.window, std::max(pages, 21));
     std::sort(frames.begin(), frames.end());
     std::sort(redraws.begin(), redraws.end());
 

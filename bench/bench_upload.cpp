@@ -1,10 +1,11 @@
-// Upload of a 1 GiB programme (several media files) to a loopback sink: our multipart upload
-// against curl sending the same files as one multipart form to the same sink, in the same run.
+// Upload of a programme of 256 MiB and then 1 GiB (several media files) to a loopback sink: our
+// multipart upload against curl sending the same files as one multipart form to the same sink,
+// in the same run, alternated.
 // Prints each throughput, their ratio, and for each side the peak resident size of its whole
 // process and how much of it the upload added: ours over the benchmark's resident size just
 // before, curl's over the peak of the same curl sending the manifest alone.
 //
-//     bench_upload [total MiB, default 1024] [files, default 8]
+//     bench_upload [total MiB, default 256 then 1024] [files, default 8]
 //
 // The sink is this program started again with --sink, in its own process, so that neither its
 // buffers nor its memory count for either client.
@@ -162,24 +163,17 @@ Run runCurl(const QString &port, const QString &manifest,
     return {child.seconds, child.peakKiB, 0, child.ok};
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Uploads `totalMiB` in `fileCount` files both ways, alternated; prints the figures. False when a
+// run failed.
+bool compare(const QString &port, qint64 totalMiB, int fileCount)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.value(1) == QLatin1String("--sink")) return runSink();
-
-    const qint64 totalMiB = arguments.size() > 1 ? arguments[1].toLongLong() : 1024;
-    const int fileCount = arguments.size() > 2 ? arguments[2].toInt() : 8;
-
     QTemporaryDir folder;
     QList<vp::PlaylistUploadFile> files;
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (int i = 0; i < fileCount; ++i) {
         const QString path = folder.filePath(QStringLiteral("media_%1.mp4").arg(i + 1));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return 1;
+        if (!file.open(QIODevice::WriteOnly)) return false;
         for (qint64 m = 0; m < totalMiB / fileCount; ++m) {
             QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()),
                                                   block.size() / 4);
@@ -190,18 +184,10 @@ int main(int argc, char **argv)
     const QString manifest = folder.filePath(QStringLiteral("manifest.json"));
     {
         QFile file(manifest);
-        if (!file.open(QIODevice::WriteOnly)) return 1;
+        if (!file.open(QIODevice::WriteOnly)) return false;
         file.write(R"({"version":"bench","items":[]})");
     }
     const double bytes = double(totalMiB / fileCount) * fileCount * 1024 * 1024;
-
-    QProcess sink;
-    sink.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sink")});
-    if (!sink.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "the sink did not start\n");
-        return 1;
-    }
-    const QString port = QString::fromLatin1(sink.readLine().trimmed());
 
     // Alternate and keep each side's best of three: both read the same files from the page cache.
     Run ours, curl;
@@ -212,27 +198,59 @@ int main(int argc, char **argv)
         if (!o.ok || !c.ok || !idle.ok) {
             std::fprintf(stderr, "a run failed (ours %d, curl %d, curl idle %d)\n", o.ok, c.ok,
                          idle.ok);
-            return 1;
+            return false;
         }
         c.growthKiB = c.peakKiB - idle.peakKiB;
         ours.keep(o, round == 0);
         curl.keep(c, round == 0);
     }
-    sink.kill();
-    sink.waitForFinished();
 
     const double mib = bytes / (1024.0 * 1024.0);
-    std::printf("upload of %.0f MiB in %d files to a loopback sink (best of 3)\n", mib, fileCount);
+    std::printf("upload of %.0f MiB in %d files to a loopback sink (best of 3, alternated)\n", mib,
+                fileCount);
     const auto print = [mib](const char *name, const Run &run) {
-        std::printf("  %-9s: %8.1f MiB/s, process peak %6.1f MiB, of which the upload %6.1f MiB\n",
+        std::printf("  %-9s: %8.1f MiB/s, whole-process peak %6.1f MiB, of which the upload "
+                    "%6.1f MiB\n",
                     name, mib / run.seconds, run.peakKiB / 1024.0, run.growthKiB / 1024.0);
     };
     print("DeviceApi", ours);
     print("curl", curl);
-    std::printf("  memory ratio DeviceApi/curl: %.2f process peak, %.2f upload's growth\n",
-                double(ours.peakKiB) / double(curl.peakKiB),
-                double(ours.growthKiB) / double(std::max<qint64>(curl.growthKiB, 1)));
+    std::printf("  memory ratio DeviceApi/curl: %.2f whole-process peak",
+                double(ours.peakKiB) / double(curl.peakKiB));
+    // Below a MiB, curl's growth is its own noise: a ratio to it would say nothing.
+    if (curl.growthKiB >= 1024)
+        std::printf(", %.2f upload's growth\n", double(ours.growthKiB) / double(curl.growthKiB));
+    else
+        std::printf(" (curl's upload adds under 1 MiB)\n");
     std::printf("  throughput ratio DeviceApi/curl: %.2f (goal >= 0.90); memory goal < 64 MiB\n",
                 curl.seconds / ours.seconds);
-    return 0;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.value(1) == QLatin1String("--sink")) return runSink();
+
+    // Two sizes, so that a peak that grows with the upload shows.
+    QList<qint64> sizesMiB = {256, 1024};
+    if (arguments.size() > 1) sizesMiB = {arguments[1].toLongLong()};
+    const int fileCount = arguments.size() > 2 ? arguments[2].toInt() : 8;
+
+    QProcess sink;
+    sink.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sink")});
+    if (!sink.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "the sink did not start\n");
+        return 1;
+    }
+    const QString port = QString::fromLatin1(sink.readLine().trimmed());
+    bool ok = true;
+    for (const qint64 totalMiB : std::as_const(sizesMiB))
+        ok = ok && compare(port, totalMiB, fileCount);
+    sink.kill();
+    sink.waitForFinished();
+    return ok ? 0 : 1;
 }

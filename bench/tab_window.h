@@ -51,6 +51,35 @@ inline std::vector<double> scrollPageByPage(QScrollBar *bar, QWidget &window)
     return frames;
 }
 
+// A scroll page by page and its reference, alternated frame by frame.
+struct ScrollFrames
+{
+    // From the scroll (whose handlers make and release the rows) to the frame drawn, in ms.
+    std::vector<double> steps;
+    // The frame just drawn, drawn again the same way with nothing moved, in ms.
+    std::vector<double> redraws;
+};
+
+// Scrolls `bar` page by page from its top to its end as scrollPageByPage does, each step followed
+// by the same frame drawn again with nothing moved: the measure and its reference alternate, on
+// the same rows, each as warm as the other.
+inline ScrollFrames scrollAgainstRedraw(QScrollBar *bar, QWidget &window)
+{
+    ScrollFrames frames;
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
+        QElapsedTimer step;
+        step.start();
+        bar->setValue(value);
+        settleAndDraw(window);
+        frames.steps.push_back(double(step.nsecsElapsed()) / 1e6);
+        QElapsedTimer redraw;
+        redraw.start();
+        settleAndDraw(window);
+        frames.redraws.push_back(double(redraw.nsecsElapsed()) / 1e6);
+    }
+    return frames;
+}
+
 // The reference of a scroll: `count` frames of `window` drawn the same way with nothing moved,
 // in milliseconds.
 inline std::vector<double> redrawInPlace(QWidget &window, int count)

@@ -245,6 +245,30 @@ TEST_F(LegalDocumentsTabTest, FoldersSearchAndOpeningThem)
     EXPECT_FALSE(editor->isDirty()) << "opening folders and searching change nothing";
 }
 
+TEST_F(LegalDocumentsTabTest, ARowFollowsItsTitleWhenItWrapsAndWhenItNoLongerDoes)
+{
+    openBoard(smallBoard());
+    openAll()->click();
+    // The line of the card that holds the row shown now: a row left behind by a redraw is hidden
+    // until it is deleted.
+    const auto lineHeight = [&] {
+        for (QWidget *row : page->findChildren<QWidget *>(u"legalDocument_d1"_s)) {
+            if (!row->parentWidget()->isHidden()) return row->parentWidget()->height();
+        }
+        return -1;
+    };
+    const int oneLine = lineHeight();
+    ASSERT_GT(oneLine, 0);
+    const auto retitle = [&](const QString &title) {
+        editor->changed([&] { editor->board().documents.first().title = title; });
+        test::runQueuedEvents();
+    };
+    retitle(u"Arrêté municipal portant réglementation "_s.repeated(8));
+    EXPECT_GT(lineHeight(), oneLine);
+    retitle(u"Arrêté du maire"_s);
+    EXPECT_EQ(lineHeight(), oneLine);
+}
+
 TEST_F(LegalDocumentsTabTest, StatesAroundMidnightWithAndWithoutKeepingExpiredDocuments)
 {
     struct Case

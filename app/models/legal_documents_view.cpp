@@ -22,21 +22,35 @@ QString plural(int count)
 
 } // namespace
 
+const QString &LegalTitleFolds::of(const QString &title)
+{
+    // A board holds no more titles than fit in memory twice; past that many, the folds of titles
+    // long gone are dropped rather than kept.
+    constexpr qsizetype kMostKept = 200'000;
+    auto found = m_folded.constFind(title);
+    if (found != m_folded.cend()) return *found;
+    if (m_folded.size() >= kMostKept) m_folded.clear();
+    return *m_folded.insert(title, LegalPicto::plain(title));
+}
+
 LegalDocumentSearch::LegalDocumentSearch(const QString &typed)
     : m_shown(typed.trimmed()), m_query(LegalPicto::plain(m_shown))
 {}
 
-bool LegalDocumentSearch::matches(const LegalDocument &document) const
+bool LegalDocumentSearch::matches(const LegalDocument &document, LegalTitleFolds *folds) const
 {
-    return !active() || LegalPicto::plain(document.title).contains(m_query);
+    if (!active()) return true;
+    return (folds ? folds->of(document.title) : LegalPicto::plain(document.title))
+        .contains(m_query);
 }
 
 LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QString &typedSearch,
-                                       const QSet<QString> &expanded, const QDateTime &now)
+                                       const QSet<QString> &expanded, const QDateTime &now,
+                                       LegalTitleFolds *folds)
     : m_board(board), m_search(typedSearch), m_expanded(expanded), m_now(now), m_index(board)
 {
     for (const LegalDocument &document : m_board.documents) {
-        if (!m_search.matches(document)) continue;
+        if (!m_search.matches(document, folds)) continue;
         m_docs[document.rubricId].append(&document);
         ++m_matches;
     }

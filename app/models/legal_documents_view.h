@@ -12,6 +12,17 @@
 
 namespace vp {
 
+// Titles as the search compares them, kept by whoever searches the same documents again and
+// again (the documents page, at each keystroke): each title is folded once.
+class LegalTitleFolds
+{
+  public:
+    const QString &of(const QString &title);
+
+  private:
+    QHash<QString, QString> m_folded;
+};
+
 // The search of the documents tab: titles only, without case or French accents.
 class LegalDocumentSearch
 {
@@ -20,8 +31,9 @@ class LegalDocumentSearch
 
     // A text of spaces only is no search.
     bool active() const { return !m_query.isEmpty(); }
-    // Every document matches while no search is active.
-    bool matches(const LegalDocument &document) const;
+    // Every document matches while no search is active. The title's fold is taken from `folds`
+    // when given.
+    bool matches(const LegalDocument &document, LegalTitleFolds *folds = nullptr) const;
     // The text as typed, trimmed: what the no-match line quotes.
     const QString &shown() const { return m_shown; }
 
@@ -38,8 +50,10 @@ class LegalDocumentSearch
 class LegalDocumentsView
 {
   public:
+    // `folds`, when given, keeps the titles' folds from one view to the next.
     LegalDocumentsView(const LegalBoardConfig &board, const QString &typedSearch,
-                       const QSet<QString> &expanded, const QDateTime &now);
+                       const QSet<QString> &expanded, const QDateTime &now,
+                       LegalTitleFolds *folds = nullptr);
 
     const LegalDocumentSearch &search() const { return m_search; }
     const QDateTime &now() const { return m_now; }

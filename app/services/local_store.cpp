@@ -391,30 +391,51 @@ void LocalStore::setLastQueueDeviceId(const QString &deviceId)
     guarded([&] { m_preferences.setString(lastQueueDeviceKey, deviceId); });
 }
 
+namespace {
+
+using ListTexts = std::array<std::optional<QString>, 3>;
+
+// The stored texts of the three lists, in the order programmes, players, schedules. The store's
+// own failures (PreferencesError) are not about one list: they go through, as a LocalStoreError.
+ListTexts readListTexts(Preferences &preferences)
+{
+    return guarded([&] {
+        return std::array{preferences.getString(LocalStore::playlistsKey),
+                          preferences.getString(LocalStore::devicesKey),
+                          preferences.getString(LocalStore::schedulesKey)};
+    });
+}
+
+QList<LocalStore::UnreadableList> unreadableOf(const ListTexts &texts, const QDateTime &now)
+{
+    QList<LocalStore::UnreadableList> found;
+    const auto check = [&](const auto &form, const std::optional<QString> &text) {
+        const auto outcome = parseToOutcome(form, text);
+        if (const auto *failure = std::get_if<QString>(&outcome))
+            found.append({form.key, *failure});
+    };
+    check(playlistForm(now), texts[0]);
+    check(deviceForm(), texts[1]);
+    check(scheduleForm(now), texts[2]);
+    return found;
+}
+
+} // namespace
+
 QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
 {
-    // The store's own failures (PreferencesError) are not about one list: they go through.
-    std::array<std::optional<QString>, 3> texts = guarded([&] {
-        return std::array{m_preferences.getString(playlistsKey),
-                          m_preferences.getString(devicesKey),
-                          m_preferences.getString(schedulesKey)};
-    });
-    const QDateTime now = m_clock.now();
+    ListTexts texts = readListTexts(m_preferences);
     // Nothing of the store is used past this point: the caller may be gone when the lists are
     // parsed.
-    QFuture<QList<UnreadableList>> checking = QtConcurrent::run([texts = std::move(texts), now] {
-        QList<UnreadableList> found;
-        const auto check = [&](const auto &form, const std::optional<QString> &text) {
-            const auto outcome = parseToOutcome(form, text);
-            if (const auto *failure = std::get_if<QString>(&outcome))
-                found.append({form.key, *failure});
-        };
-        check(playlistForm(now), texts[0]);
-        check(deviceForm(), texts[1]);
-        check(scheduleForm(now), texts[2]);
-        return found;
-    });
+    QFuture<QList<UnreadableList>> checking = QtConcurrent::run(
+        [texts = std::move(texts), now = m_clock.now()] { return unreadableOf(texts, now); });
     co_return co_await std::move(checking);
+}
+
+QList<LocalStore::UnreadableList> LocalStore::unreadableListsIn(Preferences &reader,
+                                                                const QDateTime &now)
+{
+    return unreadableOf(readListTexts(reader), now);
 }
 
 QString LocalStore::setAsideList(const QString &key, const QString &folder)

@@ -108,6 +108,12 @@ class LocalStore
     // Fails with a LocalStoreError only when the store itself cannot be read. The lists are
     // read at once and parsed on a worker thread.
     QCoro::Task<QList<UnreadableList>> findUnreadableLists();
+    // The same lists, read from `reader` and parsed on the calling thread, any thread that
+    // `reader` may be used on; `now` dates the programmes stored without a date. Fails with a
+    // LocalStoreError only when `reader` cannot be read.
+    static QList<UnreadableList> unreadableListsIn(Preferences &reader, const QDateTime &now);
+    // The time the store dates undated programmes with.
+    QDateTime now() const { return m_clock.now(); }
 
     // Rescues an unreadable list so the user can go on: its stored text is written, as it is,
     // to a new owner-only file in `folder` whose name says which list and when (the clock's

@@ -2,10 +2,15 @@
 
 #include "platform/clock.h"
 #include "platform/preferences_file.h"
+#include "platform/sqlite_preferences.h"
 #include "services/local_store.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace vp {
 
@@ -31,6 +36,32 @@ StoreCheck found(StoreCheck::Problem problem, const QString &message)
     return check;
 }
 
+// What the look at the file found: damage, a failure to read the lists, or the lists that
+// cannot be read.
+struct FileCheck
+{
+    std::optional<PreferencesError> damage;
+    std::optional<QString> failure;
+    QList<LocalStore::UnreadableList> lists;
+};
+
+FileCheck checkFile(const QString &path, const QDateTime &now)
+{
+    FileCheck checked;
+    try {
+        SqlitePreferences reader(path);
+        checked.damage = reader.checkIntegrity();
+        if (!checked.damage) checked.lists = LocalStore::unreadableListsIn(reader, now);
+    } catch (const PreferencesError &error) {
+        // The file opened a moment ago on the window's thread: what fails now is reported as
+        // the check's own failures are.
+        checked.damage = error;
+    } catch (const LocalStoreError &error) {
+        checked.failure = error.message();
+    }
+    return checked;
+}
+
 } // namespace
 
 QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &store)
@@ -47,11 +78,6 @@ QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &st
                 co_return found(Problem::Unavailable, failure->message());
             }
         }
-        if (const auto damage = file->checkIntegrity()) {
-            const bool damaged = damage->problem() == PreferencesError::Problem::Damaged;
-            co_return found(damaged ? Problem::Damaged : Problem::Unavailable,
-                            damage->message() + (damaged ? damagedOffer : QString()));
-        }
     }
     // What is needed of the file once the lists are parsed is taken now: the services may be
     // gone by then.
@@ -59,10 +85,24 @@ QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &st
     const bool readOnly = file && file->isReadOnly();
     const QString path = file ? file->path() : QString();
     QList<LocalStore::UnreadableList> lists;
-    try {
-        lists = co_await store.findUnreadableLists();
-    } catch (const LocalStoreError &error) {
-        co_return found(Problem::Unavailable, error.message());
+    if (file) {
+        // The check and the lists read the whole file: on a worker, with a connection of its
+        // own (the window's stays on the window's thread), so that the window answers meanwhile.
+        QFuture<FileCheck> checking = QtConcurrent::run(checkFile, path, store.now());
+        FileCheck checked = co_await std::move(checking);
+        if (const auto &damage = checked.damage) {
+            const bool damaged = damage->problem() == PreferencesError::Problem::Damaged;
+            co_return found(damaged ? Problem::Damaged : Problem::Unavailable,
+                            damage->message() + (damaged ? damagedOffer : QString()));
+        }
+        if (checked.failure) co_return found(Problem::Unavailable, *checked.failure);
+        lists = std::move(checked.lists);
+    } else {
+        try {
+            lists = co_await store.findUnreadableLists();
+        } catch (const LocalStoreError &error) {
+            co_return found(Problem::Unavailable, error.message());
+        }
     }
     if (readOnly) {
         QString message =

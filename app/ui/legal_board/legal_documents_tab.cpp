@@ -305,7 +305,7 @@ void LegalDocumentsTab::refresh()
 
     // One reading of the clock: every state and count of this redraw agrees with the others.
     const LegalDocumentsView view(board, typed, editor().viewState().expandedRubrics,
-                                  editor().services().clock->now());
+                                  editor().services().clock->now(), &m_titleFolds);
     m_openAll->setText(view.openAllLabel());
     m_openAll->setEnabled(view.openAllEnabled());
 
@@ -348,10 +348,12 @@ void LegalDocumentsTab::refresh()
             listing->lines.append(line);
         }
         line.kind = Line::Document;
-        for (const LegalDocument *document : view.docsOf(rubric.id)) {
-            line.document = *document;
-            line.state = view.stateOf(*document);
-            listing->lines.append(line);
+        const QList<const LegalDocument *> documents = view.docsOf(rubric.id);
+        listing->lines.reserve(listing->lines.size() + documents.size());
+        for (const LegalDocument *document : documents) {
+            Line &added = listing->lines.emplaceBack(line);
+            added.document = *document;
+            added.state = view.stateOf(*document);
         }
     };
     for (const LegalRubric *home : view.shownFolders()) {
@@ -468,6 +470,7 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
     for (auto *measured : {&m_titleHeights, &m_subtitleHeights}) {
         if (measured->size() > kMostMeasured) measured->clear();
     }
+    if (m_documentHeights.size() > kMostMeasured) m_documentHeights.clear();
     const auto wrapped = [](QHash<std::pair<int, QString>, int> &measured,
                             const QFontMetrics &metrics, int room, const QString &text) {
         auto found = measured.find({room, text});
@@ -498,6 +501,18 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
         case Listing::Line::Document: {
             const LegalDocument &document = line.document;
             const int room = textWidth(document, line.state, folder.sub);
+            // Most documents are as they were at the last keystroke: their height is kept by
+            // the width their texts wrap in and their id, along with what it depends on. Both
+            // widths a page takes, with and without its scroll bar, are kept: a search that
+            // shortens the list enough takes the bar away.
+            const QDate published = document.publishedAt.date();
+            MeasuredDocument &measured = m_documentHeights[{room, document.id}];
+            if (measured.height > 0 && measured.sizeBytes == document.sizeBytes &&
+                measured.published == published && measured.lastDay == document.lastDay &&
+                measured.title == document.title) {
+                height += measured.height;
+                break;
+            }
             const std::pair texts(
                 std::min(titleMost, wrapped(m_titleHeights, *titleMetrics, room, document.title)),
                 wrapped(m_subtitleHeights, *subtitleMetrics, room,
@@ -512,7 +527,9 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
                 subtitle->setFixedHeight(texts.second);
                 found = rowHeightsByTexts.emplace(texts, row->sizeHint().height()).first;
             }
-            height += dividerHeight + kLineGap + found->second;
+            measured = {document.title, published, document.lastDay, document.sizeBytes,
+                        dividerHeight + kLineGap + found->second};
+            height += measured.height;
             break;
         }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/legal_document.h"
+#include "models/legal_documents_view.h"
 #include "ui/legal_board/legal_board_editing.h"
 
 #include <qcoro/qcorotask.h>
@@ -68,6 +69,20 @@ class LegalDocumentsTab : public LegalBoardPage
     // in and their text: a keystroke in the search lists thousands of them again, which are
     // measured once.
     QHash<std::pair<int, QString>, int> m_titleHeights;
+    // A document's line as last measured, and what its height depends on besides the kind of
+    // line and the width: a keystroke lists thousands of documents whose texts did not change.
+    struct MeasuredDocument
+    {
+        QString title;
+        QDate published;
+        std::optional<QDate> lastDay;
+        qint64 sizeBytes = -1;
+        int height = 0;
+    };
+    // By the width the texts wrap in and the document's id.
+    QHash<std::pair<int, QString>, MeasuredDocument> m_documentHeights;
+    // The titles as the search compares them, folded once.
+    LegalTitleFolds m_titleFolds;
     QHash<std::pair<int, QString>, int> m_subtitleHeights;
 };
 

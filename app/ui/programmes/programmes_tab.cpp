@@ -40,6 +40,8 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vp {
 
@@ -104,11 +106,30 @@ QCoro::Task<QString> chooseAction(QWidget *context, bool social)
     co_return chosen.value_or(QString());
 }
 
+// Most recently changed first, programmes changed at the same time in stored order. Each date is
+// turned into a number once: a local time's conversion costs far more than the comparison, and a
+// sort of thousands of programmes would make it hundreds of thousands of times.
+void sortMostRecentFirst(QList<SavedPlaylist> &programmes)
+{
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(programmes.size());
+    for (qsizetype i = 0; i < programmes.size(); ++i)
+        order.emplace_back(-programmes.at(i).updatedAt.toMicrosSinceEpoch(), i);
+    std::sort(order.begin(), order.end());
+    QList<SavedPlaylist> sorted;
+    sorted.reserve(programmes.size());
+    for (const auto &[time, index] : order)
+        sorted.append(std::move(programmes[index]));
+    programmes = std::move(sorted);
+}
+
 } // namespace
 
 ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
+    // The store is parsed on a worker while the tab is built.
+    QCoro::Task<QList<SavedPlaylist>> firstRead = m_services.store.loadPlaylistsInBackground();
     setObjectName(QStringLiteral("programmesTab"));
     const ColorScheme &scheme = appColorScheme();
     auto *layout = new QVBoxLayout(this);
@@ -191,12 +212,17 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
     footer->addWidget(addButton);
     layout->addLayout(footer);
 
-    load();
+    showRead(std::move(firstRead));
 }
 
 ProgrammesTab::~ProgrammesTab() = default;
 
 QCoro::Task<> ProgrammesTab::load()
+{
+    return showRead(m_services.store.loadPlaylistsInBackground());
+}
+
+QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<SavedPlaylist>> reading)
 {
     QPointer<ProgrammesTab> self(this);
     // Reads overlap now that the list is parsed away from the window: only the last one started
@@ -206,15 +232,12 @@ QCoro::Task<> ProgrammesTab::load()
     QList<SavedPlaylist> programmes;
     QString failure;
     try {
-        programmes = co_await m_services.store.loadPlaylistsInBackground();
+        programmes = co_await std::move(reading);
     } catch (const UserError &error) {
         failure = error.message();
     }
     if (!stillShown(self) || read != m_reads) co_return;
-    std::stable_sort(programmes.begin(), programmes.end(),
-                     [](const SavedPlaylist &a, const SavedPlaylist &b) {
-                         return a.updatedAt.toMicrosSinceEpoch() > b.updatedAt.toMicrosSinceEpoch();
-                     });
+    sortMostRecentFirst(programmes);
     m_programmes = programmes;
     m_loading = false;
     rebuildList();

@@ -65,6 +65,8 @@ class ProgrammesTab : public QWidget
     void actionFinished();
 
   private:
+    // Shows the list `reading` gives, unless a later read was started meanwhile.
+    QCoro::Task<> showRead(QCoro::Task<QList<SavedPlaylist>> reading);
     void rebuildList();
     // The height of a card with or without preview strip, measured once.
     int cardHeight(bool withItems);
