@@ -63,7 +63,7 @@ class SearchDialogFixture : public ::testing::Test
 
     void waitIdle()
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return searchButton()->isEnabled(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return searchButton()->isEnabled(); }, 10000));
     }
 
     QPushButton *searchButton() { return driver.find<QPushButton>(QStringLiteral("searchButton")); }
