@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kItems = 20;
 constexpr int kPhotos = 60;
-constexpr int kRounds = 5;
 
 QStringList writePhotos(const QString &folder)
 {
@@ -98,8 +98,15 @@ int run(int count)
     // next opening: both free the last list before they are timed, and read into the memory
     // it leaves.
     QList<vp::SavedPlaylist> kept;
+    // What the last opening or read left for later (an object deleted a turn later, work on
+    // a worker) is done before the next is timed.
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
+    };
     const auto readStore = [&] {
         kept = {};
+        settle();
         QElapsedTimer timer;
         timer.start();
         kept = vp::test::awaitTask(services->store.loadPlaylistsInBackground());
@@ -113,6 +120,7 @@ int run(int count)
             vp::PictureReader::shared().waitForWorker();
         }
         vp::PictureReader::shared().clear();
+        settle();
         QElapsedTimer timer;
         timer.start();
         tab = new vp::ProgrammesTab(*services, dialogs);
@@ -129,8 +137,10 @@ int run(int count)
     // Both warm before either is timed.
     readStore();
     openTab();
+    // More rounds where a round is short: the machine's noise weighs more on a short time.
+    const int rounds = count <= 1000 ? 15 : 5;
     double storeMs = 1e300, tabMs = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         storeMs = std::min(storeMs, readStore());
         tabMs = std::min(tabMs, openTab());
     }
@@ -153,7 +163,7 @@ int run(int count)
     std::sort(redraws.begin(), redraws.end());
 
     std::printf("%d programmes of %d photos (store on disk), best of %d alternated\n", count,
-                kItems, kRounds);
+                kItems, rounds);
     std::printf("  the tab's read of the store:  %8.1f ms\n", storeMs);
     std::printf("  programmes tab, first frame:  %8.1f ms  (x%.2f the read)\n", tabMs,
                 tabMs / storeMs);
@@ -178,8 +188,11 @@ int main(int argc, char **argv)
 {
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    for (const int count : {250, 4000}) {
-        if (const int failed = run(count)) return failed;
+    // A size given on the command line runs that size alone (for a profiler).
+    QList<int> counts = {250, 4000};
+    if (argc > 1) counts = {QString::fromLocal8Bit(argv[1]).toInt()};
+    for (const int count : counts) {
+        if (count <= 0 || run(count)) return 1;
     }
     return 0;
 }

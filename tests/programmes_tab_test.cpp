@@ -222,18 +222,25 @@ TEST_F(ProgrammesTabTest, ListsMostRecentFirstOrSaysThereIsNone)
                              "haut)."));
     delete empty;
 
+    // Days, minutes and microseconds apart; two changed at the same time keep their stored order.
     const QDateTime base(QDate(2025, 1, 1), QTime(8, 0));
+    SavedPlaylist later = programmeOf(QStringLiteral("f"), QStringLiteral("Plus tard"), 0, base);
+    later.updatedAt = PreciseDateTime(base, 7);
     storeProgrammes(
-        {programmeOf(QStringLiteral("a"), QStringLiteral("Ancien"), 1, base),
+        {programmeOf(QStringLiteral("a"), QStringLiteral("Ancien"), 1, base.addDays(-1)),
          programmeOf(QStringLiteral("b"), QStringLiteral("Récent"), 1, base.addDays(3)),
-         programmeOf(QStringLiteral("c"), QStringLiteral("Milieu"), 1, base.addDays(1))});
+         programmeOf(QStringLiteral("c"), QStringLiteral("Milieu"), 1, base.addSecs(60)),
+         programmeOf(QStringLiteral("d"), QStringLiteral("Même heure 1"), 1, base), later,
+         programmeOf(QStringLiteral("e"), QStringLiteral("Même heure 2"), 1, base)});
     ProgrammesTab *tab = openTab();
     QStringList names;
     for (const SavedPlaylist &playlist : tab->programmes())
         names << playlist.name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Récent"), QStringLiteral("Milieu"),
-                                  QStringLiteral("Ancien")}));
-    EXPECT_EQ(tab->findChildren<ProgrammeCard *>().size(), 3);
+                                  QStringLiteral("Plus tard"), QStringLiteral("Même heure 1"),
+                                  QStringLiteral("Même heure 2"), QStringLiteral("Ancien")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(tab->findChildren<ProgrammeCard *>().size(), 6);
     // Without the publishing part, its button is not offered.
     EXPECT_FALSE(tab->findChild<QWidget *>(QStringLiteral("socialAccountsButton"))->isVisible());
 }

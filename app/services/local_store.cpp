@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <variant>
 
 namespace vp {
@@ -250,6 +251,19 @@ void writeOwnerOnly(const QString &path, const QString &text)
 // what keeps changes of one list from overlapping inside this program (the store's transaction
 // covers other programs).
 
+LocalStore::LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock)
+    : m_preferences(preferences), m_keys(keys), m_clock(clock),
+      m_parsing(std::make_unique<QThreadPool>())
+{
+    m_parsing->setMaxThreadCount(1);
+    m_parsing->setExpiryTimeout(-1);
+}
+
+LocalStore::~LocalStore()
+{
+    m_parsing->waitForDone();
+}
+
 QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
 {
     co_return guarded([&] { return load(m_preferences, playlistForm(m_keys, m_clock.now())); });
@@ -260,13 +274,16 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
     std::optional<QString> text = guarded([&] { return m_preferences.getString(playlistsKey); });
     if (!text || text->isEmpty()) co_return {};
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    QFuture<Parsed<SavedPlaylist>> parsing =
-        QtConcurrent::run([text = std::move(text), now = m_clock.now()] {
-            return parseToOutcome(playlistForm(now), text);
+    // The list is handed over, not copied: a future keeps its result until its watcher is
+    // deleted, a turn of the event loop later, and would be the list's last owner once the
+    // caller replaced or dropped it.
+    QFuture<std::shared_ptr<Parsed<SavedPlaylist>>> parsing =
+        QtConcurrent::run(m_parsing.get(), [text = std::move(text), now = m_clock.now()] {
+            return std::make_shared<Parsed<SavedPlaylist>>(parseToOutcome(playlistForm(now), text));
         });
-    Parsed<SavedPlaylist> outcome = co_await std::move(parsing);
-    if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
-    co_return std::get<QList<SavedPlaylist>>(std::move(outcome));
+    const std::shared_ptr<Parsed<SavedPlaylist>> outcome = co_await std::move(parsing);
+    if (const auto *failure = std::get_if<QString>(outcome.get())) throw LocalStoreError(*failure);
+    co_return std::get<QList<SavedPlaylist>>(std::move(*outcome));
 }
 
 QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)
@@ -427,8 +444,10 @@ QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
     ListTexts texts = readListTexts(m_preferences);
     // Nothing of the store is used past this point: the caller may be gone when the lists are
     // parsed.
-    QFuture<QList<UnreadableList>> checking = QtConcurrent::run(
-        [texts = std::move(texts), now = m_clock.now()] { return unreadableOf(texts, now); });
+    QFuture<QList<UnreadableList>> checking =
+        QtConcurrent::run(m_parsing.get(), [texts = std::move(texts), now = m_clock.now()] {
+            return unreadableOf(texts, now);
+        });
     co_return co_await std::move(checking);
 }
 

@@ -13,9 +13,11 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -62,9 +64,9 @@ class LocalStore
 
     // `keys` are handed to the programme writer (items write the current keys); `clock` dates a
     // stored programme that has no date. All three must outlive the store.
-    LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock)
-        : m_preferences(preferences), m_keys(keys), m_clock(clock)
-    {}
+    LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock);
+    // Waits for a list being parsed.
+    ~LocalStore();
 
     QCoro::Task<QList<SavedPlaylist>> loadPlaylists();
     // The same list, its stored text read at once and parsed on a worker thread, the long part
@@ -127,6 +129,11 @@ class LocalStore
     Preferences &m_preferences;
     const ApiKeys &m_keys;
     const Clock &m_clock;
+    // The one thread the lists are parsed on. A list of thousands of programmes takes hundreds of
+    // megabytes: parsed always on the same thread, the next read reuses the memory the last one
+    // gave back, where another thread of a shared pool would take fresh memory from the system
+    // and wait on its page faults, three to four times as long.
+    std::unique_ptr<QThreadPool> m_parsing;
 };
 
 } // namespace vp

@@ -9,6 +9,7 @@
 #include "ui/kit/picture_reader.h"
 #include "utils/color_hex.h"
 
+#include <QCache>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -142,13 +143,12 @@ void paintPlaceholder(QPainter &painter, const ThumbnailDrawing &drawing, qreal 
     drawIcon(painter, square, drawing.icon, clamped(0.5 * size, 14, 28), ink);
 }
 
-// The square's content before clipping; `side` is the size in device pixels.
-void paintContent(QPainter &painter, const ThumbnailDrawing &drawing, qreal size, int side,
-                  const QDateTime &now, PictureReader &cache)
+// The square's content before clipping, `picture` being the drawing's picture when it can be
+// shown.
+void paintContent(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
+                  const QDateTime &now, const QImage &picture)
 {
     const QRectF square(0, 0, size, size);
-    const QImage picture =
-        drawing.picturePath ? cache.square(*drawing.picturePath, side) : QImage();
     switch (drawing.style) {
     case Style::placeholder:
         paintPlaceholder(painter, drawing, size);
@@ -234,11 +234,11 @@ void ItemThumbnail::paintEvent(QPaintEvent *)
     // Composed once and kept: a long list scrolls by laying these down, not by drawing them.
     const qreal ratio = devicePixelRatioF();
     if (m_composed.isNull() || m_composed.devicePixelRatio() != ratio) {
-        m_composed = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_composed.setDevicePixelRatio(ratio);
-        m_composed.fill(Qt::transparent);
-        QPainter composing(&m_composed);
-        paint(composing, m_drawing, m_size, m_clock.now(), PictureReader::shared());
+        const int side = qMax(1, qCeil(m_size * ratio));
+        const QImage picture = m_drawing.picturePath
+                                   ? PictureReader::shared().square(*m_drawing.picturePath, side)
+                                   : QImage();
+        m_composed = picture.isNull() ? withoutPicture(ratio) : composed(ratio, picture);
     }
     painter.drawImage(0, 0, m_composed);
 }
@@ -300,6 +300,15 @@ void ItemThumbnail::paint(QPainter &painter, const ThumbnailDrawing &drawing, qr
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int side = qMax(1, qCeil(size * ratio));
+    paintWith(painter, drawing, size, now,
+              drawing.picturePath ? cache.square(*drawing.picturePath, side) : QImage());
+}
+
+void ItemThumbnail::paintWith(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
+                              const QDateTime &now, const QImage &picture)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int side = qMax(1, qCeil(size * ratio));
 
     // The content is drawn on its own layer, then laid through the clip shape as a brush, so the
     // rounded and circular edges come out antialiased.
@@ -310,7 +319,7 @@ void ItemThumbnail::paint(QPainter &painter, const ThumbnailDrawing &drawing, qr
         QPainter content(&layer);
         content.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                QPainter::SmoothPixmapTransform);
-        paintContent(content, drawing, size, side, now, cache);
+        paintContent(content, drawing, size, now, picture);
     }
 
     painter.save();
@@ -331,6 +340,38 @@ void ItemThumbnail::paint(QPainter &painter, const ThumbnailDrawing &drawing, qr
         painter.drawPath(shape);
     }
     painter.restore();
+}
+
+QImage ItemThumbnail::composed(qreal ratio, const QImage &picture) const
+{
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter composing(&image);
+    paintWith(composing, m_drawing, m_size, m_clock.now(), picture);
+    return image;
+}
+
+QImage ItemThumbnail::withoutPicture(qreal ratio) const
+{
+    // Without its picture (none, not decoded yet, or unreadable), a drawing looks the same in
+    // every thumbnail of its kind: a list's first frame draws each once.
+    static QCache<QString, QImage> drawn(64);
+    const auto colour = [](const std::optional<QColor> &c) {
+        return c ? QString::number(c->rgba(), 16) : QString();
+    };
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4|%5|%6x%7|%8")
+            .arg(int(m_drawing.style))
+            .arg(m_drawing.icon, colour(m_drawing.background), colour(m_drawing.foreground))
+            .arg(int(m_drawing.clip))
+            .arg(width())
+            .arg(height())
+            .arg(m_size * ratio);
+    if (const QImage *image = drawn.object(key)) return *image;
+    const QImage image = composed(ratio, QImage());
+    drawn.insert(key, new QImage(image));
+    return image;
 }
 
 QImage ItemThumbnail::render(const PlaylistItem &item, int size, bool round, const QDateTime &now,

@@ -76,6 +76,13 @@ class ItemThumbnail : public QWidget
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    // Draws `drawing` with `picture`, the drawing's picture when it can be shown.
+    static void paintWith(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
+                          const QDateTime &now, const QImage &picture);
+    // The widget's image at `ratio` device pixels a pixel.
+    QImage composed(qreal ratio, const QImage &picture) const;
+    QImage withoutPicture(qreal ratio) const;
+
     ThumbnailDrawing m_drawing;
     QImage m_composed;
     qreal m_size;

@@ -160,16 +160,19 @@ void LazyColumn::refreshHeights()
     }
 }
 
-void LazyColumn::fill()
+void LazyColumn::fill(bool wholeBand)
 {
     if (m_heights.isEmpty()) return;
     // A viewport taller than its window is a passing state, such as a dialog shown at the full
     // height of its content before it is placed: no more is made than the window can show.
-    const int page = std::max(std::min(m_viewport->height(), window()->height()), kLeastBand);
+    const int shown = std::min(m_viewport->height(), window()->height());
+    const int page = std::max(shown, kLeastBand);
     // How far the top of the viewport is below this column's top.
     int shownTop = 0;
     for (const QWidget *w = this; w && w != m_viewport; w = w->parentWidget())
         shownTop -= w->y();
+    // Before the viewport is laid out, its height says nothing: all of the band is made.
+    wholeBand = wholeBand || shown <= 0;
     const int bandTop = shownTop - page;
     const int bandBottom = shownTop + 2 * page;
     // The first row that ends below the band's top, and the first that starts below its bottom.
@@ -204,9 +207,15 @@ void LazyColumn::fill()
         widget = nullptr;
     }
     bool madeAny = false;
+    bool leftOut = false;
     for (int i = first; i < last; ++i) {
         QPointer<QWidget> &widget = m_widgets[i];
         if (!widget) {
+            if (!wholeBand &&
+                (m_tops[i] >= shownTop + shown || m_tops[i] + m_heights[i] <= shownTop)) {
+                leftOut = true;
+                continue;
+            }
             widget = m_make(i, this);
             madeAny = madeAny || widget;
         }
@@ -217,6 +226,16 @@ void LazyColumn::fill()
     m_madeFirst = keptFirst;
     m_madeLast = keptLast;
     if (madeAny || m_tabOrderStale) orderTabStops();
+    if (leftOut && !m_bandQueued) {
+        m_bandQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bandQueued = false;
+                fill(true);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 namespace {

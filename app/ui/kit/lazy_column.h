@@ -16,7 +16,9 @@ namespace vp {
 // The content of a vertical scroll area that lists rows of known heights, where only the rows in
 // view and a screenful on each side exist as widgets: a list of thousands of rows costs what a few
 // screenfuls do, to show and to scroll. Rows leaving that band are deleted, and made again by
-// `make` when they come back; the row holding the focus is kept until it loses it.
+// `make` when they come back; the row holding the focus is kept until it loses it. The rows in
+// view are made at once, those around them a turn of the event loop later, so that the frame
+// showing the list does not wait for rows it does not show.
 class LazyColumn : public QWidget
 {
   public:
@@ -59,7 +61,9 @@ class LazyColumn : public QWidget
     // asked while the column was hidden, its width not yet known.
     void refreshHeights();
     void placeRows();
-    void fill();
+    // Makes the rows in view at once; those of the band around them are made too when
+    // `wholeBand`, else a turn of the event loop later, after the frame.
+    void fill(bool wholeBand = false);
     // Puts the Tab stops of the rows made back in the order of the rows, after the last stop
     // before the column: a row made as the list scrolls otherwise joins the end of the window's
     // Tab order.
@@ -84,6 +88,8 @@ class LazyColumn : public QWidget
     int m_madeLast = 0;
     // Kept rows moved: their Tab stops are out of order.
     bool m_tabOrderStale = false;
+    // Rows of the band were left to be made after the frame.
+    bool m_bandQueued = false;
 };
 
 } // namespace vp

@@ -1,10 +1,12 @@
 #include "ui/kit/picture_reader.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
+
+#include <filesystem>
+#include <system_error>
 
 namespace vp {
 
@@ -31,6 +33,16 @@ QImage shaped(QImageReader &reader, const QSize &bounds, PictureShape shape)
     const QImage image = scaledPicture(reader, bounds, PictureFit::cover);
     if (shape == PictureShape::cover || image.isNull()) return image;
     return centreSquare(image, bounds.width());
+}
+
+// When the file was last changed, as a count that only has to differ when it did: read without
+// the local time conversions of QFileInfo::lastModified, which cost more than the rest of a look-up
+// in the cache and come at every thumbnail's first paint.
+qint64 modificationStamp(const QFileInfo &file)
+{
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(file.filesystemFilePath(), error);
+    return error ? 0 : qint64(changed.time_since_epoch().count());
 }
 
 // What decoding the file costs, told by its first bytes: a file no decoder recognises costs
@@ -82,7 +94,7 @@ std::optional<QImage> PictureReader::picture(const QString &path, const QSize &b
                             .arg(int(shape))
                             .arg(bounds.width())
                             .arg(bounds.height())
-                            .arg(file.lastModified().toMSecsSinceEpoch())
+                            .arg(modificationStamp(file))
                             .arg(file.absoluteFilePath());
     if (const QImage *cached = m_images.object(key)) return *cached;
     if (m_pending.contains(key)) return std::nullopt;

@@ -15,6 +15,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/busy_dialog.h"
+#include "ui/kit/free_on_worker.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/snack_bar.h"
@@ -106,21 +107,46 @@ QCoro::Task<QString> chooseAction(QWidget *context, bool social)
     co_return chosen.value_or(QString());
 }
 
-// Most recently changed first, programmes changed at the same time in stored order. Each date is
-// turned into a number once: a local time's conversion costs far more than the comparison, and a
-// sort of thousands of programmes would make it hundreds of thousands of times.
+// When `time` was, in microseconds, as its wall-clock reading: no time-zone look-up.
+qint64 wallClockMicros(const PreciseDateTime &time)
+{
+    if (!time.isValid()) return 0;
+    constexpr qint64 kMicrosPerDay = 86'400'000'000;
+    return time.date().toJulianDay() * kMicrosPerDay +
+           qint64(time.time().msecsSinceStartOfDay()) * 1000 + time.microsecond();
+}
+
+// Most recently changed first, programmes changed at the same time in stored order. A local
+// time's conversion to an instant looks the time zone up each time and costs far more than the
+// comparison: the dates as the store gives them, local times without an offset, are compared by
+// their wall-clock reading, which orders them as their instants do (a time in the hour repeated
+// when clocks go back is always read with the same offset, and one in the hour skipped was moved
+// past it when read). Should any date be of another kind, all are compared as instants.
 void sortMostRecentFirst(QList<SavedPlaylist> &programmes)
 {
+    const bool allLocal = std::all_of(programmes.cbegin(), programmes.cend(), [](const auto &p) {
+        return p.updatedAt.timeSpec() == Qt::LocalTime;
+    });
     std::vector<std::pair<qint64, qsizetype>> order;
     order.reserve(programmes.size());
-    for (qsizetype i = 0; i < programmes.size(); ++i)
-        order.emplace_back(-programmes.at(i).updatedAt.toMicrosSinceEpoch(), i);
+    for (qsizetype i = 0; i < programmes.size(); ++i) {
+        const PreciseDateTime &changed = programmes.at(i).updatedAt;
+        order.emplace_back(-(allLocal ? wallClockMicros(changed) : changed.toMicrosSinceEpoch()),
+                           i);
+    }
     std::sort(order.begin(), order.end());
-    QList<SavedPlaylist> sorted;
-    sorted.reserve(programmes.size());
-    for (const auto &[time, index] : order)
-        sorted.append(std::move(programmes[index]));
-    programmes = std::move(sorted);
+    // Moved into place where they stand: a second list would be freed here, and its memory,
+    // taken on the worker that parsed the store, costs a millisecond to give back there.
+    std::vector<qsizetype> place(order.size());
+    for (qsizetype rank = 0; rank < qsizetype(order.size()); ++rank)
+        place[order[rank].second] = rank;
+    for (qsizetype i = 0; i < qsizetype(place.size()); ++i) {
+        while (place[i] != i) {
+            const qsizetype to = place[i];
+            std::swap(programmes[i], programmes[to]);
+            std::swap(place[i], place[to]);
+        }
+    }
 }
 
 } // namespace
@@ -212,6 +238,9 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
     footer->addWidget(addButton);
     layout->addLayout(footer);
 
+    // Measured while the worker parses: a card is as tall whatever programme it shows.
+    cardHeight(false);
+    cardHeight(true);
     showRead(std::move(firstRead));
 }
 
@@ -238,7 +267,8 @@ QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<SavedPlaylist>> reading)
     }
     if (!stillShown(self) || read != m_reads) co_return;
     sortMostRecentFirst(programmes);
-    m_programmes = programmes;
+    // Thousands of programmes take tens of milliseconds to free.
+    freeOnWorker(std::exchange(m_programmes, std::move(programmes)));
     m_loading = false;
     rebuildList();
     if (!failure.isEmpty()) showAlert(this, QStringLiteral("Lecture impossible"), failure);

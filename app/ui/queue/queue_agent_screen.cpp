@@ -9,6 +9,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/free_on_worker.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/loading_body.h"
 #include "ui/kit/material_icons.h"
@@ -35,7 +36,6 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 #include <utility>
@@ -68,14 +68,6 @@ template <typename Shown> void showOutside(Shown *label, const QString &text, in
     label->setText(shown);
     label->setToolTip(shown.size() < clean.size() ? cutWithEllipsis(clean, kTooltipText)
                                                   : QString());
-}
-
-// A state of megabytes takes tens of milliseconds to free: a replaced one goes on a worker.
-void freeLater(std::optional<QueueState> state)
-{
-    if (!state) return;
-    // The task, and the state it holds, is deleted on the worker once run.
-    QFuture<void> freeing = QtConcurrent::run([state = std::move(*state)] {});
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
@@ -316,7 +308,8 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
         }
     }
     if (changed) showState();
-    freeLater(std::move(replaced));
+    // A state of megabytes takes tens of milliseconds to free: a replaced one goes on a worker.
+    if (replaced) freeOnWorker(std::move(*replaced));
     if (!quiet) setBusy(false);
 }
 
