@@ -631,7 +631,8 @@ TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
         SCOPED_TRACE(c.windowWidth);
         scroll->verticalScrollBar()->setValue(40);
         d.window()->resize(c.windowWidth, 800);
-        ASSERT_EVENTUALLY(firstRow() == c.columns, 5000);
+        // The rows around the view come a turn after those in it.
+        ASSERT_EVENTUALLY(firstRow() == c.columns && cards().size() == all.size(), 5000);
         QStringList now = cards();
         QStringList before = all;
         now.sort();

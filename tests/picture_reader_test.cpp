@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -77,6 +78,22 @@ TEST(PictureReader, DecodesLargePicturesOnItsWorkerOncePerSize)
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->isNull());
     EXPECT_EQ(ready.count(), 0);
+}
+
+TEST(PictureReader, AFileReplacedUnderItsNameIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString path = saved(dir, u"photo.png"_s, {40, 30});
+    PictureReader reader(1024 * 1024, PictureReader::Decoding::worker);
+    EXPECT_EQ(reader.picture(path, {20, 20}, PictureShape::cover)->size(), QSize(26, 20));
+    saved(dir, u"photo.png"_s, {20, 40});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(reader.picture(path, {20, 20}, PictureShape::cover)->size(), QSize(20, 40));
+    EXPECT_EQ(reader.decodeCount(), 2);
 }
 
 TEST(PictureReader, RefusesFromTheHeaderPicturesBeyondWhatAScreenNeeds)
