@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -235,6 +236,57 @@ TEST(IconBadgeTest, ShadesTheColourTowardsWhiteAndBlack)
     auto *drawing = new QLabel(QStringLiteral("A"));
     IconBadge withChild(QStringLiteral("tv"), QColor(100, 200, 50), 48, drawing);
     EXPECT_EQ(drawing->parentWidget(), &withChild);
+}
+
+// A surface holding a badge, which paints the badge's shadow itself when asked to.
+class BadgeSurface : public QWidget
+{
+  public:
+    BadgeSurface(const QColor &colour, bool paintsShadow)
+        : m_badge(new IconBadge(QStringLiteral("slideshow"), colour, 48, nullptr, this)),
+          m_paintsShadow(paintsShadow)
+    {
+        resize(100, 100);
+        m_badge->move(20, 16);
+        if (paintsShadow) m_badge->leaveShadowToParent();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xF4, 0xF7, 0xFB));
+        if (m_paintsShadow) m_badge->paintShadow(painter);
+    }
+
+  private:
+    IconBadge *m_badge;
+    bool m_paintsShadow;
+};
+
+TEST(IconBadgeTest, AShadowLeftToTheParentLooksAsTheBadgesOwn)
+{
+    for (const QColor &colour : {QColor(100, 200, 50), QColor::fromRgba(0xFFE85D75),
+                                 QColor(20, 30, 200), QColor(0, 0, 0)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        const QImage own = BadgeSurface(colour, false).grab().toImage();
+        const QImage left = BadgeSurface(colour, true).grab().toImage();
+        ASSERT_EQ(own.size(), left.size());
+        int farthest = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                const QRgb a = own.pixel(x, y);
+                const QRgb b = left.pixel(x, y);
+                farthest =
+                    std::max({farthest, std::abs(qRed(a) - qRed(b)),
+                              std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(farthest, 2);
+        // There is a shadow to compare: below the badge, darker than the surface.
+        EXPECT_LT(QColor(left.pixel(44, 16 + 48 + 2)).lightness(),
+                  QColor(left.pixel(44, 98)).lightness());
+    }
 }
 
 TEST(StatusBadgeTest, ShowsColourLabelAndDotOrSpinner)

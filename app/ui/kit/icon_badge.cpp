@@ -1,7 +1,9 @@
 #include "ui/kit/icon_badge.h"
 
 #include "ui/kit/material_icons.h"
+#include "ui/kit/painted_shadow.h"
 
+#include <QCache>
 #include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
 #include <QPainter>
@@ -37,11 +39,9 @@ IconBadge::IconBadge(const QString &icon, const QColor &color, qreal size, QWidg
     setFixedSize(side, side);
 
     auto *shadow = new QGraphicsDropShadowEffect(this);
-    QColor shadowColor = color;
-    shadowColor.setAlphaF(0.28f);
-    shadow->setColor(shadowColor);
-    shadow->setOffset(0, 0.06 * size);
-    shadow->setBlurRadius(0.18 * size);
+    shadow->setColor(shadowColor());
+    shadow->setOffset(shadowOffset());
+    shadow->setBlurRadius(shadowBlur());
     setGraphicsEffect(shadow);
 
     if (m_child) {
@@ -61,6 +61,67 @@ QColor IconBadge::gradientEnd(const QColor &color)
     return mix(color, QColor(0, 0, 0), kShade);
 }
 
+QColor IconBadge::shadowColor() const
+{
+    QColor shadow = m_color;
+    shadow.setAlphaF(0.28f);
+    return shadow;
+}
+
+QPointF IconBadge::shadowOffset() const
+{
+    return QPointF(0, 0.06 * m_size);
+}
+
+qreal IconBadge::shadowBlur() const
+{
+    return 0.18 * m_size;
+}
+
+QPainterPath IconBadge::badgeShape() const
+{
+    QPainterPath path;
+    const qreal radius = 0.26 * m_size;
+    path.addRoundedRect(QRectF(0, 0, m_size, m_size), radius, radius);
+    return path;
+}
+
+void IconBadge::leaveShadowToParent()
+{
+    setGraphicsEffect(nullptr);
+}
+
+void IconBadge::paintShadow(QPainter &painter) const
+{
+    if (isHidden()) return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPointF offset = shadowOffset();
+    const int margin = qCeil(shadowBlur() + qMax(qAbs(offset.x()), qAbs(offset.y())));
+    const QColor colour = shadowColor();
+    static QCache<QString, QImage> shapes(8);
+    static QCache<QString, QImage> tinted(64);
+    const QString shapeKey = QStringLiteral("%1|%2|%3").arg(m_size).arg(width()).arg(ratio);
+    const QString key = shapeKey + QLatin1Char('|') + QString::number(colour.rgba64(), 16);
+    const QImage *shadow = tinted.object(key);
+    if (!shadow) {
+        QImage *alone = shapes.object(shapeKey);
+        if (!alone) {
+            alone = new QImage(
+                dropShadowAlone(badgeShape(), size(), margin, shadowBlur(), offset, ratio));
+            shapes.insert(shapeKey, alone);
+        }
+        auto *image = new QImage(*alone);
+        {
+            QPainter tint(image);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(QRectF(0, 0, image->width(), image->height()), colour);
+        }
+        tinted.insert(key, image);
+        shadow = image;
+    }
+    painter.drawImage(pos() - QPoint(margin, margin), *shadow);
+}
+
 QSize IconBadge::sizeHint() const
 {
     return size();
@@ -74,10 +135,7 @@ void IconBadge::paintEvent(QPaintEvent *)
     QLinearGradient gradient(square.topLeft(), square.bottomRight());
     gradient.setColorAt(0, gradientStart(m_color));
     gradient.setColorAt(1, gradientEnd(m_color));
-    QPainterPath path;
-    const qreal radius = 0.26 * m_size;
-    path.addRoundedRect(square, radius, radius);
-    painter.fillPath(path, gradient);
+    painter.fillPath(badgeShape(), gradient);
     if (!m_child) {
         painter.setFont(materialIconFont(0.55 * m_size));
         painter.setPen(Qt::white);

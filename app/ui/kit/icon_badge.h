@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace vp {
@@ -27,10 +28,24 @@ class IconBadge : public QWidget
 
     QSize sizeHint() const override;
 
+    // Hands the badge's shadow to its parent, which paints it under the badge with paintShadow:
+    // the picture of a shadow is then drawn once for all badges of a size, and tinted once a
+    // colour, where the badge's own drop-shadow effect renders and blurs each badge again. For
+    // lists of many badges.
+    void leaveShadowToParent();
+    // The badge's shadow, in `painter`'s coordinates, those of the badge's parent.
+    void paintShadow(QPainter &painter) const;
+
   protected:
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    QColor shadowColor() const;
+    QPointF shadowOffset() const;
+    qreal shadowBlur() const;
+    // The rounded square, in the badge's coordinates.
+    QPainterPath badgeShape() const;
+
     QString m_icon;
     QColor m_color;
     qreal m_size;

@@ -15,6 +15,48 @@ namespace vp {
 
 namespace {
 
+QImage transparentPicture(QSize size, qreal ratio)
+{
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+// `shape` filled in black, `margin` pixels from the picture's edges.
+QImage shapePicture(const QPainterPath &shape, QSize size, int margin, qreal ratio)
+{
+    QImage picture = transparentPicture(size + QSize(2 * margin, 2 * margin), ratio);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(margin, margin);
+    painter.fillPath(shape, Qt::black);
+    return picture;
+}
+
+// What the effect draws for a widget whose opaque part is `shape` filled in black: the shadow,
+// then the shape over it.
+QImage throughEffect(const QPainterPath &shape, QSize size, int margin, qreal blurRadius,
+                     QPointF offset, QColor color, qreal ratio)
+{
+    QPixmap source = QPixmap::fromImage(shapePicture(shape, size, 0, ratio));
+    source.setDevicePixelRatio(ratio);
+    QGraphicsScene scene;
+    QGraphicsPixmapItem *item = scene.addPixmap(source);
+    auto *effect = new QGraphicsDropShadowEffect;
+    effect->setBlurRadius(blurRadius);
+    effect->setOffset(offset);
+    effect->setColor(color);
+    item->setGraphicsEffect(effect);
+
+    const QRectF area(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
+    QImage picture = transparentPicture(area.size().toSize(), ratio);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    return picture;
+}
+
 class ShadowUnderlay : public QWidget
 {
   public:
@@ -72,37 +114,16 @@ class ShadowUnderlay : public QWidget
         m_following = false;
     }
 
-    // The effect's own drawing, done once: the button's shape through a drop-shadow effect in a
-    // scene of its own; the shape itself is then cut away, the button covering that place.
+    // The effect's own drawing, done once; the button's shape is then cut away, the button
+    // covering that place.
     void render(qreal ratio)
     {
         const QSize size = m_target->size();
         QPainterPath shape;
         shape.addRoundedRect(QRectF(QPointF(0, 0), size), m_corner, m_corner);
-        QPixmap source(size * ratio);
-        source.setDevicePixelRatio(ratio);
-        source.fill(Qt::transparent);
-        {
-            QPainter painter(&source);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.fillPath(shape, Qt::black);
-        }
-        QGraphicsScene scene;
-        QGraphicsPixmapItem *item = scene.addPixmap(source);
-        auto *effect = new QGraphicsDropShadowEffect;
-        effect->setBlurRadius(m_blur);
-        effect->setOffset(m_offset);
-        effect->setColor(m_color);
-        item->setGraphicsEffect(effect);
-
-        const QRectF area(-m_margin, -m_margin, size.width() + 2 * m_margin,
-                          size.height() + 2 * m_margin);
-        m_picture = QImage((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
+        m_picture = throughEffect(shape, size, m_margin, m_blur, m_offset, m_color, ratio);
         QPainter painter(&m_picture);
         painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, QRectF(QPointF(0, 0), area.size()), area);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         painter.translate(m_margin, m_margin);
         painter.fillPath(shape, Qt::black);
@@ -121,6 +142,27 @@ class ShadowUnderlay : public QWidget
 };
 
 } // namespace
+
+QImage dropShadowAlone(const QPainterPath &shape, QSize size, int margin, qreal blurRadius,
+                       QPointF offset, qreal ratio)
+{
+    // The effect draws the shape over its shadow: where the shape covers a pixel by `a`, the
+    // picture holds a + s (1 - a) of the shadow's `s`, which is taken back from it. Under the
+    // shape's inside the shadow is never seen, and none is kept.
+    QImage picture = throughEffect(shape, size, margin, blurRadius, offset, Qt::black, ratio);
+    const QImage covered = shapePicture(shape, size, margin, ratio);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        const auto *cover = reinterpret_cast<const QRgb *>(covered.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int a = qAlpha(cover[x]);
+            const int both = qAlpha(line[x]);
+            const int alone = a >= 255 ? 0 : qBound(0, qRound((both - a) * 255.0 / (255 - a)), 255);
+            line[x] = qRgba(0, 0, 0, alone);
+        }
+    }
+    return picture;
+}
 
 void castPaintedShadow(QWidget *target, qreal cornerRadius, qreal blurRadius, QPointF offset,
                        QColor color)

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,6 +59,8 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
                                                      : QStringLiteral("slideshow"),
                                 colorFor(playlist.localId), 48, nullptr, this);
     badge->setObjectName(QStringLiteral("programmeBadge"));
+    badge->leaveShadowToParent();
+    m_badge = badge;
     layout->addWidget(badge, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout();
@@ -137,6 +140,8 @@ QString ProgrammeCard::moreLabel(const SavedPlaylist &playlist)
 void ProgrammeCard::paintEvent(QPaintEvent *)
 {
     paintRoundedSurface(this, m_background, kCardRadius);
+    QPainter painter(this);
+    m_badge->paintShadow(painter);
 }
 
 void ProgrammeCard::mousePressEvent(QMouseEvent *event)

@@ -10,6 +10,7 @@ class QTimer;
 namespace vp {
 
 class Clock;
+class IconBadge;
 
 // One programme of the programmes list: its badge, name, item count and date, and the
 // thumbnails of its first items. A click asks for its actions; holding the press asks to rename.
@@ -44,6 +45,8 @@ class ProgrammeCard : public QFrame
   private:
     SavedPlaylist m_playlist;
     QColor m_background;
+    // Its shadow is painted with the card's surface.
+    IconBadge *m_badge = nullptr;
     QTimer *m_holdTimer = nullptr;
     bool m_held = false;
 };
