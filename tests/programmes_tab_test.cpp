@@ -102,15 +102,15 @@ TEST(ProgrammeCardTest, TextsAndPreviewStrip)
         EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("programmeTitle"))->text(), c.title);
         EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("programmeSubtitle"))->text(),
                   c.subtitle);
-        const QList<ItemThumbnail *> thumbnails = card.findChildren<ItemThumbnail *>();
+        auto *strip = card.findChild<PreviewStrip *>(QStringLiteral("previewStrip"));
+        EXPECT_EQ(strip != nullptr, c.items > 0);
+        const QList<ThumbnailDrawing> thumbnails =
+            strip ? strip->drawings() : QList<ThumbnailDrawing>();
         EXPECT_EQ(thumbnails.size(), c.thumbnails);
-        for (ItemThumbnail *thumbnail : thumbnails) {
-            EXPECT_NE(thumbnail->drawing().clip, ThumbnailDrawing::Clip::circle);
+        for (const ThumbnailDrawing &thumbnail : thumbnails) {
+            EXPECT_NE(thumbnail.clip, ThumbnailDrawing::Clip::circle);
         }
-        auto *more = card.findChild<QLabel *>(QStringLiteral("previewMore"));
-        EXPECT_EQ(more ? more->text() : QString(), c.more);
-        EXPECT_EQ(card.findChild<QWidget *>(QStringLiteral("previewStrip")) != nullptr,
-                  c.items > 0);
+        EXPECT_EQ(strip ? strip->moreText() : QString(), c.more);
     }
 }
 

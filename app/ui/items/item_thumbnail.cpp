@@ -233,13 +233,8 @@ void ItemThumbnail::paintEvent(QPaintEvent *)
     }
     // Composed once and kept: a long list scrolls by laying these down, not by drawing them.
     const qreal ratio = devicePixelRatioF();
-    if (m_composed.isNull() || m_composed.devicePixelRatio() != ratio) {
-        const int side = qMax(1, qCeil(m_size * ratio));
-        const QImage picture = m_drawing.picturePath
-                                   ? PictureReader::shared().square(*m_drawing.picturePath, side)
-                                   : QImage();
-        m_composed = picture.isNull() ? withoutPicture(ratio) : composed(ratio, picture);
-    }
+    if (m_composed.isNull() || m_composed.devicePixelRatio() != ratio)
+        m_composed = composedImage(m_drawing, m_size, size(), ratio, m_clock.now());
     painter.drawImage(0, 0, m_composed);
 }
 
@@ -342,18 +337,22 @@ void ItemThumbnail::paintWith(QPainter &painter, const ThumbnailDrawing &drawing
     painter.restore();
 }
 
-QImage ItemThumbnail::composed(qreal ratio, const QImage &picture) const
+QImage ItemThumbnail::composedImage(const ThumbnailDrawing &drawing, qreal size, QSize widgetSize,
+                                    qreal ratio, const QDateTime &now)
 {
-    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter composing(&image);
-    paintWith(composing, m_drawing, m_size, m_clock.now(), picture);
-    return image;
-}
+    const auto compose = [&](const QImage &picture) {
+        QImage image(widgetSize * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter composing(&image);
+        paintWith(composing, drawing, size, now, picture);
+        return image;
+    };
+    const int side = qMax(1, qCeil(size * ratio));
+    const QImage picture =
+        drawing.picturePath ? PictureReader::shared().square(*drawing.picturePath, side) : QImage();
+    if (!picture.isNull()) return compose(picture);
 
-QImage ItemThumbnail::withoutPicture(qreal ratio) const
-{
     // Without its picture (none, not decoded yet, or unreadable), a drawing looks the same in
     // every thumbnail of its kind: a list's first frame draws each once.
     static QCache<QString, QImage> drawn(64);
@@ -362,14 +361,14 @@ QImage ItemThumbnail::withoutPicture(qreal ratio) const
     };
     const QString key =
         QStringLiteral("%1|%2|%3|%4|%5|%6x%7|%8")
-            .arg(int(m_drawing.style))
-            .arg(m_drawing.icon, colour(m_drawing.background), colour(m_drawing.foreground))
-            .arg(int(m_drawing.clip))
-            .arg(width())
-            .arg(height())
-            .arg(m_size * ratio);
+            .arg(int(drawing.style))
+            .arg(drawing.icon, colour(drawing.background), colour(drawing.foreground))
+            .arg(int(drawing.clip))
+            .arg(widgetSize.width())
+            .arg(widgetSize.height())
+            .arg(size * ratio);
     if (const QImage *image = drawn.object(key)) return *image;
-    const QImage image = composed(ratio, QImage());
+    const QImage image = compose(QImage());
     drawn.insert(key, new QImage(image));
     return image;
 }

@@ -65,6 +65,12 @@ class ItemThumbnail : public QWidget
     // Draws `drawing` in the square (0, 0, size, size) of `painter`'s device.
     static void paint(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
                       const QDateTime &now, PictureReader &cache);
+    // What a thumbnail of `drawing` keeps and lays down at each paint: `widgetSize` at `ratio`
+    // device pixels a pixel, with the drawing's picture when the shared picture reader has it.
+    // A drawing without its picture is composed once for all that look the same. Not for a
+    // clock, whose time changes.
+    static QImage composedImage(const ThumbnailDrawing &drawing, qreal size, QSize widgetSize,
+                                qreal ratio, const QDateTime &now);
     // The thumbnail as an image of size × size pixels, for lists that draw it themselves.
     static QImage render(const PlaylistItem &item, int size, bool round, const QDateTime &now,
                          PictureReader &cache);
@@ -79,9 +85,6 @@ class ItemThumbnail : public QWidget
     // Draws `drawing` with `picture`, the drawing's picture when it can be shown.
     static void paintWith(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
                           const QDateTime &now, const QImage &picture);
-    // The widget's image at `ratio` device pixels a pixel.
-    QImage composed(qreal ratio, const QImage &picture) const;
-    QImage withoutPicture(qreal ratio) const;
 
     ThumbnailDrawing m_drawing;
     QImage m_composed;

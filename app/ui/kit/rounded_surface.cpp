@@ -9,9 +9,15 @@ void paintRoundedSurface(QWidget *widget, const QColor &fill, qreal radius,
                          std::optional<QColor> border)
 {
     QPainter painter(widget);
+    paintRoundedSurface(painter, widget->rect(), fill, radius, border);
+}
+
+void paintRoundedSurface(QPainter &painter, QRectF area, const QColor &fill, qreal radius,
+                         std::optional<QColor> border)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(fill);
-    QRectF area(widget->rect());
     if (border) {
         // The line is centred on the half pixel, inside the widget.
         painter.setPen(QPen(*border, 1));
@@ -21,6 +27,7 @@ void paintRoundedSurface(QWidget *widget, const QColor &fill, qreal radius,
         painter.setPen(Qt::NoPen);
     }
     painter.drawRoundedRect(area, radius, radius);
+    painter.restore();
 }
 
 } // namespace vp

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace vp {
@@ -12,6 +14,9 @@ namespace vp {
 // cards drawn this way need no style sheet of their own, which would be parsed and polished again
 // for each of the hundreds a long list holds. Called from the widget's paintEvent.
 void paintRoundedSurface(QWidget *widget, const QColor &fill, qreal radius,
+                         std::optional<QColor> border = std::nullopt);
+// The same surface over `area` of what `painter` paints.
+void paintRoundedSurface(QPainter &painter, QRectF area, const QColor &fill, qreal radius,
                          std::optional<QColor> border = std::nullopt);
 
 } // namespace vp

@@ -1,9 +1,11 @@
 #include "ui/programmes/programme_card.h"
 
+#include "platform/clock.h"
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/rounded_surface.h"
 #include "ui/kit/text_color.h"
 #include "utils/color_for.h"
@@ -21,24 +23,10 @@ namespace {
 
 constexpr int kCardRadius = 12;
 
-// "+3": a label on a rounded tile of its own colour.
-class MoreTile : public QLabel
-{
-  public:
-    MoreTile(const QString &text, const QColor &tile, QWidget *parent)
-        : QLabel(text, parent), m_tile(tile)
-    {}
-
-  protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        paintRoundedSurface(this, m_tile, 6);
-        QLabel::paintEvent(event);
-    }
-
-  private:
-    QColor m_tile;
-};
+constexpr int kThumbnail = 32;
+constexpr int kThumbnailGap = 4;
+constexpr int kStripTop = 4;
+constexpr qreal kTileRadius = 6;
 
 } // namespace
 
@@ -79,28 +67,8 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
     texts->addWidget(line);
 
     if (!playlist.items.isEmpty()) {
-        auto *strip = new QWidget(this);
+        auto *strip = new PreviewStrip(playlist, clock, this);
         strip->setObjectName(QStringLiteral("previewStrip"));
-        auto *row = new QHBoxLayout(strip);
-        row->setContentsMargins(0, 4, 0, 0);
-        row->setSpacing(4);
-        for (qsizetype i = 0; i < playlist.items.size() && i < kPreviewCount; ++i) {
-            auto *thumbnail = new ItemThumbnail(playlist.items[i], 32, false, clock, strip);
-            thumbnail->setObjectName(QStringLiteral("previewThumbnail"));
-            row->addWidget(thumbnail);
-        }
-        if (const QString more = moreLabel(playlist); !more.isEmpty()) {
-            auto *tile = new MoreTile(more, scheme.surfaceContainerHigh, strip);
-            tile->setObjectName(QStringLiteral("previewMore"));
-            tile->setFixedSize(32, 32);
-            tile->setAlignment(Qt::AlignCenter);
-            QFont small = tile->font();
-            small.setPixelSize(11);
-            tile->setFont(small);
-            setTextColor(tile, scheme.onSurfaceVariant);
-            row->addWidget(tile);
-        }
-        row->addStretch(1);
         texts->addWidget(strip);
     }
     layout->addLayout(texts, 1);
@@ -160,6 +128,80 @@ void ProgrammeCard::mouseReleaseEvent(QMouseEvent *event)
     m_held = false;
     event->accept();
     if (!wasHeld && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+PreviewStrip::PreviewStrip(const SavedPlaylist &playlist, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_more(ProgrammeCard::moreLabel(playlist)), m_clock(clock)
+{
+    for (qsizetype i = 0; i < playlist.items.size() && i < ProgrammeCard::kPreviewCount; ++i)
+        m_thumbnails.append({ItemThumbnail::drawingFor(playlist.items[i], false), QImage()});
+    // A picture decoded on the worker comes in later: its thumbnails are composed again.
+    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
+        bool shown = false;
+        for (Thumbnail &thumbnail : m_thumbnails) {
+            if (thumbnail.drawing.picturePath != path) continue;
+            thumbnail.composed = QImage();
+            shown = true;
+        }
+        if (shown) update();
+    });
+}
+
+QList<ThumbnailDrawing> PreviewStrip::drawings() const
+{
+    QList<ThumbnailDrawing> drawings;
+    for (const Thumbnail &thumbnail : m_thumbnails)
+        drawings.append(thumbnail.drawing);
+    return drawings;
+}
+
+int PreviewStrip::tiles() const
+{
+    return int(m_thumbnails.size()) + (m_more.isEmpty() ? 0 : 1);
+}
+
+QSize PreviewStrip::sizeHint() const
+{
+    return QSize(tiles() * (kThumbnail + kThumbnailGap) - kThumbnailGap, kStripTop + kThumbnail);
+}
+
+QSize PreviewStrip::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void PreviewStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize square(kThumbnail, kThumbnail);
+    int left = 0;
+    for (Thumbnail &thumbnail : m_thumbnails) {
+        const QPoint at(left, kStripTop);
+        left += kThumbnail + kThumbnailGap;
+        if (thumbnail.drawing.style == ThumbnailDrawing::Style::clockTime) {
+            painter.save();
+            painter.translate(at);
+            ItemThumbnail::paint(painter, thumbnail.drawing, kThumbnail, m_clock.now(),
+                                 PictureReader::shared());
+            painter.restore();
+            continue;
+        }
+        if (thumbnail.composed.isNull() || thumbnail.composed.devicePixelRatio() != ratio) {
+            thumbnail.composed = ItemThumbnail::composedImage(thumbnail.drawing, kThumbnail, square,
+                                                              ratio, m_clock.now());
+        }
+        painter.drawImage(at, thumbnail.composed);
+    }
+    if (m_more.isEmpty()) return;
+    const QRect tile(QPoint(left, kStripTop), square);
+    const ColorScheme &scheme = appColorScheme();
+    paintRoundedSurface(painter, tile, scheme.surfaceContainerHigh, kTileRadius);
+    QFont small = font();
+    small.setPixelSize(11);
+    painter.setFont(small);
+    painter.setPen(scheme.onSurfaceVariant);
+    painter.drawText(tile, Qt::AlignCenter, m_more);
 }
 
 } // namespace vp
