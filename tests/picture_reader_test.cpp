@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
 using namespace vp;
@@ -78,6 +80,31 @@ TEST(PictureReader, DecodesLargePicturesOnItsWorkerOncePerSize)
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->isNull());
     EXPECT_EQ(ready.count(), 0);
+}
+
+TEST(PictureReader, APrefetchedPictureComesFromTheWorkerEvenWhenSmall)
+{
+    QTemporaryDir dir;
+    const QString small = saved(dir, u"small.png"_s, {40, 30});
+    const QString gone = dir.filePath(u"gone.png"_s);
+    PictureReader reader(1024 * 1024, PictureReader::Decoding::worker);
+    QSignalSpy ready(&reader, &PictureReader::ready);
+    for (const QString &path : {small, gone})
+        reader.prefetch(path, {20, 20}, PictureShape::square);
+    // Nothing is read here meanwhile, not even whether the file is there.
+    EXPECT_EQ(reader.picture(small, {20, 20}, PictureShape::square), std::nullopt);
+    EXPECT_EQ(reader.picture(gone, {20, 20}, PictureShape::square), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready.count() == 2; }, 5000));
+    EXPECT_EQ(reader.picture(small, {20, 20}, PictureShape::square)->size(), QSize(20, 20));
+    EXPECT_TRUE(reader.picture(gone, {20, 20}, PictureShape::square)->isNull());
+    EXPECT_EQ(reader.decodeCount(), 1);
+
+    // What comes in after the cache was cleared is not kept.
+    reader.prefetch(small, {10, 10}, PictureShape::square);
+    reader.waitForWorker();
+    reader.clear();
+    QCoreApplication::sendPostedEvents(&reader, QEvent::MetaCall);
+    EXPECT_EQ(reader.decodeCount(), 1);
 }
 
 TEST(PictureReader, AFileReplacedUnderItsNameIsReadAgain)

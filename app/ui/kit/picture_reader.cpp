@@ -45,6 +45,27 @@ qint64 modificationStamp(const QFileInfo &file)
     return error ? 0 : qint64(changed.time_since_epoch().count());
 }
 
+// A file replaced under the same name gets a new modification time, hence a new entry.
+QString cacheKey(const QFileInfo &file, const QSize &bounds, PictureShape shape)
+{
+    return QStringLiteral("%1|%2x%3|%4|%5")
+        .arg(int(shape))
+        .arg(bounds.width())
+        .arg(bounds.height())
+        .arg(modificationStamp(file))
+        .arg(file.absoluteFilePath());
+}
+
+// A picture asked for, before its file is looked at.
+QString requestOf(const QString &path, const QSize &bounds, PictureShape shape)
+{
+    return QStringLiteral("%1|%2x%3|%4")
+        .arg(int(shape))
+        .arg(bounds.width())
+        .arg(bounds.height())
+        .arg(path);
+}
+
 // What decoding the file costs, told by its first bytes: a file no decoder recognises costs
 // nothing to refuse, so it is never queued.
 enum class Cost { unreadable, quick, slow };
@@ -87,44 +108,73 @@ void PictureReader::waitForWorker()
 std::optional<QImage> PictureReader::picture(const QString &path, const QSize &bounds,
                                              PictureShape shape)
 {
+    if (!m_prefetching.isEmpty() && m_prefetching.contains(requestOf(path, bounds, shape)))
+        return std::nullopt;
     const QFileInfo file(path);
     if (path.isEmpty() || bounds.isEmpty() || !file.isFile()) return QImage();
-    // A file replaced under the same name gets a new modification time, hence a new entry.
-    const QString key = QStringLiteral("%1|%2x%3|%4|%5")
-                            .arg(int(shape))
-                            .arg(bounds.width())
-                            .arg(bounds.height())
-                            .arg(modificationStamp(file))
-                            .arg(file.absoluteFilePath());
+    const QString key = cacheKey(file, bounds, shape);
     if (const QImage *cached = m_images.object(key)) return *cached;
     if (m_pending.contains(key)) return std::nullopt;
 
     ++m_decodes;
-    const auto keep = [this, key](const QImage &image) {
-        // Unreadable files are remembered too (as null images), so they are not read at every
-        // paint.
-        const qsizetype kilobytes = qMax<qsizetype>(1, image.sizeInBytes() / 1024);
-        m_images.insert(key, new QImage(image), kilobytes);
-    };
     const Cost cost = m_decoding == Decoding::here ? Cost::quick : costOf(path);
     if (cost != Cost::slow) {
         const QImage image = cost == Cost::quick ? decode(path, bounds, shape) : QImage();
-        keep(image);
+        keep(key, image);
         return image;
     }
     m_pending.insert(key);
-    m_pool.start([this, key, path, bounds, shape, keep] {
+    const quint64 generation = m_generation;
+    m_pool.start([this, key, path, bounds, shape, generation] {
         const QImage image = decode(path, bounds, shape);
         QMetaObject::invokeMethod(
             this,
-            [this, key, path, image, keep] {
+            [this, key, path, image, generation] {
                 m_pending.remove(key);
-                keep(image);
+                if (generation != m_generation) return;
+                keep(key, image);
                 emit ready(path);
             },
             Qt::QueuedConnection);
     });
     return std::nullopt;
+}
+
+void PictureReader::prefetch(const QString &path, const QSize &bounds, PictureShape shape)
+{
+    if (m_decoding == Decoding::here || path.isEmpty() || bounds.isEmpty()) return;
+    const QString request = requestOf(path, bounds, shape);
+    if (m_prefetching.contains(request)) return;
+    m_prefetching.insert(request);
+    const quint64 generation = m_generation;
+    m_pool.start([this, request, path, bounds, shape, generation] {
+        const QFileInfo file(path);
+        QString key;
+        QImage image;
+        bool decoded = false;
+        if (file.isFile()) {
+            key = cacheKey(file, bounds, shape);
+            decoded = costOf(path) != Cost::unreadable;
+            if (decoded) image = decode(path, bounds, shape);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, request, key, path, image, decoded, generation] {
+                m_prefetching.remove(request);
+                if (generation != m_generation) return;
+                if (decoded) ++m_decodes;
+                if (!key.isEmpty()) keep(key, image);
+                emit ready(path);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureReader::keep(const QString &key, const QImage &image)
+{
+    // Unreadable files are remembered too (as null images), so they are not read at every paint.
+    const qsizetype kilobytes = qMax<qsizetype>(1, image.sizeInBytes() / 1024);
+    m_images.insert(key, new QImage(image), kilobytes);
 }
 
 QImage PictureReader::square(const QString &path, int side)
@@ -163,6 +213,8 @@ void PictureReader::decodeLater(QByteArray bytes, const QSize &bounds, PictureSh
 
 void PictureReader::clear()
 {
+    // What the worker brings for a request made before is not kept.
+    ++m_generation;
     m_images.clear();
 }
 

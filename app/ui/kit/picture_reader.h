@@ -49,6 +49,10 @@ class PictureReader : public QObject
     std::optional<QImage> picture(const QString &path, const QSize &bounds, PictureShape shape);
     // The square crop of side `side`, null while it is being decoded.
     QImage square(const QString &path, int side);
+    // Looks the file up and decodes it on the worker, for a list that is about to draw many
+    // pictures: picture() gives none for it meanwhile, without reading anything, and `ready`
+    // tells when it is there, however small the picture is.
+    void prefetch(const QString &path, const QSize &bounds, PictureShape shape);
 
     // Decodes without the cache, on the caller's thread.
     static QImage decode(const QString &path, const QSize &bounds, PictureShape shape);
@@ -69,8 +73,14 @@ class PictureReader : public QObject
     void ready(const QString &path);
 
   private:
+    void keep(const QString &key, const QImage &image);
+
     QCache<QString, QImage> m_images; // cost: kilobytes
     QSet<QString> m_pending;
+    // Asked for with prefetch, by path, bounds and shape: the file not yet looked at.
+    QSet<QString> m_prefetching;
+    // Moves on at each clear().
+    quint64 m_generation = 0;
     int m_decodes = 0;
     Decoding m_decoding;
     QThreadPool m_pool;

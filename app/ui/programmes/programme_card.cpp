@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace vp {
 
@@ -133,8 +134,17 @@ void ProgrammeCard::mouseReleaseEvent(QMouseEvent *event)
 PreviewStrip::PreviewStrip(const SavedPlaylist &playlist, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_more(ProgrammeCard::moreLabel(playlist)), m_clock(clock)
 {
-    for (qsizetype i = 0; i < playlist.items.size() && i < ProgrammeCard::kPreviewCount; ++i)
-        m_thumbnails.append({ItemThumbnail::drawingFor(playlist.items[i], false), QImage()});
+    // The files are looked up and decoded on the worker: a screenful of cards would otherwise
+    // open dozens of files on this thread before its first frame.
+    const int side = qMax(1, qCeil(kThumbnail * devicePixelRatioF()));
+    for (qsizetype i = 0; i < playlist.items.size() && i < ProgrammeCard::kPreviewCount; ++i) {
+        const ThumbnailDrawing drawing = ItemThumbnail::drawingFor(playlist.items[i], false);
+        if (drawing.picturePath && drawing.style != ThumbnailDrawing::Style::clockTime) {
+            PictureReader::shared().prefetch(*drawing.picturePath, QSize(side, side),
+                                             PictureShape::square);
+        }
+        m_thumbnails.append({drawing, QImage()});
+    }
     // A picture decoded on the worker comes in later: its thumbnails are composed again.
     connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
         bool shown = false;
