@@ -98,6 +98,14 @@ TEST(PictureReader, APrefetchedPictureComesFromTheWorkerEvenWhenSmall)
     EXPECT_EQ(reader.picture(small, {20, 20}, PictureShape::square)->size(), QSize(20, 20));
     EXPECT_TRUE(reader.picture(gone, {20, 20}, PictureShape::square)->isNull());
     EXPECT_EQ(reader.decodeCount(), 1);
+    // Asked again once there (a list scrolled back), it is not read again.
+    reader.prefetch(small, {20, 20}, PictureShape::square);
+    const std::optional<QImage> again = reader.picture(small, {20, 20}, PictureShape::square);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->size(), QSize(20, 20));
+    reader.waitForWorker();
+    QCoreApplication::sendPostedEvents(&reader, QEvent::MetaCall);
+    EXPECT_EQ(reader.decodeCount(), 1);
 
     // What comes in after the cache was cleared is not kept.
     reader.prefetch(small, {10, 10}, PictureShape::square);

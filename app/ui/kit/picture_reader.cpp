@@ -108,11 +108,12 @@ void PictureReader::waitForWorker()
 std::optional<QImage> PictureReader::picture(const QString &path, const QSize &bounds,
                                              PictureShape shape)
 {
-    if (!m_prefetching.isEmpty() && m_prefetching.contains(requestOf(path, bounds, shape)))
-        return std::nullopt;
+    const QString request = requestOf(path, bounds, shape);
+    if (m_prefetching.contains(request)) return std::nullopt;
     const QFileInfo file(path);
     if (path.isEmpty() || bounds.isEmpty() || !file.isFile()) return QImage();
     const QString key = cacheKey(file, bounds, shape);
+    remember(request, key);
     if (const QImage *cached = m_images.object(key)) return *cached;
     if (m_pending.contains(key)) return std::nullopt;
 
@@ -145,6 +146,10 @@ void PictureReader::prefetch(const QString &path, const QSize &bounds, PictureSh
     if (m_decoding == Decoding::here || path.isEmpty() || bounds.isEmpty()) return;
     const QString request = requestOf(path, bounds, shape);
     if (m_prefetching.contains(request)) return;
+    // Already there, or on its way, as it was when last looked at: nothing to do.
+    if (const auto known = m_keyOf.constFind(request);
+        known != m_keyOf.cend() && (m_images.contains(*known) || m_pending.contains(*known)))
+        return;
     m_prefetching.insert(request);
     const quint64 generation = m_generation;
     m_pool.start([this, request, path, bounds, shape, generation] {
@@ -163,11 +168,21 @@ void PictureReader::prefetch(const QString &path, const QSize &bounds, PictureSh
                 m_prefetching.remove(request);
                 if (generation != m_generation) return;
                 if (decoded) ++m_decodes;
-                if (!key.isEmpty()) keep(key, image);
+                if (!key.isEmpty()) {
+                    remember(request, key);
+                    keep(key, image);
+                }
                 emit ready(path);
             },
             Qt::QueuedConnection);
     });
+}
+
+void PictureReader::remember(const QString &request, const QString &key)
+{
+    // Requests come from the pictures of the lists on screen: a few hundred at most.
+    if (m_keyOf.size() >= 4096) m_keyOf.clear();
+    m_keyOf.insert(request, key);
 }
 
 void PictureReader::keep(const QString &key, const QImage &image)
@@ -216,6 +231,7 @@ void PictureReader::clear()
     // What the worker brings for a request made before is not kept.
     ++m_generation;
     m_images.clear();
+    m_keyOf.clear();
 }
 
 } // namespace vp

@@ -3,6 +3,7 @@
 #include "ui/kit/scaled_picture.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -74,11 +75,14 @@ class PictureReader : public QObject
 
   private:
     void keep(const QString &key, const QImage &image);
+    void remember(const QString &request, const QString &key);
 
     QCache<QString, QImage> m_images; // cost: kilobytes
     QSet<QString> m_pending;
     // Asked for with prefetch, by path, bounds and shape: the file not yet looked at.
     QSet<QString> m_prefetching;
+    // The cache key each request had when its file was last looked at.
+    QHash<QString, QString> m_keyOf;
     // Moves on at each clear().
     quint64 m_generation = 0;
     int m_decodes = 0;
