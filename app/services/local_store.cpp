@@ -252,16 +252,15 @@ void writeOwnerOnly(const QString &path, const QString &text)
 // covers other programs).
 
 LocalStore::LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock)
-    : m_preferences(preferences), m_keys(keys), m_clock(clock),
-      m_parsing(std::make_unique<QThreadPool>())
+    : m_preferences(preferences), m_keys(keys), m_clock(clock)
 {
-    m_parsing->setMaxThreadCount(1);
-    m_parsing->setExpiryTimeout(-1);
+    m_parsing.setMaxThreadCount(1);
+    m_parsing.setExpiryTimeout(-1);
 }
 
 LocalStore::~LocalStore()
 {
-    m_parsing->waitForDone();
+    m_parsing.waitForDone();
 }
 
 QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
@@ -278,7 +277,7 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
     // deleted, a turn of the event loop later, and would be the list's last owner once the
     // caller replaced or dropped it.
     QFuture<std::shared_ptr<Parsed<SavedPlaylist>>> parsing =
-        QtConcurrent::run(m_parsing.get(), [text = std::move(text), now = m_clock.now()] {
+        QtConcurrent::run(&m_parsing, [text = std::move(text), now = m_clock.now()] {
             return std::make_shared<Parsed<SavedPlaylist>>(parseToOutcome(playlistForm(now), text));
         });
     const std::shared_ptr<Parsed<SavedPlaylist>> outcome = co_await std::move(parsing);
@@ -445,7 +444,7 @@ QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
     // Nothing of the store is used past this point: the caller may be gone when the lists are
     // parsed.
     QFuture<QList<UnreadableList>> checking =
-        QtConcurrent::run(m_parsing.get(), [texts = std::move(texts), now = m_clock.now()] {
+        QtConcurrent::run(&m_parsing, [texts = std::move(texts), now = m_clock.now()] {
             return unreadableOf(texts, now);
         });
     co_return co_await std::move(checking);

@@ -17,7 +17,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -133,7 +132,7 @@ class LocalStore
     // megabytes: parsed always on the same thread, the next read reuses the memory the last one
     // gave back, where another thread of a shared pool would take fresh memory from the system
     // and wait on its page faults, three to four times as long.
-    std::unique_ptr<QThreadPool> m_parsing;
+    QThreadPool m_parsing;
 };
 
 } // namespace vp

@@ -154,21 +154,20 @@ void PictureReader::prefetch(const QString &path, const QSize &bounds, PictureSh
     const quint64 generation = m_generation;
     m_pool.start([this, request, path, bounds, shape, generation] {
         const QFileInfo file(path);
+        // A missing file has no key, and nothing to keep.
         QString key;
         QImage image;
-        bool decoded = false;
         if (file.isFile()) {
             key = cacheKey(file, bounds, shape);
-            decoded = costOf(path) != Cost::unreadable;
-            if (decoded) image = decode(path, bounds, shape);
+            image = decode(path, bounds, shape);
         }
         QMetaObject::invokeMethod(
             this,
-            [this, request, key, path, image, decoded, generation] {
+            [this, request, key, path, image, generation] {
                 m_prefetching.remove(request);
                 if (generation != m_generation) return;
-                if (decoded) ++m_decodes;
                 if (!key.isEmpty()) {
+                    ++m_decodes;
                     remember(request, key);
                     keep(key, image);
                 }
