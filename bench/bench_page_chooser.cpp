@@ -2,9 +2,10 @@
 // 40,000 Pages (the chooser offers the first 10,000 and says so): the maker's service is the tests'
 // fake on loopback (TLS), the saved link names no Page of the answer, so the chooser opens as soon
 // as the screen has read it. The measure is the longest pause of the event loop from the screen's
-// opening to the chooser drawn; the reference is the longest pause while a plain list of as many
-// labels is built once and shown, in the same run, alternated with the measure. Prints both, their
-// ratio, and the entries that exist.
+// opening to a while after the chooser is drawn, and the time to that first frame; the reference
+// is the same list done the plain Qt way, a QListView over a QStringListModel of as many rows as
+// Pages, made and shown in the same run, alternated with the measure. Prints both, their ratios,
+// and the entries that exist.
 #include "app_services.h"
 #include "loop_pause.h"
 #include "offscreen.h"
@@ -48,7 +49,7 @@ vp::OverlayDialog *chooser()
 
 struct Opening
 {
-    double pauseMs = 0;
+    vp::bench::Opening shown;
     int entries = 0;
 };
 
@@ -59,15 +60,13 @@ Opening openChooser(vp::AppServices &services, vp::bench::TabWindow &window)
         services.connectionStore,
         vp::MetaConnection{QStringLiteral("k1"), QStringLiteral("ks"), std::nullopt}));
     Opening opening;
-    vp::bench::LoopPause pause;
-    pause.start();
-    auto *screen = new vp::SocialAccountsScreen(vp::SocialAccountsScreen::optionsFrom(services));
-    window.stack->push(screen);
-    if (!vp::bench::turnUntil([] { return chooser() != nullptr; }, 600000)) {
-        std::fprintf(stderr, "the chooser did not open\n");
-        std::exit(1);
-    }
-    opening.pauseMs = pause.stop();
+    vp::SocialAccountsScreen *screen = nullptr;
+    opening.shown = vp::bench::watchOpening(
+        [&] {
+            screen = new vp::SocialAccountsScreen(vp::SocialAccountsScreen::optionsFrom(services));
+            window.stack->push(screen);
+        },
+        [] { return chooser() != nullptr; }, &window.window);
     opening.entries =
         int(chooser()
                 ->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^metaPage_\\d+$")))
@@ -93,7 +92,7 @@ int main(int argc, char **argv)
     vp::bench::turnUntil([] { return false; }, 0, 50);
 
     std::printf("Page chooser: longest event-loop pause (5 ms timer) from the screen's opening to "
-                "the chooser drawn\n");
+                "the chooser drawn, and the first frame\n");
     bool ok = true;
     for (const int pages : {2000, 10000, 40000}) {
         const vp::Json status = statusWith(pages);
@@ -102,18 +101,20 @@ int main(int argc, char **argv)
             return 1;
         }
         service.reply("/meta/status", vp::test::WebReply::json(status));
-        double chooserMs = 1e300;
-        double plainMs = 1e300;
+        vp::bench::Opening ours;
+        vp::bench::Opening plain;
         int entries = 0;
         for (int run = 0; run < 3; ++run) {
             const Opening opening = openChooser(*services, window);
-            chooserMs = std::min(chooserMs, opening.pauseMs);
+            ours.keepBest(opening.shown);
             entries = opening.entries;
-            plainMs = std::min(plainMs, vp::bench::plainListPause(window.stack, pages));
+            plain.keepBest(vp::bench::listViewOpening(window.stack, pages));
         }
-        std::printf("  %6d Pages: chooser %8.1f ms, plain list of as many labels %8.1f ms "
-                    "(x%.3f), entries made %d\n",
-                    pages, chooserMs, plainMs, plainMs > 0 ? chooserMs / plainMs : 0.0, entries);
+        std::printf("  %6d Pages: chooser pause %7.1f ms, first frame %7.1f ms; QListView of as "
+                    "many rows: pause %7.1f ms, first frame %7.1f ms (x%.2f, x%.2f); entries made "
+                    "%d\n",
+                    pages, ours.pauseMs, ours.firstFrameMs, plain.pauseMs, plain.firstFrameMs,
+                    ours.pauseMs / plain.pauseMs, ours.firstFrameMs / plain.firstFrameMs, entries);
         ok = ok && entries > 0;
     }
     return ok ? 0 : 1;

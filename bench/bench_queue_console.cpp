@@ -1,10 +1,10 @@
 // The queue console of a desk, fed by a fake player on loopback: 300, 1,000 and 20,000 waiting
 // tickets, then a hostile reply of 20,000 tickets, 20,000 queues and 100,000 desks. For each, the
-// longest pause of the event loop (the largest gap of a 5 ms timer) while the console shows its
-// first frame, and while it takes each of three refreshes of its own timer, with the widgets it
-// made and the memory it took. The reference, in the same run and alternated with the measure, is
-// the longest pause while a plain list of as many labels as tickets is built once and drawn: what
-// a console that made a row per ticket would cost at least.
+// longest pause of the event loop (the largest gap of a 5 ms timer) from the opening to a while
+// after the console shows the queue, the time to that first frame, and the longest pause while it
+// takes each of three refreshes of its own timer, with the widgets it made and the memory it
+// took. The reference, in the same run and alternated with the measure, is the same list done the
+// plain Qt way: a QListView over a QStringListModel of as many rows as tickets, made and shown.
 //
 // The player serves from a thread of its own, as a player on the network would: writing its
 // reply is not the console's work.
@@ -12,15 +12,14 @@
 #include "loop_pause.h"
 #include "models/device.h"
 #include "offscreen.h"
+#include "player_thread.h"
 #include "process_memory.h"
-#include "support/fake_player.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/queue/queue_agent_screen.h"
 
 #include <QApplication>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -64,53 +63,6 @@ vp::Json ticketsReply(int tickets, int queues, int desks, int mark)
         {"history", vp::Json::array({{{"queue", "A"}, {"number", mark}, {"desk", "Guichet 1"}}})}};
 }
 
-// The fake player, living on a thread of its own; every call is carried out there.
-class PlayerThread
-{
-  public:
-    PlayerThread()
-    {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        run([this] { m_player = std::make_unique<vp::test::FakePlayer>(); });
-    }
-
-    ~PlayerThread()
-    {
-        run([this] {
-            m_player.reset();
-            m_context.moveToThread(QCoreApplication::instance()->thread());
-        });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    // The body is written once here, on the benchmark's thread, outside the figures.
-    void serve(const vp::Json &reply)
-    {
-        vp::test::FakeReply scripted = vp::test::FakeReply::json(reply);
-        run([&] { m_player->setReply("GET", QStringLiteral("/queue"), std::move(scripted)); });
-    }
-
-    QString host() const { return m_player->host(); }
-    int port()
-    {
-        int port = 0;
-        run([&] { port = m_player->port(); });
-        return port;
-    }
-
-  private:
-    void run(const std::function<void()> &work)
-    {
-        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
-    }
-
-    QThread m_thread;
-    QObject m_context;
-    std::unique_ptr<vp::test::FakePlayer> m_player;
-};
-
 struct Run
 {
     const char *what;
@@ -121,7 +73,7 @@ struct Run
 
 struct Figures
 {
-    double first = 0;
+    vp::bench::Opening opening;
     double refresh = 0; // the longest of the refreshes
     qsizetype widgets = 0;
     qint64 memoryKiB = 0;
@@ -136,7 +88,16 @@ int shownMark(const vp::QueueAgentScreen *screen)
     return history->front().value("number", -1);
 }
 
-Figures console(PlayerThread &player, const Run &run)
+// The reply's body is written here, outside the figures.
+void serve(vp::bench::PlayerThread &player, const vp::Json &reply)
+{
+    vp::test::FakeReply scripted = vp::test::FakeReply::json(reply);
+    player.with([&](vp::test::FakePlayer &fake) {
+        fake.setReply("GET", QStringLiteral("/queue"), std::move(scripted));
+    });
+}
+
+Figures console(vp::bench::PlayerThread &player, const Run &run)
 {
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
     vp::bench::TabWindow shown;
@@ -145,23 +106,20 @@ Figures console(PlayerThread &player, const Run &run)
     device.ip = player.host();
     device.port = player.port();
     Figures figures;
-    player.serve(ticketsReply(run.tickets, run.queues, run.desks, 0));
+    serve(player, ticketsReply(run.tickets, run.queues, run.desks, 0));
     const qint64 before = vp::bench::procStatusKiB("VmRSS:");
     vp::QueueAgentScreen *screen = nullptr;
-    vp::bench::LoopPause pause;
-    pause.start();
-    screen = new vp::QueueAgentScreen(*services, device, false, kRefreshInterval);
-    shown.stack->push(screen);
-    if (!vp::bench::turnUntil([&] { return shownMark(screen) == 0 && !screen->isBusy(); },
-                              600000)) {
-        std::fprintf(stderr, "the console did not show the queue\n");
-        std::exit(1);
-    }
-    figures.first = pause.stop();
+    figures.opening = vp::bench::watchOpening(
+        [&] {
+            screen = new vp::QueueAgentScreen(*services, device, false, kRefreshInterval);
+            shown.stack->push(screen);
+        },
+        [&] { return shownMark(screen) == 0 && !screen->isBusy(); }, &shown.window);
     figures.widgets = screen->findChildren<QWidget *>().size();
     figures.memoryKiB = vp::bench::procStatusKiB("VmRSS:") - before;
+    vp::bench::LoopPause pause;
     for (int mark = 1; mark <= kRefreshes; ++mark) {
-        player.serve(ticketsReply(run.tickets, run.queues, run.desks, mark));
+        serve(player, ticketsReply(run.tickets, run.queues, run.desks, mark));
         pause.start();
         if (!vp::bench::turnUntil([&] { return shownMark(screen) == mark; }, 600000)) {
             std::fprintf(stderr, "the console did not refresh\n");
@@ -181,33 +139,35 @@ int main(int argc, char **argv)
 {
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    PlayerThread player;
+    vp::bench::PlayerThread player;
     // Fonts, styles and icons loaded once, outside the figures.
     console(player, Run{"warm-up", 10, 2, 2});
     std::printf("Queue console: longest event-loop pause (5 ms timer) at the opening and at each "
-                "of %d refreshes\n",
+                "of %d refreshes, and the first frame\n",
                 kRefreshes);
     for (const Run &run :
          {Run{"300 waiting tickets", 300, 2, 2}, Run{"1,000 waiting tickets", 1000, 2, 2},
           Run{"20,000 waiting tickets", 20000, 2, 2},
           Run{"hostile: 20,000 tickets, 20,000 queues, 100,000 desks", 20000, 20000, 100000}}) {
         // Alternated, best of 2: the machine is shared.
+        const auto worst = [](const Figures &f) { return std::max(f.opening.pauseMs, f.refresh); };
         Figures ours;
-        double plain = 1e300;
+        vp::bench::Opening plain;
         for (int i = 0; i < 2; ++i) {
             const Figures o = console(player, run);
-            if (i == 0 || std::max(o.first, o.refresh) < std::max(ours.first, ours.refresh))
-                ours = o;
+            if (i == 0 || worst(o) < worst(ours)) ours = o;
             vp::bench::TabWindow shown;
-            plain = std::min(plain, vp::bench::plainListPause(shown.stack, run.tickets));
+            plain.keepBest(vp::bench::listViewOpening(shown.stack, run.tickets));
         }
         std::printf("%s\n", run.what);
-        std::printf("  console: opening %7.1f ms, refresh %7.1f ms, %6lld widgets, %7lld KiB\n",
-                    ours.first, ours.refresh, static_cast<long long>(ours.widgets),
-                    static_cast<long long>(ours.memoryKiB));
-        std::printf("  reference, plain list of %d labels built once: %7.1f ms; longest pause "
-                    "x%.2f the reference's\n",
-                    run.tickets, plain, std::max(ours.first, ours.refresh) / plain);
+        std::printf("  console: opening pause %7.1f ms, first frame %7.1f ms, refresh pause %7.1f "
+                    "ms, %6lld widgets, %7lld KiB\n",
+                    ours.opening.pauseMs, ours.opening.firstFrameMs, ours.refresh,
+                    static_cast<long long>(ours.widgets), static_cast<long long>(ours.memoryKiB));
+        std::printf("  reference, QListView of %d rows: pause %7.1f ms, first frame %7.1f ms; "
+                    "longest pause x%.2f, first frame x%.2f the reference's\n",
+                    run.tickets, plain.pauseMs, plain.firstFrameMs, worst(ours) / plain.pauseMs,
+                    ours.opening.firstFrameMs / plain.firstFrameMs);
     }
     return 0;
 }

@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListView>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace vp::bench {
@@ -91,6 +95,68 @@ inline double plainListPause(QWidget *host, int count)
     delete scroll;
     QCoreApplication::processEvents();
     return longest;
+}
+
+// An opening as the user lives it: the longest pause of the event loop from the opening until a
+// while after the screen is ready, and the time from the opening to its first frame drawn ready.
+struct Opening
+{
+    double pauseMs = 1e300;
+    double firstFrameMs = 1e300;
+
+    // Each figure the least of this run's and `other`'s: the runs least disturbed by the machine.
+    void keepBest(const Opening &other)
+    {
+        pauseMs = std::min(pauseMs, other.pauseMs);
+        firstFrameMs = std::min(firstFrameMs, other.firstFrameMs);
+    }
+};
+
+// Calls `open`, turns the event loop until `ready` holds, draws `window` then, and turns `afterMs`
+// more so that the work left after the first frame is counted too. Ends the benchmark when the
+// screen is not ready within `timeoutMs`.
+inline Opening watchOpening(const std::function<void()> &open, const std::function<bool()> &ready,
+                            QWidget *window, int afterMs = 100, int timeoutMs = 600000)
+{
+    Opening opening;
+    LoopPause pause;
+    QElapsedTimer since;
+    pause.start();
+    since.start();
+    open();
+    if (!turnUntil(ready, timeoutMs, 0)) {
+        std::fprintf(stderr, "the screen was not ready within %d ms\n", timeoutMs);
+        std::exit(1);
+    }
+    window->repaint();
+    opening.firstFrameMs = double(since.nsecsElapsed()) / 1e6;
+    turnUntil([] { return false; }, 0, afterMs);
+    opening.pauseMs = pause.stop();
+    return opening;
+}
+
+// The reference of the list benchmarks, the same work done the plain Qt way: a QListView over a
+// QStringListModel of `count` rows, Qt's own view that draws only the rows in view, made and shown
+// over `host`.
+inline Opening listViewOpening(QWidget *host, int count)
+{
+    QListView *view = nullptr;
+    const Opening opening = watchOpening(
+        [&] {
+            QStringList rows;
+            rows.reserve(count);
+            for (int i = 0; i < count; ++i)
+                rows.append(QStringLiteral("Élément n° %1").arg(i));
+            view = new QListView(host);
+            view->setUniformItemSizes(true);
+            view->setModel(new QStringListModel(std::move(rows), view));
+            view->setGeometry(host->rect());
+            view->show();
+        },
+        [&] { return view != nullptr; }, host->window());
+    delete view;
+    QCoreApplication::processEvents();
+    return opening;
 }
 
 } // namespace vp::bench
