@@ -2,6 +2,7 @@
 // patterns, the objects posted, what a kiosk's report puts back into the forms, the state lines,
 // the presets and the field rules.
 #include "models/kiosk_alert_form.h"
+#include "models/kiosk_date_text.h"
 #include "models/kiosk_mail_form.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"
@@ -507,6 +508,75 @@ TEST(KioskForms, ReportsBeyondWhatAKioskKeepsAreCut)
     }
     EXPECT_TRUE(alertForm.addresses.startsWith(u"a0@x.fr, a1@x.fr, "_s));
     EXPECT_EQ(kioskEmailList(alertForm.addresses).size(), 11);
+}
+
+// What the screens keep of a kiosk's report reads exactly as the whole report: the same lines
+// and the same forms, whatever its texts (cut in the middle of a character or not) and lists hold,
+// and a report of megabytes is kept in a few kilobytes.
+TEST(KioskForms, TheBoundedReportReadsAsTheWholeOne)
+{
+    const std::string huge(1'000'000, 'a');
+    // Three bytes a character: the bound falls in the middle of one.
+    std::string euros;
+    for (int i = 0; i < 2000; ++i)
+        euros += "€";
+    Json many = Json::array();
+    for (int i = 0; i < 100'000; ++i)
+        many.push_back("a" + std::to_string(i) + "@x.fr");
+    Json mixed = Json::array({1, nullptr, Json::object()});
+    for (int i = 0; i < 20; ++i)
+        mixed.push_back("m" + std::to_string(i) + "@x.fr");
+    const struct
+    {
+        const char *name;
+        Json alerts;
+        Json mail;
+    } cases[] = {
+        {"as a kiosk reports",
+         {{"enabled", true},
+          {"emails", {"it@mairie.fr", "accueil@mairie.fr"}},
+          {"group", "Mairie"},
+          {"delayMin", 20},
+          {"from", "08:30"},
+          {"to", "24:00"},
+          {"days", "135"},
+          {"copyVitrel", true},
+          {"lastResult", "ok"},
+          {"lastOkAt", "2026-03-03T08:05:00Z"}},
+         {{"configured", true},
+          {"host", "smtp.mairie.fr"},
+          {"port", 465},
+          {"security", "ssl"},
+          {"fromAddress", "borne@mairie.fr"},
+          {"username", "borne"},
+          {"hasPassword", true},
+          {"lastSuccessAt", "2026-03-03T08:05:00Z"},
+          {"pending", 2}}},
+        {"gone wrong",
+         {{"enabled", true}, {"emails", many}, {"group", huge}, {"lastResult", huge}},
+         {{"configured", true},
+          {"host", huge},
+          {"fromAddress", euros},
+          {"fromName", euros},
+          {"lastError", huge},
+          {"lastErrorAt", "2026-03-03T08:05:00Z"}}},
+        {"lists of other values, an unexpected result",
+         {{"enabled", true},
+          {"emails", mixed},
+          {"lastResult", {{"code", 7}, {"detail", euros}, {"list", {1, 2, 3}}}}},
+         {{"configured", true}, {"fromAddress", euros}}},
+    };
+    const test::ScopedTimeZone paris("Europe/Paris");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json alerts = kioskBounded(c.alerts);
+        const Json mail = kioskBounded(c.mail);
+        EXPECT_EQ(kioskAlertStateLine(alerts), kioskAlertStateLine(c.alerts));
+        EXPECT_EQ(KioskAlertForm().prefilled(alerts), KioskAlertForm().prefilled(c.alerts));
+        EXPECT_EQ(kioskMailStateLine(mail), kioskMailStateLine(c.mail));
+        EXPECT_EQ(KioskMailForm().prefilled(mail), KioskMailForm().prefilled(c.mail));
+        EXPECT_LT(alerts.dump().size() + mail.dump().size(), 20'000u);
+    }
 }
 
 } // namespace

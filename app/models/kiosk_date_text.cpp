@@ -7,6 +7,49 @@
 
 namespace vp {
 
+namespace {
+
+// Past this many bytes a text holds more than kKioskTextLimit + 1 characters of any kind.
+constexpr size_t kKioskTextBytes = 4 * (kKioskTextLimit + 1);
+
+std::string boundedText(const std::string &text)
+{
+    if (text.size() <= kKioskTextBytes) return text;
+    size_t end = kKioskTextBytes;
+    // Not in the middle of a character: continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "…";
+}
+
+} // namespace
+
+Json kioskBounded(const Json &value)
+{
+    if (value.is_string()) return boundedText(value.get_ref<const std::string &>());
+    if (value.is_array()) {
+        Json list = Json::array();
+        qsizetype texts = 0;
+        for (const Json &element : value) {
+            if (qsizetype(list.size()) == kKioskMembersLimit || texts > kKioskListLimit) break;
+            texts += element.is_string() ? 1 : 0;
+            list.push_back(kioskBounded(element));
+        }
+        return list;
+    }
+    if (value.is_object()) {
+        Json object = Json::object();
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            if (qsizetype(object.size()) == kKioskMembersLimit) break;
+            // No screen reads a key of that length.
+            if (member.key().size() > kKioskTextBytes) continue;
+            object[member.key()] = kioskBounded(member.value());
+        }
+        return object;
+    }
+    return value;
+}
+
 std::optional<QString> kioskDateText(const Json &value)
 {
     if (!value.is_string()) return std::nullopt;

@@ -23,6 +23,15 @@ bool kioskFlag(const Json &object, const char *key);
 // gone wrong cannot freeze a screen or fill a field with megabytes.
 inline constexpr qsizetype kKioskTextLimit = 256;
 inline constexpr qsizetype kKioskListLimit = 10;
+// A kiosk's object holds a dozen members; no screen reads past these many.
+inline constexpr qsizetype kKioskMembersLimit = 64;
+
+// What a kiosk reports, kept to what the screens read of it, so that a kiosk reporting megabytes
+// costs a few kilobytes once read: each text past 4 × (kKioskTextLimit + 1) bytes cut (at a
+// character) and marked with a final "…", which every reader then cuts exactly where it would
+// have cut the whole text; each list until it holds kKioskListLimit + 1 texts, and each list and
+// object to its first kKioskMembersLimit elements; numbers and flags as they came.
+Json kioskBounded(const Json &value);
 
 // `text` cut to `maxLength` characters, the cut marked with a final "…". Only the part kept is
 // copied.

@@ -1,5 +1,6 @@
 #include "services/device_api.h"
 
+#include "models/kiosk_date_text.h"
 #include "services/http_transport.h"
 #include "utils/player_address.h"
 #include "utils/player_file_name.h"
@@ -14,6 +15,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -216,6 +218,22 @@ Json asJsonMap(const QByteArray &body)
 // Replies up to this size are read where they arrive: a few milliseconds at most.
 constexpr qsizetype kReadHere = 256 * 1024;
 
+// `body` read by `read`: where it arrives when small; on a worker when it is larger, as its
+// reading takes longer than a frame lasts, and what `read` drops is freed there too. The result
+// comes back behind a pointer, as the future hands out copies of its result. The future is made
+// apart from the wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
+QCoro::Task<ParsedBody> readBody(QByteArray body,
+                                 std::function<ParsedBody(const QByteArray &)> read)
+{
+    if (body.size() <= kReadHere) co_return read(body);
+    QFuture<std::shared_ptr<ParsedBody>> reading =
+        QtConcurrent::run([body = std::move(body), read = std::move(read)] {
+            return std::make_shared<ParsedBody>(read(body));
+        });
+    const std::shared_ptr<ParsedBody> parsed = co_await std::move(reading);
+    co_return std::move(*parsed);
+}
+
 // `text` cut to `limit` characters followed by "…", never splitting a surrogate pair.
 QString cutText(const QString &text, int limit)
 {
@@ -346,13 +364,29 @@ QCoro::Task<> postCommand(HttpTransport &http, DeviceApiTimeouts timeouts, QUrl 
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
 }
 
+// The kiosk's object under `key` of a reply, bounded as kioskBounded says; none when the reply
+// holds none. A kiosk gone wrong reports megabytes: only the bounded part is kept.
+QCoro::Task<std::optional<Json>> kioskObjectOf(QByteArray body, const char *key)
+{
+    QCoro::Task<ParsedBody> reading = readBody(std::move(body), [key](const QByteArray &bytes) {
+        ParsedBody parsed = parseBody(bytes);
+        if (parsed.form != BodyForm::object) return parsed;
+        Json kept = Json::object();
+        const auto kiosk = parsed.object.find(key);
+        if (kiosk != parsed.object.end() && kiosk->is_object()) kept[key] = kioskBounded(*kiosk);
+        parsed.object = std::move(kept);
+        return parsed;
+    });
+    co_return objectAt(objectOf(co_await std::move(reading)), key);
+}
+
 QCoro::Task<std::optional<Json>> infoObject(HttpTransport &http, DeviceApiTimeouts timeouts,
                                             QUrl url, const char *key)
 {
     Call call{.url = std::move(url), .connect = timeouts.connect, .limits = timeouts.info};
     const Outcome outcome = co_await perform(http, std::move(call));
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
-    co_return objectAt(asJsonMap(outcome.body), key);
+    co_return co_await kioskObjectOf(outcome.body, key);
 }
 
 // `key`: the reply's object to return; nullptr when the reply does not matter.
@@ -369,7 +403,7 @@ QCoro::Task<std::optional<Json>> postLegal(HttpTransport &http, milliseconds con
     const Outcome outcome = co_await perform(http, std::move(call));
     if (outcome.failure != Failure::none) throw legalMailFailure(outcome);
     if (!key) co_return std::nullopt;
-    co_return objectAt(asJsonMap(outcome.body), key);
+    co_return co_await kioskObjectOf(outcome.body, key);
 }
 
 // A GET without body, or a POST with the body.
@@ -579,16 +613,9 @@ QCoro::Task<Json> DeviceApi::queue(QString ip, int port, std::optional<Json> bod
         }
     }
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
-    // A waiting room of thousands of tickets answers in megabytes, which take longer to read
-    // than a frame lasts: those are read on a worker while the window keeps turning. The object
-    // comes back behind a pointer, as the future hands out copies of its result. The future is
-    // made apart from the wait: GCC 12 destroys the captures of a temporary in a co_await
-    // expression twice.
-    if (outcome.body.size() <= kReadHere) co_return asJsonMap(outcome.body);
-    QFuture<std::shared_ptr<ParsedBody>> parsing = QtConcurrent::run(
-        [body = outcome.body] { return std::make_shared<ParsedBody>(parseBody(body)); });
-    const std::shared_ptr<ParsedBody> parsed = co_await std::move(parsing);
-    co_return objectOf(std::move(*parsed));
+    // A waiting room of thousands of tickets answers in megabytes.
+    QCoro::Task<ParsedBody> reading = readBody(outcome.body, parseBody);
+    co_return objectOf(co_await std::move(reading));
 }
 
 QCoro::Task<std::optional<Json>> DeviceApi::getLegalAlertState(QString ip, int port)

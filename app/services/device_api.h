@@ -100,7 +100,8 @@ class DeviceApi
     QCoro::Task<Json> queue(QString ip, int port, std::optional<Json> body = std::nullopt);
 
     // Legal-notice kiosk: none when the player does not report the object (a player too old
-    // for the function).
+    // for the function). The object is bounded as kioskBounded says, and one of megabytes is read
+    // on a worker.
     QCoro::Task<std::optional<Json>> getLegalAlertState(QString ip, int port);
     QCoro::Task<std::optional<Json>> getLegalMailState(QString ip, int port);
     QCoro::Task<std::optional<Json>> sendLegalAlertSettings(QString ip, int port, Json body);

@@ -206,7 +206,7 @@ void KioskList::redraw(int index)
         line = QStringLiteral("Vérification…");
         break;
     case KioskReach::ok:
-        line = m_line(row.state.value_or(Json::object()));
+        line = row.state ? m_line(*row.state) : m_line(Json::object());
         break;
     case KioskReach::oldPlayer:
         line = QStringLiteral("Player trop ancien : mettez-le à jour");
