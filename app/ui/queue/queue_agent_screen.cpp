@@ -36,6 +36,9 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <array>
 #include <utility>
@@ -127,11 +130,58 @@ class TicketRow : public QWidget
 
 } // namespace
 
-struct QueueAgentScreen::WaitingRow
+struct QueueAgentScreen::Reading
 {
-    // In the state held, which the rows never outlive.
-    const Json *ticket;
+    QueueState state;
+    QStringList letters{};
+    QStringList deskNames{};
+    bool configured = false;
+    qsizetype queueCount = 0;
+    QStringList chipLetters{};
+    QStringList chipLabels{};
+    Waiting waiting{};
 };
+
+std::shared_ptr<QueueAgentScreen::Reading> QueueAgentScreen::read(Json reply, QString queue)
+{
+    auto reading = std::make_shared<Reading>(Reading{.state = QueueState(std::move(reply))});
+    const QueueState &state = reading->state;
+    reading->letters = state.letters();
+    reading->deskNames = state.deskNames();
+    const QList<const Json *> queues = state.entries("queues");
+    reading->configured = !queues.isEmpty() || !state.entries("desks").isEmpty();
+    reading->queueCount = queues.size();
+    for (const Json *entry : queues.mid(0, kMostQueueChips)) {
+        const QString letter = QueueState::textOf(*entry, "letter");
+        QString label = letter;
+        const auto name = entry->find("name");
+        if (name != entry->end() && name->is_string() && !name->get<std::string>().empty())
+            label += QStringLiteral(" · ") + QString::fromStdString(name->get<std::string>());
+        reading->chipLetters.append(letter);
+        reading->chipLabels.append(label);
+    }
+    // The queue the console will show once it takes the state: see send().
+    if (!reading->letters.contains(queue)) queue = reading->letters.first();
+    reading->waiting = waitingOf(state, queue);
+    return reading;
+}
+
+QueueAgentScreen::Waiting QueueAgentScreen::waitingOf(const QueueState &state, const QString &queue)
+{
+    Waiting waiting{queue, state.ticketsInPlace(queue, QStringLiteral("waiting")), {}};
+    // Each row known by its ticket, so that a refresh updates the row of the same ticket, focus
+    // included, instead of making it again.
+    waiting.keys.reserve(waiting.tickets.size());
+    QHash<QString, int> seen;
+    for (const Json *ticket : std::as_const(waiting.tickets)) {
+        QString key = QueueState::textOf(*ticket, "number") + QLatin1Char('\x1f') +
+                      QueueState::textOf(*ticket, "createdMs");
+        const int repeat = seen[key]++;
+        if (repeat > 0) key += QLatin1Char('#') + QString::number(repeat);
+        waiting.keys.append(key);
+    }
+    return waiting;
+}
 
 QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool canSwitch,
                                    std::chrono::milliseconds refreshInterval, QWidget *parent)
@@ -281,24 +331,48 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
     if (!quiet) setBusy(true);
     const quint64 number = ++m_requestSeq;
     bool changed = false;
-    // The state replaced, which the rows point into until they are shown again.
-    std::optional<QueueState> replaced;
+    // What the state replaced leaves, which the rows point into until they are shown again.
+    std::shared_ptr<Reading> replaced;
     try {
         Json reply = co_await m_api->queue(m_device.ip, m_device.port, std::move(body));
         if (!stillShown(self)) co_return;
         if (number >= m_appliedSeq) {
-            m_appliedSeq = number;
-            replaced = std::exchange(m_state, QueueState(std::move(reply)));
-            m_error.clear();
-            // Read once per state: a hostile player may list a hundred thousand desks.
-            m_letters = m_state->letters();
-            m_deskNames = m_state->deskNames();
-            // Corrections follow what the player now has; they are not the agent's choice, so
-            // they are not remembered.
-            if (!m_letters.contains(m_queue)) m_queue = m_letters.first();
-            if (!m_deskNames.isEmpty() && (!m_desk || !m_deskNames.contains(*m_desk)))
-                m_desk = m_deskNames.first();
-            changed = true;
+            // Read on a worker while the window keeps turning. The future is made apart from the
+            // wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
+            QFuture<std::shared_ptr<Reading>> reading =
+                QtConcurrent::run([reply = std::move(reply), queue = m_queue]() mutable {
+                    return read(std::move(reply), std::move(queue));
+                });
+            replaced = co_await std::move(reading);
+            if (!stillShown(self)) {
+                freeOnWorker(std::move(replaced));
+                co_return;
+            }
+            // A newer reply may have been shown meanwhile.
+            if (number >= m_appliedSeq) {
+                m_appliedSeq = number;
+                // Swapped, so that what is replaced goes with the reading. The waiting tickets
+                // point into the reply's own storage, which moving the state does not move.
+                Reading &taken = *replaced;
+                if (m_state)
+                    std::swap(*m_state, taken.state);
+                else
+                    m_state = std::move(taken.state);
+                m_letters.swap(taken.letters);
+                m_deskNames.swap(taken.deskNames);
+                m_configured = taken.configured;
+                m_queueCount = taken.queueCount;
+                m_chipLetters.swap(taken.chipLetters);
+                m_chipLabels.swap(taken.chipLabels);
+                std::swap(m_waiting, taken.waiting);
+                m_error.clear();
+                // Corrections follow what the player now has; they are not the agent's choice,
+                // so they are not remembered.
+                if (!m_letters.contains(m_queue)) m_queue = m_letters.first();
+                if (!m_deskNames.isEmpty() && (!m_desk || !m_deskNames.contains(*m_desk)))
+                    m_desk = m_deskNames.first();
+                changed = true;
+            }
         }
     } catch (const UserError &error) {
         if (!stillShown(self)) co_return;
@@ -309,7 +383,7 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
     }
     if (changed) showState();
     // A state of megabytes takes tens of milliseconds to free: a replaced one goes on a worker.
-    if (replaced) freeOnWorker(std::move(*replaced));
+    if (replaced) freeOnWorker(std::move(replaced));
     if (!quiet) setBusy(false);
 }
 
@@ -636,7 +710,7 @@ void QueueAgentScreen::buildConsole()
 void QueueAgentScreen::updateConsole()
 {
     const QueueState &state = *m_state;
-    m_noConfig->setVisible(state.entries("queues").isEmpty() && state.entries("desks").isEmpty());
+    m_noConfig->setVisible(!m_configured);
     updateDesks(m_deskNames);
     updateChips();
     updateCurrent();
@@ -645,12 +719,12 @@ void QueueAgentScreen::updateConsole()
                                 .arg(waiting)
                                 .arg(waiting >= 2 ? QStringLiteral("s") : QString()));
     m_waitingCount->setVisible(waiting > 0);
-    const QList<const Json *> waitingTickets =
-        state.ticketsInPlace(m_queue, QStringLiteral("waiting"));
-    updateNext(waitingTickets);
+    // Read with the state, unless the agent has chosen another queue since.
+    if (m_waiting.queue != m_queue) m_waiting = waitingOf(state, m_queue);
+    updateNext(m_waiting.tickets);
     showOutside(m_actionError, m_error, kLongText);
     m_actionError->setVisible(!m_error.isEmpty());
-    updateWaiting(waitingTickets);
+    updateWaiting();
     updateHistory();
     updateEnabled();
 }
@@ -675,22 +749,11 @@ void QueueAgentScreen::updateDesks(const QStringList &desks)
 
 void QueueAgentScreen::updateChips()
 {
-    const QueueState &state = *m_state;
-    const QList<const Json *> queues = state.entries("queues");
     const bool shown = m_letters.size() >= 2;
     m_chipBox->setVisible(shown);
     if (!shown) return;
-    QStringList letters;
-    QStringList labels;
-    for (const Json *queue : queues.mid(0, kMostQueueChips)) {
-        const QString letter = QueueState::textOf(*queue, "letter");
-        QString label = letter;
-        const auto name = queue->find("name");
-        if (name != queue->end() && name->is_string() && !name->get<std::string>().empty())
-            label += QStringLiteral(" · ") + QString::fromStdString(name->get<std::string>());
-        letters.append(letter);
-        labels.append(label);
-    }
+    const QStringList &letters = m_chipLetters;
+    const QStringList &labels = m_chipLabels;
     const QStringList keys = letters + labels;
     if (keys != m_chipKeys) {
         m_chipKeys = keys;
@@ -711,11 +774,11 @@ void QueueAgentScreen::updateChips()
     }
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips.at(i)->setSelected(m_queue == letters.at(i).toUpper());
-    m_chipsMore->setVisible(queues.size() > kMostQueueChips);
+    m_chipsMore->setVisible(m_queueCount > kMostQueueChips);
     m_chipsMore->setText(
         QStringLiteral("Seules les %1 premières files sont proposées (%2 en tout).")
             .arg(kMostQueueChips)
-            .arg(queues.size()));
+            .arg(m_queueCount));
 }
 
 void QueueAgentScreen::updateCurrent()
@@ -776,30 +839,15 @@ int QueueAgentScreen::waitingRowHeight()
     return m_waitingRowHeight;
 }
 
-void QueueAgentScreen::updateWaiting(const QList<const Json *> &tickets)
+void QueueAgentScreen::updateWaiting()
 {
+    const qsizetype count = m_waiting.tickets.size();
     m_waitingHeading->setText(
-        QStringLiteral("En attente (%1) — premier arrivé en haut").arg(tickets.size()));
-    m_waitingHeading->setVisible(!tickets.isEmpty());
-    m_waiting.clear();
-    m_waiting.reserve(size_t(tickets.size()));
-    // Each row known by its ticket, so that a refresh updates the row of the same ticket, focus
-    // included, instead of making it again.
-    QStringList keys;
-    keys.reserve(tickets.size());
-    QHash<QString, int> seen;
-    for (const Json *ticket : tickets) {
-        m_waiting.push_back({ticket});
-        QString key = QueueState::textOf(*ticket, "number") + QLatin1Char('\x1f') +
-                      QueueState::textOf(*ticket, "createdMs");
-        const int repeat = seen[key]++;
-        if (repeat > 0) key += QLatin1Char('#') + QString::number(repeat);
-        keys.append(key);
-    }
+        QStringLiteral("En attente (%1) — premier arrivé en haut").arg(count));
+    m_waitingHeading->setVisible(count > 0);
     const int height = waitingRowHeight();
-    const qsizetype count = tickets.size();
     m_waitingList->setKeyedRows(
-        std::move(keys), [height, count](int) { return QList<int>(count, height); },
+        m_waiting.keys, [height, count](int) { return QList<int>(count, height); },
         [this](int index, QWidget *parent) { return makeWaitingRow(index, parent); },
         [this](int index, QWidget *row) { return fillWaitingRow(index, row); });
 }
@@ -823,7 +871,7 @@ QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)
 bool QueueAgentScreen::fillWaitingRow(int index, QWidget *widget)
 {
     auto *row = static_cast<TicketRow *>(widget);
-    const Json &ticket = *m_waiting.at(size_t(index)).ticket;
+    const Json &ticket = *m_waiting.tickets.at(index);
     row->setObjectName(QStringLiteral("queueWaitingRow_%1").arg(index));
     row->call->setObjectName(QStringLiteral("queueCallTicket_%1").arg(index));
     showOutside(row->label, QueueState::textOf(ticket, "label"), kShortText);

@@ -104,7 +104,20 @@ class QueueAgentScreen : public QWidget
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    struct WaitingRow;
+    // What a reply gives the console, read on a worker.
+    struct Reading;
+    // The waiting tickets of one queue, in the state held, and the keys of their rows.
+    struct Waiting
+    {
+        QString queue;
+        QList<const Json *> tickets;
+        QStringList keys;
+    };
+
+    // Reads `reply` for the console showing `queue`: a hostile player lists tens of thousands of
+    // queues, desks and tickets, which take longer to read than a frame lasts.
+    static std::shared_ptr<Reading> read(Json reply, QString queue);
+    static Waiting waitingOf(const QueueState &state, const QString &queue);
 
     void restore();
     void remember();
@@ -119,7 +132,7 @@ class QueueAgentScreen : public QWidget
     void updateCurrent();
     // Both with the waiting tickets of the queue shown.
     void updateNext(const QList<const Json *> &waiting);
-    void updateWaiting(const QList<const Json *> &tickets);
+    void updateWaiting();
     void updateHistory();
     // Enables the actions as `m_busy` allows; the control that had the keyboard keeps it, or
     // gets it back once enabled again.
@@ -139,9 +152,16 @@ class QueueAgentScreen : public QWidget
     bool m_canSwitch;
     std::unique_ptr<DeviceApi> m_api;
     std::optional<QueueState> m_state;
-    // The state's queue letters and desk names.
+    // Read with the state: its queue letters and desk names, whether it has any queue or desk,
+    // how many queues it has and the letters and labels of the first kMostQueueChips.
     QStringList m_letters;
     QStringList m_deskNames;
+    bool m_configured = false;
+    qsizetype m_queueCount = 0;
+    QStringList m_chipLetters;
+    QStringList m_chipLabels;
+    // The waiting tickets of the queue shown (of another one just after the agent chose it).
+    Waiting m_waiting;
     QString m_error;
     bool m_busy = false;
     QString m_queue;
@@ -184,7 +204,6 @@ class QueueAgentScreen : public QWidget
     QLabel *m_actionError = nullptr;
     QLabel *m_waitingHeading = nullptr;
     LazyColumn *m_waitingList = nullptr;
-    std::vector<WaitingRow> m_waiting;
     int m_waitingRowHeight = -1;
     QList<QWidget *> m_historyRows;
     QPushButton *m_reset = nullptr;
