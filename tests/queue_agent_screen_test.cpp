@@ -718,6 +718,40 @@ TEST_F(QueueAgentScreenTest, TheKeyboardStaysOnThePressedButton)
               QList<QByteArray>(2, R"({"action":"next","queue":"A","desk":"Guichet 1"})"));
 }
 
+// Tab goes through the console in the order it is drawn: the desk, the queue chips, then the
+// main call; also once a refresh has made the chips anew.
+TEST_F(QueueAgentScreenTest, TabFollowsTheOrderOnScreen)
+{
+    const Json desks = Json::array({Json{{"name", "Guichet 1"}}, Json{{"name", "Guichet 2"}}});
+    for (const char *name : {"", "Consultations"}) {
+        SCOPED_TRACE(name);
+        const Json queues =
+            Json::array({Json{{"letter", "A"}, {"name", name}}, Json{{"letter", "B"}}});
+        player.setReply(
+            "GET", kRoute,
+            FakeReply::json(Json{{"config", Json{{"queues", queues}, {"desks", desks}}}}));
+        if (!pushed) {
+            open();
+        } else {
+            screen()->send(std::nullopt);
+            waitIdle();
+        }
+        ASSERT_EQ(find<ChoiceChip>(QStringLiteral("queueChip_A"))
+                      ->text()
+                      .contains(QStringLiteral("Consultations")),
+                  *name != '\0');
+        QApplication::setActiveWindow(&window);
+        find<QComboBox>(QStringLiteral("queueDesk"))->setFocus();
+        QStringList order;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(order, (QStringList{QStringLiteral("queueChip_A"), QStringLiteral("queueChip_B"),
+                                      QStringLiteral("queueNext")}));
+    }
+}
+
 // The controls keep their place while their neighbours come and go, and the second click of a
 // double click is no second action.
 TEST_F(QueueAgentScreenTest, ASecondClickAtTheSamePlaceStartsNoOtherAction)

@@ -771,6 +771,13 @@ void QueueAgentScreen::updateChips()
             box->layout()->addWidget(chip);
             m_chips.append(chip);
         }
+        // Made after the rest of the console, the chips would come last in the Tab order, after
+        // "Remettre à zéro": they take their place on screen, after the desk picker.
+        QWidget *before = m_deskPicker;
+        for (ChoiceChip *chip : std::as_const(m_chips)) {
+            QWidget::setTabOrder(before, chip);
+            before = chip;
+        }
     }
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips.at(i)->setSelected(m_queue == letters.at(i).toUpper());
