@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace vp {
 
@@ -51,6 +56,24 @@ MakerServiceReply replyOf(const HttpResponse &response)
     return reply;
 }
 
+// Answers up to this size are read where they arrive: a few milliseconds at most.
+constexpr qsizetype kReadHere = 256 * 1024;
+
+// replyOf, on a worker for an answer larger than kReadHere (thousands of Pages or designs), whose
+// reading takes longer than a frame lasts. The reply comes back behind a pointer, as the future
+// hands out copies of its result; the future is made apart from the wait, as GCC 12 destroys the
+// captures of a temporary in a co_await expression twice.
+QCoro::Task<MakerServiceReply> readReply(HttpResponse response)
+{
+    if (response.body.size() <= kReadHere) co_return replyOf(response);
+    QFuture<std::shared_ptr<MakerServiceReply>> reading =
+        QtConcurrent::run([response = std::move(response)] {
+            return std::make_shared<MakerServiceReply>(replyOf(response));
+        });
+    const std::shared_ptr<MakerServiceReply> reply = co_await std::move(reading);
+    co_return std::move(*reply);
+}
+
 } // namespace
 
 MakerServiceHttp::MakerServiceHttp(MakerServiceOptions options)
@@ -74,8 +97,8 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::post(QString path, Json body)
         .maxAnswerBytes = m_options.maxAnswerBytes};
     // The exchange starts before the first suspension, while the caller still holds the client.
     QCoro::Task<HttpResponse> sending = m_transport->send(std::move(request));
-    const HttpResponse response = co_await sending;
-    co_return replyOf(response);
+    HttpResponse response = co_await sending;
+    co_return co_await readReply(std::move(response));
 }
 
 QCoro::Task<MakerServiceReply> MakerServiceHttp::upload(QString path, Fields fields,
@@ -114,8 +137,8 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::upload(QString path, Fields fie
                         .maxAnswerBytes = m_options.maxAnswerBytes,
                         .onProgress = std::move(onProgress)};
     QCoro::Task<HttpResponse> sending = m_transport->send(std::move(request));
-    const HttpResponse response = co_await sending;
-    co_return replyOf(response);
+    HttpResponse response = co_await sending;
+    co_return co_await readReply(std::move(response));
 }
 
 QString MakerServiceHttp::fileNameOf(const QString &path)

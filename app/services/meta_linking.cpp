@@ -1,5 +1,11 @@
 #include "services/meta_linking.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <utility>
+
 namespace vp {
 
 MetaLinking::MetaLinking(Options options, ChoosePage choosePage, QObject *parent)
@@ -32,8 +38,17 @@ QString MetaLinking::goneText() const
 
 QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)
 {
-    const QList<MetaPage> pages = answer.pages();
-    const std::optional<MetaPage> chosen = MetaApi::chosenPage(answer);
+    // An account may manage thousands of Pages, longer to read than a frame lasts: they are read
+    // on a worker, where the answer is freed too. The future is made apart from the wait, as
+    // GCC 12 destroys the captures of a temporary in a co_await expression twice.
+    QPointer<AccountLinking> self(this);
+    using Read = std::pair<QList<MetaPage>, std::optional<MetaPage>>;
+    QFuture<Read> reading = QtConcurrent::run(
+        [answer = std::move(answer)] { return Read(answer.pages(), MetaApi::chosenPage(answer)); });
+    const Read read = co_await std::move(reading);
+    if (!goesOn(self)) co_return;
+    const QList<MetaPage> &pages = read.first;
+    const std::optional<MetaPage> &chosen = read.second;
     const std::optional<MetaConnection> updated = linked.withPage(chosen);
     const bool kept = co_await keep(updated);
     if (!kept) co_return;
