@@ -10,6 +10,8 @@
 #include "support/prompt_answer.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
+#include "support/run_queued_events.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/switch_row.h"
 
@@ -216,6 +218,28 @@ TEST_F(QueueDialogTest, EdgeCasesSaveTheExactSettings)
         ASSERT_TRUE(item);
         EXPECT_EQ(item->toJson(services->apiKeys), Json::parse(*c.expected));
     }
+}
+
+// Under the application's style the queue and desk rows are pills, rounded at each end over half
+// their height: each one's text stands clear of those ends, and the pill is never made narrower
+// than its text with that room.
+TEST_F(QueueDialogTest, TheRowsTextStandsInsideItsPill)
+{
+    test::ItemDialogDriver driver;
+    driver.window()->setStyleSheet(appStyleSheet());
+    driver.openEntry(dialogs, KindId::queue, std::nullopt);
+    test::runQueuedEvents();
+    for (const QString &name : {u"queueRow_0"_s, u"deskRow_0"_s, u"deskRow_1"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        auto *pill = driver.find<QPushButton>(name);
+        ASSERT_NE(pill, nullptr);
+        auto *text = pill->findChild<QLabel *>(u"rowTitle"_s);
+        const int end = pill->height() / 2;
+        EXPECT_GE(text->x(), end);
+        EXPECT_LE(text->geometry().right(), pill->width() - end);
+        EXPECT_GE(pill->minimumSize().width(), text->minimumSizeHint().width() + 2 * end);
+    }
+    driver.press(u"cancelButton"_s);
 }
 
 TEST_F(QueueDialogTest, ADisplayShorterThanTenSecondsIsTakenAsAnHour)

@@ -2,16 +2,56 @@
 
 #include "ui/kit/material_icons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
 namespace vp {
 
+namespace {
+
+// Its text is a label laid inside it, where the style's padding does not reach: the label is kept
+// within the contents the style leaves inside the border and padding, as a button's own text is,
+// and not drawn over a rounded border.
+class TextRowButton : public QPushButton
+{
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    bool event(QEvent *event) override
+    {
+        const bool done = QPushButton::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) fitText();
+        return done;
+    }
+
+  private:
+    void fitText()
+    {
+        if (!layout()) return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        // Any size does: the margins of the contents are the same at every size.
+        option.rect = QRect(0, 0, 400, 200);
+        const QRect contents =
+            style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (!contents.isValid()) return;
+        layout()->setContentsMargins(contents.left(), contents.top(),
+                                     option.rect.right() - contents.right(),
+                                     option.rect.bottom() - contents.bottom());
+    }
+};
+
+} // namespace
+
 QPushButton *makeTextRowButton(const QString &objectName, const QString &title, QWidget *parent)
 {
-    auto *button = new QPushButton(parent);
+    auto *button = new TextRowButton(parent);
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);

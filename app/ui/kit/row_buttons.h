@@ -9,7 +9,8 @@ class QWidget;
 namespace vp {
 
 // A row of an editable list whose text opens its editor when touched; the text is plain (names
-// are the user's own) and the label inside is named "rowTitle".
+// are the user's own), kept within the padding of the button's style, and the label inside is
+// named "rowTitle".
 QPushButton *makeTextRowButton(const QString &objectName, const QString &title, QWidget *parent);
 
 // A small grey icon button at the end of such a row ("Retirer", "Monter"…), named by `label` for
