@@ -1,5 +1,6 @@
 // The one road of every send to a player, driven as a user would against a fake player on
-// loopback: guards, progress, one upload per face, failure and retry, "Annuler", the record step.
+// loopback: guards, progress, one upload per face, failure and retry, "Annuler", the record step;
+// and the send of a saved programme built on it.
 #include "models/round_item.h"
 #include "models/service_item.h"
 #include "services/device_api.h"
@@ -16,6 +17,7 @@
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/upload_progress_view.h"
+#include "ui/sending/programme_send.h"
 #include "ui/sending/send_to_player.h"
 
 #include <gtest/gtest.h>
@@ -435,6 +437,49 @@ TEST_F(SendToPlayerTest, SecondPressWhileTheFacesAreAskedDoesNothing)
     // Once it is over, the screen sends again.
     EXPECT_EQ(send(o), SendOutcome::sent);
     EXPECT_EQ(uploads().size(), 2);
+}
+
+TEST_F(SendToPlayerTest, AProgrammeSendNamesAndRecordsAsItsScreenAsks)
+{
+    // A round player that every item fits: no warning, and only the editor's send marks the
+    // programme round.
+    device.screenType = QStringLiteral("round");
+    struct Case
+    {
+        const char *name;
+        bool namesProgramme;
+        bool recordRound;
+        QString title;
+    };
+    const Case cases[] = {
+        {"names the player", false, false, QStringLiteral("Envoi à « Accueil »…")},
+        {"names the programme, marks round", true, true, QStringLiteral("Envoi de « Vitrine »…")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString title;
+        const QMetaObject::Connection watch =
+            QObject::connect(&player, &FakePlayer::requestStarted, &player, [&] {
+                if (ProgressDialog *p = openProgress()) title = withPlainSpaces(p->text());
+            });
+        ProgrammeSendOptions o;
+        o.progressNamesProgramme = c.namesProgramme;
+        o.recordRoundScreen = c.recordRound;
+        const ProgrammeSendResult result = test::awaitTask(
+            sendProgramme(screen, *api, *services, programme, device, std::move(o)));
+        QObject::disconnect(watch);
+        EXPECT_EQ(result.outcome, SendOutcome::sent);
+        EXPECT_EQ(title, c.title);
+        ASSERT_TRUE(result.recorded);
+        ASSERT_TRUE(stored());
+        // The caller is handed what the store was given.
+        EXPECT_EQ(result.recorded->lastSentVersion, stored()->lastSentVersion);
+        EXPECT_TRUE(stored()->lastSentVersion);
+        EXPECT_EQ(stored()->lastSentToDeviceId, device.id);
+        EXPECT_EQ(stored()->updatedAt, PreciseDateTime(services->clock->now()));
+        EXPECT_EQ(stored()->roundScreen, c.recordRound);
+        EXPECT_EQ(result.recorded->roundScreen, c.recordRound);
+    }
 }
 
 TEST_F(SendToPlayerTest, ScreenClosedDuringTheUploadEndsSilently)

@@ -10,8 +10,6 @@
 #include "models/screen_type.h"
 #include "services/device_api.h"
 #include "services/local_store.h"
-#include "services/manifest_builder.h"
-#include "services/send_manifest.h"
 #include "ui/editor/item_dispatch.h"
 #include "ui/editor/overlay_settings_sheet.h"
 #include "ui/kit/alert_dialog.h"
@@ -31,8 +29,8 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/switch_row.h"
 #include "ui/sending/device_picker_sheet.h"
+#include "ui/sending/programme_send.h"
 #include "ui/sending/screen_type_schematic.h"
-#include "ui/sending/send_to_player.h"
 #include "utils/user_error.h"
 
 #include <QAbstractButton>
@@ -620,22 +618,7 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
 QCoro::Task<std::optional<Device>> PlaylistEditorScreen::resolveTargetDevice()
 {
     if (m_session.target()) co_return m_session.target();
-    QPointer<PlaylistEditorScreen> self(this);
-    QList<Device> devices;
-    QString failure;
-    try {
-        devices = co_await m_services.store.loadDevices();
-    } catch (const UserError &error) {
-        failure = error.message();
-    }
-    if (!stillShown(self)) co_return std::nullopt;
-    if (!failure.isNull()) {
-        co_await showAlert(this, QStringLiteral("Envoi impossible"), failure);
-        co_return std::nullopt;
-    }
-    std::optional<Device> chosen = co_await showDevicePickerSheet(this, devices);
-    if (!stillShown(self)) co_return std::nullopt;
-    co_return chosen;
+    co_return co_await pickKnownDevice(this, m_services.store, QStringLiteral("Envoi impossible"));
 }
 
 QCoro::Task<> PlaylistEditorScreen::send()
@@ -667,31 +650,20 @@ QCoro::Task<> PlaylistEditorScreen::send()
     }
 
     const Device device = *target;
-    SendToPlayerOptions options;
-    options.device = device;
-    options.roundScreenItems = saved.items;
-    AppServices &services = m_services;
-    options.buildManifest = [&services, saved] {
-        return SendManifest::fromProgramme(ManifestBuilder::build(saved, *services.clock),
-                                           services.apiKeys);
-    };
-    options.progressTitle = QStringLiteral("Envoi à « ") + device.name + QStringLiteral(" »…");
+    ProgrammeSendOptions options;
+    options.recordRoundScreen = true;
     options.onAttemptStarting = [self] {
         if (!stillShown(self)) return;
         self->m_sending = true;
         self->refreshBusy();
     };
-    options.recordSend = [&services, saved, device](const SendManifest &manifest) {
-        return services.store.upsertPlaylist(PlaylistEditSession::sentRecord(
-            saved, device, manifest.version, services.clock->now()));
-    };
-
-    const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
+    const ProgrammeSendResult result =
+        co_await sendProgramme(this, *m_api, m_services, saved, device, std::move(options));
     if (!stillShown(self)) co_return;
     m_sending = false;
     refreshBusy();
     emit sendFinished();
-    if (outcome == SendOutcome::sent) {
+    if (result.outcome == SendOutcome::sent) {
         showSnackBar(this,
                      QStringLiteral("Programme envoyé à « ") + device.name + QStringLiteral(" »."));
         leave();

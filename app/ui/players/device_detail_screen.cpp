@@ -5,8 +5,6 @@
 #include "models/screen_type_info.h"
 #include "services/device_api.h"
 #include "services/local_store.h"
-#include "services/manifest_builder.h"
-#include "services/send_manifest.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -25,8 +23,8 @@
 #include "ui/players/door_control_screen.h"
 #include "ui/players/screen_type_sheet.h"
 #include "ui/players/status_badge.h"
+#include "ui/sending/programme_send.h"
 #include "ui/sending/screen_type_schematic.h"
-#include "ui/sending/send_to_player.h"
 #include "ui/shell/dialog_registry.h"
 #include "utils/user_error.h"
 
@@ -672,27 +670,12 @@ QCoro::Task<> DeviceDetailScreen::resendLast()
 QCoro::Task<> DeviceDetailScreen::sendPlaylist(SavedPlaylist playlist)
 {
     QPointer<DeviceDetailScreen> self(this);
-    AppServices &services = m_services;
-    const Device device = m_device;
-    SendToPlayerOptions options;
-    options.device = device;
-    options.roundScreenItems = playlist.items;
-    options.progressTitle = QStringLiteral("Envoi de « ") + playlist.name + QStringLiteral(" »…");
+    ProgrammeSendOptions options;
+    options.progressNamesProgramme = true;
     options.cancellable = true;
-    options.offerRetry = true;
-    options.buildManifest = [&services, playlist] {
-        return SendManifest::fromProgramme(ManifestBuilder::build(playlist, *services.clock),
-                                           services.apiKeys);
-    };
-    options.recordSend = [&services, playlist, device](const SendManifest &manifest) {
-        return services.store.upsertPlaylist(playlist.copyWith({
-            .updatedAt = PreciseDateTime(services.clock->now()),
-            .lastSentToDeviceId = device.id,
-            .lastSentVersion = manifest.version,
-        }));
-    };
-    const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
-    if (!stillShown(self) || outcome != SendOutcome::sent) co_return;
+    const ProgrammeSendResult result = co_await sendProgramme(
+        this, *m_api, m_services, std::move(playlist), m_device, std::move(options));
+    if (!stillShown(self) || result.outcome != SendOutcome::sent) co_return;
     showSnackBar(this, QStringLiteral("Programme envoyé à l'écran."));
     co_await refresh();
 }

@@ -6,7 +6,6 @@
 
 #include "app_services.h"
 #include "services/device_api.h"
-#include "services/manifest_builder.h"
 #include "services/meta_api.h"
 #include "services/program_transfer.h"
 #include "services/social_offer.h"
@@ -22,7 +21,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/programmes/programme_card.h"
 #include "ui/sending/device_picker_sheet.h"
-#include "ui/sending/send_to_player.h"
+#include "ui/sending/programme_send.h"
 #include "utils/user_error.h"
 #include "utils/uuid.h"
 
@@ -428,19 +427,8 @@ QCoro::Task<> ProgrammesTab::remove(SavedPlaylist playlist)
 QCoro::Task<> ProgrammesTab::sendToDevice(SavedPlaylist playlist)
 {
     QPointer<ProgrammesTab> self(this);
-    QList<Device> devices;
-    QString failure;
-    try {
-        devices = co_await m_services.store.loadDevices();
-    } catch (const UserError &error) {
-        failure = error.message();
-    }
-    if (!stillShown(self)) co_return;
-    if (!failure.isEmpty()) {
-        co_await showAlert(this, QStringLiteral("Lecture impossible"), failure);
-        co_return;
-    }
-    const std::optional<Device> device = co_await showDevicePickerSheet(this, devices);
+    const std::optional<Device> device =
+        co_await pickKnownDevice(this, m_services.store, QStringLiteral("Lecture impossible"));
     if (!stillShown(self) || !device) co_return;
     co_await sendTo(std::move(playlist), *device);
 }
@@ -448,31 +436,15 @@ QCoro::Task<> ProgrammesTab::sendToDevice(SavedPlaylist playlist)
 QCoro::Task<> ProgrammesTab::sendTo(SavedPlaylist playlist, Device device)
 {
     QPointer<ProgrammesTab> self(this);
-    AppServices &services = m_services;
-    auto written = std::make_shared<SavedPlaylist>(playlist);
-    SendToPlayerOptions options;
-    options.device = device;
-    options.roundScreenItems = playlist.items;
-    options.buildManifest = [&services, playlist] {
-        return SendManifest::fromProgramme(ManifestBuilder::build(playlist, *services.clock),
-                                           services.apiKeys);
-    };
-    options.progressTitle = QStringLiteral("Envoi à « ") + device.name + QStringLiteral(" »…");
-    options.recordSend = [&services, playlist, device, written](const SendManifest &manifest) {
-        *written = playlist.copyWith({
-            .updatedAt = PreciseDateTime(services.clock->now()),
-            .lastSentToDeviceId = device.id,
-            .lastSentVersion = manifest.version,
-        });
-        return services.store.upsertPlaylist(*written);
-    };
-    const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
+    const ProgrammeSendResult result =
+        co_await sendProgramme(this, *m_api, m_services, std::move(playlist), device);
     if (!stillShown(self)) co_return;
-    if (outcome == SendOutcome::sentNotRecorded) co_await load();
-    if (outcome != SendOutcome::sent || !stillShown(self)) co_return;
+    if (result.outcome == SendOutcome::sentNotRecorded) co_await load();
+    if (result.outcome != SendOutcome::sent || !stillShown(self)) co_return;
     co_await load();
     if (!stillShown(self)) co_return;
-    const SavedPlaylist sent = *written;
+    // The social offer and the publishing sheet work on the programme as the store now has it.
+    const SavedPlaylist sent = *result.recorded;
     const bool offer = co_await offerAfterSend(sent);
     if (!stillShown(self)) co_return;
     const QString text =

@@ -1,10 +1,15 @@
 #include "ui/sending/device_picker_sheet.h"
 
+#include "services/local_store.h"
+#include "ui/kit/alert_dialog.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/list_row.h"
+#include "ui/kit/still_shown.h"
 #include "utils/french_spaces.h"
+#include "utils/user_error.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -67,6 +72,27 @@ QCoro::Task<std::optional<Device>> showDevicePickerSheet(QWidget *context, QList
     }
 
     if (co_await sheet->run() != OverlayDialog::Accepted) co_return std::nullopt;
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<Device>> pickKnownDevice(QWidget *context, LocalStore &store,
+                                                   QString failureTitle)
+{
+    QPointer<QWidget> self(context);
+    QList<Device> devices;
+    QString failure;
+    try {
+        devices = co_await store.loadDevices();
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!stillShown(self)) co_return std::nullopt;
+    if (!failure.isNull()) {
+        co_await showAlert(context, failureTitle, failure);
+        co_return std::nullopt;
+    }
+    std::optional<Device> chosen = co_await showDevicePickerSheet(context, devices);
+    if (!stillShown(self)) co_return std::nullopt;
     co_return chosen;
 }
 

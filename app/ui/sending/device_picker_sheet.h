@@ -15,6 +15,7 @@ class QWidget;
 namespace vp {
 
 class BottomSheet;
+class LocalStore;
 
 struct DeviceRowText
 {
@@ -33,5 +34,11 @@ void addDeviceRows(BottomSheet *sheet, const QList<Device> &devices, const QStri
 // Asks which player a programme goes to, among `devices` in the order given. Returns the chosen
 // player, or nothing when the sheet is dismissed. It checks nothing about the players.
 QCoro::Task<std::optional<Device>> showDevicePickerSheet(QWidget *context, QList<Device> devices);
+
+// Reads the players known to `store` and asks over `context` which one a programme goes to. A
+// store that cannot be read is told in an alert titled `failureTitle`. Nothing comes back then,
+// when the sheet is dismissed or when `context` is no longer shown.
+QCoro::Task<std::optional<Device>> pickKnownDevice(QWidget *context, LocalStore &store,
+                                                   QString failureTitle);
 
 } // namespace vp

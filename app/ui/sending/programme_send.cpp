@@ -1,0 +1,62 @@
+#include "ui/sending/programme_send.h"
+
+#include "app_services.h"
+#include "models/playlist_edit_session.h"
+#include "services/device_api.h"
+#include "services/local_store.h"
+#include "services/manifest_builder.h"
+#include "services/send_manifest.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+namespace vp {
+
+namespace {
+
+SavedPlaylist sentRecord(const SavedPlaylist &programme, const Device &device,
+                         const QString &version, const QDateTime &now, bool recordRoundScreen)
+{
+    if (recordRoundScreen) return PlaylistEditSession::sentRecord(programme, device, version, now);
+    return programme.copyWith({
+        .updatedAt = PreciseDateTime(now),
+        .lastSentToDeviceId = device.id,
+        .lastSentVersion = version,
+    });
+}
+
+} // namespace
+
+QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
+                                               AppServices &services, SavedPlaylist programme,
+                                               Device device, ProgrammeSendOptions options)
+{
+    auto recorded = std::make_shared<std::optional<SavedPlaylist>>();
+    SendToPlayerOptions send;
+    send.device = device;
+    send.roundScreenItems = programme.items;
+    send.buildManifest = [&services, programme] {
+        return SendManifest::fromProgramme(ManifestBuilder::build(programme, *services.clock),
+                                           services.apiKeys);
+    };
+    const QString named = options.progressNamesProgramme
+                              ? QStringLiteral("Envoi de « ") + programme.name
+                              : QStringLiteral("Envoi à « ") + device.name;
+    send.progressTitle = named + QStringLiteral(" »…");
+    send.cancellable = options.cancellable;
+    send.onAttemptStarting = std::move(options.onAttemptStarting);
+    send.recordSend = [&services, programme, device, recorded,
+                       round = options.recordRoundScreen](const SendManifest &manifest) {
+        *recorded = sentRecord(programme, device, manifest.version, services.clock->now(), round);
+        return services.store.upsertPlaylist(**recorded);
+    };
+
+    ProgrammeSendResult result;
+    result.outcome = co_await sendToPlayer(screen, api, std::move(send));
+    result.recorded = std::move(*recorded);
+    co_return result;
+}
+
+} // namespace vp
