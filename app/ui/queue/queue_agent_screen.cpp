@@ -2,6 +2,7 @@
 
 #include "app_services.h"
 #include "services/device_api.h"
+#include "services/queue_request.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -412,11 +413,7 @@ QCoro::Task<> QueueAgentScreen::callNumber()
     const int number = typed->toInt(&ok);
     // Anything else is a slip of the finger: nothing is sent and nothing said.
     if (!ok || number < 1 || number > QueueState::kHighestNumber) co_return;
-    Json body{{"action", "call"},
-              {"queue", json::text(m_queue)},
-              {"desk", json::text(desksText())},
-              {"number", number}};
-    co_await send(std::move(body));
+    co_await send(QueueRequest::callNumber(m_queue, desksText(), number).toJson());
 }
 
 QCoro::Task<> QueueAgentScreen::reset()
@@ -433,8 +430,7 @@ QCoro::Task<> QueueAgentScreen::reset()
                                                QStringLiteral("Remettre à zéro"));
     const bool confirmed = co_await std::move(asking);
     if (!stillShown(self) || !confirmed) co_return;
-    Json body{{"action", "reset"}, {"queue", json::text(m_queue)}};
-    co_await send(std::move(body));
+    co_await send(QueueRequest::reset(m_queue).toJson());
 }
 
 bool QueueAgentScreen::eventFilter(QObject *watched, QEvent *event)
@@ -587,15 +583,14 @@ void QueueAgentScreen::buildConsole()
     verdictRow->setContentsMargins(0, 0, 0, 0);
     m_received = makeAction(QStringLiteral("queueReceived"), QStringLiteral("Reçu"), m_verdicts);
     m_absent = makeAction(QStringLiteral("queueAbsent"), QStringLiteral("Absent"), m_verdicts);
-    const std::array<std::pair<QPushButton *, const char *>, 2> verdicts = {
-        {{m_received, "done"}, {m_absent, "absent"}}};
-    for (const auto &[button, verb] : verdicts) {
+    using Verdict = QueueRequest (*)(const QString &, Json);
+    const std::array<std::pair<QPushButton *, Verdict>, 2> verdicts = {
+        {{m_received, &QueueRequest::received}, {m_absent, &QueueRequest::absent}}};
+    for (const auto &[button, verdict] : verdicts) {
         applyFilledButtonStyle(button);
-        connect(button, &QPushButton::clicked, this, [this, verb = verb] {
+        connect(button, &QPushButton::clicked, this, [this, verdict = verdict] {
             if (!m_verdictCall) return;
-            send(Json{{"action", verb},
-                      {"queue", json::text(m_verdictCall->queue)},
-                      {"number", m_verdictCall->number}});
+            send(verdict(m_verdictCall->queue, m_verdictCall->number).toJson());
         });
         verdictRow->addWidget(button);
     }
@@ -643,17 +638,14 @@ void QueueAgentScreen::buildConsole()
     m_nextDetails = new ElidedLabel(QString(), m_next);
     m_nextDetails->setMaximumLines(2);
     addLine(m_nextDetails, QStringLiteral("queueNextDetails"), QStringLiteral("font-size: 13px;"));
-    connect(m_next, &QPushButton::clicked, this, [this] {
-        send(Json{
-            {"action", "next"}, {"queue", json::text(m_queue)}, {"desk", json::text(desksText())}});
-    });
+    connect(m_next, &QPushButton::clicked, this,
+            [this] { send(QueueRequest::callNext(m_queue, desksText()).toJson()); });
     column->addWidget(nextPlace);
 
     auto *pair = new QHBoxLayout;
     m_recall = makeAction(QStringLiteral("queueRecall"), QStringLiteral("Rappeler"), m_console);
-    connect(m_recall, &QPushButton::clicked, this, [this] {
-        send(Json{{"action", "recall"}, {"desk", json::text(desksText())}});
-    });
+    connect(m_recall, &QPushButton::clicked, this,
+            [this] { send(QueueRequest::recall(desksText()).toJson()); });
     pair->addWidget(m_recall, 1);
     m_byNumber = makeAction(QStringLiteral("queueCallNumber"), QStringLiteral("Appeler un numéro"),
                             m_console);
@@ -866,10 +858,8 @@ QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)
     connect(row->call, &QPushButton::clicked, this, [this, row] {
         const QByteArray number = row->call->property("vpTicketNumber").toByteArray();
         if (number.isEmpty()) return;
-        send(Json{{"action", "call"},
-                  {"queue", json::text(m_queue)},
-                  {"desk", json::text(desksText())},
-                  {"number", Json::parse(number.toStdString())}});
+        send(QueueRequest::callNumber(m_queue, desksText(), Json::parse(number.toStdString()))
+                 .toJson());
     });
     fillWaitingRow(index, row);
     return row;
