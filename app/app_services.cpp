@@ -9,7 +9,7 @@
 #include "platform/sqlite_preferences.h"
 #include "platform/system_clipboard.h"
 #include "platform/tcp_printer_socket.h"
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 
 #include <stdexcept>
 

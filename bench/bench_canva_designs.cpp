@@ -13,9 +13,9 @@
 // nlohmann::ordered_json::parse of the same 200 replies.
 #include "app_services.h"
 #include "loop_pause.h"
-#include "models/canva_connection.h"
+#include "models/accounts/canva_connection.h"
 #include "offscreen.h"
-#include "services/canva_api.h"
+#include "services/accounts/canva_api.h"
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_services.h"

@@ -10,8 +10,8 @@
 // The files are written by the benchmark into a temporary folder.
 #include "best_of.h"
 #include "deflated_zip.h"
-#include "models/birthday_import.h"
-#include "services/birthday_list_reader.h"
+#include "models/modules/birthday_import.h"
+#include "services/storage/birthday_list_reader.h"
 #include "support/await_task.h"
 #include "support/png_checksum.h"
 #include "ui/kit/picture_reader.h"

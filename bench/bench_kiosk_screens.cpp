@@ -10,7 +10,7 @@
 // reply is not the screens' work.
 #include "app_services.h"
 #include "loop_pause.h"
-#include "models/device.h"
+#include "models/players/device.h"
 #include "offscreen.h"
 #include "player_thread.h"
 #include "support/await_task.h"

@@ -14,7 +14,7 @@
 #include "best_of.h"
 #include "large_legal_board.h"
 #include "loop_pause.h"
-#include "models/legal_board_config.h"
+#include "models/legal/legal_board_config.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
 #include "ui/kit/overlay_dialog.h"

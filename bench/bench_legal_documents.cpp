@@ -7,8 +7,8 @@
 // keystroke should stay under 100 ms.
 #include "app_services.h"
 #include "large_legal_board.h"
-#include "models/legal_board_config.h"
-#include "models/legal_picto.h"
+#include "models/legal/legal_board_config.h"
+#include "models/legal/legal_picto.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
 #include "ui/legal_board/legal_board_editor_screen.h"

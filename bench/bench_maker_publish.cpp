@@ -9,7 +9,7 @@
 // file, as the tests' fake does.
 
 #include "process_memory.h"
-#include "services/meta_api.h"
+#include "services/accounts/meta_api.h"
 #include "support/fake_maker_service.h"
 #include "support/test_certificates.h"
 

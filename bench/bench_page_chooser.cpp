@@ -9,7 +9,7 @@
 #include "app_services.h"
 #include "loop_pause.h"
 #include "offscreen.h"
-#include "services/meta_api.h"
+#include "services/accounts/meta_api.h"
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_services.h"

@@ -9,8 +9,8 @@
 #include "config/api_keys.h"
 #include "models/saved_playlist.h"
 #include "process_memory.h"
-#include "services/media_store.h"
-#include "services/program_transfer.h"
+#include "services/storage/media_store.h"
+#include "services/storage/program_transfer.h"
 #include "support/await_task.h"
 #include "support/temp_documents_folder.h"
 

@@ -10,7 +10,7 @@
 // reply is not the console's work.
 #include "app_services.h"
 #include "loop_pause.h"
-#include "models/device.h"
+#include "models/players/device.h"
 #include "offscreen.h"
 #include "player_thread.h"
 #include "process_memory.h"

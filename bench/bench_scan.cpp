@@ -3,7 +3,7 @@
 // after 300 ms; every other address refuses the connection. Prints the total time against the
 // least time the batches allow, and the peak memory. Nothing leaves 127.0.0.0/8.
 
-#include "services/local_network_scanner.h"
+#include "services/players/local_network_scanner.h"
 #include "support/fake_network_interfaces.h"
 #include "support/scan_responder.h"
 

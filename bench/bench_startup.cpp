@@ -15,7 +15,7 @@
 #include "models/saved_playlist.h"
 #include "platform/clock.h"
 #include "platform/sqlite_preferences.h"
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 // buffers nor its memory count for either client.
 
 #include "process_memory.h"
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 
 #include <qcoro/qcorotask.h>
 

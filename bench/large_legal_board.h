@@ -2,7 +2,7 @@
 
 // The large legal board of the benchmarks: 5,000 documents (or `documents`) in 60 rubrics (12 home
 // rubrics with 4 sub-folders each), two documents in three with a last day, every file listed.
-#include "models/legal_board_config.h"
+#include "models/legal/legal_board_config.h"
 
 namespace vp::bench {
 

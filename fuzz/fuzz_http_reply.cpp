@@ -4,7 +4,7 @@
 // only with a whole answer and within the size limit, a failure carries no body, and the server
 // sees the request exactly once.
 #include "loopback_listen.h"
-#include "services/http_transport.h"
+#include "services/http/http_transport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 // rubric queries end whatever parents the rubrics name (loops included), and a board read, saved
 // and read again tells the players the same thing.
 #include "models/item_kind.h"
-#include "models/legal_board_config.h"
+#include "models/legal/legal_board_config.h"
 #include "models/playlist_item.h"
 
 #include <cstddef>

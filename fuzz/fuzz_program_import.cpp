@@ -2,8 +2,8 @@
 // the user. Beyond the sanitizers it checks what the import promises: a refused file leaves no
 // unpacked media behind, and an accepted one refers only to media it unpacked itself, never to
 // a path written in the file.
-#include "services/program_file_error.h"
-#include "services/program_file_reader.h"
+#include "services/storage/program_file_error.h"
+#include "services/storage/program_file_reader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,9 +2,9 @@
 // and the people of a pasted list or of a table's rows. The first byte chooses the reader. Beyond
 // the sanitizers it checks what their callers rely on: a player read from a code has a usable
 // address and port, and every person read has a name and a date that exists.
-#include "models/birthday_entry.h"
-#include "models/birthday_import.h"
-#include "services/qr_pairing.h"
+#include "models/modules/birthday_entry.h"
+#include "models/modules/birthday_import.h"
+#include "services/players/qr_pairing.h"
 #include "utils/player_address.h"
 #include "utils/table_file.h"
 

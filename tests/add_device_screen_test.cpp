@@ -3,9 +3,9 @@
 // ends with. Nothing leaves 127.0.0.0/8.
 #include "app_services.h"
 #include "platform/mdns_socket.h"
-#include "services/device_api.h"
-#include "services/local_store.h"
-#include "services/qr_pairing.h"
+#include "services/players/device_api.h"
+#include "services/players/qr_pairing.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/eventually.h"

@@ -1,6 +1,6 @@
 // The add sheet's data: every choice offered once, the search with its folding, and the colours.
 #include "models/add_item_catalogue.h"
-#include "models/round_item.h"
+#include "models/modules/round_item.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

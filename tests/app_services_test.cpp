@@ -2,9 +2,9 @@
 // built on the test services leave no file anywhere but in their own temporary folder.
 #include "app_services.h"
 #include "platform/mdns_socket.h"
-#include "services/canva_api.h"
-#include "services/device_api.h"
-#include "services/ms365_api.h"
+#include "services/accounts/canva_api.h"
+#include "services/accounts/ms365_api.h"
+#include "services/players/device_api.h"
 #include "support/await_task.h"
 #include "support/fake_camera.h"
 #include "support/fake_clipboard.h"

@@ -1,6 +1,6 @@
 // Sending a screen type to a fake player on loopback and the orientation question that follows.
-#include "models/orientation_change.h"
-#include "services/device_api.h"
+#include "models/players/orientation_change.h"
+#include "services/players/device_api.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"

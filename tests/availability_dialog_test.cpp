@@ -1,11 +1,11 @@
 // The room availability overview: its rooms as records (from stored programmes, from players,
 // typed by hand), the dialog driven as a user would on fake services, and the item it saves.
 #include "app_services.h"
-#include "models/availability_rooms.h"
-#include "models/round_item.h"
-#include "models/service_item.h"
-#include "services/local_store.h"
-#include "services/media_store.h"
+#include "models/modules/availability_rooms.h"
+#include "models/modules/round_item.h"
+#include "models/modules/service_item.h"
+#include "services/storage/local_store.h"
+#include "services/storage/media_store.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"

@@ -1,7 +1,7 @@
 // The availability overview's form: how a stored map reads, what the room operations change and
 // which logos travel with the saved item.
-#include "models/availability_form.h"
-#include "models/service_item.h"
+#include "models/modules/availability_form.h"
+#include "models/modules/service_item.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
 #include "support/service_module_item.h"

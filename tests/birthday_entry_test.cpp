@@ -1,4 +1,4 @@
-#include "models/birthday_entry.h"
+#include "models/modules/birthday_entry.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

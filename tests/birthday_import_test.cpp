@@ -1,4 +1,4 @@
-#include "models/birthday_import.h"
+#include "models/modules/birthday_import.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "services/birthday_list_reader.h"
+#include "services/storage/birthday_list_reader.h"
 #include "support/await_task.h"
 #include "support/fake_web_host.h"
 #include "support/lookup_fixture.h"

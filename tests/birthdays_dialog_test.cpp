@@ -1,11 +1,11 @@
 // The birthday board as a user drives it: the person editor, photos, the saved settings in both
 // forms, the import dialog with files, pasted lines and links, the merge question, the export.
 #include "app_services.h"
-#include "models/birthday_import.h"
-#include "models/info_item.h"
-#include "models/round_item.h"
+#include "models/modules/birthday_import.h"
+#include "models/modules/info_item.h"
+#include "models/modules/round_item.h"
 #include "platform/file_picker.h"
-#include "services/birthday_list_reader.h"
+#include "services/storage/birthday_list_reader.h"
 #include "support/editor_round_trip.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"

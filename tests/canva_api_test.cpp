@@ -1,9 +1,9 @@
 // The Canva client: its records, what each call sends, the design pages, unlinking, and how its
 // answers read (gone or not, French texts).
-#include "models/canva_connection.h"
-#include "models/canva_design.h"
-#include "services/canva_api.h"
-#include "services/connection_store.h"
+#include "models/accounts/canva_connection.h"
+#include "models/accounts/canva_design.h"
+#include "services/accounts/canva_api.h"
+#include "services/accounts/connection_store.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_maker_service.h"

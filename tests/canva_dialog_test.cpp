@@ -4,8 +4,8 @@
 // the programme editor to a player.
 #include "app_services.h"
 #include "models/item_kind.h"
-#include "models/service_item.h"
-#include "services/canva_api.h"
+#include "models/modules/service_item.h"
+#include "services/accounts/canva_api.h"
 #include "support/await_task.h"
 #include "support/dialog_services.h"
 #include "support/editor_round_trip.h"

@@ -1,6 +1,6 @@
 // The Canva item's settings as plain values: how a stored map reads, choosing a design and its
 // pages, the durations, and the map written on saving.
-#include "models/canva_settings.h"
+#include "models/modules/canva_settings.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "services/chunked_copy.h"
+#include "services/storage/chunked_copy.h"
 #include "support/failing_device.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The confirmation sheet against a fake player on loopback: information requests and their
 // retries, the proposed screen type, and the Device it makes.
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 #include "support/await_task.h"
 #include "support/eventually.h"
 #include "support/fake_player.h"

@@ -1,11 +1,11 @@
 // The links to outside accounts: records in the preferences, their secrets in the protected
 // store only.
 #include "platform/sqlite_preferences.h"
-#include "services/canva_api.h"
-#include "services/connection_store.h"
-#include "services/meta_api.h"
-#include "services/ms365_api.h"
-#include "services/tiktok_api.h"
+#include "services/accounts/canva_api.h"
+#include "services/accounts/connection_store.h"
+#include "services/accounts/meta_api.h"
+#include "services/accounts/ms365_api.h"
+#include "services/accounts/tiktok_api.h"
 #include "support/await_task.h"
 #include "support/fake_secret_store.h"
 #include "support/memory_preferences.h"

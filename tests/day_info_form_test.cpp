@@ -1,6 +1,6 @@
-#include "models/day_info_form.h"
-#include "models/day_info_preview.h"
-#include "models/info_item.h"
+#include "models/modules/day_info_form.h"
+#include "models/modules/day_info_preview.h"
+#include "models/modules/info_item.h"
 #include "support/info_module_item.h"
 #include "support/playlist_item_fixtures.h"
 

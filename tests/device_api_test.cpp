@@ -1,4 +1,4 @@
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_player.h"

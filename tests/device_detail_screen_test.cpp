@@ -2,8 +2,8 @@
 // on loopback: the information card, the screen type, the refresh and what it stores, the
 // commands, the orientation, renaming and sending the last programme again.
 #include "app_services.h"
-#include "models/device_detail_facts.h"
-#include "services/local_store.h"
+#include "models/players/device_detail_facts.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_player.h"

@@ -1,8 +1,8 @@
-#include "models/device.h"
-#include "models/device_info.h"
-#include "models/device_status.h"
-#include "models/screen_orientation_mode.h"
-#include "models/screen_type.h"
+#include "models/players/device.h"
+#include "models/players/device_info.h"
+#include "models/players/device_status.h"
+#include "models/players/screen_orientation_mode.h"
+#include "models/players/screen_type.h"
 #include "support/local_time.h"
 
 #include <gtest/gtest.h>

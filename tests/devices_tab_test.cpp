@@ -2,7 +2,7 @@
 // shows, what the checks store, removal while a check runs, adding, the "Guichet" shortcut, and a
 // long list whose cards exist only around the view.
 #include "app_services.h"
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_player.h"

@@ -1,5 +1,5 @@
 #include "platform/mdns_socket.h"
-#include "services/discovery_service.h"
+#include "services/players/discovery_service.h"
 #include "support/eventually.h"
 #include "support/fake_mdns_responder.h"
 #include "support/fake_network_interfaces.h"

@@ -2,7 +2,7 @@
 // when the form can be saved, the settings map the player gets, the Microsoft 365 pair and the
 // Google account line.
 #include "app_services.h"
-#include "models/service_item.h"
+#include "models/modules/service_item.h"
 #include "support/fake_clipboard.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"

@@ -1,7 +1,7 @@
 // The door sign's form: how a stored map reads, when it can be saved, and the exact map a save
 // gives.
-#include "models/door_sign_form.h"
-#include "models/service_item.h"
+#include "models/modules/door_sign_form.h"
+#include "models/modules/service_item.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
 #include "support/service_module_item.h"

@@ -1,4 +1,4 @@
-#include "models/finance_currencies.h"
+#include "models/modules/finance_currencies.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

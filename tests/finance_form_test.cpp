@@ -1,5 +1,5 @@
-#include "models/finance_form.h"
-#include "models/info_item.h"
+#include "models/modules/finance_form.h"
+#include "models/modules/info_item.h"
 #include "support/info_module_item.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"

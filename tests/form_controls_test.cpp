@@ -1,7 +1,7 @@
 // The controls that every item dialog shares: header options and themes as the items keep them,
 // the pickers' selection and what they report, and the colour dialog.
-#include "models/dial_numerals.h"
-#include "models/header_flags.h"
+#include "models/modules/dial_numerals.h"
+#include "models/modules/header_flags.h"
 #include "support/await_task.h"
 #include "support/modal_answer.h"
 #include "support/qstring_printers.h"

@@ -1,4 +1,4 @@
-#include "services/google_places_api.h"
+#include "services/http/google_places_api.h"
 #include "support/closed_port.h"
 #include "support/lookup_fixture.h"
 

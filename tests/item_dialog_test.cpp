@@ -2,7 +2,7 @@
 // durations, ways out, and the photo row with its copies into the media folder.
 #include "app_services.h"
 #include "models/item_kind.h"
-#include "models/service_item.h"
+#include "models/modules/service_item.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
 #include "support/fake_web_host.h"

@@ -2,7 +2,7 @@
 // entry records how it was opened; and the media import driven as a user
 // would, through the scripted file chooser and the seconds-per-photo dialog.
 #include "models/item_kind.h"
-#include "services/media_import.h"
+#include "services/storage/media_import.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"

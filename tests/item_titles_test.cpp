@@ -2,8 +2,8 @@
 // transition table and the legal-notice board read out of an item.
 #include "models/item_titles.h"
 #include "models/item_transition.h"
-#include "models/legal_board_config.h"
-#include "models/legal_board_item.h"
+#include "models/legal/legal_board_config.h"
+#include "models/legal/legal_board_item.h"
 #include "support/item_builders.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"

@@ -1,9 +1,9 @@
 // The pure rules of the kiosk alert and mail screens: the address list and the two address
 // patterns, the objects posted, what a kiosk's report puts back into the forms, the state lines,
 // the presets and the field rules.
-#include "models/kiosk_alert_form.h"
-#include "models/kiosk_date_text.h"
-#include "models/kiosk_mail_form.h"
+#include "models/legal/kiosk_alert_form.h"
+#include "models/legal/kiosk_date_text.h"
+#include "models/legal/kiosk_mail_form.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"
 

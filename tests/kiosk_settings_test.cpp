@@ -1,6 +1,6 @@
 // The ticket kiosk's settings: how a stored map reads, and the exact map saved back onto it.
-#include "models/device.h"
-#include "models/kiosk_settings.h"
+#include "models/legal/kiosk_settings.h"
+#include "models/players/device.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

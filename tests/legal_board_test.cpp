@@ -1,6 +1,6 @@
 #include "config/api_keys.h"
-#include "models/legal_board_config.h"
-#include "models/service_item.h"
+#include "models/legal/legal_board_config.h"
+#include "models/modules/service_item.h"
 #include "support/item_builders.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"

@@ -1,4 +1,4 @@
-#include "models/legal_document_draft.h"
+#include "models/legal/legal_document_draft.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

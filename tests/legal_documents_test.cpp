@@ -1,4 +1,4 @@
-#include "models/legal_documents_view.h"
+#include "models/legal/legal_documents_view.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"
 

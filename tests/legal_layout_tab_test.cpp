@@ -1,7 +1,7 @@
 // The "Mise en page" page of the legal board editor driven as a user would: the weather-city
 // check against a fake weather service (each answer, the chooser, the editor closed during each
 // wait), the feed picker over the commune's feeds, the picture rows, and the saved board.
-#include "models/legal_place.h"
+#include "models/legal/legal_place.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_web_host.h"
 #include "support/legal_editor_fixture.h"

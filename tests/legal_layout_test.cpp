@@ -1,5 +1,5 @@
-#include "models/legal_layout_rules.h"
-#include "models/legal_place.h"
+#include "models/legal/legal_layout_rules.h"
+#include "models/legal/legal_place.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

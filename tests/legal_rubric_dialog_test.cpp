@@ -1,7 +1,7 @@
 // The rubric dialog and its custom duration question, driven control by control: the
 // suggestion while naming, the place, the picture (pictogram or own image), colours, durations
 // and what confirming gives.
-#include "models/legal_picto.h"
+#include "models/legal/legal_picto.h"
 #include "support/eventually.h"
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"

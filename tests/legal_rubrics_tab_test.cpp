@@ -1,7 +1,7 @@
 // The "Rubriques" page of the legal board editor on a small board: what each row says, moving
 // home rubrics with their sub-folders, deleting, adding, editing and the offer to give a new
 // duration to a rubric's documents.
-#include "models/legal_duration.h"
+#include "models/legal/legal_duration.h"
 #include "support/legal_editor_fixture.h"
 #include "support/qstring_printers.h"
 #include "ui/legal_board/legal_rubrics_tab.h"

@@ -1,8 +1,8 @@
-#include "models/legal_duration.h"
-#include "models/legal_feed_sources.h"
-#include "models/legal_picto.h"
-#include "models/legal_place.h"
-#include "models/legal_settings_choices.h"
+#include "models/legal/legal_duration.h"
+#include "models/legal/legal_feed_sources.h"
+#include "models/legal/legal_picto.h"
+#include "models/legal/legal_place.h"
+#include "models/legal/legal_settings_choices.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"
 

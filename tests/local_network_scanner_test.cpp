@@ -1,4 +1,4 @@
-#include "services/local_network_scanner.h"
+#include "services/players/local_network_scanner.h"
 #include "support/closed_port.h"
 #include "support/fake_network_interfaces.h"
 #include "support/scan_responder.h"

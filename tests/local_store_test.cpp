@@ -1,4 +1,4 @@
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 
 #include "config/api_keys.h"
 #include "platform/sqlite_preferences.h"

@@ -1,4 +1,4 @@
-#include "models/city_candidate.h"
+#include "models/lookups/city_candidate.h"
 #include "models/rss_preset.h"
 
 #include <gtest/gtest.h>

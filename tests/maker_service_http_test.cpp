@@ -1,10 +1,10 @@
 // The calls of the maker's web service: every status is an answer, every failure to get one is
 // status 0, and the two file uploads stream their form with progress.
-#include "services/canva_result.h"
-#include "services/maker_service_http.h"
-#include "services/meta_api.h"
-#include "services/meta_result.h"
-#include "services/tiktok_api.h"
+#include "services/accounts/meta_api.h"
+#include "services/accounts/tiktok_api.h"
+#include "services/http/canva_result.h"
+#include "services/http/maker_service_http.h"
+#include "services/http/meta_result.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_maker_service.h"

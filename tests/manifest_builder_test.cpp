@@ -1,7 +1,7 @@
-#include "services/manifest_builder.h"
+#include "services/players/manifest_builder.h"
 
-#include "models/round_item.h"
-#include "models/service_item.h"
+#include "models/modules/round_item.h"
+#include "models/modules/service_item.h"
 #include "support/fixed_clock.h"
 #include "support/playlist_item_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "services/media_store.h"
+#include "services/storage/media_store.h"
 
 #include "support/await_task.h"
 #include "support/file_contents.h"

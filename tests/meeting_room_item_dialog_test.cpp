@@ -2,8 +2,8 @@
 // be saved and with which credentials, the organisation picker's reports and unlinks, the
 // service account's line, both picture rows, and the hand-over to the availability overview.
 #include "app_services.h"
-#include "models/ms365_account_pair.h"
-#include "services/ms365_api.h"
+#include "models/accounts/ms365_account_pair.h"
+#include "services/accounts/ms365_api.h"
 #include "support/await_task.h"
 #include "support/eventually.h"
 #include "support/fake_clipboard.h"

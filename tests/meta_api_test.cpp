@@ -1,11 +1,11 @@
 // The Facebook/Instagram and TikTok clients: their records, what each call sends, and how
 // their answers read (gone or not, French texts).
-#include "models/meta_connection.h"
-#include "models/meta_target.h"
-#include "models/tiktok_connection.h"
-#include "services/link_flow.h"
-#include "services/meta_api.h"
-#include "services/tiktok_api.h"
+#include "models/accounts/meta_connection.h"
+#include "models/accounts/meta_target.h"
+#include "models/accounts/tiktok_connection.h"
+#include "services/accounts/link_flow.h"
+#include "services/accounts/meta_api.h"
+#include "services/accounts/tiktok_api.h"
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 

@@ -1,6 +1,6 @@
 // The publish sheet's rules as plain values: the items offered, the destinations and the button,
 // the size texts and limit, the uncertain answer, the follow-up's limit and the result lines.
-#include "models/meta_publish_rules.h"
+#include "models/accounts/meta_publish_rules.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

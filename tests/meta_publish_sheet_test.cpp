@@ -3,8 +3,8 @@
 // on for what is linked, the form, what each press of "Publier" sends or refuses, the refused
 // uploads, the follow-up of the jobs with its limit, and the result lines.
 #include "app_services.h"
-#include "services/meta_api.h"
-#include "services/tiktok_api.h"
+#include "services/accounts/meta_api.h"
+#include "services/accounts/tiktok_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/eventually.h"

@@ -1,7 +1,7 @@
 #include "config/api_keys.h"
-#include "models/info_item.h"
-#include "models/round_item.h"
-#include "models/service_item.h"
+#include "models/modules/info_item.h"
+#include "models/modules/round_item.h"
+#include "models/modules/service_item.h"
 #include "support/playlist_item_fixtures.h"
 
 #include <gtest/gtest.h>

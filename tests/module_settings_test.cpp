@@ -1,6 +1,6 @@
 #include "config/api_keys.h"
-#include "models/module_settings.h"
-#include "models/service_item.h"
+#include "models/modules/module_settings.h"
+#include "models/modules/service_item.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The Microsoft 365 client: its records, the credentials text of room items, what each call
 // sends, how answers read, and the store of several organisations with one secret each.
-#include "models/ms365_connection.h"
-#include "services/connection_store.h"
-#include "services/ms365_api.h"
+#include "models/accounts/ms365_connection.h"
+#include "services/accounts/connection_store.h"
+#include "services/accounts/ms365_api.h"
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_secret_store.h"

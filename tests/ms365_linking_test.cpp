@@ -1,9 +1,9 @@
 // The linking of Microsoft 365 organisations without any widget: what each answer of the maker's
 // service leads to while a link waits, at the code step, at the start of a link and at opening,
 // and what is left in the store.
-#include "services/connection_store.h"
-#include "services/ms365_api.h"
-#include "services/ms365_linking.h"
+#include "services/accounts/connection_store.h"
+#include "services/accounts/ms365_api.h"
+#include "services/accounts/ms365_linking.h"
 #include "support/await_task.h"
 #include "support/fake_clipboard.h"
 #include "support/fake_maker_service.h"

@@ -1,8 +1,8 @@
 // The Microsoft 365 organisation panel hosted alone, on a fixed clock and the fake maker's
 // service: automatic choice and its reports, linking, polling, the code, unlinking and the
 // refreshes at opening.
-#include "services/connection_store.h"
-#include "services/ms365_api.h"
+#include "services/accounts/connection_store.h"
+#include "services/accounts/ms365_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_clipboard.h"

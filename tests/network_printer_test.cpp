@@ -1,9 +1,9 @@
 // A print job on a network printer: the bytes a listener on this computer receives, and how a
 // refused connection, a name that is not found and a printer that never takes the bytes end.
-#include "models/printer_address.h"
-#include "models/test_ticket.h"
+#include "models/queue/printer_address.h"
+#include "models/queue/test_ticket.h"
 #include "platform/tcp_printer_socket.h"
-#include "services/network_printer.h"
+#include "services/queue/network_printer.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/eventually.h"

@@ -1,9 +1,9 @@
 // The time limits the program really uses with players. Other tests shorten them to run fast, so
 // only this table would notice a wrong constant.
 #include "platform/mdns_socket.h"
-#include "services/device_api.h"
-#include "services/discovery_service.h"
-#include "services/local_network_scanner.h"
+#include "services/players/device_api.h"
+#include "services/players/discovery_service.h"
+#include "services/players/local_network_scanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The rubrics' pictograms and tiles: the glyph table against the catalogue, paths read from
 // number lists (malformed ones included), the shared cache, the stroke scale and what a tile
 // falls back to.
-#include "models/legal_glyphs.h"
-#include "models/legal_picto.h"
+#include "models/legal/legal_glyphs.h"
+#include "models/legal/legal_picto.h"
 #include "support/qstring_printers.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/legal_board/legal_icon_tile.h"

@@ -1,4 +1,4 @@
-#include "services/player_search.h"
+#include "services/players/player_search.h"
 #include "support/qstring_printers.h"
 #include "support/stream_drain.h"
 

@@ -3,7 +3,7 @@
 // road.
 #include "app_services.h"
 #include "models/playlist_item.h"
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"

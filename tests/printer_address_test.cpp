@@ -1,5 +1,5 @@
 // The printer address as typed: what connects where, and what is refused before any connection.
-#include "models/printer_address.h"
+#include "models/queue/printer_address.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "services/program_transfer.h"
+#include "services/storage/program_transfer.h"
 
-#include "models/legal_board_config.h"
-#include "services/media_store.h"
+#include "models/legal/legal_board_config.h"
+#include "services/storage/media_store.h"
 #include "support/await_task.h"
 #include "support/file_contents.h"
 #include "support/playlist_item_fixtures.h"

@@ -1,6 +1,6 @@
 #include "config/api_keys.h"
-#include "models/device.h"
-#include "models/device_schedule.h"
+#include "models/players/device.h"
+#include "models/players/device_schedule.h"
 #include "models/playlist.h"
 #include "models/saved_playlist.h"
 #include "support/scoped_time_zone.h"

@@ -3,11 +3,11 @@
 
 #include "ui/programmes/programmes_tab.h"
 
-#include "services/connection_store.h"
-#include "services/meta_api.h"
-#include "services/program_transfer.h"
-#include "services/social_offer.h"
-#include "services/tiktok_api.h"
+#include "services/accounts/connection_store.h"
+#include "services/accounts/meta_api.h"
+#include "services/accounts/social_offer.h"
+#include "services/accounts/tiktok_api.h"
+#include "services/storage/program_transfer.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_secret_store.h"

@@ -1,6 +1,6 @@
 // Pairing QR codes: reading their payload, and finding them in camera pictures.
-#include "services/qr_frame_decoder.h"
-#include "services/qr_pairing.h"
+#include "services/players/qr_frame_decoder.h"
+#include "services/players/qr_pairing.h"
 #include "support/eventually.h"
 #include "support/fake_camera.h"
 

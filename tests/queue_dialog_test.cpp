@@ -2,7 +2,7 @@
 // and desk editors and the arrow choice change, and the exact item a save gives; then the whole
 // road from the editor to a fake player.
 #include "app_services.h"
-#include "models/service_item.h"
+#include "models/modules/service_item.h"
 #include "support/dialog_services.h"
 #include "support/editor_round_trip.h"
 #include "support/item_dialog_driver.h"

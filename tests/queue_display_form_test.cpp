@@ -1,7 +1,7 @@
 // The queue display's form: how a stored map reads, what its queue and desk operations change,
 // and the exact item a save gives.
-#include "models/queue_display_form.h"
-#include "models/service_item.h"
+#include "models/modules/service_item.h"
+#include "models/queue/queue_display_form.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
 #include "support/service_module_item.h"

@@ -2,8 +2,8 @@
 // the waiting-room players from the store, the service list, and the test ticket sent to a
 // printer on this computer (or played by a fake connection).
 #include "app_services.h"
-#include "models/service_item.h"
-#include "models/test_ticket.h"
+#include "models/modules/service_item.h"
+#include "models/queue/test_ticket.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/dialog_services.h"

@@ -1,5 +1,5 @@
 // The queue as the desk console reads a player's reply: hand-written replies, odd parts included.
-#include "models/queue_state.h"
+#include "models/queue/queue_state.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The round currency rates' choice in a dialog, tapped as a user would: the six-code limit and its
 // message, the reference currency leaving the chosen ones, the headings and the help text.
-#include "models/round_module_form.h"
+#include "models/modules/round_module_form.h"
 #include "support/item_dialog_driver.h"
 #include "support/qstring_printers.h"
 #include "ui/item_dialogs/item_dialog.h"

@@ -2,7 +2,7 @@
 // map, the frame it shares with the other module dialogs, the city check against a fake weather
 // service, and the preview.
 #include "app_services.h"
-#include "models/round_item_form.h"
+#include "models/modules/round_item_form.h"
 #include "support/fake_services.h"
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"

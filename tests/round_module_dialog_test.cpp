@@ -2,9 +2,9 @@
 // validity following the widgets, the countdown's pickers and start, the night-blue background
 // and the live preview.
 #include "app_services.h"
-#include "models/round_item.h"
-#include "models/round_module_form.h"
-#include "models/round_module_preview.h"
+#include "models/modules/round_item.h"
+#include "models/modules/round_module_form.h"
+#include "models/modules/round_module_preview.h"
 #include "support/dialog_services.h"
 #include "support/fake_file_picker.h"
 #include "support/fixed_clock.h"

@@ -1,6 +1,6 @@
-#include "models/round_item.h"
-#include "models/round_module_form.h"
-#include "models/service_item.h"
+#include "models/modules/round_item.h"
+#include "models/modules/round_module_form.h"
+#include "models/modules/service_item.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
 

@@ -1,5 +1,5 @@
-#include "models/round_module_form.h"
-#include "models/round_module_preview.h"
+#include "models/modules/round_module_form.h"
+#include "models/modules/round_module_preview.h"
 #include "support/qstring_printers.h"
 #include "ui/item_dialogs/round/round_module_preview_painter.h"
 #include "ui/item_dialogs/round_preview_frame.h"

@@ -1,6 +1,6 @@
-#include "models/device_schedule.h"
-#include "models/schedule_format.h"
-#include "models/schedule_slot.h"
+#include "models/players/device_schedule.h"
+#include "models/players/schedule_format.h"
+#include "models/players/schedule_slot.h"
 
 #include "support/local_time.h"
 #include "support/scoped_time_zone.h"

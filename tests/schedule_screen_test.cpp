@@ -2,8 +2,8 @@
 // player on loopback: programmes and their default, slots and their sheet, the bundle the player
 // receives and what the store holds afterwards.
 #include "app_services.h"
-#include "models/schedule_slot.h"
-#include "services/local_store.h"
+#include "models/players/schedule_slot.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"

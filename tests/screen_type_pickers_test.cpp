@@ -1,5 +1,5 @@
 // Screen-type words, drawings, the tile grid and the sheet that picks a player's screen type.
-#include "models/screen_type_info.h"
+#include "models/players/screen_type_info.h"
 #include "support/await_task.h"
 #include "support/modal_answer.h"
 #include "ui/players/screen_type_selector.h"

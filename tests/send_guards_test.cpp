@@ -1,7 +1,7 @@
 // The round-screen warning and the face choice that every send to a player passes, driven as a
 // user would against a fake player on loopback.
-#include "models/round_item.h"
-#include "services/device_api.h"
+#include "models/modules/round_item.h"
+#include "services/players/device_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_player.h"

@@ -1,10 +1,10 @@
 // The one road of every send to a player, driven as a user would against a fake player on
 // loopback: guards, progress, one upload per face, failure and retry, "Annuler", the record step;
 // and the send of a saved programme built on it.
-#include "models/round_item.h"
-#include "models/service_item.h"
-#include "services/device_api.h"
-#include "services/manifest_builder.h"
+#include "models/modules/round_item.h"
+#include "models/modules/service_item.h"
+#include "services/players/device_api.h"
+#include "services/players/manifest_builder.h"
 #include "support/await_task.h"
 #include "support/case_scope.h"
 #include "support/fake_player.h"

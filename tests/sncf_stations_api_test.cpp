@@ -1,4 +1,4 @@
-#include "services/sncf_stations_api.h"
+#include "services/http/sncf_stations_api.h"
 #include "support/lookup_fixture.h"
 
 #include <gtest/gtest.h>

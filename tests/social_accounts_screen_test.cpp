@@ -3,8 +3,8 @@
 // in each phase, which buttons are usable, the code field, the Page chooser, the disconnect
 // dialogs, and a screen closed while a link waits.
 #include "app_services.h"
-#include "services/meta_api.h"
-#include "services/tiktok_api.h"
+#include "services/accounts/meta_api.h"
+#include "services/accounts/tiktok_api.h"
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_secret_store.h"

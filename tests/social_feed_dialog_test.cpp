@@ -2,9 +2,9 @@
 // for what is linked, the form's lines, the settings it saves, the way to the social accounts
 // screen and back, and the item's road through the programme editor to a player.
 #include "app_services.h"
-#include "models/service_item.h"
-#include "services/meta_api.h"
-#include "services/tiktok_api.h"
+#include "models/modules/service_item.h"
+#include "services/accounts/meta_api.h"
+#include "services/accounts/tiktok_api.h"
 #include "support/await_task.h"
 #include "support/dialog_services.h"
 #include "support/editor_round_trip.h"

@@ -1,6 +1,6 @@
 // The social feed's settings as plain values: how a stored map reads, which source fits what is
 // linked, the duration, and the map written on saving.
-#include "models/social_feed_settings.h"
+#include "models/modules/social_feed_settings.h"
 #include "support/qstring_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The links of the Facebook Page and of the TikTok account without any widget, against the fake
 // maker's service, a browser that may refuse, the fake secret store and a clock moved by hand:
 // what each answer leads to, what is posted, in order, and what is left in the store.
-#include "services/connection_store.h"
-#include "services/meta_linking.h"
-#include "services/tiktok_linking.h"
+#include "services/accounts/connection_store.h"
+#include "services/accounts/meta_linking.h"
+#include "services/accounts/tiktok_linking.h"
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_secret_store.h"

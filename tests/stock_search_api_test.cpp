@@ -1,4 +1,4 @@
-#include "services/stock_search_api.h"
+#include "services/http/stock_search_api.h"
 #include "support/lookup_fixture.h"
 
 #include <gtest/gtest.h>

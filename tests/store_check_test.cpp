@@ -1,8 +1,8 @@
-#include "services/store_check.h"
+#include "services/storage/store_check.h"
 
 #include "config/api_keys.h"
 #include "platform/preferences_file.h"
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/bound_by_permissions.h"
 #include "support/file_contents.h"

@@ -1,5 +1,5 @@
 // The test ticket's bytes, written out by hand from the printer's command set.
-#include "models/test_ticket.h"
+#include "models/queue/test_ticket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/unsplash_client.h"
+#include "services/http/unsplash_client.h"
 #include "support/lookup_fixture.h"
 
 #include <gtest/gtest.h>

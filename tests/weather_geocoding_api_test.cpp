@@ -1,4 +1,4 @@
-#include "services/weather_geocoding_api.h"
+#include "services/http/weather_geocoding_api.h"
 #include "support/closed_port.h"
 #include "support/lookup_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "models/world_city.h"
+#include "models/modules/world_city.h"
 
 #include <gtest/gtest.h>
 

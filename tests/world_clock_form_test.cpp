@@ -1,6 +1,6 @@
-#include "models/info_item.h"
-#include "models/world_clock_form.h"
-#include "models/world_clock_preview.h"
+#include "models/modules/info_item.h"
+#include "models/modules/world_clock_form.h"
+#include "models/modules/world_clock_preview.h"
 #include "support/info_module_item.h"
 #include "support/playlist_item_fixtures.h"
 

@@ -1,8 +1,8 @@
 // The zone layout screen driven as a user would against the in-memory store and a fake player on
 // loopback: the templates and their miniatures, the zone sheet, and the layout the player gets.
 #include "app_services.h"
-#include "models/screen_type.h"
-#include "services/local_store.h"
+#include "models/players/screen_type.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"

@@ -1,11 +1,11 @@
 #include "models/item_titles.h"
 
-#include "models/info_item.h"
 #include "models/item_kind.h"
-#include "models/legal_board_config.h"
-#include "models/legal_board_item.h"
-#include "models/round_item.h"
-#include "models/service_item.h"
+#include "models/legal/legal_board_config.h"
+#include "models/legal/legal_board_item.h"
+#include "models/modules/info_item.h"
+#include "models/modules/round_item.h"
+#include "models/modules/service_item.h"
 #include "utils/french_dates.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "models/playlist_edit_session.h"
 
 #include "config/api_keys.h"
+#include "models/modules/round_item.h"
 #include "models/playlist_row.h"
-#include "models/round_item.h"
 #include "utils/uuid.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/device.h"
+#include "models/players/device.h"
 #include "models/playlist_item.h"
 #include "models/program_overlay.h"
 #include "models/saved_playlist.h"

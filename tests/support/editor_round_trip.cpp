@@ -3,7 +3,7 @@
 #include "app_services.h"
 #include "models/add_item_catalogue.h"
 #include "models/saved_playlist.h"
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/modal_answer.h"

@@ -10,7 +10,7 @@
 //     MetaResult result = awaitTask(api.status(connection));
 //     EXPECT_EQ(service.lastJson()["secret"], "s3cr3t");
 
-#include "services/maker_service_http.h"
+#include "services/http/maker_service_http.h"
 #include "support/fake_web_host.h"
 
 #include <chrono>

@@ -8,7 +8,7 @@
 //     VitrelPannexApp app(std::move(services));
 
 #include "app_services.h"
-#include "services/local_network_scanner.h"
+#include "services/players/local_network_scanner.h"
 
 #include <QDateTime>
 

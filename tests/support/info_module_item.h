@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/api_keys.h"
-#include "models/info_item.h"
-#include "models/round_item.h"
+#include "models/modules/info_item.h"
+#include "models/modules/round_item.h"
 
 namespace vp::test {
 

@@ -10,7 +10,7 @@
 // Every request any of them receives is logged in arrival order.
 
 #include "app_services.h"
-#include "models/device.h"
+#include "models/players/device.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/eventually.h"

@@ -7,7 +7,7 @@
 //     open(boardItem());  editor->save();  ASSERT_TRUE(waitClosed());  result ...
 
 #include "app_services.h"
-#include "models/legal_board_config.h"
+#include "models/legal/legal_board_config.h"
 #include "support/eventually.h"
 #include "support/fake_services.h"
 #include "support/modal_answer.h"

@@ -4,7 +4,7 @@
 // host pointing at one fake web host, short limits, and the failure text a call ends with.
 
 #include "config/api_keys.h"
-#include "services/lookup_http.h"
+#include "services/http/lookup_http.h"
 #include "support/await_task.h"
 #include "support/fake_web_host.h"
 #include "support/test_certificates.h"

@@ -2,7 +2,7 @@
 
 // Organisations and answers shared by the tests of the Microsoft 365 linking and of its panel.
 
-#include "models/ms365_connection.h"
+#include "models/accounts/ms365_connection.h"
 #include "utils/json_fields.h"
 
 #include <QString>

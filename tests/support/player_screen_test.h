@@ -7,7 +7,7 @@
 //     screen = new MyScreen(*services, dialogs, device); stack->push(screen);
 
 #include "app_services.h"
-#include "models/device.h"
+#include "models/players/device.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
 #include "support/modal_answer.h"

@@ -6,8 +6,8 @@
 // the dialogs' context pointing at it.
 
 #include "app_services.h"
-#include "models/ms365_connection.h"
-#include "services/ms365_api.h"
+#include "models/accounts/ms365_connection.h"
+#include "services/accounts/ms365_api.h"
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_secret_store.h"

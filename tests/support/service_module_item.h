@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/round_item.h"
-#include "models/service_item.h"
+#include "models/modules/round_item.h"
+#include "models/modules/service_item.h"
 
 namespace vp::test {
 

@@ -3,9 +3,9 @@
 // scripts/screenshots runs it under xvfb-run in a network namespace that has loopback only.
 
 #include "app_services.h"
-#include "models/device.h"
+#include "models/players/device.h"
 #include "models/playlist_item.h"
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 #include "support/fake_services.h"
 #include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/overlay_dialog.h"

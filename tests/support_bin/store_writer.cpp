@@ -4,7 +4,7 @@
 #include "config/api_keys.h"
 #include "platform/clock.h"
 #include "platform/sqlite_preferences.h"
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "ui/editor/batch_duration_dialog.h"
 
-#include "services/media_import.h"
+#include "services/storage/media_import.h"
 #include "ui/kit/dialog_choice.h"
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/filled_button_style.h"

@@ -1,7 +1,7 @@
 #include "ui/editor/item_dispatch.h"
 
 #include "app_services.h"
-#include "services/media_import.h"
+#include "services/storage/media_import.h"
 #include "ui/editor/add_item_sheet.h"
 #include "ui/editor/batch_duration_dialog.h"
 #include "ui/kit/alert_dialog.h"

@@ -7,9 +7,9 @@
 #include "ui/shell/open_screen.h"
 
 #include "app_services.h"
-#include "models/screen_type.h"
-#include "services/device_api.h"
-#include "services/local_store.h"
+#include "models/players/screen_type.h"
+#include "services/players/device_api.h"
+#include "services/storage/local_store.h"
 #include "ui/editor/item_dispatch.h"
 #include "ui/editor/overlay_settings_sheet.h"
 #include "ui/kit/alert_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/finance_currencies.h"
+#include "models/modules/finance_currencies.h"
 
 #include <QList>
 #include <QString>

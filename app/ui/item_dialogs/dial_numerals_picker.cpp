@@ -1,6 +1,6 @@
 #include "ui/item_dialogs/dial_numerals_picker.h"
 
-#include "models/dial_numerals.h"
+#include "models/modules/dial_numerals.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/secondary_label.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/api_keys.h"
-#include "services/lookup_clients.h"
-#include "services/network_printer.h"
+#include "services/http/lookup_clients.h"
+#include "services/queue/network_printer.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #include "ui/item_dialogs/mini_dial_painter.h"
 
-#include "models/dial_numerals.h"
+#include "models/modules/dial_numerals.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "ui/item_dialogs/module_dialog.h"
 
-#include "models/module_settings.h"
+#include "models/modules/module_settings.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/duration_row.h"

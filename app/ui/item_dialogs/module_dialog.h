@@ -15,7 +15,7 @@
 //     co_return co_await frame->dialog()->result();
 //
 // Call rebuildPreview() after every change of a value the preview shows. The settings map itself
-// is read and written with ModuleSettings (models/module_settings.h).
+// is read and written with ModuleSettings (models/modules/module_settings.h).
 
 #include "models/playlist_item.h"
 

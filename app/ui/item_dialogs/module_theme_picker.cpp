@@ -1,6 +1,6 @@
 #include "ui/item_dialogs/module_theme_picker.h"
 
-#include "models/module_theme.h"
+#include "models/modules/module_theme.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"

@@ -2,8 +2,8 @@
 
 #include "models/clock_text.h"
 #include "models/item_kind.h"
-#include "models/round_item.h"
-#include "models/service_item.h"
+#include "models/modules/round_item.h"
+#include "models/modules/service_item.h"
 #include "platform/clock.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/picture_reader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/city_candidate.h"
+#include "models/lookups/city_candidate.h"
 
 #include <qcoro/qcorotask.h>
 

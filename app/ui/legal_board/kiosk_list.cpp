@@ -1,6 +1,6 @@
 #include "ui/legal_board/kiosk_list.h"
 
-#include "models/kiosk_date_text.h"
+#include "models/legal/kiosk_date_text.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/still_shown.h"

@@ -1,7 +1,7 @@
 #include "ui/legal_board/legal_alerts_screen.h"
 
 #include "app_services.h"
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/filled_button_style.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/kiosk_alert_form.h"
+#include "models/legal/kiosk_alert_form.h"
 #include "ui/legal_board/kiosk_screen.h"
 
 #include <qcoro/qcorotask.h>

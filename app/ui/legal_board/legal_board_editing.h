@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/legal_board_config.h"
+#include "models/legal/legal_board_config.h"
 
 #include <qcoro/qcorotask.h>
 

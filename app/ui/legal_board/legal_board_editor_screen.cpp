@@ -1,7 +1,7 @@
 #include "ui/legal_board/legal_board_editor_screen.h"
 
 #include "app_services.h"
-#include "models/legal_place.h"
+#include "models/legal/legal_place.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"

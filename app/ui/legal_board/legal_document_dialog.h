@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/legal_document_draft.h"
+#include "models/legal/legal_document_draft.h"
 #include "ui/kit/overlay_dialog.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,8 @@
 #include "ui/legal_board/legal_documents_tab.h"
 
 #include "app_services.h"
-#include "models/legal_document_draft.h"
-#include "models/legal_documents_view.h"
+#include "models/legal/legal_document_draft.h"
+#include "models/legal/legal_documents_view.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"

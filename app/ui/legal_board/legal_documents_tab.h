@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/legal_document.h"
-#include "models/legal_documents_view.h"
+#include "models/legal/legal_document.h"
+#include "models/legal/legal_documents_view.h"
 #include "ui/legal_board/legal_board_editing.h"
 
 #include <qcoro/qcorotask.h>

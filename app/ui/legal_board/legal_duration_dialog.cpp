@@ -1,6 +1,6 @@
 #include "ui/legal_board/legal_duration_dialog.h"
 
-#include "models/legal_duration.h"
+#include "models/legal/legal_duration.h"
 #include "ui/kit/dialog_choice.h"
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/filled_button_style.h"

@@ -1,9 +1,9 @@
 #include "ui/legal_board/legal_layout_tab.h"
 
 #include "app_services.h"
-#include "models/city_check.h"
-#include "models/legal_layout_rules.h"
-#include "services/weather_geocoding_api.h"
+#include "models/legal/legal_layout_rules.h"
+#include "models/lookups/city_check.h"
+#include "services/http/weather_geocoding_api.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/filled_button_style.h"

@@ -1,7 +1,7 @@
 #include "ui/legal_board/legal_mail_settings_screen.h"
 
 #include "app_services.h"
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"

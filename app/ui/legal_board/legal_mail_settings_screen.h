@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/kiosk_mail_form.h"
+#include "models/legal/kiosk_mail_form.h"
 #include "ui/legal_board/kiosk_form_field.h"
 #include "ui/legal_board/kiosk_screen.h"
 

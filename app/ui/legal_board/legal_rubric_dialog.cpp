@@ -1,7 +1,7 @@
 #include "ui/legal_board/legal_rubric_dialog.h"
 
-#include "models/legal_duration.h"
-#include "models/legal_picto.h"
+#include "models/legal/legal_duration.h"
+#include "models/legal/legal_picto.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/dialog_choice.h"

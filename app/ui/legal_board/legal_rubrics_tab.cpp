@@ -1,6 +1,6 @@
 #include "ui/legal_board/legal_rubrics_tab.h"
 
-#include "models/legal_duration.h"
+#include "models/legal/legal_duration.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"

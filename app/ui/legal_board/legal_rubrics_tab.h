@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/legal_rubric.h"
+#include "models/legal/legal_rubric.h"
 #include "ui/legal_board/legal_board_editing.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #include "ui/legal_board/legal_settings_tab.h"
 
-#include "models/legal_settings_choices.h"
+#include "models/legal/legal_settings_choices.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/flow_layout.h"

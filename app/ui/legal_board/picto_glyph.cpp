@@ -1,6 +1,6 @@
 #include "ui/legal_board/picto_glyph.h"
 
-#include "models/legal_glyphs.h"
+#include "models/legal/legal_glyphs.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "app_services.h"
 #include "platform/camera_frames.h"
-#include "services/local_store.h"
-#include "services/player_search.h"
+#include "services/players/player_search.h"
+#include "services/storage/local_store.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"

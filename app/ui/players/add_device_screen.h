@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/device.h"
+#include "models/players/device.h"
 #include "ui/players/confirm_device_sheet.h"
 
 #include <qcoro/qcorotask.h>

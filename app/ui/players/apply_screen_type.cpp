@@ -1,8 +1,8 @@
 #include "ui/players/apply_screen_type.h"
 
-#include "models/orientation_change.h"
-#include "models/screen_type_info.h"
-#include "services/device_api.h"
+#include "models/players/orientation_change.h"
+#include "models/players/screen_type_info.h"
+#include "services/players/device_api.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/device_info.h"
-#include "models/screen_type.h"
+#include "models/players/device_info.h"
+#include "models/players/screen_type.h"
 
 #include <qcoro/qcorotask.h>
 

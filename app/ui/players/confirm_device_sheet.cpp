@@ -1,7 +1,7 @@
 #include "ui/players/confirm_device_sheet.h"
 
-#include "models/screen_type_inference.h"
-#include "services/device_api.h"
+#include "models/players/screen_type_inference.h"
+#include "services/players/device_api.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/device.h"
-#include "models/device_info.h"
-#include "models/discovered_device.h"
-#include "models/screen_type.h"
+#include "models/players/device.h"
+#include "models/players/device_info.h"
+#include "models/players/discovered_device.h"
+#include "models/players/screen_type.h"
 #include "ui/kit/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>

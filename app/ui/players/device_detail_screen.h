@@ -1,11 +1,11 @@
 #pragma once
 
-#include "models/device.h"
-#include "models/device_info.h"
-#include "models/device_status.h"
+#include "models/players/device.h"
+#include "models/players/device_info.h"
+#include "models/players/device_status.h"
+#include "models/players/screen_orientation_mode.h"
 #include "models/saved_playlist.h"
-#include "models/screen_orientation_mode.h"
-#include "services/player_command.h"
+#include "services/players/player_command.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,6 +1,6 @@
 #include "ui/players/device_tile.h"
 
-#include "models/screen_type.h"
+#include "models/players/screen_type.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_badge.h"

@@ -5,8 +5,8 @@
 #include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
-#include "services/device_api.h"
-#include "services/local_store.h"
+#include "services/players/device_api.h"
+#include "services/storage/local_store.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/bottom_sheet.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/device.h"
-#include "models/device_status.h"
+#include "models/players/device.h"
+#include "models/players/device_status.h"
 
 #include <qcoro/qcorotask.h>
 

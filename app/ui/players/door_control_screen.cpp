@@ -1,7 +1,7 @@
 #include "ui/players/door_control_screen.h"
 
 #include "app_services.h"
-#include "services/device_api.h"
+#include "services/players/device_api.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/bottom_sheet.h"

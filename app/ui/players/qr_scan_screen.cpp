@@ -1,7 +1,7 @@
 #include "ui/players/qr_scan_screen.h"
 
 #include "platform/camera_frames.h"
-#include "services/qr_pairing.h"
+#include "services/players/qr_pairing.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/readable_column.h"

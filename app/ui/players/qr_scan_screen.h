@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/qr_device_result.h"
-#include "services/qr_frame_decoder.h"
+#include "models/players/qr_device_result.h"
+#include "services/players/qr_frame_decoder.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/screen_type.h"
+#include "models/players/screen_type.h"
 
 #include <QList>
 #include <QWidget>

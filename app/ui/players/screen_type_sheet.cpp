@@ -1,6 +1,6 @@
 #include "ui/players/screen_type_sheet.h"
 
-#include "models/screen_type_info.h"
+#include "models/players/screen_type_info.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/filled_button_style.h"

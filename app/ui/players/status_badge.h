@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/device_status.h"
+#include "models/players/device_status.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/device.h"
-#include "models/device_schedule.h"
+#include "models/players/device.h"
+#include "models/players/device_schedule.h"
 #include "models/saved_playlist.h"
 
 #include <qcoro/qcorotask.h>

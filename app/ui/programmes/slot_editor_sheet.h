@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/players/schedule_slot.h"
 #include "models/saved_playlist.h"
-#include "models/schedule_slot.h"
 #include "ui/kit/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,8 @@
 #include "ui/queue/queue_agent_screen.h"
 
 #include "app_services.h"
-#include "services/device_api.h"
-#include "services/queue_request.h"
+#include "services/players/device_api.h"
+#include "services/queue/queue_request.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/device.h"
-#include "models/queue_state.h"
+#include "models/players/device.h"
+#include "models/queue/queue_state.h"
 #include "ui/kit/screen_outcome.h"
 #include "utils/json_fields.h"
 

@@ -1,6 +1,6 @@
 #include "ui/sending/device_picker_sheet.h"
 
-#include "services/local_store.h"
+#include "services/storage/local_store.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/list_row.h"

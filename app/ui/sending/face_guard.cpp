@@ -1,7 +1,7 @@
 #include "ui/sending/face_guard.h"
 
-#include "models/device_info.h"
-#include "services/device_api.h"
+#include "models/players/device_info.h"
+#include "services/players/device_api.h"
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/overlay_dialog.h"

@@ -2,10 +2,10 @@
 
 #include "app_services.h"
 #include "models/playlist_edit_session.h"
-#include "services/device_api.h"
-#include "services/local_store.h"
-#include "services/manifest_builder.h"
-#include "services/send_manifest.h"
+#include "services/players/device_api.h"
+#include "services/players/manifest_builder.h"
+#include "services/players/send_manifest.h"
+#include "services/storage/local_store.h"
 
 #include <QWidget>
 

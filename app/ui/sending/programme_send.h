@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/device.h"
+#include "models/players/device.h"
 #include "models/saved_playlist.h"
 #include "ui/sending/send_to_player.h"
 

@@ -1,6 +1,6 @@
 #include "ui/sending/round_screen_guard.h"
 
-#include "services/round_screen_warning.h"
+#include "services/players/round_screen_warning.h"
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"

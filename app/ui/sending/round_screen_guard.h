@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/device.h"
+#include "models/players/device.h"
 #include "models/playlist_item.h"
 
 #include <qcoro/qcorotask.h>

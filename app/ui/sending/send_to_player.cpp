@@ -1,7 +1,7 @@
 #include "ui/sending/send_to_player.h"
 
-#include "services/cancel_token.h"
-#include "services/device_api.h"
+#include "services/http/cancel_token.h"
+#include "services/players/device_api.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/progress_dialog.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/device.h"
+#include "models/players/device.h"
 #include "models/playlist_item.h"
-#include "services/send_manifest.h"
+#include "services/players/send_manifest.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/device.h"
 #include "models/item_kind.h"
+#include "models/players/device.h"
 #include "models/playlist_item.h"
 #include "models/saved_playlist.h"
 #include "ui/shell/open_category_memory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/account_linking.h"
+#include "services/accounts/account_linking.h"
 #include "ui/kit/material_icons.h"
 
 #include <QString>

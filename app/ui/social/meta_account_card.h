@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/meta_linking.h"
+#include "services/accounts/meta_linking.h"
 #include "ui/social/account_card.h"
 
 namespace vp {

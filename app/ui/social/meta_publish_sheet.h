@@ -1,11 +1,11 @@
 #pragma once
 
-#include "models/meta_connection.h"
-#include "models/meta_publish_rules.h"
+#include "models/accounts/meta_connection.h"
+#include "models/accounts/meta_publish_rules.h"
+#include "models/accounts/tiktok_connection.h"
 #include "models/saved_playlist.h"
-#include "models/tiktok_connection.h"
-#include "services/account_linking.h"
-#include "services/meta_result.h"
+#include "services/accounts/account_linking.h"
+#include "services/http/meta_result.h"
 #include "ui/kit/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/account_linking.h"
+#include "services/accounts/account_linking.h"
 
 #include <qcoro/qcorotask.h>
 

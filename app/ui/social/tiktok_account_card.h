@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/tiktok_linking.h"
+#include "services/accounts/tiktok_linking.h"
 #include "ui/social/account_card.h"
 
 namespace vp {

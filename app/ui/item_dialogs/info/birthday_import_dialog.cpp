@@ -1,9 +1,9 @@
 #include "ui/item_dialogs/info/birthday_import_dialog.h"
 
-#include "models/birthday_import.h"
+#include "models/modules/birthday_import.h"
 #include "platform/clock.h"
 #include "platform/file_picker.h"
-#include "services/birthday_list_reader.h"
+#include "services/storage/birthday_list_reader.h"
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/filled_button_style.h"

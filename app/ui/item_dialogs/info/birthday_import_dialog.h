@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/birthday_entry.h"
+#include "models/modules/birthday_entry.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/info/clock_item_dialog.h"
 
 #include "models/clock_text.h"
-#include "models/dial_numerals.h"
+#include "models/modules/dial_numerals.h"
 #include "platform/clock.h"
 #include "ui/item_dialogs/dial_numerals_picker.h"
 #include "ui/item_dialogs/info/clock_preview.h"

@@ -1,9 +1,9 @@
 #include "ui/item_dialogs/info/day_info_dialog.h"
 
-#include "models/day_info_form.h"
-#include "models/day_info_preview.h"
-#include "models/info_item.h"
 #include "models/item_kind.h"
+#include "models/modules/day_info_form.h"
+#include "models/modules/day_info_preview.h"
+#include "models/modules/info_item.h"
 #include "platform/clock.h"
 #include "ui/item_dialogs/header_options.h"
 #include "ui/item_dialogs/info/day_info_preview_view.h"

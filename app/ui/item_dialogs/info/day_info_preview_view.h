@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/day_info_preview.h"
+#include "models/modules/day_info_preview.h"
 
 #include <QWidget>
 

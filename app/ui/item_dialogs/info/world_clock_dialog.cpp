@@ -1,9 +1,9 @@
 #include "ui/item_dialogs/info/world_clock_dialog.h"
 
-#include "models/info_item.h"
 #include "models/item_kind.h"
-#include "models/world_city.h"
-#include "models/world_clock_form.h"
+#include "models/modules/info_item.h"
+#include "models/modules/world_city.h"
+#include "models/modules/world_clock_form.h"
 #include "ui/item_dialogs/dial_numerals_picker.h"
 #include "ui/item_dialogs/header_options.h"
 #include "ui/item_dialogs/info/world_clock_preview_view.h"

@@ -1,6 +1,6 @@
 #include "ui/item_dialogs/info/world_clock_preview_view.h"
 
-#include "models/world_clock_form.h"
+#include "models/modules/world_clock_form.h"
 #include "ui/item_dialogs/mini_dial_painter.h"
 #include "ui/item_dialogs/round_preview_frame.h"
 #include "ui/kit/fitted_text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/world_clock_preview.h"
+#include "models/modules/world_clock_preview.h"
 
 #include <QColor>
 #include <QWidget>

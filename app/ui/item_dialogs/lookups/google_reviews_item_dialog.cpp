@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/lookups/google_reviews_item_dialog.h"
 
-#include "models/place_candidate.h"
-#include "services/google_places_api.h"
+#include "models/lookups/place_candidate.h"
+#include "services/http/google_places_api.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/module_theme_picker.h"
 #include "ui/kit/choice_chip.h"

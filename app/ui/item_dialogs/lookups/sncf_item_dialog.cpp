@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/lookups/sncf_item_dialog.h"
 
-#include "models/station_candidate.h"
-#include "services/sncf_stations_api.h"
+#include "models/lookups/station_candidate.h"
+#include "services/http/sncf_stations_api.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/module_theme_picker.h"
 #include "ui/kit/dialog_notes.h"

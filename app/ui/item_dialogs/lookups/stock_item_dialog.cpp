@@ -1,8 +1,8 @@
 #include "ui/item_dialogs/lookups/stock_item_dialog.h"
 
-#include "models/header_flags.h"
-#include "models/stock_candidate.h"
-#include "services/stock_search_api.h"
+#include "models/lookups/stock_candidate.h"
+#include "models/modules/header_flags.h"
+#include "services/http/stock_search_api.h"
 #include "ui/item_dialogs/header_options.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/module_theme_picker.h"

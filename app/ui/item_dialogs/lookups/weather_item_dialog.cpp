@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/lookups/weather_item_dialog.h"
 
-#include "models/city_candidate.h"
-#include "services/weather_geocoding_api.h"
+#include "models/lookups/city_candidate.h"
+#include "services/http/weather_geocoding_api.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/module_theme_picker.h"
 #include "ui/kit/dialog_notes.h"

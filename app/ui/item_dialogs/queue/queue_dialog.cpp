@@ -1,6 +1,6 @@
 #include "ui/item_dialogs/queue/queue_dialog.h"
 
-#include "models/queue_display_form.h"
+#include "models/queue/queue_display_form.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/arrow_badge.h"

@@ -1,9 +1,9 @@
 #include "ui/item_dialogs/rooms/availability_dialog.h"
 
-#include "models/availability_form.h"
-#include "models/availability_rooms.h"
-#include "services/local_store.h"
-#include "services/media_store.h"
+#include "models/modules/availability_form.h"
+#include "models/modules/availability_rooms.h"
+#include "services/storage/local_store.h"
+#include "services/storage/media_store.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/picture_copy.h"
 #include "ui/item_dialogs/rooms/manual_room_dialog.h"

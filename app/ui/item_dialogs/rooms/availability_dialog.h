@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/availability_form.h"
+#include "models/modules/availability_form.h"
 #include "models/playlist_item.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 

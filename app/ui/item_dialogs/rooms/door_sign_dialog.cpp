@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/rooms/door_sign_dialog.h"
 
 #include "config/api_keys.h"
-#include "models/door_sign_form.h"
+#include "models/modules/door_sign_form.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/rooms/ms365_picker_link.h"
 #include "ui/item_dialogs/rooms/service_account_line.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/ms365_connection.h"
-#include "services/ms365_linking.h"
+#include "models/accounts/ms365_connection.h"
+#include "services/accounts/ms365_linking.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/ms365_account_pair.h"
-#include "models/ms365_connection.h"
+#include "models/accounts/ms365_account_pair.h"
+#include "models/accounts/ms365_connection.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 
 #include <QObject>

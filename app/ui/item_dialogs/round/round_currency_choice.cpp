@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/round/round_currency_choice.h"
 
-#include "models/finance_currencies.h"
-#include "models/round_module_form.h"
+#include "models/modules/finance_currencies.h"
+#include "models/modules/round_module_form.h"
 #include "ui/item_dialogs/currency_chips.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/dialog_notes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/modules/round_item_form.h"
 #include "models/playlist_item.h"
-#include "models/round_item_form.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 #include "ui/item_dialogs/mini_dial_painter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/round_module_preview.h"
+#include "models/modules/round_module_preview.h"
 
 #include <QRectF>
 

@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/round/round_module_search.h"
 
-#include "services/google_places_api.h"
-#include "services/stock_search_api.h"
+#include "services/http/google_places_api.h"
+#include "services/http/stock_search_api.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/card_row.h"
 #include "ui/kit/dialog_notes.h"

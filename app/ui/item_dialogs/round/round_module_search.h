@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/round_module_form.h"
+#include "models/modules/round_module_form.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 #include "ui/kit/search_runner.h"
 

@@ -1,6 +1,6 @@
 #include "ui/item_dialogs/slides/photo_thumbnails.h"
 
-#include "services/unsplash_client.h"
+#include "services/http/unsplash_client.h"
 
 #include "ui/kit/picture_reader.h"
 

@@ -1,8 +1,8 @@
 #include "ui/item_dialogs/slides/unsplash_item_dialog.h"
 
 #include "platform/clock.h"
-#include "services/media_store.h"
-#include "services/unsplash_client.h"
+#include "services/http/unsplash_client.h"
+#include "services/storage/media_store.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/slides/photo_thumbnail_cell.h"
 #include "ui/item_dialogs/slides/photo_thumbnails.h"

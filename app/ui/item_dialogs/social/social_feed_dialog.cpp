@@ -1,9 +1,9 @@
 #include "ui/item_dialogs/social/social_feed_dialog.h"
 
 #include "models/item_kind.h"
-#include "models/service_item.h"
-#include "models/social_feed_settings.h"
-#include "services/social_accounts_check.h"
+#include "models/modules/service_item.h"
+#include "models/modules/social_feed_settings.h"
+#include "services/accounts/social_accounts_check.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"

@@ -2,7 +2,7 @@
 
 #include "config/api_keys.h"
 #include "models/playlist_item.h"
-#include "services/account_linking.h"
+#include "services/accounts/account_linking.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,1 +1,1 @@
-#include "services/local_store.h"
+#include "services/storage/local_store.h"

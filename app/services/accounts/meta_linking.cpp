@@ -1,0 +1,89 @@
+#include "services/accounts/meta_linking.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <utility>
+
+namespace vp {
+
+MetaLinking::MetaLinking(Options options, ChoosePage choosePage, QObject *parent)
+    : LinkingFlow(options, std::shared_ptr<MetaApi>(options.clients.meta()), parent),
+      m_choosePage(std::move(choosePage))
+{
+    load();
+}
+
+bool MetaLinking::offersPageChange() const
+{
+    return m_pages.size() > 1 || !m_connection || !m_connection->page;
+}
+
+QString MetaLinking::refusedText(const QString &state) const
+{
+    if (state == QLatin1String("denied")) return QStringLiteral("Accès non accordé dans Facebook.");
+    if (state == QLatin1String("no_page")) {
+        return QStringLiteral("Aucune Page Facebook n’a été autorisée : vous devez gérer la Page "
+                              "de votre établissement et la cocher pendant la connexion.");
+    }
+    return QStringLiteral("La connexion n’a pas abouti : recommencez.");
+}
+
+QString MetaLinking::goneText() const
+{
+    return QStringLiteral("Facebook n’est plus relié (accès retiré ou connexion trop ancienne) : "
+                          "connectez-le de nouveau.");
+}
+
+QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)
+{
+    // An account may manage thousands of Pages, longer to read than a frame lasts: they are read
+    // on a worker, where the answer is freed too. The future is made apart from the wait, as
+    // GCC 12 destroys the captures of a temporary in a co_await expression twice.
+    QPointer<AccountLinking> self(this);
+    using Read = std::pair<QList<MetaPage>, std::optional<MetaPage>>;
+    QFuture<Read> reading = QtConcurrent::run(
+        [answer = std::move(answer)] { return Read(answer.pages(), MetaApi::chosenPage(answer)); });
+    const Read read = co_await std::move(reading);
+    if (!goesOn(self)) co_return;
+    const QList<MetaPage> &pages = read.first;
+    const std::optional<MetaPage> &chosen = read.second;
+    const std::optional<MetaConnection> updated = linked.withPage(chosen);
+    const bool kept = co_await keep(updated);
+    if (!kept) co_return;
+    m_pages = pages;
+    m_connection = updated;
+    emit changed();
+    if (!chosen && !pages.isEmpty()) co_await choosePage();
+}
+
+QCoro::Task<> MetaLinking::choosePage()
+{
+    if (!m_connection || m_pages.isEmpty() || m_busy || !m_choosePage) co_return;
+    QPointer<AccountLinking> self(this);
+    const std::shared_ptr<MetaApi> api = m_api;
+    const QList<MetaPage> pages = m_pages;
+    const std::optional<MetaPage> picked = co_await m_choosePage(pages);
+    if (!goesOn(self) || !picked || !m_connection || m_busy) co_return;
+
+    const MetaConnection linked = *m_connection;
+    m_busy = true;
+    m_error.reset();
+    emit changed();
+    const QString pageId = picked->id;
+    const MetaResult answer = co_await api->select(linked, pageId);
+    if (!goesOn(self)) co_return;
+    if (answer.status != 200) {
+        fail(MetaApi::message(answer, api->baseUrl()));
+        co_return;
+    }
+    const std::optional<MetaConnection> updated = linked.withPage(picked);
+    const bool kept = co_await keep(updated);
+    if (!kept) co_return;
+    m_connection = updated;
+    m_busy = false;
+    emit changed();
+}
+
+} // namespace vp

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/accounts/tiktok_connection.h"
+#include "services/accounts/linking_flow.h"
+#include "services/accounts/tiktok_api.h"
+
+namespace vp {
+
+// The link of the establishment's TikTok account: the flow of LinkingFlow, with the account's
+// name and rights as the service last reported them.
+class TikTokLinking : public LinkingFlow<TikTokApi, TikTokConnection>
+{
+  public:
+    explicit TikTokLinking(Options options, QObject *parent = nullptr);
+
+  protected:
+    QCoro::Task<> take(TikTokConnection linked, MetaResult answer) override;
+    QString goneText() const override;
+    QString refusedText(const QString &state) const override;
+    TikTokConnection linkedFrom(const TikTokConnection &pending,
+                                const Json &statusBody) const override
+    {
+        return pending.withStatus(statusBody);
+    }
+    bool tellsServiceOfUnopenedPage() const override { return true; }
+};
+
+} // namespace vp

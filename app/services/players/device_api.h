@@ -1,0 +1,120 @@
+#pragma once
+
+#include "models/players/device_info.h"
+#include "models/players/screen_orientation_mode.h"
+#include "models/players/screen_type.h"
+#include "services/http/cancel_token.h"
+#include "services/http/service_error.h"
+#include "services/players/player_command.h"
+#include "services/players/playlist_upload_file.h"
+#include "utils/json_fields.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vp {
+
+class HttpTransport;
+
+// Limits of one kind of request. `receive` is the longest silence allowed while waiting for and
+// reading the reply; `send` the longest time without a byte accepted by the player while the
+// request goes out (an upload that keeps moving is never cut, however long it takes).
+struct DeviceApiLimits
+{
+    std::chrono::milliseconds receive;
+    std::chrono::milliseconds send;
+};
+
+struct DeviceApiTimeouts
+{
+    std::chrono::milliseconds connect{5000};
+    DeviceApiLimits info{std::chrono::seconds(4), std::chrono::seconds(4)};
+    DeviceApiLimits command{std::chrono::seconds(5), std::chrono::seconds(5)};
+    DeviceApiLimits upload{std::chrono::seconds(30), std::chrono::seconds(600)};
+    DeviceApiLimits doorAndQueue{std::chrono::seconds(6), std::chrono::seconds(5)};
+    DeviceApiLimits legalSettings{std::chrono::seconds(15), std::chrono::seconds(8)};
+    DeviceApiLimits mailTest{std::chrono::seconds(60), std::chrono::seconds(8)};
+
+    // Every limit set to `limit` (tests).
+    static DeviceApiTimeouts uniform(std::chrono::milliseconds limit);
+};
+
+// The application's client of the players' HTTP interface. Each screen that talks to a player
+// owns one and drops it with itself; it may carry several requests at once.
+//
+// Every operation takes the player's address (IPv4 or host name) and port (1 to 65535), checked
+// before anything is sent. Every failure reaches the caller as a ServiceError with a French
+// message ready to be shown (transport, status, unreadable reply, local file), with one
+// exception: an upload cancelled through its CancelToken raises UploadCancelled, so the caller
+// can stop quietly.
+//
+// Each request goes on its own connection, through no proxy, and follows no redirect (a 3xx is
+// a failed status). The operations use the DeviceApi only up to their first suspension: a caller
+// may drop it while a request runs, which ends the request as cancelled ("Envoi annulé.", or
+// UploadCancelled for an upload).
+class DeviceApi
+{
+  public:
+    using Timeouts = DeviceApiTimeouts;
+    // Bytes of the upload body handed to the player so far, and the body's total size. Called on
+    // the UI thread as the body goes out; it must not throw.
+    using ProgressCallback = std::function<void(qint64 sent, qint64 total)>;
+
+    // Replies larger than this are refused: a player's answers are a few kilobytes.
+    static constexpr qint64 maxReplyBytes = 8 * 1024 * 1024;
+    // Longest part of a reply echoed in a message.
+    static constexpr int maxEchoedReply = 200;
+    // A "message" from the player is shown to the user: longer ones are cut.
+    static constexpr int maxPlayerMessage = 300;
+
+    DeviceApi();
+    explicit DeviceApi(Timeouts timeouts);
+    ~DeviceApi();
+    DeviceApi(const DeviceApi &) = delete;
+    DeviceApi &operator=(const DeviceApi &) = delete;
+
+    QCoro::Task<DeviceInfo> getInfo(QString ip, int port);
+    QCoro::Task<> sendCommand(QString ip, int port, PlayerCommand command);
+    QCoro::Task<> setOrientation(QString ip, int port, ScreenOrientationMode mode);
+    QCoro::Task<> setScreenType(QString ip, int port, ScreenType type);
+
+    // Posts the manifest and the files of `uploads` as one multipart form to "/playlist"
+    // ("?face=A" or "?face=B" for one face of a double-sided player). Every local file is checked
+    // before anything is sent and each is streamed from disk. Succeeds when the player answers
+    // {"status": "ok"}.
+    QCoro::Task<> sendManifest(QString ip, int port, std::optional<QString> face,
+                               QList<PlaylistUploadFile> uploads, Json manifest,
+                               ProgressCallback onProgress = {},
+                               std::optional<CancelToken> cancelToken = std::nullopt);
+
+    // Door plate: reads the state (no body) or changes it; returns the reply's "door" object.
+    QCoro::Task<Json> door(QString ip, int port, std::optional<Json> body = std::nullopt);
+    // Visitor queue: reads the state (no body) or runs an action; returns the whole reply.
+    QCoro::Task<Json> queue(QString ip, int port, std::optional<Json> body = std::nullopt);
+
+    // Legal-notice kiosk: none when the player does not report the object (a player too old
+    // for the function). The object is bounded as kioskBounded says, and one of megabytes is read
+    // on a worker.
+    QCoro::Task<std::optional<Json>> getLegalAlertState(QString ip, int port);
+    QCoro::Task<std::optional<Json>> getLegalMailState(QString ip, int port);
+    QCoro::Task<std::optional<Json>> sendLegalAlertSettings(QString ip, int port, Json body);
+    QCoro::Task<std::optional<Json>> sendLegalMailSettings(QString ip, int port, Json body);
+    QCoro::Task<> sendLegalMailTest(QString ip, int port, QString to);
+
+    // Content type of an uploaded file, from its name's extension only.
+    static QString guessContentType(const QString &remoteName);
+
+  private:
+    // When the DeviceApi goes, the requests still running end as cancelled.
+    std::unique_ptr<HttpTransport> m_transport;
+    Timeouts m_timeouts;
+};
+
+} // namespace vp

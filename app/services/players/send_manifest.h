@@ -1,0 +1,29 @@
+#pragma once
+
+#include "services/players/bundle_build_result.h"
+#include "services/players/manifest_build_result.h"
+#include "services/players/playlist_upload_file.h"
+#include "utils/json_fields.h"
+
+#include <QList>
+#include <QString>
+
+namespace vp {
+
+struct ApiKeys;
+
+// What one send posts to each face of a player, whichever builder made it: the manifest in the
+// players' JSON form, the files that go with it, and its version for the record of the send.
+struct SendManifest
+{
+    Json manifest = Json::object();
+    QList<PlaylistUploadFile> uploads{};
+    QString version{};
+
+    // A single programme; `keys` are written into the items that need them.
+    static SendManifest fromProgramme(const ManifestBuildResult &built, const ApiKeys &keys);
+    // A weekly bundle or a zone layout.
+    static SendManifest fromBundle(const BundleBuildResult &built);
+};
+
+} // namespace vp

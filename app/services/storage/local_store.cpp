@@ -1,0 +1,500 @@
+#include "services/storage/local_store.h"
+
+#include "config/api_keys.h"
+#include "platform/file_failure.h"
+#include "utils/json_fields.h"
+#include "utils/player_address.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <variant>
+
+namespace vp {
+
+namespace {
+
+// How one stored list is read and written, and how its failures name it. Its reading holds
+// nothing but values, so that a copy may read a list on a worker thread.
+template <typename T> struct ListForm
+{
+    const QString &key;
+    const char *description; // subject of the failure sentence, e.g. "Les écrans enregistrés"
+    std::function<T(const Json &)> read;
+    std::function<Json(const T &)> write;
+};
+
+[[noreturn]] void unreadable(const char *description, const QString &reason)
+{
+    throw LocalStoreError(QStringLiteral("%1 ne peuvent pas être lus : %2")
+                              .arg(QString::fromUtf8(description), reason));
+}
+
+template <typename T>
+QList<T> parseList(const ListForm<T> &form, const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty()) return {};
+    const auto parsed = json::parse(text->toUtf8());
+    if (!parsed) unreadable(form.description, QStringLiteral("les données sont endommagées."));
+    if (!parsed->is_array()) {
+        unreadable(form.description, QStringLiteral("les données ne forment pas une liste."));
+    }
+    QList<T> list;
+    list.reserve(static_cast<qsizetype>(parsed->size()));
+    for (const Json &element : *parsed) {
+        if (!element.is_object()) {
+            unreadable(form.description,
+                       QStringLiteral("un élément de la liste n'est pas un objet."));
+        }
+        try {
+            list.append(form.read(element));
+        } catch (const JsonTypeError &error) {
+            unreadable(form.description, error.message());
+        } catch (const Json::exception &) {
+            unreadable(form.description, QStringLiteral("un élément de la liste est endommagé."));
+        }
+    }
+    return list;
+}
+
+template <typename T> QString encodeList(const ListForm<T> &form, const QList<T> &list)
+{
+    Json array = Json::array();
+    for (const T &entry : list) {
+        array.push_back(form.write(entry));
+    }
+    return QString::fromStdString(array.dump());
+}
+
+template <typename T> QList<T> load(Preferences &preferences, const ListForm<T> &form)
+{
+    return parseList(form, preferences.getString(form.key));
+}
+
+// A list parsed, or the French sentence of why it cannot be read.
+template <typename T> using Parsed = std::variant<QList<T>, QString>;
+
+template <typename T>
+Parsed<T> parseToOutcome(const ListForm<T> &form, const std::optional<QString> &text)
+{
+    try {
+        return parseList(form, text);
+    } catch (const LocalStoreError &error) {
+        return error.message();
+    }
+}
+
+// One read-change-write step of the list. The stored list is read first, even by a plain save,
+// so that an unreadable value fails the write instead of being replaced. `edit` returns false to
+// leave the stored value as it is.
+template <typename T>
+bool change(Preferences &preferences, const ListForm<T> &form,
+            const std::function<bool(QList<T> &)> &edit)
+{
+    return preferences.update(form.key,
+                              [&](const std::optional<QString> &current) -> std::optional<QString> {
+                                  QList<T> list = parseList(form, current);
+                                  if (!edit(list)) return std::nullopt;
+                                  return encodeList(form, list);
+                              });
+}
+
+template <typename T>
+void saveAll(Preferences &preferences, const ListForm<T> &form, QList<T> entries)
+{
+    change<T>(preferences, form, [&](QList<T> &list) {
+        list = std::move(entries);
+        return true;
+    });
+}
+
+// Replaces the first entry with the same identifier in place, or appends.
+template <typename T, typename IdOf>
+void upsert(Preferences &preferences, const ListForm<T> &form, T entry, IdOf idOf)
+{
+    change<T>(preferences, form, [&](QList<T> &list) {
+        const QString id = idOf(entry);
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const T &stored) { return idOf(stored) == id; });
+        if (it != list.end()) {
+            *it = std::move(entry);
+        } else {
+            list.append(std::move(entry));
+        }
+        return true;
+    });
+}
+
+template <typename T, typename IdOf>
+void removeAll(Preferences &preferences, const ListForm<T> &form, const QString &id, IdOf idOf)
+{
+    change<T>(preferences, form, [&](QList<T> &list) {
+        list.removeIf([&](const T &stored) { return idOf(stored) == id; });
+        return true;
+    });
+}
+
+const QString &playlistId(const SavedPlaylist &playlist)
+{
+    return playlist.localId;
+}
+const QString &deviceId(const Device &device)
+{
+    return device.id;
+}
+const QString &scheduleDeviceId(const DeviceSchedule &schedule)
+{
+    return schedule.deviceId;
+}
+
+// For reading only, as a worker thread is given it. `now` dates a stored programme that has
+// none: the time of the read, taken once.
+ListForm<SavedPlaylist> playlistForm(const QDateTime &now)
+{
+    return {LocalStore::playlistsKey,
+            "Les programmes enregistrés",
+            [now](const Json &json) { return SavedPlaylist::fromJson(json, now); },
+            {}};
+}
+
+ListForm<SavedPlaylist> playlistForm(const ApiKeys &keys, const QDateTime &now)
+{
+    ListForm<SavedPlaylist> form = playlistForm(now);
+    form.write = [&keys](const SavedPlaylist &playlist) { return playlist.toJson(keys); };
+    return form;
+}
+
+ListForm<Device> deviceForm()
+{
+    return {LocalStore::devicesKey, "Les écrans enregistrés",
+            [](const Json &json) { return Device::fromJson(json); },
+            [](const Device &device) { return device.toJson(); }};
+}
+
+ListForm<DeviceSchedule> scheduleForm(const QDateTime &now)
+{
+    return {LocalStore::schedulesKey, "Les plannings enregistrés",
+            [now](const Json &json) { return DeviceSchedule::fromJson(json, now); },
+            [](const DeviceSchedule &schedule) { return schedule.toJson(); }};
+}
+
+// Runs one operation of the store, turning the preferences store's own failures into the one
+// error type of LocalStore.
+template <typename Operation> auto guarded(Operation operation)
+{
+    try {
+        return operation();
+    } catch (const PreferencesError &error) {
+        throw LocalStoreError(error.message());
+    }
+}
+
+// The stored value of each list, with the word its set-aside file is named after.
+struct ListFile
+{
+    const QString &key;
+    const char *fileWord;
+};
+
+const ListFile listFiles[] = {{LocalStore::playlistsKey, "programmes"},
+                              {LocalStore::devicesKey, "ecrans"},
+                              {LocalStore::schedulesKey, "plannings"}};
+
+// A new file of `folder` for the text of that list, named after it and the time.
+QString setAsideName(const QString &folder, const char *word, const QDateTime &when)
+{
+    const QString stem = QDir(folder).filePath(
+        QStringLiteral("%1-illisibles-%2")
+            .arg(QLatin1String(word), when.toString(QStringLiteral("yyyy-MM-dd-HH'h'mm'm'ss"))));
+    QString path = stem + QStringLiteral(".txt");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.txt").arg(n);
+    return path;
+}
+
+// Writes `text` to a new owner-only file at `path` and flushes it to disk; throws on failure,
+// leaving no file.
+void writeOwnerOnly(const QString &path, const QString &text)
+{
+    QSaveFile out(path);
+    const auto failed = [&out, &path](int systemError) {
+        out.cancelWriting();
+        throw LocalStoreError(cannotWriteFile(path, systemFailureReason(systemError)));
+    };
+    clearSystemError();
+    if (!out.open(QIODevice::WriteOnly)) failed(lastSystemError());
+    // Stored programmes carry service keys.
+    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        failed(lastSystemError());
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (out.write(bytes) != bytes.size()) failed(lastSystemError());
+    clearSystemError();
+    if (!out.commit()) {
+        throw LocalStoreError(cannotWriteFile(path, systemFailureReason(lastSystemError())));
+    }
+}
+
+} // namespace
+
+// Every operation below but the reads handed to a worker finishes without waiting: the store
+// answers at once, and doing the whole read-change-write without yielding to the event loop is
+// what keeps changes of one list from overlapping inside this program (the store's transaction
+// covers other programs).
+
+LocalStore::LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock)
+    : m_preferences(preferences), m_keys(keys), m_clock(clock)
+{
+    m_parsing.setMaxThreadCount(1);
+    m_parsing.setExpiryTimeout(-1);
+}
+
+LocalStore::~LocalStore()
+{
+    m_parsing.waitForDone();
+}
+
+QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
+{
+    co_return guarded([&] { return load(m_preferences, playlistForm(m_keys, m_clock.now())); });
+}
+
+QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
+{
+    std::optional<QString> text = guarded([&] { return m_preferences.getString(playlistsKey); });
+    if (!text || text->isEmpty()) co_return {};
+    // Nothing of the store is used past this point: the caller may be gone when it is parsed.
+    // The list is handed over, not copied: a future keeps its result until its watcher is
+    // deleted, a turn of the event loop later, and would be the list's last owner once the
+    // caller replaced or dropped it.
+    QFuture<std::shared_ptr<Parsed<SavedPlaylist>>> parsing =
+        QtConcurrent::run(&m_parsing, [text = std::move(text), now = m_clock.now()] {
+            return std::make_shared<Parsed<SavedPlaylist>>(parseToOutcome(playlistForm(now), text));
+        });
+    const std::shared_ptr<Parsed<SavedPlaylist>> outcome = co_await std::move(parsing);
+    if (const auto *failure = std::get_if<QString>(outcome.get())) throw LocalStoreError(*failure);
+    co_return std::get<QList<SavedPlaylist>>(std::move(*outcome));
+}
+
+QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)
+{
+    guarded(
+        [&] { saveAll(m_preferences, playlistForm(m_keys, m_clock.now()), std::move(playlists)); });
+    co_return;
+}
+
+QCoro::Task<> LocalStore::upsertPlaylist(SavedPlaylist playlist)
+{
+    guarded([&] {
+        upsert(m_preferences, playlistForm(m_keys, m_clock.now()), std::move(playlist), playlistId);
+    });
+    co_return;
+}
+
+QCoro::Task<> LocalStore::removePlaylist(QString localId)
+{
+    guarded([&] {
+        removeAll(m_preferences, playlistForm(m_keys, m_clock.now()), localId, playlistId);
+    });
+    co_return;
+}
+
+QCoro::Task<QList<Device>> LocalStore::loadDevices()
+{
+    co_return guarded([&] { return load(m_preferences, deviceForm()); });
+}
+
+QCoro::Task<> LocalStore::saveDevices(QList<Device> devices)
+{
+    guarded([&] { saveAll(m_preferences, deviceForm(), std::move(devices)); });
+    co_return;
+}
+
+QCoro::Task<> LocalStore::upsertDevice(Device device)
+{
+    guarded([&] { upsert(m_preferences, deviceForm(), std::move(device), deviceId); });
+    co_return;
+}
+
+QCoro::Task<Device> LocalStore::upsertDeviceByAddress(Device device)
+{
+    guarded([&] {
+        change<Device>(m_preferences, deviceForm(), [&](QList<Device> &list) {
+            const auto it = std::find_if(list.begin(), list.end(), [&](const Device &stored) {
+                return stored.port == device.port && isSameHost(stored.ip, device.ip);
+            });
+            if (it == list.end()) {
+                list.append(device);
+                return true;
+            }
+            device.id = it->id;
+            if (!device.lastSeenAt) device.lastSeenAt = it->lastSeenAt;
+            *it = device;
+            return true;
+        });
+    });
+    co_return device;
+}
+
+QCoro::Task<> LocalStore::removeDevice(QString id)
+{
+    guarded([&] { removeAll(m_preferences, deviceForm(), id, deviceId); });
+    co_return;
+}
+
+QCoro::Task<QSet<QString>> LocalStore::updateDevicesLastSeen(QHash<QString, QDateTime> seenAt)
+{
+    co_return guarded([&] {
+        QSet<QString> stored;
+        change<Device>(m_preferences, deviceForm(), [&](QList<Device> &list) {
+            for (Device &entry : list) {
+                const auto seen = seenAt.constFind(entry.id);
+                if (seen == seenAt.cend()) continue;
+                entry.lastSeenAt = *seen;
+                stored.insert(entry.id);
+            }
+            return !stored.isEmpty();
+        });
+        return stored;
+    });
+}
+
+QCoro::Task<QList<DeviceSchedule>> LocalStore::loadSchedules()
+{
+    co_return guarded([&] { return load(m_preferences, scheduleForm(m_clock.now())); });
+}
+
+QCoro::Task<> LocalStore::saveSchedules(QList<DeviceSchedule> schedules)
+{
+    guarded([&] { saveAll(m_preferences, scheduleForm(m_clock.now()), std::move(schedules)); });
+    co_return;
+}
+
+QCoro::Task<> LocalStore::upsertSchedule(DeviceSchedule schedule)
+{
+    guarded([&] {
+        upsert(m_preferences, scheduleForm(m_clock.now()), std::move(schedule), scheduleDeviceId);
+    });
+    co_return;
+}
+
+QCoro::Task<std::optional<DeviceSchedule>> LocalStore::loadScheduleForDevice(QString id)
+{
+    const auto schedules =
+        guarded([&] { return load(m_preferences, scheduleForm(m_clock.now())); });
+    for (const DeviceSchedule &schedule : schedules) {
+        if (schedule.deviceId == id) co_return schedule;
+    }
+    co_return std::nullopt;
+}
+
+std::optional<QString> LocalStore::lastQueueDeviceId()
+{
+    return guarded([&] { return m_preferences.getString(lastQueueDeviceKey); });
+}
+
+void LocalStore::setLastQueueDeviceId(const QString &deviceId)
+{
+    guarded([&] { m_preferences.setString(lastQueueDeviceKey, deviceId); });
+}
+
+namespace {
+
+using ListTexts = std::array<std::optional<QString>, 3>;
+
+// The stored texts of the three lists, in the order programmes, players, schedules. The store's
+// own failures (PreferencesError) are not about one list: they go through, as a LocalStoreError.
+ListTexts readListTexts(Preferences &preferences)
+{
+    return guarded([&] {
+        return std::array{preferences.getString(LocalStore::playlistsKey),
+                          preferences.getString(LocalStore::devicesKey),
+                          preferences.getString(LocalStore::schedulesKey)};
+    });
+}
+
+QList<LocalStore::UnreadableList> unreadableOf(const ListTexts &texts, const QDateTime &now)
+{
+    QList<LocalStore::UnreadableList> found;
+    const auto check = [&](const auto &form, const std::optional<QString> &text) {
+        const auto outcome = parseToOutcome(form, text);
+        if (const auto *failure = std::get_if<QString>(&outcome))
+            found.append({form.key, *failure});
+    };
+    check(playlistForm(now), texts[0]);
+    check(deviceForm(), texts[1]);
+    check(scheduleForm(now), texts[2]);
+    return found;
+}
+
+} // namespace
+
+QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
+{
+    ListTexts texts = readListTexts(m_preferences);
+    // Nothing of the store is used past this point: the caller may be gone when the lists are
+    // parsed.
+    QFuture<QList<UnreadableList>> checking =
+        QtConcurrent::run(&m_parsing, [texts = std::move(texts), now = m_clock.now()] {
+            return unreadableOf(texts, now);
+        });
+    co_return co_await std::move(checking);
+}
+
+QList<LocalStore::UnreadableList> LocalStore::unreadableListsIn(Preferences &reader,
+                                                                const QDateTime &now)
+{
+    return unreadableOf(readListTexts(reader), now);
+}
+
+QString LocalStore::setAsideList(const QString &key, const QString &folder)
+{
+    const auto file = std::find_if(std::begin(listFiles), std::end(listFiles),
+                                   [&](const ListFile &entry) { return entry.key == key; });
+    if (file == std::end(listFiles)) return {};
+    return guarded([&]() -> QString {
+        const std::optional<QString> text = m_preferences.getString(key);
+        if (!text || text->isEmpty()) return {};
+        // Only an unreadable value is set aside.
+        try {
+            if (key == playlistsKey)
+                parseList(playlistForm(m_keys, m_clock.now()), text);
+            else if (key == devicesKey)
+                parseList(deviceForm(), text);
+            else
+                parseList(scheduleForm(m_clock.now()), text);
+            return {};
+        } catch (const LocalStoreError &) {
+        }
+        if (!QDir().mkpath(folder)) {
+            throw LocalStoreError(cannotWriteFile(folder, systemFailureReason(lastSystemError())));
+        }
+        const QString path = setAsideName(folder, file->fileWord, m_clock.now());
+        writeOwnerOnly(path, *text);
+        // Emptied only if it still holds what the file holds: a value written meanwhile by
+        // another copy of the program is not lost either.
+        const bool emptied = m_preferences.update(
+            key, [&](const std::optional<QString> &current) -> std::optional<QString> {
+                if (current != text) return std::nullopt;
+                return QString();
+            });
+        if (!emptied) {
+            throw LocalStoreError(
+                QStringLiteral("La liste a changé pendant sa mise de côté : rien n'a été vidé. "
+                               "Sa copie reste dans « %1 ».")
+                    .arg(QDir::toNativeSeparators(path)));
+        }
+        return path;
+    });
+}
+
+} // namespace vp

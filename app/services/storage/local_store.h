@@ -1,0 +1,138 @@
+#pragma once
+
+#include "utils/user_error.h"
+
+#include "models/players/device.h"
+#include "models/players/device_schedule.h"
+#include "models/saved_playlist.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace vp {
+
+struct ApiKeys;
+
+// A stored list that cannot be read (not JSON, not a list of objects, or an entry of the wrong
+// form). Its text is a French sentence for the user.
+class LocalStoreError : public UserError
+{
+  public:
+    using UserError::UserError;
+};
+
+// The saved programmes, the known players and their weekly schedules, each list kept as one JSON
+// array text under its own preferences key. Nothing is held between calls: every operation reads
+// the store, and every change is one read-change-write step of the store, so changes of one list
+// never overwrite each other, even when many are started at once or two copies of the program
+// run.
+//
+// A stored list that cannot be read fails every load and every write of that list with a
+// LocalStoreError: the stored value is left untouched rather than replaced by a list built from
+// nothing, so the user's data can still be rescued (see setAsideList).
+//
+// Failures of the preferences store reach the caller as a LocalStoreError too, with the store's
+// French sentence: callers catch one type.
+class LocalStore
+{
+  public:
+    static inline const QString playlistsKey = QStringLiteral("vitrel_pannex.playlists.v1");
+    static inline const QString devicesKey = QStringLiteral("vitrel_pannex.devices.v1");
+    static inline const QString schedulesKey = QStringLiteral("vitrel_pannex.schedules.v1");
+    // The player whose queue console was shown last.
+    static inline const QString lastQueueDeviceKey =
+        QStringLiteral("vitrel_pannex.queue_agent.last_device");
+
+    // A stored list that cannot be read, as found by findUnreadableLists.
+    struct UnreadableList
+    {
+        QString key;
+        QString message; // the French sentence of the load's failure
+    };
+
+    // `keys` are handed to the programme writer (items write the current keys); `clock` dates a
+    // stored programme that has no date. All three must outlive the store.
+    LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock);
+    // Waits for a list being parsed.
+    ~LocalStore();
+
+    QCoro::Task<QList<SavedPlaylist>> loadPlaylists();
+    // The same list, its stored text read at once and parsed on a worker thread, the long part
+    // with thousands of programmes: for the screens that show the whole store while the window
+    // goes on answering. Unlike the other operations it waits, so it is not for a
+    // read-change-write step.
+    QCoro::Task<QList<SavedPlaylist>> loadPlaylistsInBackground();
+    QCoro::Task<> savePlaylists(QList<SavedPlaylist> playlists);
+    // Replaces the first programme with the same localId in place, or appends it.
+    QCoro::Task<> upsertPlaylist(SavedPlaylist playlist);
+    // Removes every programme with that localId.
+    QCoro::Task<> removePlaylist(QString localId);
+
+    QCoro::Task<QList<Device>> loadDevices();
+    QCoro::Task<> saveDevices(QList<Device> devices);
+    // Replaces the first player with the same id in place, or appends it.
+    QCoro::Task<> upsertDevice(Device device);
+    // Stores a player that came without an identifier of its own (typed, or a code or an
+    // announcement without one): a stored player at the same address and port is that player,
+    // and takes the new name and screen type while keeping its id. Returns the record stored.
+    QCoro::Task<Device> upsertDeviceByAddress(Device device);
+    // Removes every player with that id; its schedule stays.
+    QCoro::Task<> removeDevice(QString deviceId);
+    // Sets only the last-seen times of the stored players named, in one write, so that checks
+    // that answer late neither undo a rename made meanwhile nor bring back a removed player.
+    // Returns the ids that are stored; writes nothing when none is.
+    QCoro::Task<QSet<QString>> updateDevicesLastSeen(QHash<QString, QDateTime> seenAt);
+
+    QCoro::Task<QList<DeviceSchedule>> loadSchedules();
+    QCoro::Task<> saveSchedules(QList<DeviceSchedule> schedules);
+    // Replaces the first schedule of the same player in place, or appends it.
+    QCoro::Task<> upsertSchedule(DeviceSchedule schedule);
+    // The first stored schedule of that player, or none.
+    QCoro::Task<std::optional<DeviceSchedule>> loadScheduleForDevice(QString deviceId);
+
+    // The id of the player whose queue console was shown last, or none. Answers at once.
+    std::optional<QString> lastQueueDeviceId();
+    void setLastQueueDeviceId(const QString &deviceId);
+
+    // The lists of the store that cannot be read, in the order programmes, players, schedules.
+    // Fails with a LocalStoreError only when the store itself cannot be read. The lists are
+    // read at once and parsed on a worker thread.
+    QCoro::Task<QList<UnreadableList>> findUnreadableLists();
+    // The same lists, read from `reader` and parsed on the calling thread, any thread that
+    // `reader` may be used on; `now` dates the programmes stored without a date. Fails with a
+    // LocalStoreError only when `reader` cannot be read.
+    static QList<UnreadableList> unreadableListsIn(Preferences &reader, const QDateTime &now);
+    // The time the store dates undated programmes with.
+    QDateTime now() const { return m_clock.now(); }
+
+    // Rescues an unreadable list so the user can go on: its stored text is written, as it is,
+    // to a new owner-only file in `folder` whose name says which list and when (the clock's
+    // time), and only once that file is safely on disk is the list emptied in the store. A list
+    // that can be read, or that changed since, is left alone. Returns the new file's path, or an
+    // empty text when there was nothing to set aside. Fails with a LocalStoreError, the stored
+    // value unchanged.
+    QString setAsideList(const QString &key, const QString &folder);
+
+  private:
+    Preferences &m_preferences;
+    const ApiKeys &m_keys;
+    const Clock &m_clock;
+    // The one thread the lists are parsed on. A list of thousands of programmes takes hundreds of
+    // megabytes: parsed always on the same thread, the next read reuses the memory the last one
+    // gave back, where another thread of a shared pool would take fresh memory from the system
+    // and wait on its page faults, three to four times as long.
+    QThreadPool m_parsing;
+};
+
+} // namespace vp

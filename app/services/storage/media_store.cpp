@@ -1,0 +1,109 @@
+#include "services/storage/media_store.h"
+
+#include "platform/file_failure.h"
+#include "services/storage/chunked_copy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace vp {
+
+namespace {
+
+// The helpers below run on a worker thread: they return an error text instead of throwing, and
+// the coroutine raises it on the caller's side.
+
+QString writeFailure(const QString &targetPath, int systemError)
+{
+    return cannotWriteFile(targetPath, systemFailureReason(systemError));
+}
+
+QString copyFile(const QString &sourcePath, const QString &targetPath)
+{
+    const QString source = QFileInfo(sourcePath).canonicalFilePath();
+    if (!source.isEmpty() && source == QFileInfo(targetPath).canonicalFilePath()) {
+        return {};
+    }
+    QFile in(sourcePath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        return cannotReadFile(sourcePath, systemFailureReason(lastSystemError()));
+    }
+    const ChunkedCopy copy = ChunkedCopy::toFile(in, targetPath);
+    if (copy.status == ChunkedCopy::Status::WriteFailed) {
+        return writeFailure(targetPath, copy.systemError);
+    }
+    if (!copy.ok()) return cannotReadFile(sourcePath, systemFailureReason(copy.systemError));
+    return {};
+}
+
+QString writeBytes(const QByteArray &bytes, const QString &targetPath)
+{
+    QSaveFile out(targetPath);
+    clearSystemError();
+    if (!out.open(QIODevice::WriteOnly)) return writeFailure(targetPath, lastSystemError());
+    if (out.write(bytes) != bytes.size()) {
+        const int systemError = lastSystemError();
+        out.cancelWriting();
+        return writeFailure(targetPath, systemError);
+    }
+    clearSystemError();
+    if (!out.commit()) return writeFailure(targetPath, lastSystemError());
+    return {};
+}
+
+} // namespace
+
+QString MediaStore::folderPath() const
+{
+    QString documents = QDir::fromNativeSeparators(m_documents.path());
+    if (!documents.endsWith(QLatin1Char('/'))) documents += QLatin1Char('/');
+    return documents + QStringLiteral("vitrel_media");
+}
+
+QString MediaStore::ensureFolder() const
+{
+    const QString folder = folderPath();
+    if (!QDir().mkpath(folder)) {
+        throw MediaStoreError(QStringLiteral("Impossible de créer le dossier des médias « %1 ».")
+                                  .arg(QDir::toNativeSeparators(folder)));
+    }
+    return folder;
+}
+
+QString MediaStore::newPath(const QString &extension, const QString &baseName) const
+{
+    return ensureFolder() + QLatin1Char('/') + baseName + extension;
+}
+
+QString MediaStore::extensionOf(const QString &path)
+{
+    const QString normalized = QDir::fromNativeSeparators(path);
+    const QString name = normalized.mid(normalized.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot == name.size() - 1) return {};
+    return name.mid(dot).toLower();
+}
+
+QCoro::Task<QString> MediaStore::persist(QString sourcePath, QString baseName) const
+{
+    // Everything that needs `this` happens before the wait.
+    const QString target = newPath(extensionOf(sourcePath), baseName);
+    const QString error = co_await QtConcurrent::run(copyFile, sourcePath, target);
+    if (!error.isEmpty()) throw MediaStoreError(error);
+    co_return target;
+}
+
+QCoro::Task<QString> MediaStore::persistBytes(QByteArray bytes, QString baseName) const
+{
+    const QString target = newPath(QStringLiteral(".jpg"), baseName);
+    const QString error = co_await QtConcurrent::run(writeBytes, bytes, target);
+    if (!error.isEmpty()) throw MediaStoreError(error);
+    co_return target;
+}
+
+} // namespace vp

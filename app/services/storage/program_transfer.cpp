@@ -1,0 +1,292 @@
+#include "services/storage/program_transfer.h"
+
+#include "config/api_keys.h"
+#include "models/legal/legal_board_config.h"
+#include "models/legal/legal_board_item.h"
+#include "platform/file_failure.h"
+#include "services/storage/chunked_copy.h"
+#include "services/storage/media_store.h"
+#include "utils/iso_date.h"
+#include "utils/json_fields.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
+
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
+#include <variant>
+#include <vector>
+
+namespace vp {
+
+namespace {
+
+const QString changedDuringExport =
+    QStringLiteral("Une photo ou une vidéo du programme a changé pendant l'export, réessayez");
+
+// Gives each local file one id, in the order the references are met.
+class FileRegistry
+{
+  public:
+    // Rewrites `value`, a local path, into a reference to the carried file; false when it must
+    // be removed (not a path, or a file that no longer exists).
+    bool rewrite(Json &value)
+    {
+        if (!value.is_string() || value.get_ref<const std::string &>().empty()) return false;
+        const QString path = json::toQString(value.get_ref<const std::string &>());
+        QString id = m_ids.value(path);
+        if (id.isEmpty()) {
+            if (m_missing.contains(path)) return false;
+            const QFileInfo info(path);
+            if (!info.isFile()) {
+                m_missing.insert(path);
+                return false;
+            }
+            id = QStringLiteral("f%1").arg(m_export.files.size());
+            m_ids.insert(path, id);
+            m_export.files.append(path);
+            m_export.sizes.append(info.size());
+            Json entry = Json::object();
+            entry["id"] = json::text(id);
+            entry["name"] =
+                json::text(path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1));
+            entry["size"] = info.size();
+            m_entries.push_back(std::move(entry));
+        }
+        value = json::text(ProgramFileReader::fileReferencePrefix + id);
+        return true;
+    }
+
+    void rewriteKey(Json &object, const char *key)
+    {
+        const auto it = object.find(key);
+        if (it != object.end() && !rewrite(*it)) object.erase(key);
+    }
+
+    Json entries() const { return m_entries; }
+    ProgramExport take()
+    {
+        m_export.missingCount = int(m_missing.size());
+        return std::move(m_export);
+    }
+
+  private:
+    QHash<QString, QString> m_ids;
+    QSet<QString> m_missing;
+    ProgramExport m_export;
+    Json m_entries = Json::array();
+};
+
+// Runs on a worker thread; an empty text means success.
+QString writeProgramFile(const ProgramExport &data, const QString &targetPath)
+{
+    const auto writeFailure = [&targetPath](int systemError) {
+        return cannotWriteFile(targetPath, systemFailureReason(systemError));
+    };
+    QSaveFile out(targetPath);
+    clearSystemError();
+    if (!out.open(QIODevice::WriteOnly)) return writeFailure(lastSystemError());
+    // The header holds every item's service keys: the file is the owner's alone, like the store,
+    // from before its first byte (the replaced file's permissions count for nothing).
+    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const int systemError = lastSystemError();
+        out.cancelWriting();
+        return writeFailure(systemError);
+    }
+    const auto fail = [&out](const QString &message) {
+        out.cancelWriting();
+        return message;
+    };
+    if (out.write(data.headerBytes) != data.headerBytes.size()) {
+        return fail(writeFailure(lastSystemError()));
+    }
+    for (qsizetype i = 0; i < data.files.size(); ++i) {
+        const QString &path = data.files.at(i);
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) {
+            return fail(cannotReadFile(path, systemFailureReason(lastSystemError())));
+        }
+        if (in.size() != data.sizes.at(i)) return fail(changedDuringExport);
+        // The header announced this many bytes: copy exactly them, and notice a file that
+        // changes while it is read.
+        const ChunkedCopy copy = ChunkedCopy::run(in, out, data.sizes.at(i));
+        switch (copy.status) {
+        case ChunkedCopy::Status::Done:
+            break;
+        case ChunkedCopy::Status::ReadFailed:
+            return fail(cannotReadFile(path, systemFailureReason(copy.systemError)));
+        case ChunkedCopy::Status::WriteFailed:
+            return fail(writeFailure(copy.systemError));
+        case ChunkedCopy::Status::SourceEnded:
+            return fail(changedDuringExport);
+        }
+        char extra = 0;
+        if (in.read(&extra, 1) != 0) return fail(changedDuringExport);
+    }
+    clearSystemError();
+    if (!out.commit()) return writeFailure(lastSystemError());
+    return {};
+}
+
+using ImportOutcome = std::variant<ProgramImport, QString>;
+
+// Runs on a worker thread; gives the programme or the error's text.
+ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
+                              const QSet<QString> &namesInUse, const QDateTime &now)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return cannotReadFile(path, systemFailureReason(lastSystemError()));
+    }
+    try {
+        ProgramTransfer::removeUnfinishedImports(media->folderPath(), now);
+        ProgramImport imported = ProgramFileReader::read(
+            file, namesInUse,
+            [media](const QString &extension, const QString &baseName) {
+                return media->newPath(extension, baseName);
+            },
+            now);
+        // Cut as the editor cuts them when it opens the board: the store would keep them whole
+        // until then.
+        for (PlaylistItem &item : imported.program.items) {
+            if (LegalBoardItem::isLegalBoard(item)) LegalBoardConfig::boundDocumentTitles(item);
+        }
+        return imported;
+    } catch (const ProgramFileError &error) {
+        return error.message();
+    }
+}
+
+void removeFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        QFile::remove(path);
+}
+
+} // namespace
+
+QCoro::Task<> ProgramExport::writeTo(QString targetPath) const
+{
+    // Started before the first wait, so the copy of the export is taken while `this` is alive.
+    QFuture<QString> running = QtConcurrent::run(writeProgramFile, *this, targetPath);
+    const QString error = co_await running;
+    if (!error.isEmpty()) throw ProgramFileError(error);
+}
+
+QString ProgramTransfer::suggestedFileName(const SavedPlaylist &playlist)
+{
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    QString name = playlist.name;
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || forbidden.contains(c)) c = QLatin1Char('_');
+    }
+    name = name.trimmed();
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty()) name = QStringLiteral("programme");
+    if (name.size() > 80) {
+        // Never cut a character written as two UTF-16 units in half.
+        name.truncate(name.at(79).isHighSurrogate() ? 79 : 80);
+        name = name.trimmed();
+    }
+    return name + QStringLiteral(".vpprog");
+}
+
+ProgramExport ProgramTransfer::prepare(const SavedPlaylist &playlist, const ApiKeys &keys,
+                                       const QDateTime &now)
+{
+    Json program = playlist.toJson(keys);
+    FileRegistry registry;
+    const auto items = program.find("items");
+    if (items != program.end() && items->is_array()) {
+        for (Json &item : *items) {
+            if (!item.is_object()) continue;
+            registry.rewriteKey(item, "_localFilePath");
+            registry.rewriteKey(item, "_meetingRoomBgImagePath");
+            const auto legal = item.find("_legalFiles");
+            if (legal == item.end() || !legal->is_object()) continue;
+            std::vector<std::string> dropped;
+            for (auto &[name, value] : legal->items()) {
+                if (!registry.rewrite(value)) dropped.push_back(name);
+            }
+            for (const std::string &name : dropped)
+                legal->erase(name);
+        }
+    }
+    const auto overlay = program.find("overlay");
+    if (overlay != program.end() && overlay->is_object()) {
+        registry.rewriteKey(*overlay, "logoLocalPath");
+    }
+    program.erase("lastSentToDeviceId");
+    program.erase("lastSentVersion");
+
+    Json header = Json::object();
+    header["format"] = ProgramFileReader::formatName;
+    header["formatVersion"] = ProgramFileReader::formatVersion;
+    header["exportedAt"] = json::text(formatLocalIso(now));
+    header["program"] = std::move(program);
+    header["files"] = registry.entries();
+    const std::string text = header.dump(-1, ' ', false, Json::error_handler_t::replace);
+
+    ProgramExport result = registry.take();
+    result.headerBytes = ProgramFileReader::magicLine;
+    const qint64 length = qToBigEndian<qint64>(qint64(text.size()));
+    result.headerBytes.append(reinterpret_cast<const char *>(&length), sizeof length);
+    result.headerBytes.append(text.data(), qsizetype(text.size()));
+    return result;
+}
+
+int ProgramTransfer::removeUnfinishedImports(const QString &folder, const QDateTime &now)
+{
+    const QDateTime before = now.toUTC().addSecs(-kUnfinishedAgeSecs);
+    int removed = 0;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QFileInfo &file : files) {
+        if (!ProgramFileReader::isUnfinishedUnpacking(file.fileName())) continue;
+        if (file.lastModified().toUTC() >= before) continue;
+        // A file another program still holds open cannot be removed on Windows: it is left.
+        if (QFile::remove(file.filePath())) ++removed;
+    }
+    return removed;
+}
+
+QCoro::Task<ProgramImport> ProgramTransfer::importFile(const MediaStore &media, QString path,
+                                                       QSet<QString> namesInUse, QDateTime now)
+{
+    // The future is made apart from the wait: GCC 12 destroys the captures of a temporary in a
+    // co_await expression twice.
+    QFuture<ImportOutcome> running =
+        QtConcurrent::run(readProgramFile, &media, path, namesInUse, now);
+    ImportOutcome outcome = co_await running;
+    if (const QString *error = std::get_if<QString>(&outcome)) throw ProgramFileError(*error);
+    co_return std::get<ProgramImport>(std::move(outcome));
+}
+
+QCoro::Task<ProgramImport> ProgramTransfer::importAndStore(const MediaStore &media, QString path,
+                                                           QSet<QString> namesInUse, QDateTime now,
+                                                           StoreProgram store)
+{
+    ProgramImport imported =
+        co_await importFile(media, std::move(path), std::move(namesInUse), std::move(now));
+    std::exception_ptr failure;
+    try {
+        co_await store(imported.program);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A programme that was not stored must not leave its media behind.
+        removeFiles(imported.unpackedFiles);
+        std::rethrow_exception(failure);
+    }
+    co_return imported;
+}
+
+} // namespace vp

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "models/saved_playlist.h"
+#include "services/storage/program_file_error.h"
+#include "services/storage/program_file_reader.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace vp {
+
+struct ApiKeys;
+class MediaStore;
+
+// A programme file ready to be written: its beginning, and the media to append to it.
+struct ProgramExport
+{
+    QByteArray headerBytes{}; // the first line, the header length and the header
+    QStringList files{};      // in the order of their ids
+    QList<qint64> sizes{};    // the length of each file when the export was prepared
+    int missingCount = 0;     // media referenced by the programme but gone from this computer
+
+    // Writes the file at `targetPath` on a worker thread, streaming the media in 1 MiB chunks.
+    // A file already at the path is replaced only once the new one is complete. Fails with a
+    // ProgramFileError, also when a medium no longer has the length it had at preparation. The
+    // export is copied before the first wait, so it need not outlive the call.
+    QCoro::Task<> writeTo(QString targetPath) const;
+};
+
+// Carries a programme, with every photo, video, logo and document its items use, to another
+// computer as one ".vpprog" file, and reads such files back.
+class ProgramTransfer
+{
+  public:
+    using StoreProgram = std::function<QCoro::Task<>(SavedPlaylist)>;
+
+    // The programme's name made safe as a file name on any system, with ".vpprog".
+    static QString suggestedFileName(const SavedPlaylist &playlist);
+
+    // Builds the header, dated `now`, and lists the media to carry. Reads only lengths and
+    // existence of the media; a medium that no longer exists is dropped from the copy and
+    // counted.
+    static ProgramExport prepare(const SavedPlaylist &playlist, const ApiKeys &keys,
+                                 const QDateTime &now);
+
+    // Reads the file at `path` on a worker thread, unpacks its media into `media`'s folder and
+    // returns a new programme named apart from `namesInUse` and updated at `now`; stores
+    // nothing. Fails with a ProgramFileError, leaving no unpacked file behind. `media` must
+    // outlive the call. Each unpacked file takes its name only once whole; before it starts, the
+    // import removes what imports cut short left in the folder (removeUnfinishedImports).
+    static QCoro::Task<ProgramImport> importFile(const MediaStore &media, QString path,
+                                                 QSet<QString> namesInUse, QDateTime now);
+
+    // Removes from `folder` the temporary files of unpackings cut short
+    // (ProgramFileReader::isUnfinishedUnpacking) left untouched for kUnfinishedAgeSecs before
+    // `now`: a copy
+    // under way, of this program or of another one started beside it, writes to its file at
+    // least every few seconds. Gives their number.
+    static constexpr qint64 kUnfinishedAgeSecs = 120;
+    static int removeUnfinishedImports(const QString &folder, const QDateTime &now);
+
+    // importFile, then `store` with the programme. When storing fails, the unpacked media are
+    // removed again and the store's error is passed on.
+    static QCoro::Task<ProgramImport> importAndStore(const MediaStore &media, QString path,
+                                                     QSet<QString> namesInUse, QDateTime now,
+                                                     StoreProgram store);
+};
+
+} // namespace vp
