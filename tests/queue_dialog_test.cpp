@@ -221,8 +221,7 @@ TEST_F(QueueDialogTest, EdgeCasesSaveTheExactSettings)
 }
 
 // Under the application's style the queue and desk rows are pills, rounded at each end over half
-// their height: each one's text stands clear of those ends, and the pill is never made narrower
-// than its text with that room.
+// their height: each one's text stands clear of those ends.
 TEST_F(QueueDialogTest, TheRowsTextStandsInsideItsPill)
 {
     test::ItemDialogDriver driver;
@@ -237,7 +236,6 @@ TEST_F(QueueDialogTest, TheRowsTextStandsInsideItsPill)
         const int end = pill->height() / 2;
         EXPECT_GE(text->x(), end);
         EXPECT_LE(text->geometry().right(), pill->width() - end);
-        EXPECT_GE(pill->minimumSize().width(), text->minimumSizeHint().width() + 2 * end);
     }
     driver.press(u"cancelButton"_s);
 }

@@ -38,15 +38,24 @@ QString MetaLinking::goneText() const
 
 QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)
 {
-    // An account may manage thousands of Pages, longer to read than a frame lasts: they are read
-    // on a worker, where the answer is freed too. The future is made apart from the wait, as
-    // GCC 12 destroys the captures of a temporary in a co_await expression twice.
-    QPointer<AccountLinking> self(this);
+    // An account may manage thousands of Pages, longer to read than a frame lasts: those are read
+    // on a worker, where the answer is freed too. A few are read here, at once. The future is made
+    // apart from the wait, as GCC 12 destroys the captures of a temporary in a co_await expression
+    // twice.
+    constexpr size_t kPagesReadHere = 1000;
     using Read = std::pair<QList<MetaPage>, std::optional<MetaPage>>;
-    QFuture<Read> reading = QtConcurrent::run(
-        [answer = std::move(answer)] { return Read(answer.pages(), MetaApi::chosenPage(answer)); });
-    const Read read = co_await std::move(reading);
-    if (!goesOn(self)) co_return;
+    const auto listed = answer.body.find("pages");
+    Read read;
+    if (listed == answer.body.end() || !listed->is_array() || listed->size() <= kPagesReadHere) {
+        read = Read(answer.pages(), MetaApi::chosenPage(answer));
+    } else {
+        QPointer<AccountLinking> self(this);
+        QFuture<Read> reading = QtConcurrent::run([answer = std::move(answer)] {
+            return Read(answer.pages(), MetaApi::chosenPage(answer));
+        });
+        read = co_await std::move(reading);
+        if (!goesOn(self)) co_return;
+    }
     const QList<MetaPage> &pages = read.first;
     const std::optional<MetaPage> &chosen = read.second;
     const std::optional<MetaConnection> updated = linked.withPage(chosen);
