@@ -308,6 +308,32 @@ TEST_F(SocialFeedDialogTest, nothingLinkedLeadsToTheAccountsScreenAndBack)
     EXPECT_EQ(ServiceItem::serviceConfig(*result)["pageName"], "Ville");
 }
 
+// The dialog's way to the accounts screen works whether that screen's part filled the registry
+// before the item dialogs were registered or after.
+TEST_F(SocialFeedDialogTest, theWayToTheAccountsScreenDoesNotHangOnTheOrderOfRegistration)
+{
+    for (const bool accountsFirst : {true, false}) {
+        SCOPED_TRACE(accountsFirst ? "accounts screen first" : "item dialogs first");
+        DialogRegistry registry;
+        int opened = 0;
+        const auto serveAccounts = [&registry, &opened] {
+            registry.socialAccounts = [&opened](QWidget *) {
+                ++opened;
+                return []() -> QCoro::Task<> { co_return; }();
+            };
+        };
+        if (accountsFirst) serveAccounts();
+        registerItemDialogs(registry, *services);
+        if (!accountsFirst) serveAccounts();
+
+        ItemDialogDriver driver;
+        driver.openEntry(registry, KindId::socialFeed, std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(driver.dialog()); }, 5000));
+        driver.press(u"socialOpenAccounts"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 5000));
+    }
+}
+
 TEST_F(SocialFeedDialogTest, theItemReachesThePlayerThroughTheEditor)
 {
     linkTikTok(QString());

@@ -45,8 +45,8 @@ VitrelPannexApp::VitrelPannexApp(std::unique_ptr<AppServices> services, QWidget 
     // and the right-hand buttons beyond its edges.
     // The title bar and borders are added once the window is shown and its frame known.
     resize(initialSize(screen()->availableGeometry(), QMargins()));
-    // Each part opens another's screens through the registry; the item dialogs take the ways to
-    // other screens as they are when registered, so those go first.
+    // Each part opens another's screens through the registry, looking each entry up when it is
+    // used: the order in which the parts fill it does not matter.
     QueueAgentScreen::serve(*m_dialogs, *m_services);
     SocialAccountsScreen::serve(*m_dialogs, *m_services);
     MetaPublishSheet::serve(*m_dialogs, *m_services);

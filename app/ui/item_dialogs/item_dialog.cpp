@@ -22,7 +22,7 @@ constexpr int kPanelPadding = 48;
 } // namespace
 
 ItemDialog::ItemDialog(QWidget *context, ItemDialogConfig config, bool editing)
-    : OverlayDialog(context, Placement::centre), m_editing(editing)
+    : OverlayDialog(context, Placement::centre)
 {
     setObjectName(config.objectName.isEmpty() ? QStringLiteral("itemDialog") : config.objectName);
     const QString title =

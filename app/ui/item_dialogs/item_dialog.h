@@ -51,7 +51,6 @@ class ItemDialog : public OverlayDialog
   public:
     ItemDialog(QWidget *context, ItemDialogConfig config, bool editing);
 
-    bool isEditing() const { return m_editing; }
     QVBoxLayout *column() const { return bodyLayout(); }
     QPushButton *saveButton() const { return m_save; }
 
@@ -85,7 +84,6 @@ class ItemDialog : public OverlayDialog
     void save();
     void finishSave();
 
-    bool m_editing;
     QPushButton *m_save = nullptr;
     std::function<bool()> m_valid;
     std::function<PlaylistItem()> m_build;

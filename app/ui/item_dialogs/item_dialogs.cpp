@@ -151,12 +151,16 @@ void registerItemDialogs(DialogRegistry &dialogs, AppServices &services)
     withServices(K::canva, [](QWidget *context, AppServices &services, Initial initial) {
         return CanvaDialog::show(context, CanvaDialog::optionsFrom(services), std::move(initial));
     });
-    // The way to the accounts screen as it is now: it is filled first.
-    withServices(K::socialFeed, [accounts = dialogs.socialAccounts](
-                                    QWidget *context, AppServices &services, Initial initial) {
-        return SocialFeedDialog::show(context, CanvaDialog::optionsFrom(services).accounts,
-                                      accounts, services.apiKeys, std::move(initial));
-    });
+    // The way to the accounts screen is looked up when the user asks for it, not copied now: the
+    // part that fills it may do so before or after this.
+    const DialogRegistry *registry = &dialogs;
+    withServices(K::socialFeed,
+                 [registry](QWidget *context, AppServices &services, Initial initial) {
+                     return SocialFeedDialog::show(
+                         context, CanvaDialog::optionsFrom(services).accounts,
+                         [registry](QWidget *over) { return registry->socialAccounts(over); },
+                         services.apiKeys, std::move(initial));
+                 });
 }
 
 } // namespace vp

@@ -9,8 +9,9 @@ class DialogRegistry;
 // the widget it is called from with the context of `services`. The one place an item dialog is
 // registered, but for the legal board's editor, a screen of its own part
 // (LegalBoardEditorScreen::serve): a kind the add sheet offers without one is a button that does
-// nothing. The dialogs that lead to another part's screen take its entry as `dialogs` holds it
-// now: fill those entries (socialAccounts) first.
+// nothing. The dialogs that lead to another part's screen look its entry up in `dialogs` when
+// they open it, whenever that entry was filled: `dialogs` must stay where it is while they are
+// used.
 void registerItemDialogs(DialogRegistry &dialogs, AppServices &services);
 
 } // namespace vp

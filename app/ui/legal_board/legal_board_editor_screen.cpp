@@ -206,7 +206,6 @@ QCoro::Task<> LegalBoardEditorScreen::leave()
 
 void LegalBoardEditorScreen::close(std::optional<PlaylistItem> item)
 {
-    m_saved = item;
     m_outcome.setResult(std::move(item));
     if (ScreenStack *stack = ScreenStack::of(this)) {
         stack->pop(this);

@@ -48,8 +48,6 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     QCoro::Task<> leave();
 
     bool isDirty() const { return m_dirty; }
-    // The item of the last save.
-    const std::optional<PlaylistItem> &savedItem() const { return m_saved; }
     QTabWidget *tabs() const { return m_tabs; }
 
     // Where the copies' names take their random part (a new UUID by default); tests force
@@ -82,7 +80,6 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     bool m_dirty = false;
     LegalBoardTexts m_texts;
     LegalBoardViewState m_view;
-    std::optional<PlaylistItem> m_saved;
     std::function<QString()> m_newId;
     ScreenOutcome<PlaylistItem> m_outcome;
     bool m_asking = false;

@@ -33,8 +33,6 @@ class AddDeviceScreen : public QWidget
 
     int currentTab() const;
     void setCurrentTab(int index);
-    // The page of the tab shown; a tab's page is made anew each time the tab is shown.
-    QWidget *currentPage() const { return m_page; }
 
     std::optional<Device> result() const { return m_result; }
 

@@ -35,7 +35,6 @@ class DeviceTile : public QFrame
     // Whether a click on the card leads somewhere: only then does it show the pointing hand,
     // light up under the mouse and report tapped(). The bin always works.
     void setTappable(bool tappable);
-    bool isTappable() const { return m_tappable; }
 
     // A check of the player moved on (new status, and a new last-seen time when it answered).
     void setStatus(DeviceStatus status);

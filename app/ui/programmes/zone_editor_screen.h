@@ -40,7 +40,6 @@ class ZoneEditorScreen : public QWidget
 
     bool isLoading() const { return m_loading; }
     bool isSending() const { return m_sending; }
-    const ZoneTemplateOption &zoneTemplate() const { return *m_template; }
     // One entry per zone, in zone order; none for an empty zone.
     const QList<std::optional<SavedPlaylist>> &zones() const { return m_zones; }
 

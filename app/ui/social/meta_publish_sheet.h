@@ -56,8 +56,6 @@ class MetaPublishSheet : public BottomSheet
     static void serve(DialogRegistry &dialogs, AppServices &services);
 
     Step step() const { return m_step; }
-    // The upload limit the service reported (0: none).
-    qint64 uploadLimit() const { return m_limit; }
 
   signals:
     // Emitted after every change of what the sheet shows.

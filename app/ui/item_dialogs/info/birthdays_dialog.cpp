@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/info/birthdays_dialog.h"
 
 #include "models/item_kind.h"
+#include "models/modules/birthday_board_form.h"
 #include "models/modules/birthday_entry.h"
 #include "models/modules/birthday_import.h"
 #include "models/modules/info_item.h"
@@ -40,13 +41,7 @@ namespace vp {
 
 namespace {
 
-const QColor kDefaultBackground(0xEF, 0xE7, 0xFF);
 constexpr int kAvatarSize = 32;
-
-QString defaultMessage()
-{
-    return QStringLiteral("Toute l'équipe vous souhaite une belle journée");
-}
 
 const QStringList &shortMonths()
 {
@@ -56,37 +51,6 @@ const QStringList &shortMonths()
         QStringLiteral("juil."), QStringLiteral("août"),  QStringLiteral("sept."),
         QStringLiteral("oct."),  QStringLiteral("nov."),  QStringLiteral("déc.")};
     return names;
-}
-
-struct Choice
-{
-    QString value;
-    QString label;
-};
-
-const QList<Choice> &nameStyles()
-{
-    static const QList<Choice> list{
-        {QStringLiteral("first"), QStringLiteral("Prénom")},
-        {QStringLiteral("initial"), QStringLiteral("Prénom + initiale")},
-        {QStringLiteral("full"), QStringLiteral("Prénom et nom")}};
-    return list;
-}
-
-const QList<Choice> &yearStyles()
-{
-    static const QList<Choice> list{{QStringLiteral("none"), QStringLiteral("Ne pas l’afficher")},
-                                    {QStringLiteral("age"), QStringLiteral("L’âge (30 ans)")},
-                                    {QStringLiteral("year"), QStringLiteral("L’année (1995)")}};
-    return list;
-}
-
-QStringList valuesOf(const QList<Choice> &choices)
-{
-    QStringList values;
-    for (const Choice &c : choices)
-        values.append(c.value);
-    return values;
 }
 
 // The round avatar of a row: the photo when its file is there, else the initial.
@@ -135,17 +99,11 @@ class BirthdaysState : public QObject
     BirthdaysState(ModuleDialog *frame, const ItemDialogContext &context,
                    std::optional<PlaylistItem> initial, bool round)
         : QObject(frame->dialog()), m_frame(frame), m_context(context),
-          m_initial(std::move(initial)), m_round(round),
-          m_cfg(m_initial ? InfoItem::moduleConfig(*m_initial) : Json::object())
+          m_initial(std::move(initial)),
+          m_opened(m_initial ? InfoItem::moduleConfig(*m_initial) : Json::object()),
+          m_form(BirthdayBoardForm::read(
+              m_initial, round, [](const QString &path) { return QFileInfo(path).isFile(); }))
     {
-        readPeople();
-        m_weekend = m_cfg.boolean("weekend", true);
-        m_nameStyle = m_cfg.oneOf("nameStyle", valuesOf(nameStyles()), QStringLiteral("first"));
-        const QString oldAge =
-            m_cfg.boolean("showAge", false) ? QStringLiteral("age") : QStringLiteral("none");
-        m_yearStyle = m_cfg.oneOf("yearStyle", valuesOf(yearStyles()), oldAge);
-        m_bg = m_cfg.color("bg", kDefaultBackground);
-
         QWidget *body = frame->body();
         QVBoxLayout *fields = frame->fields();
         fields->addWidget(makeGreyNote(
@@ -176,11 +134,11 @@ class BirthdaysState : public QObject
         fields->addWidget(add, 0, Qt::AlignLeft);
 
         fields->addWidget(makeGreyNote(QStringLiteral("Nom affiché"), body));
-        fields->addLayout(
-            makeChips(nameStyles(), QStringLiteral("nameStyle_"), &m_nameStyle, m_nameChips));
+        fields->addLayout(makeChips(BirthdayBoardForm::nameStyles(), QStringLiteral("nameStyle_"),
+                                    &m_form.nameStyle, m_nameChips));
 
         fields->addWidget(new QLabel(QStringLiteral("Petit mot"), body));
-        m_message = new QPlainTextEdit(m_cfg.text("message", defaultMessage()), body);
+        m_message = new QPlainTextEdit(m_form.message, body);
         m_message->setObjectName(QStringLiteral("messageField"));
         m_message->setTabChangesFocus(true);
         m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 2 + 16);
@@ -189,8 +147,8 @@ class BirthdaysState : public QObject
         fields->addWidget(m_message);
 
         fields->addWidget(makeGreyNote(QStringLiteral("Année de naissance à l’écran"), body));
-        fields->addLayout(
-            makeChips(yearStyles(), QStringLiteral("yearStyle_"), &m_yearStyle, m_yearChips));
+        fields->addLayout(makeChips(BirthdayBoardForm::yearStyles(), QStringLiteral("yearStyle_"),
+                                    &m_form.yearStyle, m_yearChips));
         fields->addWidget(
             makeGreyNote(QStringLiteral("Seulement pour les personnes dont l’année "
                                         "est indiquée ; par défaut, jamais affichée."),
@@ -200,51 +158,22 @@ class BirthdaysState : public QObject
             QStringLiteral("Week-end : fêter le vendredi"),
             QStringLiteral("Les anniversaires du samedi et du dimanche s’affichent le vendredi, "
                            "avec leur jour (« samedi 8 »)."),
-            m_weekend, body);
+            m_form.weekend, body);
         weekend->setObjectName(QStringLiteral("weekendSwitch"));
-        connect(weekend, &SwitchRow::toggled, this, [this](bool on) { m_weekend = on; });
+        connect(weekend, &SwitchRow::toggled, this, [this](bool on) { m_form.weekend = on; });
         fields->addWidget(weekend);
 
         auto *bg = new ColorPickerField(
-            QStringLiteral("Fond"), m_bg, [this](const QColor &c) { m_bg = c; }, body);
+            QStringLiteral("Fond"), m_form.bg, [this](const QColor &c) { m_form.bg = c; }, body);
         bg->setObjectName(QStringLiteral("bgColor"));
         fields->addWidget(bg);
 
-        frame->dialog()->setValidity([this] { return !m_people.isEmpty(); });
+        frame->dialog()->setValidity([this] { return m_form.canSave(); });
         frame->dialog()->setBuild([this] { return save(); });
         rebuild();
     }
 
   private:
-    void readPeople()
-    {
-        BirthdayEntry::FileMap files;
-        if (m_initial) {
-            const Json *legal = json::find(m_initial->extra, "_legalFiles");
-            if (legal && legal->is_object()) {
-                for (const auto &entry : legal->items()) {
-                    if (entry.value().is_string()) {
-                        files.insert(json::toQString(entry.key()),
-                                     json::toQString(entry.value().get<std::string>()));
-                    }
-                }
-            }
-        }
-        const Json *people = json::find(m_cfg.opened(), "people");
-        if (people && people->is_array()) {
-            const BirthdayEntry::FileExists exists = [](const QString &path) {
-                return QFileInfo(path).isFile();
-            };
-            for (const Json &value : *people) {
-                if (std::optional<BirthdayEntry> person =
-                        BirthdayEntry::fromJson(value, files, exists)) {
-                    m_people.append(std::move(*person));
-                }
-            }
-        }
-        sortBirthdays(m_people);
-    }
-
     QWidget *makeListCard(QWidget *body)
     {
         auto *card = new QFrame(body);
@@ -283,11 +212,11 @@ class BirthdaysState : public QObject
         return card;
     }
 
-    QHBoxLayout *makeChips(const QList<Choice> &choices, const QString &prefix, QString *value,
-                           QList<ChoiceChip *> &chips)
+    QHBoxLayout *makeChips(const QList<BirthdayBoardChoice> &choices, const QString &prefix,
+                           QString *value, QList<ChoiceChip *> &chips)
     {
         auto *row = new QHBoxLayout;
-        for (const Choice &choice : choices) {
+        for (const BirthdayBoardChoice &choice : choices) {
             auto *chip = new ChoiceChip(choice.label, QString(), m_frame->body());
             chip->setObjectName(prefix + choice.value);
             const QString picked = choice.value;
@@ -313,7 +242,7 @@ class BirthdaysState : public QObject
 
     QWidget *makeRow(int index)
     {
-        const BirthdayEntry &person = m_people[index];
+        const BirthdayEntry &person = m_form.people[index];
         auto *row = new QPushButton(m_frame->body());
         row->setObjectName(QStringLiteral("personRow"));
         row->setProperty("index", index);
@@ -366,7 +295,7 @@ class BirthdaysState : public QObject
 
         connect(row, &QPushButton::clicked, this, [this, index] { edit(index); });
         connect(remove, &QToolButton::clicked, this, [this, index] {
-            if (index < m_people.size()) m_people.removeAt(index);
+            if (index < m_form.people.size()) m_form.people.removeAt(index);
             rebuild();
         });
         return row;
@@ -382,19 +311,21 @@ class BirthdaysState : public QObject
             }
             delete item;
         }
-        for (int i = 0; i < m_people.size(); ++i) {
+        for (int i = 0; i < m_form.people.size(); ++i) {
             QWidget *row = makeRow(i);
             m_rows->addWidget(row);
             row->show();
         }
-        m_count->setText(QStringLiteral("Personnes (%1)").arg(m_people.size()));
-        m_empty->setVisible(m_people.isEmpty());
-        m_export->setText(m_people.isEmpty() ? QStringLiteral("Fichier modèle")
-                                             : QStringLiteral("Exporter la liste"));
+        m_count->setText(QStringLiteral("Personnes (%1)").arg(m_form.people.size()));
+        m_empty->setVisible(m_form.people.isEmpty());
+        m_export->setText(m_form.people.isEmpty() ? QStringLiteral("Fichier modèle")
+                                                  : QStringLiteral("Exporter la liste"));
         for (ChoiceChip *chip : m_nameChips)
-            chip->setSelected(chip->objectName() == QStringLiteral("nameStyle_") + m_nameStyle);
+            chip->setSelected(chip->objectName() ==
+                              QStringLiteral("nameStyle_") + m_form.nameStyle);
         for (ChoiceChip *chip : m_yearChips)
-            chip->setSelected(chip->objectName() == QStringLiteral("yearStyle_") + m_yearStyle);
+            chip->setSelected(chip->objectName() ==
+                              QStringLiteral("yearStyle_") + m_form.yearStyle);
         m_frame->dialog()->refresh();
     }
 
@@ -402,17 +333,17 @@ class BirthdaysState : public QObject
     {
         QPointer<BirthdaysState> self(this);
         std::optional<BirthdayEntry> current;
-        if (index && *index < m_people.size()) current = m_people[*index];
+        if (index && *index < m_form.people.size()) current = m_form.people[*index];
         QCoro::Task<std::optional<BirthdayEntry>> editing =
             PersonDialog::show(m_frame->dialog(), m_context, current);
         std::optional<BirthdayEntry> person = co_await std::move(editing);
         if (!stillShown(self) || !person) co_return;
-        if (index && *index < m_people.size()) {
-            m_people[*index] = std::move(*person);
+        if (index && *index < m_form.people.size()) {
+            m_form.people[*index] = std::move(*person);
         } else {
-            m_people.append(std::move(*person));
+            m_form.people.append(std::move(*person));
         }
-        sortBirthdays(m_people);
+        sortBirthdays(m_form.people);
         rebuild();
     }
 
@@ -426,7 +357,7 @@ class BirthdaysState : public QObject
         const std::optional<QList<BirthdayEntry>> read = co_await std::move(importing);
         if (!stillShown(self) || !read || read->isEmpty()) co_return;
         bool replace = false;
-        if (!m_people.isEmpty()) {
+        if (!m_form.people.isEmpty()) {
             QCoro::Task<std::optional<int>> asking = askChoice(
                 m_frame->dialog(),
                 QString::number(read->size()) + QStringLiteral(" personne(s) trouvée(s)"),
@@ -438,19 +369,20 @@ class BirthdaysState : public QObject
             if (!stillShown(self) || !choice || *choice == 0) co_return;
             replace = *choice == 2;
         }
-        BirthdayMerge merge = mergeBirthdays(m_people, *read, replace);
-        m_people = std::move(merge.people);
+        BirthdayMerge merge = mergeBirthdays(m_form.people, *read, replace);
+        m_form.people = std::move(merge.people);
         rebuild();
-        snack(replace ? QStringLiteral("Liste remplacée : %1 personne(s).").arg(m_people.size())
-                      : QStringLiteral("%1 personne(s) ajoutée(s).").arg(merge.added));
+        snack(replace
+                  ? QStringLiteral("Liste remplacée : %1 personne(s).").arg(m_form.people.size())
+                  : QStringLiteral("%1 personne(s) ajoutée(s).").arg(merge.added));
     }
 
     QCoro::Task<> exportList()
     {
         QPointer<BirthdaysState> self(this);
         if (!m_context.files) co_return;
-        const bool model = m_people.isEmpty();
-        const QByteArray bytes = TableFile::writeCsv(birthdayExportRows(m_people));
+        const bool model = m_form.people.isEmpty();
+        const QByteArray bytes = TableFile::writeCsv(birthdayExportRows(m_form.people));
         QCoro::Task<std::optional<QString>> choosing = m_context.files->pickSaveName(
             m_frame->dialog(), QStringLiteral("Enregistrer la liste des anniversaires"),
             QStringLiteral("anniversaires.csv"), QStringLiteral("csv"),
@@ -471,36 +403,16 @@ class BirthdaysState : public QObject
 
     PlaylistItem save() const
     {
-        Json settings = m_cfg.copy();
-        Json people = Json::array();
-        Json files = Json::object();
-        for (const BirthdayEntry &person : m_people) {
-            people.push_back(person.toJson());
-            if (person.photo && person.photoPath)
-                files[json::toStd(*person.photo)] = json::toStd(*person.photoPath);
-        }
-        settings["people"] = std::move(people);
-        const QString message = m_message->toPlainText().trimmed();
-        settings["message"] = json::toStd(message.isEmpty() ? defaultMessage() : message);
-        settings["weekend"] = m_weekend;
-        settings["nameStyle"] = json::toStd(m_nameStyle);
-        settings["yearStyle"] = json::toStd(m_yearStyle);
-        ModuleSettings::setColor(settings, "bg", m_bg);
-        const QString rawType = rawTypeOf(m_round ? KindId::roundBirthdays : KindId::birthdays);
-        return ModuleSettings::saveInfo(m_context.keys, settings, m_frame->durationSec(), m_initial,
-                                        rawType, ModuleSettings::Files::replace, files);
+        BirthdayBoardForm form = m_form;
+        form.message = m_message->toPlainText();
+        return form.save(m_context.keys, m_opened, m_frame->durationSec(), m_initial);
     }
 
     ModuleDialog *m_frame;
     ItemDialogContext m_context;
     std::optional<PlaylistItem> m_initial;
-    bool m_round;
-    ModuleSettings m_cfg;
-    QList<BirthdayEntry> m_people;
-    bool m_weekend = true;
-    QString m_nameStyle;
-    QString m_yearStyle;
-    QColor m_bg;
+    ModuleSettings m_opened;
+    BirthdayBoardForm m_form;
     QLabel *m_count = nullptr;
     QLabel *m_empty = nullptr;
     QVBoxLayout *m_rows = nullptr;

@@ -59,7 +59,6 @@ void PhotoThumbnails::pump()
 void PhotoThumbnails::fetch(QString url)
 {
     ++m_running;
-    ++m_fetches;
     download(m_client, std::move(url), m_alive,
              [this](const QString &done, const QByteArray &bytes) {
                  --m_running;

@@ -36,9 +36,6 @@ class PhotoThumbnails : public QObject
     // The bounds a thumbnail is decoded to cover: a cell of the grid on a high-density screen.
     static constexpr int kSide = 320;
 
-    // Links fetched or being fetched so far, each once.
-    int fetchCount() const { return m_fetches; }
-
   signals:
     // The picture of `url` arrived (or failed: image() stays null).
     void ready(const QString &url);
@@ -51,7 +48,6 @@ class PhotoThumbnails : public QObject
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_parallel;
     int m_running = 0;
-    int m_fetches = 0;
     QStringList m_queue;
     QSet<QString> m_busy;
     QSet<QString> m_failed;

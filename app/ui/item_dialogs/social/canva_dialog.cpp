@@ -153,9 +153,6 @@ class DesignCard : public QAbstractButton
 
     const QString &id() const { return m_id; }
 
-    bool showsIcon() const { return m_icon; }
-    bool showsPicture() const { return !m_picture->pixmap().isNull() && !m_icon; }
-
   protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -174,7 +171,6 @@ class DesignCard : public QAbstractButton
   private:
     void showIcon()
     {
-        m_icon = true;
         m_picture->setPixmap(
             materialIcon(QStringLiteral("image"), QColor(0x75, 0x75, 0x75), 40).pixmap(40, 40));
     }
@@ -184,7 +180,6 @@ class DesignCard : public QAbstractButton
     {
         const QImage image = m_thumbnails ? m_thumbnails->image(m_url) : QImage();
         if (!image.isNull()) {
-            m_icon = false;
             m_picture->setPixmap(QPixmap::fromImage(image).scaled(
                 QSize(kCardWidth, kPictureHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         } else if (arrived) {
@@ -196,7 +191,6 @@ class DesignCard : public QAbstractButton
     QString m_url;
     QPointer<PhotoThumbnails> m_thumbnails;
     QLabel *m_picture = nullptr;
-    bool m_icon = false;
     bool m_chosen = false;
 };
 
