@@ -1,9 +1,8 @@
 // The calls of the maker's web service: every status is an answer, every failure to get one is
 // status 0, and the two file uploads stream their form with progress.
-#include "services/canva_result.h"
 #include "services/maker_service_http.h"
 #include "services/meta_api.h"
-#include "services/meta_result.h"
+#include "services/service_answer.h"
 #include "services/tiktok_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
@@ -93,7 +92,7 @@ TEST(MakerServiceHttp, everyStatusIsAnAnswerAndEveryFailureIsStatusZero)
         const QString path = u"/case/"_s + QLatin1String(c.name);
         service.reply(path, c.reply);
         MakerServiceHttp &client = c.reply.neverReply ? impatient : http;
-        const MakerServiceReply reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
+        const ServiceAnswer reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
         const MetaResult meta(reply);
         const CanvaResult canva(reply);
         EXPECT_EQ(meta.status, c.status);

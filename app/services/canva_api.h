@@ -2,7 +2,7 @@
 
 #include "models/canva_connection.h"
 #include "models/canva_design.h"
-#include "services/canva_result.h"
+#include "services/service_answer.h"
 #include "services/maker_service_http.h"
 
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/account_linking.h"
-#include "services/meta_result.h"
+#include "services/service_answer.h"
 
 #include <qcoro/qcorotask.h>
 

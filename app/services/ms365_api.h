@@ -2,7 +2,7 @@
 
 #include "models/ms365_connection.h"
 #include "services/maker_service_http.h"
-#include "services/meta_result.h"
+#include "services/service_answer.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -48,8 +48,7 @@ Json SocialAccountApi<Network, Connection>::credentials(const Connection &connec
 template <typename Network, typename Connection>
 QCoro::Task<MetaResult> SocialAccountApi<Network, Connection>::post(const char *action, Json body)
 {
-    MakerServiceReply reply = co_await m_http.post(pathOf(action), std::move(body));
-    co_return MetaResult(std::move(reply));
+    return m_http.post(pathOf(action), std::move(body));
 }
 
 template <typename Network, typename Connection>
@@ -60,10 +59,8 @@ SocialAccountApi<Network, Connection>::send(const char *action, Connection conne
 {
     fields.prepend({QStringLiteral("secret"), connection.secret});
     fields.prepend({QStringLiteral("connection"), connection.id});
-    QCoro::Task<MakerServiceReply> sent =
-        m_http.upload(pathOf(action), std::move(fields), filePath, std::move(onProgress));
-    MakerServiceReply reply = co_await std::move(sent);
-    co_return MetaResult(std::move(reply));
+    return m_http.upload(pathOf(action), std::move(fields), std::move(filePath),
+                         std::move(onProgress));
 }
 
 template <typename Network, typename Connection>

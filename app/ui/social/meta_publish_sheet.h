@@ -5,7 +5,7 @@
 #include "models/saved_playlist.h"
 #include "models/tiktok_connection.h"
 #include "services/account_linking.h"
-#include "services/meta_result.h"
+#include "services/service_answer.h"
 #include "ui/kit/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>
