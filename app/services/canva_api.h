@@ -2,8 +2,8 @@
 
 #include "models/canva_connection.h"
 #include "models/canva_design.h"
-#include "services/service_answer.h"
 #include "services/maker_service_http.h"
+#include "services/service_answer.h"
 
 #include <qcoro/qcorotask.h>
 
