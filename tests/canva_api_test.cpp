@@ -25,7 +25,7 @@ namespace {
 
 CanvaResult result(int status, Json body = Json::object())
 {
-    return CanvaResult(MakerServiceReply{status, std::move(body)});
+    return CanvaResult(status, std::move(body));
 }
 
 TEST(CanvaRecords, connectionReadsWithOrWithoutName)

@@ -647,7 +647,7 @@ TEST_F(DeviceApiUploadTest, SendLimitIsOnInactivity)
     // beside the pauses of a loaded machine, and the steady reading lasts twice as long.
     const auto [video, sha] = makeFile("video.bin", 16 * 1024 * 1024);
     DeviceApi::Timeouts timeouts = DeviceApi::Timeouts::uniform(4s);
-    timeouts.upload = {.receive = 4s, .send = 4s};
+    timeouts.upload = HttpTimeLimits::uniform(4s);
     DeviceApi strict(timeouts);
     const auto send = [&] {
         return seen(

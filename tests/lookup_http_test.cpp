@@ -69,7 +69,7 @@ TEST(LookupHttp, queryValuesArriveExactly)
     request.url = *LookupHttp::serviceUrl(host.hostSetting(), u"/q"_s,
                                           {{u"text"_s, tricky}, {u"type[]"_s, u"stop_area"_s}});
     request.limits = http.options().search;
-    const LookupAnswer answer = awaitTask(http.send(request));
+    const ServiceAnswer answer = awaitTask(http.send(request));
     ASSERT_TRUE(answer.ok()) << answer.description().toStdString();
     EXPECT_EQ(host.lastRequest().queryValue("text"), tricky);
     EXPECT_EQ(host.lastRequest().queryValue("type[]"), "stop_area");
@@ -106,36 +106,36 @@ TEST(LookupHttp, classifiesFailures)
         return awaitTask(http.send(request));
     };
 
-    const LookupAnswer ok = run(host.hostSetting(), u"/ok"_s);
+    const ServiceAnswer ok = run(host.hostSetting(), u"/ok"_s);
     EXPECT_TRUE(ok.ok());
-    EXPECT_EQ(ok.body, R"({"a":1})");
+    EXPECT_EQ(ok.bytes, R"({"a":1})");
 
-    const LookupAnswer missing = run(host.hostSetting(), u"/missing"_s);
-    EXPECT_EQ(missing.failure, LookupFailure::status);
+    const ServiceAnswer missing = run(host.hostSetting(), u"/missing"_s);
+    EXPECT_TRUE(missing.failedStatus());
     EXPECT_EQ(missing.codePart(), " (code 404)");
-    EXPECT_EQ(missing.body, R"({"error":"x"})");
+    EXPECT_EQ(missing.bytes, R"({"error":"x"})");
 
     // Never followed: the key would go with it.
-    const LookupAnswer moved = run(host.hostSetting(), u"/moved"_s);
+    const ServiceAnswer moved = run(host.hostSetting(), u"/moved"_s);
     EXPECT_EQ(moved.codePart(), " (code 302)");
     EXPECT_EQ(host.requestCount(), 3);
 
-    const LookupAnswer stalled = run(host.hostSetting(), u"/stall"_s);
-    EXPECT_EQ(stalled.failure, LookupFailure::timeout);
+    const ServiceAnswer stalled = run(host.hostSetting(), u"/stall"_s);
+    EXPECT_EQ(stalled.failure, HttpFailure::timeout);
     EXPECT_EQ(stalled.description(), "délai dépassé");
     EXPECT_EQ(stalled.codePart(), "");
 
-    const LookupAnswer big = run(host.hostSetting(), u"/big"_s);
-    EXPECT_EQ(big.failure, LookupFailure::tooLarge);
-    EXPECT_TRUE(big.body.isEmpty());
+    const ServiceAnswer big = run(host.hostSetting(), u"/big"_s);
+    EXPECT_EQ(big.failure, HttpFailure::tooLarge);
+    EXPECT_TRUE(big.bytes.isEmpty());
 
-    const LookupAnswer bigError = run(host.hostSetting(), u"/bigError"_s);
+    const ServiceAnswer bigError = run(host.hostSetting(), u"/bigError"_s);
     EXPECT_EQ(bigError.codePart(), " (code 500)");
-    EXPECT_TRUE(bigError.body.isEmpty());
+    EXPECT_TRUE(bigError.bytes.isEmpty());
 
     const QString closed = QStringLiteral("http://127.0.0.1:%1").arg(test::closedPort());
     EXPECT_EQ(run(closed, u"/x"_s).description(), u"connexion refusée"_s);
-    EXPECT_EQ(run(u"http://api.example.org"_s, u"/x"_s).failure, LookupFailure::badAddress);
+    EXPECT_EQ(run(u"http://api.example.org"_s, u"/x"_s).failure, HttpFailure::badAddress);
 }
 
 // A dialog closed mid-search drops its client: the call ends, nothing is left running.
@@ -149,17 +149,20 @@ TEST(LookupHttp, droppingTheClientEndsTheCall)
     LookupRequest request;
     request.url = *LookupHttp::serviceUrl(host.hostSetting(), u"/stall"_s);
     request.limits = http->options().search;
-    QCoro::Task<LookupAnswer> call = http->send(request);
+    QCoro::Task<ServiceAnswer> call = http->send(request);
     ASSERT_TRUE(host.waitForRequestCount(1));
     http.reset();
-    EXPECT_EQ(awaitTask(std::move(call)).failure, LookupFailure::cancelled);
+    EXPECT_EQ(awaitTask(std::move(call)).failure, HttpFailure::cancelled);
 }
 
 TEST(LookupHttp, invalidJsonMakesTheAnswerUnreadable)
 {
-    LookupAnswer answer{LookupFailure::none, std::nullopt, "{nope"};
+    ServiceAnswer answer;
+    answer.status = 200;
+    answer.bytes = "{nope";
     EXPECT_FALSE(answer.json());
-    EXPECT_EQ(answer.failure, LookupFailure::unreadable);
+    EXPECT_TRUE(answer.unreadable);
+    EXPECT_FALSE(answer.ok());
     EXPECT_EQ(answer.description(), "réponse illisible");
 }
 
@@ -179,8 +182,8 @@ TEST(LookupHttp, refusesAnUntrustedCertificate)
     LookupOptions systemOnly = trusting;
     systemOnly.trustedAuthorities.clear();
     LookupHttp strict(systemOnly);
-    const LookupAnswer refused = awaitTask(strict.send(request));
-    EXPECT_EQ(refused.failure, LookupFailure::tls);
+    const ServiceAnswer refused = awaitTask(strict.send(request));
+    EXPECT_EQ(refused.failure, HttpFailure::tls);
     EXPECT_EQ(refused.description(), "connexion sécurisée impossible");
 }
 

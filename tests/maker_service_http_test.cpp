@@ -2,9 +2,8 @@
 // status 0, and the two file uploads stream their form with progress.
 #include "services/accounts/meta_api.h"
 #include "services/accounts/tiktok_api.h"
-#include "services/http/canva_result.h"
 #include "services/http/maker_service_http.h"
-#include "services/http/meta_result.h"
+#include "services/http/service_answer.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_maker_service.h"
@@ -93,7 +92,7 @@ TEST(MakerServiceHttp, everyStatusIsAnAnswerAndEveryFailureIsStatusZero)
         const QString path = u"/case/"_s + QLatin1String(c.name);
         service.reply(path, c.reply);
         MakerServiceHttp &client = c.reply.neverReply ? impatient : http;
-        const MakerServiceReply reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
+        const ServiceAnswer reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
         const MetaResult meta(reply);
         const CanvaResult canva(reply);
         EXPECT_EQ(meta.status, c.status);

@@ -27,7 +27,7 @@ TEST(NetworkTimeLimits, ProductionValues)
         milliseconds actual;
         milliseconds expected;
     } cases[] = {
-        {"player: connecting", player.connect, 5s},
+        {"player: connecting", player.info.connect, 5s},
         {"player: information reply", player.info.receive, 4s},
         {"player: information request", player.info.send, 4s},
         {"player: command reply", player.command.receive, 5s},

@@ -3,6 +3,8 @@
 #include "services/accounts/link_flow.h"
 #include "services/http/maker_clients.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -57,6 +59,19 @@ class AccountLinking : public QObject
     bool busy() const { return m_busy; }
     // The period of the running poll, if any.
     std::optional<std::chrono::milliseconds> pollInterval() const;
+    // Whether a link is saved.
+    virtual bool linked() const = 0;
+    // The host name of the maker's service, as the texts name it.
+    virtual QString serviceHost() const = 0;
+
+    // Starts a link and opens its page in the browser.
+    virtual QCoro::Task<> connectAccount() = 0;
+    // Sends what the user typed, when it holds a 6-digit code.
+    virtual QCoro::Task<> sendCode(QString typed) = 0;
+    // Gives up the link under way, telling the service without waiting; `text` is shown.
+    virtual QCoro::Task<> cancelWaiting(std::optional<QString> text = std::nullopt) = 0;
+    // Withdraws the saved link (the user has confirmed).
+    virtual QCoro::Task<> disconnect() = 0;
 
   signals:
     void changed();

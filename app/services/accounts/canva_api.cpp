@@ -24,8 +24,7 @@ CanvaApi::CanvaApi(MakerServiceOptions options) : m_http(std::move(options))
 
 QCoro::Task<CanvaResult> CanvaApi::post(QString path, Json body)
 {
-    MakerServiceReply reply = co_await m_http.post(std::move(path), std::move(body));
-    co_return CanvaResult(std::move(reply));
+    return m_http.post(std::move(path), std::move(body));
 }
 
 QCoro::Task<CanvaResult> CanvaApi::start()

@@ -2,8 +2,8 @@
 
 #include "models/accounts/canva_connection.h"
 #include "models/accounts/canva_design.h"
-#include "services/http/canva_result.h"
 #include "services/http/maker_service_http.h"
+#include "services/http/service_answer.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -65,7 +65,7 @@ class LinkFlow
     // "Pas de connexion Internet (ou site <host> injoignable)."
     static QString noAnswerText(const QString &baseUrl);
     // The text of a call that came back with status 0: no answer, or an answer cut (see
-    // MakerServiceReply::cut).
+    // ServiceAnswer::cut).
     static QString noAnswerText(const QString &baseUrl, bool cut);
     // The wrong-code text with the tries left (the body's "left").
     static QString badCodeText(const Json &body);

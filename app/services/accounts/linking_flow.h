@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/accounts/account_linking.h"
-#include "services/http/meta_result.h"
+#include "services/http/service_answer.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -26,20 +26,16 @@ template <typename Api, typename Connection> class LinkingFlow : public AccountL
 
     const std::optional<Connection> &connection() const { return m_connection; }
     const std::optional<Connection> &pending() const { return m_pending; }
-    // The host name of the maker's service, as the texts name it.
-    QString serviceHost() const;
+    QString serviceHost() const override;
+    bool linked() const override { return m_connection.has_value(); }
 
-    // Starts a link and opens its page in the browser.
-    QCoro::Task<> connectAccount();
+    QCoro::Task<> connectAccount() override;
     // One poll of the link that waits; nothing while another is under way.
     QCoro::Task<> checkPending();
-    // Sends what the user typed, when it holds a 6-digit code (for an account that has the code
-    // step).
-    QCoro::Task<> sendCode(QString typed);
-    // Gives up the link under way, telling the service without waiting; `text` is shown.
-    QCoro::Task<> cancelWaiting(std::optional<QString> text = std::nullopt);
-    // Withdraws the saved link (the user has confirmed).
-    QCoro::Task<> disconnect();
+    // For an account that has the code step.
+    QCoro::Task<> sendCode(QString typed) override;
+    QCoro::Task<> cancelWaiting(std::optional<QString> text = std::nullopt) override;
+    QCoro::Task<> disconnect() override;
 
   protected:
     LinkingFlow(Options options, std::shared_ptr<Api> api, QObject *parent);
@@ -82,6 +78,18 @@ template <typename Api, typename Connection> class LinkingFlow : public AccountL
     std::shared_ptr<Api> m_api;
     std::optional<Connection> m_connection;
     std::optional<Connection> m_pending;
+};
+
+// The link of a social network's account (MetaApi, TikTokApi): the texts of a link found gone or
+// refused are the client's.
+template <typename Api, typename Connection>
+class SocialLinking : public LinkingFlow<Api, Connection>
+{
+  protected:
+    using LinkingFlow<Api, Connection>::LinkingFlow;
+
+    QString goneText() const override { return Api::goneText(); }
+    QString refusedText(const QString &state) const override { return Api::refusedText(state); }
 };
 
 } // namespace vp

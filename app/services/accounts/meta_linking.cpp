@@ -9,7 +9,7 @@
 namespace vp {
 
 MetaLinking::MetaLinking(Options options, ChoosePage choosePage, QObject *parent)
-    : LinkingFlow(options, std::shared_ptr<MetaApi>(options.clients.meta()), parent),
+    : SocialLinking(options, std::shared_ptr<MetaApi>(options.clients.meta()), parent),
       m_choosePage(std::move(choosePage))
 {
     load();
@@ -18,22 +18,6 @@ MetaLinking::MetaLinking(Options options, ChoosePage choosePage, QObject *parent
 bool MetaLinking::offersPageChange() const
 {
     return m_pages.size() > 1 || !m_connection || !m_connection->page;
-}
-
-QString MetaLinking::refusedText(const QString &state) const
-{
-    if (state == QLatin1String("denied")) return QStringLiteral("Accès non accordé dans Facebook.");
-    if (state == QLatin1String("no_page")) {
-        return QStringLiteral("Aucune Page Facebook n’a été autorisée : vous devez gérer la Page "
-                              "de votre établissement et la cocher pendant la connexion.");
-    }
-    return QStringLiteral("La connexion n’a pas abouti : recommencez.");
-}
-
-QString MetaLinking::goneText() const
-{
-    return QStringLiteral("Facebook n’est plus relié (accès retiré ou connexion trop ancienne) : "
-                          "connectez-le de nouveau.");
 }
 
 QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)

@@ -11,9 +11,9 @@
 namespace vp {
 
 // The link of the establishment's Facebook Page (with the Instagram account attached to it): the
-// flow of LinkingFlow, and the Page to publish on. A refresh keeps the Page the service names as
+// flow of SocialLinking, and the Page to publish on. A refresh keeps the Page the service names as
 // chosen, and asks the owner to choose one when it names none of those it reports.
-class MetaLinking : public LinkingFlow<MetaApi, MetaConnection>
+class MetaLinking : public SocialLinking<MetaApi, MetaConnection>
 {
   public:
     // Lets the user pick one of the Pages; none when the choice is dismissed.
@@ -31,8 +31,6 @@ class MetaLinking : public LinkingFlow<MetaApi, MetaConnection>
 
   protected:
     QCoro::Task<> take(MetaConnection linked, MetaResult answer) override;
-    QString goneText() const override;
-    QString refusedText(const QString &state) const override;
     MetaConnection linkedFrom(const MetaConnection &pending, const Json &) const override
     {
         return pending;

@@ -50,8 +50,7 @@ Ms365Api::Ms365Api(MakerServiceOptions options)
 
 QCoro::Task<MetaResult> Ms365Api::post(QString path, Json body)
 {
-    MakerServiceReply reply = co_await m_http.post(std::move(path), std::move(body));
-    co_return MetaResult(std::move(reply));
+    return m_http.post(std::move(path), std::move(body));
 }
 
 QCoro::Task<MetaResult> Ms365Api::start()

@@ -2,7 +2,7 @@
 
 #include "models/accounts/ms365_connection.h"
 #include "services/http/maker_service_http.h"
-#include "services/http/meta_result.h"
+#include "services/http/service_answer.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -6,17 +6,15 @@
 
 namespace vp {
 
-// The link of the establishment's TikTok account: the flow of LinkingFlow, with the account's
+// The link of the establishment's TikTok account: the flow of SocialLinking, with the account's
 // name and rights as the service last reported them.
-class TikTokLinking : public LinkingFlow<TikTokApi, TikTokConnection>
+class TikTokLinking : public SocialLinking<TikTokApi, TikTokConnection>
 {
   public:
     explicit TikTokLinking(Options options, QObject *parent = nullptr);
 
   protected:
     QCoro::Task<> take(TikTokConnection linked, MetaResult answer) override;
-    QString goneText() const override;
-    QString refusedText(const QString &state) const override;
     TikTokConnection linkedFrom(const TikTokConnection &pending,
                                 const Json &statusBody) const override
     {

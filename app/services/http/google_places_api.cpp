@@ -7,10 +7,10 @@ namespace vp {
 namespace {
 
 // The service's message of a failed answer ({"error": {"message": …}}), cut to a readable size.
-QString serviceMessage(const LookupAnswer &answer)
+QString serviceMessage(const ServiceAnswer &answer)
 {
-    if (answer.failure != LookupFailure::status) return {};
-    const std::optional<Json> body = json::parse(answer.body);
+    if (!answer.failedStatus()) return {};
+    const std::optional<Json> body = json::parse(answer.bytes);
     if (!body) return {};
     const Json *error = LookupHttp::objectAt(*body, "error");
     if (!error) return {};
@@ -23,7 +23,7 @@ QString serviceMessage(const LookupAnswer &answer)
     return message;
 }
 
-QString failureText(const LookupAnswer &answer)
+QString failureText(const ServiceAnswer &answer)
 {
     const QString message = serviceMessage(answer);
     const QString reason =
@@ -81,7 +81,7 @@ QCoro::Task<QList<PlaceCandidate>> GooglePlacesApi::searchText(QString query)
     const Json body = {{"textQuery", query.toStdString()}, {"languageCode", "fr"}};
     request.body = QByteArray::fromStdString(body.dump());
     request.limits = m_http.options().search;
-    LookupAnswer answer = co_await m_http.send(std::move(request));
+    ServiceAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> parsed = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(failureText(answer));
     co_return readPlaces(*parsed);

@@ -63,6 +63,23 @@ struct HttpTimeLimits
     {
         return {std::chrono::seconds(15), std::chrono::seconds(15), std::chrono::seconds(30)};
     }
+    // The requests to a player of the local network, which connects within 5 s: its information,
+    // a command, a programme upload (whose reply comes once the player has stored it), the door
+    // plate and the visitor queue.
+    static constexpr HttpTimeLimits playerInfo() { return player(4, 4); }
+    static constexpr HttpTimeLimits playerCommand() { return player(5, 5); }
+    static constexpr HttpTimeLimits playerUpload() { return player(600, 30); }
+    static constexpr HttpTimeLimits playerDoorAndQueue() { return player(5, 6); }
+    // The settings of a legal-notice kiosk, and its test mail, whose reply waits for the mail.
+    static constexpr HttpTimeLimits kioskSettings() { return player(8, 15); }
+    static constexpr HttpTimeLimits kioskMailTest() { return player(8, 60); }
+
+  private:
+    static constexpr HttpTimeLimits player(int sendSeconds, int receiveSeconds)
+    {
+        return {std::chrono::seconds(5), std::chrono::seconds(sendSeconds),
+                std::chrono::seconds(receiveSeconds)};
+    }
 };
 
 // A piece of a request body: bytes, or `fileSize` bytes of the file at `filePath`, read from

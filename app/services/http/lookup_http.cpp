@@ -10,71 +10,22 @@ namespace {
 
 using std::chrono::milliseconds;
 
-QString statusDescription(int status)
+ServiceAnswer answerOf(HttpResponse response)
 {
-    switch (status) {
-    case 400:
-        return QStringLiteral("requête refusée par le service");
-    case 401:
-        return QStringLiteral("accès non autorisé");
-    case 403:
-        return QStringLiteral("accès interdit");
-    case 404:
-        return QStringLiteral("ressource introuvable");
-    case 429:
-        return QStringLiteral("trop de requêtes");
-    default:
-        break;
-    }
-    if (status >= 500) return QStringLiteral("erreur du service");
-    if (status >= 300 && status < 400) return QStringLiteral("redirection non suivie");
-    return QStringLiteral("réponse inattendue du service");
-}
-
-LookupFailure failureOf(HttpFailure failure)
-{
-    switch (failure) {
-    case HttpFailure::none:
-        return LookupFailure::none;
-    case HttpFailure::badAddress:
-        return LookupFailure::badAddress;
-    case HttpFailure::unreachable:
-        return LookupFailure::refused;
-    case HttpFailure::hostNotFound:
-        return LookupFailure::hostNotFound;
-    case HttpFailure::timeout:
-        return LookupFailure::timeout;
-    case HttpFailure::tls:
-        return LookupFailure::tls;
-    case HttpFailure::noAnswer:
-    case HttpFailure::cutShort:
-        return LookupFailure::closed;
-    case HttpFailure::tooLarge:
-        return LookupFailure::tooLarge;
-    case HttpFailure::cancelled:
-        return LookupFailure::cancelled;
-    case HttpFailure::malformed:
-    case HttpFailure::localFile:
-    case HttpFailure::network:
-        break;
-    }
-    return LookupFailure::network;
-}
-
-LookupAnswer answerOf(HttpResponse response)
-{
+    ServiceAnswer answer;
     const bool success = response.status >= 200 && response.status < 300;
     // A failed answer keeps its status even when its body was too large to read.
     if (response.answered() ||
         (response.failure == HttpFailure::tooLarge && response.status > 0 && !success)) {
-        if (success) return {LookupFailure::none, std::nullopt, std::move(response.body)};
-        LookupAnswer answer{LookupFailure::status, response.status, std::move(response.body)};
+        answer.status = response.status;
+        answer.bytes = std::move(response.body);
         if (response.status >= 300 && response.status < 400) {
             answer.location = std::move(response.location);
         }
-        return answer;
+    } else {
+        answer.failure = response.failure;
     }
-    return {failureOf(response.failure), std::nullopt, {}};
+    return answer;
 }
 
 } // namespace
@@ -85,52 +36,6 @@ LookupOptions LookupOptions::uniform(milliseconds limit)
     options.search = options.photoSearch = options.downloadNotice = options.photoDownload =
         HttpTimeLimits::uniform(limit);
     return options;
-}
-
-QString LookupAnswer::description() const
-{
-    switch (failure) {
-    case LookupFailure::none:
-    case LookupFailure::network:
-        break;
-    case LookupFailure::badAddress:
-        return QStringLiteral("adresse du service invalide");
-    case LookupFailure::timeout:
-        return QStringLiteral("délai dépassé");
-    case LookupFailure::refused:
-        return QStringLiteral("connexion refusée");
-    case LookupFailure::hostNotFound:
-        return QStringLiteral("serveur introuvable");
-    case LookupFailure::tls:
-        return QStringLiteral("connexion sécurisée impossible");
-    case LookupFailure::closed:
-        return QStringLiteral("connexion interrompue par le serveur");
-    case LookupFailure::tooLarge:
-        return QStringLiteral("réponse trop volumineuse");
-    case LookupFailure::unreadable:
-        return QStringLiteral("réponse illisible");
-    case LookupFailure::status:
-        return statusDescription(status.value_or(0));
-    case LookupFailure::cancelled:
-        return QStringLiteral("requête annulée");
-    }
-    return QStringLiteral("erreur réseau");
-}
-
-QString LookupAnswer::codePart() const
-{
-    if (failure != LookupFailure::status || !status) return {};
-    return QStringLiteral(" (code %1)").arg(*status);
-}
-
-std::optional<Json> LookupAnswer::json()
-{
-    std::optional<Json> parsed = json::parse(body);
-    if (!parsed) {
-        failure = LookupFailure::unreadable;
-        status.reset();
-    }
-    return parsed;
 }
 
 LookupHttp::LookupHttp(LookupOptions options)
@@ -179,10 +84,12 @@ QString LookupHttp::origin(const QUrl &url)
            QString::number(url.port(defaultPort));
 }
 
-QCoro::Task<LookupAnswer> LookupHttp::send(LookupRequest request)
+QCoro::Task<ServiceAnswer> LookupHttp::send(LookupRequest request)
 {
     if (!request.url.isValid() || request.url.host().isEmpty()) {
-        co_return LookupAnswer{LookupFailure::badAddress, std::nullopt, {}};
+        ServiceAnswer answer;
+        answer.failure = HttpFailure::badAddress;
+        co_return answer;
     }
     HttpRequest http{.method = request.method,
                      .url = request.url,
@@ -223,7 +130,7 @@ const Json *LookupHttp::arrayAt(const Json &object, std::string_view key)
     return value && value->is_array() ? value : nullptr;
 }
 
-QString searchFailureText(const LookupAnswer &answer, const QString &serviceName)
+QString searchFailureText(const ServiceAnswer &answer, const QString &serviceName)
 {
     return QStringLiteral("Recherche impossible") + answer.codePart() + QStringLiteral(" : ") +
            answer.description() + QStringLiteral(". Vérifiez la clé ") + serviceName +

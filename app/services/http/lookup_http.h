@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/http/http_transport.h"
+#include "services/http/service_answer.h"
 #include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
@@ -37,45 +38,6 @@ struct LookupOptions
 
     // Every limit set to `limit`.
     static LookupOptions uniform(std::chrono::milliseconds limit);
-};
-
-// Why an exchange failed. Only the kind is kept: the network library's own text quotes the
-// request's address, and the services' keys travel in addresses.
-enum class LookupFailure {
-    none,
-    badAddress, // the address setting or the address to fetch is not usable
-    timeout,
-    refused,
-    hostNotFound,
-    tls,
-    closed, // connection dropped before the answer was complete
-    tooLarge,
-    unreadable, // a body that should be JSON is not
-    status,     // the service answered with a status other than 2xx
-    cancelled,  // the client was dropped while the request ran
-    network,
-};
-
-struct LookupAnswer
-{
-    LookupFailure failure = LookupFailure::none;
-    // The status of a failed answer (LookupFailure::status only).
-    std::optional<int> status;
-    // The body of the answer, also of a failed one when it was within the size limit.
-    QByteArray body;
-    // The Location header of a redirect (a status failure from 300 to 399), as sent; callers
-    // that may follow it decide whether it is safe to.
-    QByteArray location{};
-
-    bool ok() const { return failure == LookupFailure::none; }
-    // The failure in a few French words, without a final full stop; "erreur réseau" when
-    // nothing more precise is known.
-    QString description() const;
-    // " (code 404)" for a failed answer, else empty.
-    QString codePart() const;
-    // The body as JSON. A body that does not parse turns the answer into an unreadable failure
-    // and gives none.
-    std::optional<Json> json();
 };
 
 struct LookupRequest
@@ -115,8 +77,8 @@ class LookupHttp
     static QString origin(const QUrl &url);
 
     // Runs one exchange. Never throws. A request whose address is not valid fails at once
-    // with LookupFailure::badAddress.
-    QCoro::Task<LookupAnswer> send(LookupRequest request);
+    // with HttpFailure::badAddress.
+    QCoro::Task<ServiceAnswer> send(LookupRequest request);
 
     // The settings file named in the texts that ask the user to check a key.
     static QString settingsFileText();
@@ -134,7 +96,7 @@ class LookupHttp
 
 // "Recherche impossible (code 401) : accès refusé. Vérifiez la clé <service> dans <file>.":
 // the failure text shared by the searches.
-QString searchFailureText(const LookupAnswer &answer, const QString &serviceName);
+QString searchFailureText(const ServiceAnswer &answer, const QString &serviceName);
 
 // "Recherche impossible : la clé <service> manque dans <file>.": a search with no key is not
 // sent, it could only fail for a reason that hides the real one.

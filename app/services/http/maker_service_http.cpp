@@ -41,15 +41,24 @@ std::optional<QUrl> callUrl(const QString &baseUrl, const QString &path)
 // Every HTTP status is an answer; a failed answer too large to read keeps its status, a success
 // answer too large to read is no answer at all: an empty list or a lost state would pass for
 // what the service said.
-MakerServiceReply replyOf(const HttpResponse &response)
+ServiceAnswer replyOf(const HttpResponse &response)
 {
+    ServiceAnswer reply;
     if (response.failure == HttpFailure::tooLarge && response.status > 0) {
         const bool success = response.status >= 200 && response.status < 300;
-        if (success) return {.cut = true};
-        return {.status = response.status};
+        if (success) {
+            reply.cut = true;
+            reply.failure = response.failure;
+        } else {
+            reply.status = response.status;
+        }
+        return reply;
     }
-    if (!response.answered()) return {};
-    MakerServiceReply reply{.status = response.status};
+    if (!response.answered()) {
+        reply.failure = response.failure;
+        return reply;
+    }
+    reply.status = response.status;
     if (std::optional<Json> parsed = json::parse(response.body); parsed && parsed->is_object()) {
         reply.body = std::move(*parsed);
     }
@@ -83,11 +92,11 @@ MakerServiceHttp::MakerServiceHttp(MakerServiceOptions options)
 
 MakerServiceHttp::~MakerServiceHttp() = default;
 
-QCoro::Task<MakerServiceReply> MakerServiceHttp::post(QString path, Json body)
+QCoro::Task<ServiceAnswer> MakerServiceHttp::post(QString path, Json body)
 {
     const std::optional<QUrl> url = callUrl(m_options.baseUrl, path);
     // An address that is not https (nor http on loopback) would send the secret in the clear.
-    if (!url) co_return MakerServiceReply{};
+    if (!url) co_return ServiceAnswer{};
     HttpRequest request{
         .method = "POST",
         .url = *url,
@@ -101,8 +110,8 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::post(QString path, Json body)
     co_return co_await readReply(std::move(response));
 }
 
-QCoro::Task<MakerServiceReply> MakerServiceHttp::upload(QString path, Fields fields,
-                                                        QString filePath, Progress onProgress)
+QCoro::Task<ServiceAnswer> MakerServiceHttp::upload(QString path, Fields fields, QString filePath,
+                                                    Progress onProgress)
 {
     const QByteArray boundary = "----vitrel" +
                                 QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
@@ -125,7 +134,7 @@ QCoro::Task<MakerServiceReply> MakerServiceHttp::upload(QString path, Fields fie
     const qint64 fileSize = file.size();
     file.close();
     const std::optional<QUrl> url = callUrl(m_options.baseUrl, path);
-    if (!url) co_return MakerServiceReply{};
+    if (!url) co_return ServiceAnswer{};
     HttpRequest request{.method = "POST",
                         .url = *url,
                         .headers = {{"Content-Type", "multipart/form-data; boundary=" + boundary},

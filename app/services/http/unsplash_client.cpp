@@ -54,7 +54,7 @@ QCoro::Task<QList<UnsplashPhoto>> UnsplashClient::search(QString query)
                       .value_or(QUrl());
     request.headers.append({"Authorization", "Client-ID " + m_key.toUtf8()});
     request.limits = m_http.options().photoSearch;
-    LookupAnswer answer = co_await m_http.send(std::move(request));
+    ServiceAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(searchFailureText(answer, QStringLiteral("Unsplash")));
     co_return readPhotos(*body);
@@ -95,18 +95,18 @@ QCoro::Task<QByteArray> UnsplashClient::downloadBytes(UnsplashPhoto photo)
     request.peers = service && HttpTransport::isLoopbackHost(service->host())
                         ? HttpPeers::publicOrLoopback
                         : HttpPeers::publicOnly;
-    LookupAnswer answer = co_await m_http.send(std::move(request));
+    ServiceAnswer answer = co_await m_http.send(std::move(request));
     if (!answer.ok()) {
-        const QString description = answer.failure == LookupFailure::tooLarge
+        const QString description = answer.failure == HttpFailure::tooLarge
                                         ? QStringLiteral("photo trop volumineuse")
                                         : answer.description();
         throw ServiceError(downloadFailureText(description));
     }
-    if (!answer.body.isEmpty() && !looksLikeImage(answer.body)) {
+    if (!answer.bytes.isEmpty() && !looksLikeImage(answer.bytes)) {
         throw ServiceError(
             downloadFailureText(QStringLiteral("le fichier reçu n'est pas une image")));
     }
-    co_return answer.body;
+    co_return answer.bytes;
 }
 
 bool UnsplashClient::looksLikeImage(const QByteArray &bytes)

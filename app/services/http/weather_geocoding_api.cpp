@@ -30,9 +30,9 @@ QList<CityCandidate> readCities(const Json &answer)
     return cities;
 }
 
-QString weatherFailureText(const LookupAnswer &answer)
+QString weatherFailureText(const ServiceAnswer &answer)
 {
-    if (answer.failure == LookupFailure::unreadable) return kUnreadableWeather;
+    if (answer.unreadable) return kUnreadableWeather;
     if (answer.status == 401) return QStringLiteral("la clé OpenWeatherMap est refusée (code 401)");
     if (answer.status == 404) return QStringLiteral("ville inconnue du service météo (code 404)");
     return QStringLiteral("service météo injoignable") + answer.codePart();
@@ -57,7 +57,7 @@ QCoro::Task<QList<CityCandidate>> WeatherGeocodingApi::search(QString query)
                                           {QStringLiteral("appid"), m_key}})
                       .value_or(QUrl());
     request.limits = m_http.options().search;
-    LookupAnswer answer = co_await m_http.send(std::move(request));
+    ServiceAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) {
         throw ServiceError(searchFailureText(answer, QStringLiteral("OpenWeatherMap")));
@@ -75,7 +75,7 @@ QCoro::Task<QString> WeatherGeocodingApi::currentSummary(QString city)
                                           {QStringLiteral("appid"), m_key}})
                       .value_or(QUrl());
     request.limits = m_http.options().search;
-    LookupAnswer answer = co_await m_http.send(std::move(request));
+    ServiceAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(weatherFailureText(answer));
 

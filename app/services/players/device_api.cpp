@@ -70,8 +70,7 @@ struct Call
     std::vector<HttpBodyPart> body = {};
     // The name on the player of each file of the body, by its part's index.
     std::map<size_t, QString> fileNames = {};
-    milliseconds connect{};
-    DeviceApiLimits limits{};
+    HttpTimeLimits limits{};
     DeviceApi::ProgressCallback onProgress = {};
     std::optional<CancelToken> cancel = {};
 };
@@ -140,9 +139,7 @@ QCoro::Task<Outcome> perform(HttpTransport &transport, Call call)
         .method = call.method,
         .url = call.url,
         .headers = {{"Host", host}, {"Accept", "application/json"}, {"Connection", "close"}},
-        .limits = {.connect = call.connect,
-                   .send = call.limits.send,
-                   .receive = call.limits.receive},
+        .limits = call.limits,
         .maxAnswerBytes = DeviceApi::maxReplyBytes,
         .plainHttpAnywhere = true,
         .onProgress = std::move(call.onProgress),
@@ -358,7 +355,6 @@ QCoro::Task<> postCommand(HttpTransport &http, DeviceApiTimeouts timeouts, QUrl 
               .url = std::move(url),
               .contentType = "application/json",
               .body = {{.bytes = jsonBytes(body)}},
-              .connect = timeouts.connect,
               .limits = timeouts.command};
     const Outcome outcome = co_await perform(http, std::move(call));
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
@@ -383,22 +379,20 @@ QCoro::Task<std::optional<Json>> kioskObjectOf(QByteArray body, const char *key)
 QCoro::Task<std::optional<Json>> infoObject(HttpTransport &http, DeviceApiTimeouts timeouts,
                                             QUrl url, const char *key)
 {
-    Call call{.url = std::move(url), .connect = timeouts.connect, .limits = timeouts.info};
+    Call call{.url = std::move(url), .limits = timeouts.info};
     const Outcome outcome = co_await perform(http, std::move(call));
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
     co_return co_await kioskObjectOf(outcome.body, key);
 }
 
 // `key`: the reply's object to return; nullptr when the reply does not matter.
-QCoro::Task<std::optional<Json>> postLegal(HttpTransport &http, milliseconds connect,
-                                           DeviceApiLimits limits, QUrl url, Json body,
-                                           const char *key)
+QCoro::Task<std::optional<Json>> postLegal(HttpTransport &http, HttpTimeLimits limits, QUrl url,
+                                           Json body, const char *key)
 {
     Call call{.method = "POST",
               .url = std::move(url),
               .contentType = "application/json",
               .body = {{.bytes = jsonBytes(body)}},
-              .connect = connect,
               .limits = limits};
     const Outcome outcome = co_await perform(http, std::move(call));
     if (outcome.failure != Failure::none) throw legalMailFailure(outcome);
@@ -407,10 +401,9 @@ QCoro::Task<std::optional<Json>> postLegal(HttpTransport &http, milliseconds con
 }
 
 // A GET without body, or a POST with the body.
-Call readOrPost(QUrl url, const std::optional<Json> &body, milliseconds connect,
-                DeviceApiLimits limits)
+Call readOrPost(QUrl url, const std::optional<Json> &body, HttpTimeLimits limits)
 {
-    Call call{.url = std::move(url), .connect = connect, .limits = limits};
+    Call call{.url = std::move(url), .limits = limits};
     if (body) {
         call.method = "POST";
         call.contentType = "application/json";
@@ -423,8 +416,8 @@ Call readOrPost(QUrl url, const std::optional<Json> &body, milliseconds connect,
 
 DeviceApiTimeouts DeviceApiTimeouts::uniform(std::chrono::milliseconds limit)
 {
-    const DeviceApiLimits limits{limit, limit};
-    return {limit, limits, limits, limits, limits, limits, limits};
+    const HttpTimeLimits limits = HttpTimeLimits::uniform(limit);
+    return {limits, limits, limits, limits, limits, limits};
 }
 
 DeviceApi::DeviceApi() : DeviceApi(Timeouts{})
@@ -458,9 +451,7 @@ QString DeviceApi::guessContentType(const QString &remoteName)
 
 QCoro::Task<DeviceInfo> DeviceApi::getInfo(QString ip, int port)
 {
-    Call call{.url = playerUrl(ip, port, QStringLiteral("/info")),
-              .connect = m_timeouts.connect,
-              .limits = m_timeouts.info};
+    Call call{.url = playerUrl(ip, port, QStringLiteral("/info")), .limits = m_timeouts.info};
     const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
     const Json reply = asJsonMap(outcome.body);
@@ -539,7 +530,6 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     Call call{.method = "POST",
               .url = url,
               .contentType = "multipart/form-data; boundary=" + boundary,
-              .connect = m_timeouts.connect,
               .limits = m_timeouts.upload,
               .onProgress = std::move(onProgress),
               .cancel = std::move(cancelToken)};
@@ -575,8 +565,8 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
 
 QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body)
 {
-    Call call = readOrPost(playerUrl(ip, port, QStringLiteral("/door")), body, m_timeouts.connect,
-                           m_timeouts.doorAndQueue);
+    Call call =
+        readOrPost(playerUrl(ip, port, QStringLiteral("/door")), body, m_timeouts.doorAndQueue);
     const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure == Failure::badStatus && outcome.status == 404) {
         // Players without the door plate answer "Route inconnue …"; any other message is the
@@ -597,8 +587,8 @@ QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body
 
 QCoro::Task<Json> DeviceApi::queue(QString ip, int port, std::optional<Json> body)
 {
-    Call call = readOrPost(playerUrl(ip, port, QStringLiteral("/queue")), body, m_timeouts.connect,
-                           m_timeouts.doorAndQueue);
+    Call call =
+        readOrPost(playerUrl(ip, port, QStringLiteral("/queue")), body, m_timeouts.doorAndQueue);
     const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure == Failure::badStatus) {
         if (outcome.status == 404) throw ServiceError(kNoQueue, 404);
@@ -634,15 +624,15 @@ QCoro::Task<std::optional<Json>> DeviceApi::getLegalMailState(QString ip, int po
 QCoro::Task<std::optional<Json>> DeviceApi::sendLegalAlertSettings(QString ip, int port, Json body)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/alert-settings"));
-    co_return co_await postLegal(*m_transport, m_timeouts.connect, m_timeouts.legalSettings,
-                                 std::move(url), std::move(body), "legalAlerts");
+    co_return co_await postLegal(*m_transport, m_timeouts.legalSettings, std::move(url),
+                                 std::move(body), "legalAlerts");
 }
 
 QCoro::Task<std::optional<Json>> DeviceApi::sendLegalMailSettings(QString ip, int port, Json body)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/mail-settings"));
-    co_return co_await postLegal(*m_transport, m_timeouts.connect, m_timeouts.legalSettings,
-                                 std::move(url), std::move(body), "legalMail");
+    co_return co_await postLegal(*m_transport, m_timeouts.legalSettings, std::move(url),
+                                 std::move(body), "legalMail");
 }
 
 QCoro::Task<> DeviceApi::sendLegalMailTest(QString ip, int port, QString to)
@@ -650,8 +640,7 @@ QCoro::Task<> DeviceApi::sendLegalMailTest(QString ip, int port, QString to)
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/mail-test"));
     Json body = Json::object();
     body["to"] = json::toStd(to);
-    co_await postLegal(*m_transport, m_timeouts.connect, m_timeouts.mailTest, std::move(url),
-                       std::move(body), nullptr);
+    co_await postLegal(*m_transport, m_timeouts.mailTest, std::move(url), std::move(body), nullptr);
 }
 
 } // namespace vp

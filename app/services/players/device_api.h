@@ -4,6 +4,7 @@
 #include "models/players/screen_orientation_mode.h"
 #include "models/players/screen_type.h"
 #include "services/http/cancel_token.h"
+#include "services/http/http_transport.h"
 #include "services/http/service_error.h"
 #include "services/players/player_command.h"
 #include "services/players/playlist_upload_file.h"
@@ -21,26 +22,15 @@
 
 namespace vp {
 
-class HttpTransport;
-
-// Limits of one kind of request. `receive` is the longest silence allowed while waiting for and
-// reading the reply; `send` the longest time without a byte accepted by the player while the
-// request goes out (an upload that keeps moving is never cut, however long it takes).
-struct DeviceApiLimits
-{
-    std::chrono::milliseconds receive;
-    std::chrono::milliseconds send;
-};
-
+// The limits of each kind of request to a player.
 struct DeviceApiTimeouts
 {
-    std::chrono::milliseconds connect{5000};
-    DeviceApiLimits info{std::chrono::seconds(4), std::chrono::seconds(4)};
-    DeviceApiLimits command{std::chrono::seconds(5), std::chrono::seconds(5)};
-    DeviceApiLimits upload{std::chrono::seconds(30), std::chrono::seconds(600)};
-    DeviceApiLimits doorAndQueue{std::chrono::seconds(6), std::chrono::seconds(5)};
-    DeviceApiLimits legalSettings{std::chrono::seconds(15), std::chrono::seconds(8)};
-    DeviceApiLimits mailTest{std::chrono::seconds(60), std::chrono::seconds(8)};
+    HttpTimeLimits info = HttpTimeLimits::playerInfo();
+    HttpTimeLimits command = HttpTimeLimits::playerCommand();
+    HttpTimeLimits upload = HttpTimeLimits::playerUpload();
+    HttpTimeLimits doorAndQueue = HttpTimeLimits::playerDoorAndQueue();
+    HttpTimeLimits legalSettings = HttpTimeLimits::kioskSettings();
+    HttpTimeLimits mailTest = HttpTimeLimits::kioskMailTest();
 
     // Every limit set to `limit` (tests).
     static DeviceApiTimeouts uniform(std::chrono::milliseconds limit);

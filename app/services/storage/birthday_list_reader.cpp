@@ -70,10 +70,10 @@ FileOutcome parseBody(const QByteArray &body, int currentYear)
     return parseText(TableFile::decodeText(body), currentYear);
 }
 
-bool isRedirect(const LookupAnswer &answer)
+bool isRedirect(const ServiceAnswer &answer)
 {
-    if (answer.failure != LookupFailure::status || !answer.status) return false;
-    const int code = *answer.status;
+    if (!answer.failedStatus()) return false;
+    const int code = answer.status;
     return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
 }
 
@@ -154,10 +154,10 @@ BirthdayListReader::fetchLink(QUrl url, int currentYear, LookupOptions options, 
         request.limits = HttpTimeLimits::uniform(left);
         request.limits.total = left;
         request.maxBytes = kMaxLinkBytes;
-        QCoro::Task<LookupAnswer> sending = http.send(std::move(request));
-        const LookupAnswer answer = co_await std::move(sending);
+        QCoro::Task<ServiceAnswer> sending = http.send(std::move(request));
+        const ServiceAnswer answer = co_await std::move(sending);
         if (answer.ok()) {
-            QFuture<FileOutcome> parsing = QtConcurrent::run(parseBody, answer.body, currentYear);
+            QFuture<FileOutcome> parsing = QtConcurrent::run(parseBody, answer.bytes, currentYear);
             FileOutcome outcome = co_await std::move(parsing);
             if (auto *reason = std::get_if<QString>(&outcome)) {
                 throw BirthdayListError(QStringLiteral("Lien illisible : ") + *reason +

@@ -30,10 +30,11 @@ QCoro::Task<> confirmThen(QPointer<QWidget> card, QString title, QString text,
 
 } // namespace
 
-AccountCard::AccountCard(const QString &name, const IconGlyph &icon, const QString &title,
-                         QString site, QWidget *parent)
-    : QWidget(parent), m_name(name), m_site(std::move(site))
+AccountCard::AccountCard(AccountCardText text, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text))
 {
+    const QString &name = m_text.name;
+    const IconGlyph &icon = m_text.icon;
     setObjectName(name + QStringLiteral("Card"));
     setAttribute(Qt::WA_StyledBackground);
     const ColorScheme &scheme = appColorScheme();
@@ -50,7 +51,7 @@ AccountCard::AccountCard(const QString &name, const IconGlyph &icon, const QStri
     mark->setFont(markFont);
     mark->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.primary.name()));
     heading->addWidget(mark);
-    auto *header = new QLabel(title, this);
+    auto *header = new QLabel(m_text.title, this);
     header->setObjectName(name + QStringLiteral("Title"));
     QFont font = header->font();
     font.setWeight(QFont::DemiBold);
@@ -69,7 +70,15 @@ AccountCard::AccountCard(const QString &name, const IconGlyph &icon, const QStri
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     m_code->setFont(codeFont);
     m_code->hide();
-    connect(m_code, &QLineEdit::returnPressed, this, [this] { sendCode(m_code->text()); });
+    connect(m_code, &QLineEdit::returnPressed, this,
+            [this] { m_linking->sendCode(m_code->text()); });
+}
+
+AccountCard::Options AccountCard::whileShown(Options options)
+{
+    // A card closed but not yet deleted takes no more answers, as the program's other screens.
+    options.stillWanted = [this] { return stillShown(this); };
+    return options;
 }
 
 void AccountCard::follow(AccountLinking *linking)
@@ -99,15 +108,15 @@ QLabel *AccountCard::line(const QString &text, QWidget *parent, bool small)
     return label;
 }
 
-QWidget *AccountCard::disconnectedBody(const QString &hint, const QString &label,
-                                       std::function<void()> connect)
+QWidget *AccountCard::renderDisconnected()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *body = newBody(layout);
     layout->addWidget(line(QStringLiteral("Non connecté."), body));
-    layout->addWidget(line(hint, body, true));
+    layout->addWidget(line(m_text.hint, body, true));
+    const QString &label = m_text.connectLabel;
     auto *button = new QPushButton(label, body);
-    button->setObjectName(m_name + QStringLiteral("Connect"));
+    button->setObjectName(m_text.name + QStringLiteral("Connect"));
     applyFilledButtonStyle(button);
     const bool busy = m_linking->busy();
     if (busy) {
@@ -119,7 +128,7 @@ QWidget *AccountCard::disconnectedBody(const QString &hint, const QString &label
         button->setIcon(materialIcon(QStringLiteral("link"), appColorScheme().onPrimary, 18));
     }
     button->setEnabled(!busy);
-    QObject::connect(button, &QPushButton::clicked, this, std::move(connect));
+    connect(button, &QPushButton::clicked, this, [this] { m_linking->connectAccount(); });
     layout->addWidget(button, 0, Qt::AlignLeft);
     return body;
 }
@@ -127,14 +136,30 @@ QWidget *AccountCard::disconnectedBody(const QString &hint, const QString &label
 QPushButton *AccountCard::textButton(const QString &label, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(label, parent);
-    button->setObjectName(m_name + name);
+    button->setObjectName(m_text.name + name);
     applyTextButtonStyle(button);
     return button;
 }
 
-void AccountCard::askToDisconnect(QString title, QString text, std::function<void()> disconnect)
+QWidget *AccountCard::renderConnected()
 {
-    confirmThen(QPointer<QWidget>(this), std::move(title), std::move(text), std::move(disconnect));
+    QVBoxLayout *layout = nullptr;
+    QWidget *body = newBody(layout);
+    auto *buttons = new QHBoxLayout;
+    showLink(layout, buttons, body);
+    QPushButton *disconnectIt =
+        textButton(QStringLiteral("Déconnecter"), QStringLiteral("Disconnect"), body);
+    disconnectIt->setEnabled(!m_linking->busy());
+    connect(disconnectIt, &QPushButton::clicked, this, [this] {
+        if (!m_linking->linked()) return;
+        confirmThen(QPointer<QWidget>(this), m_text.disconnectTitle,
+                    m_text.disconnectBefore + m_linking->serviceHost() + m_text.disconnectAfter,
+                    [this] { m_linking->disconnect(); });
+    });
+    buttons->addWidget(disconnectIt);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return body;
 }
 
 void AccountCard::render()
@@ -165,7 +190,7 @@ void AccountCard::render()
         QVBoxLayout *layout = nullptr;
         m_body = newBody(layout);
         auto *spinner = new Spinner(24, 3, appColorScheme().primary, m_body);
-        spinner->setObjectName(m_name + QStringLiteral("Loading"));
+        spinner->setObjectName(m_text.name + QStringLiteral("Loading"));
         layout->addWidget(spinner, 0, Qt::AlignLeft);
         break;
     }
@@ -185,7 +210,7 @@ void AccountCard::render()
     auto *layout = qobject_cast<QVBoxLayout *>(m_body->layout());
     if (const std::optional<QString> &text = m_linking->error(); text && layout) {
         QLabel *error = line(shownMessage(*text), m_body);
-        error->setObjectName(m_name + QStringLiteral("Error"));
+        error->setObjectName(m_text.name + QStringLiteral("Error"));
         error->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
         layout->addWidget(error);
     }
@@ -203,7 +228,7 @@ void AccountCard::giveFocusBack()
 {
     // At the code step the code is what is typed next, whether it was sent by Enter or by
     // "Valider".
-    const QString name = m_shownPhase == Phase::confirm && m_focusName.startsWith(m_name)
+    const QString name = m_shownPhase == Phase::confirm && m_focusName.startsWith(m_text.name)
                              ? m_code->objectName()
                              : m_focusName;
     if (name.isEmpty()) return;
@@ -224,16 +249,16 @@ QWidget *AccountCard::renderWaiting()
     auto *row = new QHBoxLayout;
     row->addWidget(new Spinner(16, 2, appColorScheme().primary, body));
     QLabel *text = line(QStringLiteral("Terminez la connexion dans le navigateur (page de ") +
-                            m_site + QStringLiteral("), puis revenez ici."),
+                            m_text.site + QStringLiteral("), puis revenez ici."),
                         body);
-    text->setObjectName(m_name + QStringLiteral("Waiting"));
+    text->setObjectName(m_text.name + QStringLiteral("Waiting"));
     row->addWidget(text, 1);
     layout->addLayout(row);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     // Always usable: nothing the user started is under way while the browser is awaited.
     QPushButton *cancel = textButton(QStringLiteral("Annuler"), QStringLiteral("Cancel"), body);
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelWaiting(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { m_linking->cancelWaiting(); });
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     return body;
@@ -255,12 +280,12 @@ QWidget *AccountCard::renderConfirm()
     buttons->addStretch();
     QPushButton *cancel = textButton(QStringLiteral("Annuler"), QStringLiteral("Cancel"), body);
     cancel->setEnabled(!busy);
-    connect(cancel, &QPushButton::clicked, this, [this] { cancelWaiting(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { m_linking->cancelWaiting(); });
     auto *validate = new QPushButton(QStringLiteral("Valider"), body);
-    validate->setObjectName(m_name + QStringLiteral("Validate"));
+    validate->setObjectName(m_text.name + QStringLiteral("Validate"));
     applyFilledButtonStyle(validate);
     validate->setEnabled(!busy);
-    connect(validate, &QPushButton::clicked, this, [this] { sendCode(m_code->text()); });
+    connect(validate, &QPushButton::clicked, this, [this] { m_linking->sendCode(m_code->text()); });
     buttons->addWidget(cancel);
     buttons->addWidget(validate);
     layout->addLayout(buttons);

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,16 +16,36 @@ class QVBoxLayout;
 
 namespace vp {
 
+// What one account's card says in the frame of AccountCard.
+struct AccountCardText
+{
+    // Names the card's widgets: "meta", "tiktok".
+    QString name;
+    IconGlyph icon;
+    QString title;
+    // The site of the browser page, which ends the waiting text.
+    QString site;
+    // Under "Non connecté.", and on the button that starts a link.
+    QString hint;
+    QString connectLabel;
+    // The question asked before the link is removed; its text is `disconnectBefore`, the host of
+    // the service that keeps the link, then `disconnectAfter`.
+    QString disconnectTitle;
+    QString disconnectBefore;
+    QString disconnectAfter;
+};
+
 // The frame of the cards of the social accounts screen: a header, the body of the link's phase,
-// and the failure line in the error colour. The loading, waiting and code bodies are the same
-// for every account; each card draws its own disconnected and connected bodies. A card runs its
-// own link and draws it again at each of its changes.
+// and the failure line in the error colour. Every body is the same for every account but what the
+// connected one says of the link. A card runs its own link and draws it again at each of its
+// changes.
 class AccountCard : public QWidget
 {
     Q_OBJECT
 
   public:
     using Phase = AccountLinking::Phase;
+    using Options = AccountLinking::Options;
 
     QLineEdit *codeField() const { return m_code; }
 
@@ -33,38 +54,33 @@ class AccountCard : public QWidget
     void redrawn();
 
   protected:
-    // `name` names the card's widgets ("meta", "tiktok"); `site` ends the waiting text.
-    AccountCard(const QString &name, const IconGlyph &icon, const QString &title, QString site,
-                QWidget *parent);
+    AccountCard(AccountCardText text, QWidget *parent);
 
+    // `options` for a link whose answers the card takes only while it is shown.
+    Options whileShown(Options options);
     // Starts drawing `linking`, which the card owns.
     void follow(AccountLinking *linking);
 
-    virtual QWidget *renderDisconnected() = 0;
-    virtual QWidget *renderConnected() = 0;
-    virtual void sendCode(const QString &typed) = 0;
-    virtual void cancelWaiting() = 0;
+    // Adds to the connected `body` the lines that tell the link, and to `buttons` those that
+    // stand before "Déconnecter".
+    virtual void showLink(QVBoxLayout *layout, QHBoxLayout *buttons, QWidget *body) = 0;
 
     // Pieces of the bodies.
-    QWidget *newBody(QVBoxLayout *&layout);
     QLabel *line(const QString &text, QWidget *parent, bool small = false);
-    // "Non connecté.", `hint` in small type, and the filled button `label` that runs `connect`
-    // (a spinner in place of its icon while busy).
-    QWidget *disconnectedBody(const QString &hint, const QString &label,
-                              std::function<void()> connect);
-    QPushButton *textButton(const QString &label, const QString &name, QWidget *parent);
-    // Asks before a link is removed, naming the service that keeps it.
-    void askToDisconnect(QString title, QString text, std::function<void()> disconnect);
-
-    QString m_name;
 
   private:
     void render();
     void giveFocusBack();
+    QWidget *newBody(QVBoxLayout *&layout);
+    QPushButton *textButton(const QString &label, const QString &name, QWidget *parent);
+    // "Non connecté.", the hint in small type, and the filled button that starts a link (a
+    // spinner in place of its icon while busy).
+    QWidget *renderDisconnected();
     QWidget *renderWaiting();
     QWidget *renderConfirm();
+    QWidget *renderConnected();
 
-    QString m_site;
+    AccountCardText m_text;
     AccountLinking *m_linking = nullptr;
     Phase m_shownPhase = Phase::loading;
     QVBoxLayout *m_layout = nullptr;

@@ -120,31 +120,31 @@ QCoro::Task<std::optional<MetaPage>> askPage(QPointer<QWidget> context, QList<Me
 } // namespace
 
 MetaAccountCard::MetaAccountCard(Options options, QWidget *parent)
-    : AccountCard(QStringLiteral("meta"), materialDesignGlyph(kFacebookMark),
-                  QStringLiteral("Facebook et Instagram"), QStringLiteral("Facebook"), parent)
+    : AccountCard(
+          {.name = QStringLiteral("meta"),
+           .icon = materialDesignGlyph(kFacebookMark),
+           .title = QStringLiteral("Facebook et Instagram"),
+           .site = QStringLiteral("Facebook"),
+           .hint = QStringLiteral("Il faut un compte Facebook qui gère la Page de votre "
+                                  "établissement. Pour Instagram, le compte doit être "
+                                  "professionnel et relié à cette Page."),
+           .connectLabel = QStringLiteral("Connecter Facebook et Instagram"),
+           .disconnectTitle = QStringLiteral("Déconnecter Facebook et Instagram ?"),
+           .disconnectBefore = QStringLiteral(
+               "Vitrel Pannex ne pourra plus publier sur votre Page ni sur Instagram. L’accès est "
+               "retiré chez Facebook et la connexion est effacée de "),
+           .disconnectAfter = QStringLiteral(". Vos publications déjà en ligne restent en place.")},
+          parent)
 {
-    // A card closed but not yet deleted takes no more answers, as the program's other screens.
-    options.stillWanted = [this] { return stillShown(this); };
     auto choose = [this](QList<MetaPage> pages) {
         return askPage(QPointer<QWidget>(this), std::move(pages));
     };
-    m_linking = new MetaLinking(std::move(options), choose, this);
+    m_linking = new MetaLinking(whileShown(std::move(options)), choose, this);
     follow(m_linking);
 }
 
-QWidget *MetaAccountCard::renderDisconnected()
+void MetaAccountCard::showLink(QVBoxLayout *layout, QHBoxLayout *buttons, QWidget *body)
 {
-    return disconnectedBody(QStringLiteral("Il faut un compte Facebook qui gère la Page de votre "
-                                           "établissement. Pour Instagram, le compte doit être "
-                                           "professionnel et relié à cette Page."),
-                            QStringLiteral("Connecter Facebook et Instagram"),
-                            [this] { m_linking->connectAccount(); });
-}
-
-QWidget *MetaAccountCard::renderConnected()
-{
-    QVBoxLayout *layout = nullptr;
-    QWidget *body = newBody(layout);
     const std::optional<MetaConnection> &linked = m_linking->connection();
     if (linked && linked->page) {
         QLabel *page =
@@ -164,33 +164,14 @@ QWidget *MetaAccountCard::renderConnected()
         none->setObjectName(QStringLiteral("metaPageName"));
         layout->addWidget(none);
     }
-    const bool busy = m_linking->busy();
-    auto *buttons = new QHBoxLayout;
     if (m_linking->offersPageChange()) {
         auto *change = new QPushButton(QStringLiteral("Changer de Page"), body);
         change->setObjectName(QStringLiteral("metaChangePage"));
         applyOutlinedButtonStyle(change);
-        change->setEnabled(!busy);
+        change->setEnabled(!m_linking->busy());
         connect(change, &QPushButton::clicked, this, [this] { m_linking->choosePage(); });
         buttons->addWidget(change);
     }
-    QPushButton *disconnectIt =
-        textButton(QStringLiteral("Déconnecter"), QStringLiteral("Disconnect"), body);
-    disconnectIt->setEnabled(!busy);
-    connect(disconnectIt, &QPushButton::clicked, this, [this] {
-        if (!m_linking->connection()) return;
-        askToDisconnect(
-            QStringLiteral("Déconnecter Facebook et Instagram ?"),
-            QStringLiteral("Vitrel Pannex ne pourra plus publier sur votre Page ni sur Instagram. "
-                           "L’accès est retiré chez Facebook et la connexion est effacée de ") +
-                m_linking->serviceHost() +
-                QStringLiteral(". Vos publications déjà en ligne restent en place."),
-            [this] { m_linking->disconnect(); });
-    });
-    buttons->addWidget(disconnectIt);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    return body;
 }
 
 } // namespace vp

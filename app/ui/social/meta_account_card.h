@@ -13,17 +13,12 @@ class MetaAccountCard : public AccountCard
     Q_OBJECT
 
   public:
-    using Options = AccountLinking::Options;
-
     explicit MetaAccountCard(Options options, QWidget *parent = nullptr);
 
     MetaLinking &linking() const { return *m_linking; }
 
   protected:
-    QWidget *renderDisconnected() override;
-    QWidget *renderConnected() override;
-    void sendCode(const QString &typed) override { m_linking->sendCode(typed); }
-    void cancelWaiting() override { m_linking->cancelWaiting(); }
+    void showLink(QVBoxLayout *layout, QHBoxLayout *buttons, QWidget *body) override;
 
   private:
     MetaLinking *m_linking = nullptr;

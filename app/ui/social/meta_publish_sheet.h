@@ -5,7 +5,7 @@
 #include "models/accounts/tiktok_connection.h"
 #include "models/saved_playlist.h"
 #include "services/accounts/account_linking.h"
-#include "services/http/meta_result.h"
+#include "services/http/service_answer.h"
 #include "ui/kit/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>

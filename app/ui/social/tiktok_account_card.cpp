@@ -1,7 +1,6 @@
 #include "ui/social/tiktok_account_card.h"
 
 #include "ui/kit/shown_text.h"
-#include "ui/kit/still_shown.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,11 +17,26 @@ constexpr char32_t kMusicNote = 0xF387;
 } // namespace
 
 TikTokAccountCard::TikTokAccountCard(Options options, QWidget *parent)
-    : AccountCard(QStringLiteral("tiktok"), materialDesignGlyph(kMusicNote),
-                  QStringLiteral("TikTok"), QStringLiteral("TikTok"), parent)
+    : AccountCard(
+          {.name = QStringLiteral("tiktok"),
+           .icon = materialDesignGlyph(kMusicNote),
+           .title = QStringLiteral("TikTok"),
+           .site = QStringLiteral("TikTok"),
+           .hint = QStringLiteral("Reliez le compte TikTok de votre établissement : vos "
+                                  "dernières vidéos pourront s’afficher sur vos écrans, et vous "
+                                  "pourrez envoyer une vidéo d’un programme en brouillon dans "
+                                  "TikTok."),
+           .connectLabel = QStringLiteral("Connecter TikTok"),
+           .disconnectTitle = QStringLiteral("Déconnecter TikTok ?"),
+           .disconnectBefore = QStringLiteral(
+               "Vos écrans n’afficheront plus vos vidéos TikTok (même si vous reliez TikTok de "
+               "nouveau : il faudra rouvrir « Mes publications » dans vos programmes et les "
+               "renvoyer) et Vitrel Pannex ne pourra plus envoyer de vidéo vers TikTok. L’accès "
+               "est retiré chez TikTok et la connexion est effacée de "),
+           .disconnectAfter = QStringLiteral(". Vos vidéos déjà en ligne restent en place.")},
+          parent)
 {
-    options.stillWanted = [this] { return stillShown(this); };
-    m_linking = new TikTokLinking(std::move(options), this);
+    m_linking = new TikTokLinking(whileShown(std::move(options)), this);
     follow(m_linking);
 }
 
@@ -41,20 +55,8 @@ QString TikTokAccountCard::capabilityText(bool canList, bool canUpload)
     return QStringLiteral("Vidéos sur vos écrans et envoi en brouillon autorisés.");
 }
 
-QWidget *TikTokAccountCard::renderDisconnected()
+void TikTokAccountCard::showLink(QVBoxLayout *layout, QHBoxLayout *, QWidget *body)
 {
-    return disconnectedBody(QStringLiteral("Reliez le compte TikTok de votre établissement : vos "
-                                           "dernières vidéos pourront s’afficher sur vos écrans, "
-                                           "et vous pourrez envoyer une vidéo d’un programme en "
-                                           "brouillon dans TikTok."),
-                            QStringLiteral("Connecter TikTok"),
-                            [this] { m_linking->connectAccount(); });
-}
-
-QWidget *TikTokAccountCard::renderConnected()
-{
-    QVBoxLayout *layout = nullptr;
-    QWidget *body = newBody(layout);
     const TikTokConnection linked = m_linking->connection().value_or(TikTokConnection{});
     QLabel *account =
         line(QStringLiteral("Compte TikTok : ") +
@@ -65,27 +67,6 @@ QWidget *TikTokAccountCard::renderConnected()
     QLabel *rights = line(capabilityText(linked.canList, linked.canUpload), body, true);
     rights->setObjectName(QStringLiteral("tiktokRights"));
     layout->addWidget(rights);
-    auto *buttons = new QHBoxLayout;
-    QPushButton *disconnectIt =
-        textButton(QStringLiteral("Déconnecter"), QStringLiteral("Disconnect"), body);
-    disconnectIt->setEnabled(!m_linking->busy());
-    connect(disconnectIt, &QPushButton::clicked, this, [this] {
-        if (!m_linking->connection()) return;
-        askToDisconnect(
-            QStringLiteral("Déconnecter TikTok ?"),
-            QStringLiteral("Vos écrans n’afficheront plus vos vidéos TikTok (même si vous reliez "
-                           "TikTok de nouveau : il faudra rouvrir « Mes publications » dans vos "
-                           "programmes et les renvoyer) et Vitrel Pannex ne pourra plus envoyer "
-                           "de vidéo vers TikTok. L’accès est retiré chez TikTok et la connexion "
-                           "est effacée de ") +
-                m_linking->serviceHost() +
-                QStringLiteral(". Vos vidéos déjà en ligne restent en place."),
-            [this] { m_linking->disconnect(); });
-    });
-    buttons->addWidget(disconnectIt);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    return body;
 }
 
 } // namespace vp

@@ -12,8 +12,6 @@ class TikTokAccountCard : public AccountCard
     Q_OBJECT
 
   public:
-    using Options = AccountLinking::Options;
-
     explicit TikTokAccountCard(Options options, QWidget *parent = nullptr);
 
     TikTokLinking &linking() const { return *m_linking; }
@@ -22,10 +20,7 @@ class TikTokAccountCard : public AccountCard
     static QString capabilityText(bool canList, bool canUpload);
 
   protected:
-    QWidget *renderDisconnected() override;
-    QWidget *renderConnected() override;
-    void sendCode(const QString &typed) override { m_linking->sendCode(typed); }
-    void cancelWaiting() override { m_linking->cancelWaiting(); }
+    void showLink(QVBoxLayout *layout, QHBoxLayout *buttons, QWidget *body) override;
 
   private:
     TikTokLinking *m_linking = nullptr;

@@ -1,0 +1,115 @@
+#include "services/http/service_answer.h"
+
+#include "utils/lenient_json.h"
+
+namespace vp {
+
+namespace {
+
+QString statusDescription(int status)
+{
+    switch (status) {
+    case 400:
+        return QStringLiteral("requête refusée par le service");
+    case 401:
+        return QStringLiteral("accès non autorisé");
+    case 403:
+        return QStringLiteral("accès interdit");
+    case 404:
+        return QStringLiteral("ressource introuvable");
+    case 429:
+        return QStringLiteral("trop de requêtes");
+    default:
+        break;
+    }
+    if (status >= 500) return QStringLiteral("erreur du service");
+    if (status >= 300 && status < 400) return QStringLiteral("redirection non suivie");
+    return QStringLiteral("réponse inattendue du service");
+}
+
+} // namespace
+
+ServiceAnswer::ServiceAnswer(int answerStatus, Json answerBody) : status(answerStatus)
+{
+    if (answerBody.is_object()) body = std::move(answerBody);
+}
+
+const ServiceAnswer &ServiceAnswer::noAnswer()
+{
+    static const ServiceAnswer none;
+    return none;
+}
+
+QString ServiceAnswer::error() const
+{
+    if (const std::optional<QString> code = lenient::text(body, "error")) return *code;
+    return status == 413 ? QStringLiteral("too_big") : QString();
+}
+
+QList<MetaPage> ServiceAnswer::pages() const
+{
+    QList<MetaPage> pages;
+    const Json *list = lenient::value(body, "pages");
+    if (!list || !list->is_array()) return pages;
+    for (const Json &entry : *list) {
+        if (std::optional<MetaPage> page = MetaPage::fromJson(entry)) pages.append(*page);
+    }
+    return pages;
+}
+
+bool ServiceAnswer::ok() const
+{
+    return failure == HttpFailure::none && !unreadable && status >= 200 && status < 300;
+}
+
+bool ServiceAnswer::failedStatus() const
+{
+    return !unreadable && status != 0 && (status < 200 || status >= 300);
+}
+
+QString ServiceAnswer::description() const
+{
+    switch (failure) {
+    case HttpFailure::none:
+        if (unreadable) return QStringLiteral("réponse illisible");
+        if (failedStatus()) return statusDescription(status);
+        break;
+    case HttpFailure::badAddress:
+        return QStringLiteral("adresse du service invalide");
+    case HttpFailure::timeout:
+        return QStringLiteral("délai dépassé");
+    case HttpFailure::unreachable:
+        return QStringLiteral("connexion refusée");
+    case HttpFailure::hostNotFound:
+        return QStringLiteral("serveur introuvable");
+    case HttpFailure::tls:
+        return QStringLiteral("connexion sécurisée impossible");
+    case HttpFailure::noAnswer:
+    case HttpFailure::cutShort:
+        return QStringLiteral("connexion interrompue par le serveur");
+    case HttpFailure::tooLarge:
+        return QStringLiteral("réponse trop volumineuse");
+    case HttpFailure::cancelled:
+        return QStringLiteral("requête annulée");
+    case HttpFailure::malformed:
+    case HttpFailure::localFile:
+    case HttpFailure::network:
+        break;
+    }
+    return QStringLiteral("erreur réseau");
+}
+
+QString ServiceAnswer::codePart() const
+{
+    if (!failedStatus()) return {};
+    return QStringLiteral(" (code %1)").arg(status);
+}
+
+std::optional<Json> ServiceAnswer::json()
+{
+    std::optional<Json> parsed = json::parse(bytes);
+    if (!parsed) unreadable = true;
+    return parsed;
+}
+
+} // namespace vp
