@@ -607,6 +607,22 @@ TEST_F(DeviceApiUploadTest, CancellingStopsTheUploadQuietly)
     EXPECT_EQ(player.connectionCount(), connections);
 }
 
+// The form is written on a worker: a screen that closes meanwhile drops its client, and the send
+// ends as cancelled without reaching the player.
+TEST_F(DeviceApiUploadTest, AClientDroppedWhileItsFormIsWrittenSendsNothing)
+{
+    const QString path = makeFile("d.bin", 100).first;
+    QList<PlaylistUploadFile> files;
+    for (int i = 0; i < 200; ++i)
+        files.append({QStringLiteral("document-%1.pdf").arg(i), path});
+    auto client = std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s));
+    const int connections = player.connectionCount();
+    auto upload = client->sendManifest(ip(), port(), std::nullopt, files, manifest);
+    client.reset();
+    EXPECT_THROW(awaitTask(std::move(upload)), UploadCancelled);
+    EXPECT_EQ(player.connectionCount(), connections);
+}
+
 // A player may refuse an upload (or take it) before it has read the body, answer and close: the
 // write then fails under the client, and the player's answer is what counts.
 TEST_F(DeviceApiUploadTest, AnAnswerSentBeforeTheBodyWasReadIsTheOutcome)
