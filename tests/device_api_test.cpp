@@ -551,8 +551,15 @@ TEST_F(DeviceApiUploadTest, NothingIsSentWhenAFileIsMissingOrItsNameUnsafe)
 TEST_F(DeviceApiUploadTest, AFileThatShrinksBeforeItIsSentFailsTheUpload)
 {
     const auto [video, sha] = makeFile("video.bin", 2 * 1024 * 1024);
-    auto upload = api.sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest);
-    QFile(video).resize(1024); // the form already counts on 2 MiB
+    player.setReply("POST", "/playlist", FakeReply{.readBytesPerSecond = 1024 * 1024});
+    bool shrunk = false;
+    // Once bytes go out, the form counts on 2 MiB.
+    auto upload = api.sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest,
+                                   [&, path = video](qint64 sent, qint64) {
+                                       if (shrunk || sent == 0) return;
+                                       shrunk = true;
+                                       QFile(path).resize(1024);
+                                   });
     EXPECT_EQ(seen(std::move(upload)).message,
               "Le fichier local de « media_1.mp4 » ne peut pas être lu. Vérifiez qu'il est "
               "accessible, puis renvoyez le programme.");
