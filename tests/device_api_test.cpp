@@ -551,8 +551,15 @@ TEST_F(DeviceApiUploadTest, NothingIsSentWhenAFileIsMissingOrItsNameUnsafe)
 TEST_F(DeviceApiUploadTest, AFileThatShrinksBeforeItIsSentFailsTheUpload)
 {
     const auto [video, sha] = makeFile("video.bin", 2 * 1024 * 1024);
-    auto upload = api.sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest);
-    QFile(video).resize(1024); // the form already counts on 2 MiB
+    player.setReply("POST", "/playlist", FakeReply{.readBytesPerSecond = 1024 * 1024});
+    bool shrunk = false;
+    // Once bytes go out, the form counts on 2 MiB.
+    auto upload = api.sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}}, manifest,
+                                   [&, path = video](qint64 sent, qint64) {
+                                       if (shrunk || sent == 0) return;
+                                       shrunk = true;
+                                       QFile(path).resize(1024);
+                                   });
     EXPECT_EQ(seen(std::move(upload)).message,
               "Le fichier local de « media_1.mp4 » ne peut pas être lu. Vérifiez qu'il est "
               "accessible, puis renvoyez le programme.");
@@ -604,6 +611,22 @@ TEST_F(DeviceApiUploadTest, CancellingStopsTheUploadQuietly)
     const int connections = player.connectionCount();
     EXPECT_THROW(awaitTask(api.sendManifest(ip(), port(), std::nullopt, {}, manifest, {}, token)),
                  UploadCancelled);
+    EXPECT_EQ(player.connectionCount(), connections);
+}
+
+// The form is written on a worker: a screen that closes meanwhile drops its client, and the send
+// ends as cancelled without reaching the player.
+TEST_F(DeviceApiUploadTest, AClientDroppedWhileItsFormIsWrittenSendsNothing)
+{
+    const QString path = makeFile("d.bin", 100).first;
+    QList<PlaylistUploadFile> files;
+    for (int i = 0; i < 200; ++i)
+        files.append({QStringLiteral("document-%1.pdf").arg(i), path});
+    auto client = std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s));
+    const int connections = player.connectionCount();
+    auto upload = client->sendManifest(ip(), port(), std::nullopt, files, manifest);
+    client.reset();
+    EXPECT_THROW(awaitTask(std::move(upload)), UploadCancelled);
     EXPECT_EQ(player.connectionCount(), connections);
 }
 

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vp {
@@ -104,7 +106,13 @@ class LegalDocumentsTabTest : public test::LegalEditorFixture
         if (auto *purge = page->findChild<QPushButton *>(u"legalPurge"_s))
             lines << u"[%1]"_s.arg(purge->text());
         if (auto *none = page->findChild<QLabel *>(u"legalNoMatch"_s)) lines << none->text();
-        for (QWidget *w : page->findChildren<QWidget *>()) {
+        // A line kept from an earlier drawing was made before the lines around it: the lines are
+        // read in the order they stand on the page.
+        QList<QWidget *> widgets = page->findChildren<QWidget *>();
+        std::stable_sort(widgets.begin(), widgets.end(), [this](QWidget *a, QWidget *b) {
+            return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y();
+        });
+        for (QWidget *w : std::as_const(widgets)) {
             const QString name = w->objectName();
             if (name.startsWith(u"legalFolderHeader_"_s)) {
                 const QString id = name.mid(18);
@@ -243,6 +251,43 @@ TEST_F(LegalDocumentsTabTest, FoldersSearchAndOpeningThem)
     EXPECT_FALSE(find<QToolButton>(u"legalSearchClear"_s)->isVisibleTo(page));
     EXPECT_TRUE(shown().startsWith(u"[Supprimer"_s));
     EXPECT_FALSE(editor->isDirty()) << "opening folders and searching change nothing";
+}
+
+// Each keystroke searches within what the last one found when it extends it, and the whole board
+// otherwise; a change of the board while searching is searched and dated afresh.
+TEST_F(LegalDocumentsTabTest, SearchesFollowTheTypingAndTheChangesOfTheBoard)
+{
+    openBoard(smallBoard());
+    const QString maire =
+        u"    Arrêté du maire | Affiché du 01/03/2025 au 12/03/2025 · 4 Ko | Affiché"_s;
+    const QString enquete =
+        u"    Enquête publique | Affiché depuis le 20/03/2025 · 4 Ko | Programmé"_s;
+    const std::pair<QString, QString> typing[] = {
+        {u"e"_s, u"- Avis (2 documents)\n"_s + maire + u"\n  - Enquêtes (1 document)\n"_s +
+                     enquete +
+                     u"\n- Orphelin (1 document)\n    Avis de passage | Affiché du "
+                     u"01/02/2025 au 01/03/2025 · 4 Ko | Retiré"_s},
+        {u"en"_s, u"- Avis (1 document)\n  - Enquêtes (1 document)\n"_s + enquete},
+        {u"enx"_s, u"Aucun document ne contient « enx »."_s},
+        // Shorter: no longer within the last search.
+        {u"e"_s, QString()},
+        {u"ARR"_s, u"- Avis (1 document)\n"_s + maire},
+    };
+    QString all;
+    for (const auto &[typed, expected] : typing) {
+        SCOPED_TRACE(typed.toStdString());
+        search(typed);
+        if (all.isEmpty()) all = shown();
+        EXPECT_EQ(shown(), expected.isNull() ? all : expected);
+    }
+    // A title that now matches, and a last day that now is over.
+    editor->changed([&] {
+        editor->board().documents[1].title = u"Arrêté d’enquête"_s;
+        editor->board().documents[0].lastDay = QDate(2025, 3, 11);
+    });
+    EXPECT_EQ(shown(), u"- Avis (2 documents)\n    Arrêté du maire | Affiché du 01/03/2025 au "
+                       u"11/03/2025 · 4 Ko | Retiré\n  - Enquêtes (1 document)\n    Arrêté "
+                       u"d’enquête | Affiché depuis le 20/03/2025 · 4 Ko | Programmé"_s);
 }
 
 TEST_F(LegalDocumentsTabTest, ARowFollowsItsTitleWhenItWrapsAndWhenItNoLongerDoes)

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -166,6 +168,74 @@ TEST_F(LegalRubricsTabTest, RubricsInAParentLoopAreEachShownOnce)
     EXPECT_EQ(subtitle(u"a"_s).toStdString(),
               withNonBreakingSpaces(u"Durée par défaut : 1 mois · 0 document · 1 sous-dossier"_s)
                   .toStdString());
+}
+
+// A board of the most rubrics, flat, in one parent loop, or in one home rubric: the rows come as
+// they come into view, and each entry keeps the height its rows take.
+TEST_F(LegalRubricsTabTest, RowsAreMadeAsTheyComeIntoView)
+{
+    enum class Shape { flat, loop, oneHome };
+    for (const Shape shape : {Shape::flat, Shape::loop, Shape::oneHome}) {
+        SCOPED_TRACE(int(shape));
+        LegalBoardConfig board;
+        for (int i = 0; i < kLegalMaxRubrics; ++i) {
+            std::optional<QString> parent;
+            if (shape == Shape::loop) parent = u"r%1"_s.arg((i + 1) % kLegalMaxRubrics);
+            if (shape == Shape::oneHome && i > 0) parent = u"r0"_s;
+            board.rubrics.append(rubric(u"r%1"_s.arg(i), u"Rubrique %1"_s.arg(i), u"1m"_s, parent));
+        }
+        openBoard(board);
+        test::runQueuedEvents();
+        const auto made = [this] {
+            return editor->findChildren<QWidget *>(QRegularExpression(u"^rubricRow_"_s)).size();
+        };
+        EXPECT_TRUE(editor->findChild<QWidget *>(u"rubricRow_r0"_s));
+        EXPECT_GT(made(), 0);
+        EXPECT_LT(made(), kLegalMaxRubrics);
+        auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
+        list->scrollToBottom();
+        test::runQueuedEvents();
+        EXPECT_TRUE(editor->findChild<QWidget *>(u"rubricRow_r%1"_s.arg(kLegalMaxRubrics - 1)));
+        for (int i = 0; i < list->count(); ++i) {
+            if (QWidget *entry = list->itemWidget(list->item(i))) {
+                EXPECT_EQ(list->item(i)->sizeHint(), entry->sizeHint()) << i;
+            }
+        }
+        delete editor.data();
+        test::runQueuedEvents();
+    }
+}
+
+// After a change only the rows that show it are made again.
+TEST_F(LegalRubricsTabTest, AChangeMakesAgainOnlyTheRowsItChanges)
+{
+    openBoard(smallBoard());
+    const auto row = [this](const QString &id) {
+        return QPointer<QWidget>(editor->findChild<QWidget *>(u"rubricRow_"_s + id));
+    };
+    const QStringList ids = {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s};
+    QHash<QString, QPointer<QWidget>> before;
+    for (const QString &id : ids) {
+        before.insert(id, row(id));
+        ASSERT_TRUE(before.value(id)) << id.toStdString();
+    }
+    editor->changed([&] {
+        for (LegalRubric &r : editor->board().rubrics) {
+            if (r.id == u"h2"_s) r.name = u"Voirie"_s;
+        }
+        editor->board().documents.append(document(u"d4"_s, u"s1"_s));
+    });
+    test::runQueuedEvents();
+    // Travaux renamed; Décès has one more document, and État civil counts it.
+    const QStringList changed = {u"h2"_s, u"s1"_s, u"h1"_s};
+    for (const QString &id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(row(id));
+        EXPECT_EQ(row(id) == before.value(id), !changed.contains(id));
+    }
+    EXPECT_EQ(row(u"h2"_s)->findChild<QLabel *>()->text(), u"Voirie"_s);
+    EXPECT_EQ(subtitle(u"s1"_s),
+              withNonBreakingSpaces(u"Sous-dossier · Durée par défaut : 10 jours · 3 documents"_s));
 }
 
 TEST_F(LegalRubricsTabTest, NoRubricIsAddedBeyondTheMost)

@@ -6,6 +6,9 @@
 
 #include <QTime>
 
+#include <functional>
+#include <limits>
+
 namespace vp {
 
 namespace {
@@ -14,6 +17,20 @@ const QString kScheduled = QStringLiteral("scheduled");
 const QString kShown = QStringLiteral("shown");
 const QString kRemoved = QStringLiteral("removed");
 const QString kToRemove = QStringLiteral("toRemove");
+
+// The code of a state as the chips read it.
+QString displayCode(LegalDocumentState state, bool keepExpired)
+{
+    switch (state) {
+    case LegalDocumentState::scheduled:
+        return kScheduled;
+    case LegalDocumentState::shown:
+        return kShown;
+    case LegalDocumentState::removed:
+        return keepExpired ? kToRemove : kRemoved;
+    }
+    return kShown;
+}
 
 QString plural(int count)
 {
@@ -33,6 +50,12 @@ const QString &LegalTitleFolds::of(const QString &title)
     return *m_folded.insert(title, LegalPicto::plain(title));
 }
 
+void LegalTitleFolds::forgetDocuments()
+{
+    m_instants.clear();
+    m_matched.reset();
+}
+
 LegalDocumentSearch::LegalDocumentSearch(const QString &typed)
     : m_shown(typed.trimmed()), m_query(LegalPicto::plain(m_shown))
 {}
@@ -47,13 +70,66 @@ bool LegalDocumentSearch::matches(const LegalDocument &document, LegalTitleFolds
 LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QString &typedSearch,
                                        const QSet<QString> &expanded, const QDateTime &now,
                                        LegalTitleFolds *folds)
-    : m_board(board), m_search(typedSearch), m_expanded(expanded), m_now(now), m_index(board)
+    : m_board(board), m_search(typedSearch), m_expanded(expanded), m_now(now),
+      m_nowMs(now.toMSecsSinceEpoch()), m_folds(folds), m_index(board)
 {
-    for (const LegalDocument &document : m_board.documents) {
-        if (!m_search.matches(document, folds)) continue;
+    const QList<LegalDocument> &documents = m_board.documents;
+    // A search that extends the last one finds only among what that one found.
+    const bool narrowing = folds && folds->m_matched && m_search.active() &&
+                           m_search.folded().contains(folds->m_matchedQuery);
+    QList<qsizetype> matched;
+    const auto consider = [&](qsizetype position) {
+        const LegalDocument &document = documents.at(position);
+        if (!m_search.matches(document, folds)) return;
         m_docs[document.rubricId].append(&document);
+        if (m_search.active()) matched.append(position);
         ++m_matches;
+    };
+    if (narrowing) {
+        for (const qsizetype position : std::as_const(*folds->m_matched)) {
+            if (position < documents.size()) consider(position);
+        }
+    } else {
+        for (qsizetype position = 0; position < documents.size(); ++position)
+            consider(position);
     }
+    if (!folds) return;
+    if (m_search.active()) {
+        folds->m_matchedQuery = m_search.folded();
+        folds->m_matched = std::move(matched);
+    } else {
+        folds->m_matched.reset();
+    }
+    // Local times are slow to compare: each document's are turned into instants once.
+    if (folds->m_instants.size() != documents.size()) {
+        folds->m_instants.clear();
+        folds->m_instants.reserve(documents.size());
+        for (const LegalDocument &document : documents) {
+            LegalTitleFolds::Instants instants;
+            const QDateTime removed =
+                document.lastDay ? document.lastDay->addDays(1).startOfDay() : QDateTime();
+            instants.exact =
+                document.publishedAt.isValid() && (!document.lastDay || removed.isValid());
+            if (instants.exact) {
+                instants.published = document.publishedAt.toMSecsSinceEpoch();
+                instants.removed = document.lastDay ? removed.toMSecsSinceEpoch()
+                                                    : std::numeric_limits<qint64>::max();
+            }
+            folds->m_instants.append(instants);
+        }
+    }
+}
+
+LegalDocumentState LegalDocumentsView::stateAt(qsizetype position) const
+{
+    const LegalDocument &document = m_board.documents.at(position);
+    if (!m_folds || position >= m_folds->m_instants.size() || !m_now.isValid())
+        return document.stateAt(m_now);
+    const LegalTitleFolds::Instants &instants = m_folds->m_instants.at(position);
+    if (!instants.exact) return document.stateAt(m_now);
+    if (m_nowMs < instants.published) return LegalDocumentState::scheduled;
+    if (m_nowMs < instants.removed) return LegalDocumentState::shown;
+    return LegalDocumentState::removed;
 }
 
 QList<const LegalRubric *> LegalDocumentsView::folderList() const
@@ -117,7 +193,7 @@ int LegalDocumentsView::toRemoveCount(const LegalRubric &folder, bool subFolder)
     }
     return static_cast<int>(
         std::count_if(documents.cbegin(), documents.cend(), [&](const LegalDocument *document) {
-            return document->stateAt(m_now) == LegalDocumentState::removed;
+            return stateOfDocument(*document) == LegalDocumentState::removed;
         }));
 }
 
@@ -130,9 +206,20 @@ std::optional<QString> LegalDocumentsView::toRemoveText(const LegalRubric &folde
     return QString::number(count) + QStringLiteral(" à retirer");
 }
 
+LegalDocumentState LegalDocumentsView::stateOfDocument(const LegalDocument &document) const
+{
+    // A document of the board is known by its position; any other is compared as it is.
+    const QList<LegalDocument> &documents = m_board.documents;
+    const LegalDocument *first = documents.constData();
+    const bool ofBoard = std::less_equal<const LegalDocument *>()(first, &document) &&
+                         std::less<const LegalDocument *>()(&document, first + documents.size());
+    if (!ofBoard) return document.stateAt(m_now);
+    return stateAt(&document - first);
+}
+
 QString LegalDocumentsView::stateOf(const LegalDocument &document) const
 {
-    return legalDisplayState(document, m_now, m_board.keepExpired);
+    return displayCode(stateOfDocument(document), m_board.keepExpired);
 }
 
 std::optional<QString> LegalDocumentsView::noMatchText() const
@@ -166,15 +253,7 @@ QString LegalDocumentsView::openAllLabel() const
 
 QString legalDisplayState(const LegalDocument &document, const QDateTime &now, bool keepExpired)
 {
-    switch (document.stateAt(now)) {
-    case LegalDocumentState::scheduled:
-        return kScheduled;
-    case LegalDocumentState::shown:
-        return kShown;
-    case LegalDocumentState::removed:
-        return keepExpired ? kToRemove : kRemoved;
-    }
-    return kShown;
+    return displayCode(document.stateAt(now), keepExpired);
 }
 
 LegalStateChipStyle legalStateChip(const QString &code)

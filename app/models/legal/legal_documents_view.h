@@ -12,15 +12,35 @@
 
 namespace vp {
 
-// Titles as the search compares them, kept by whoever searches the same documents again and
-// again (the documents page, at each keystroke): each title is folded once.
+// What whoever searches the same documents again and again (the documents page, at each
+// keystroke) keeps from one view to the next: each title folded once, when each document is
+// shown and removed, and what the last search found, within which a longer search looks.
 class LegalTitleFolds
 {
   public:
     const QString &of(const QString &title);
+    // The board's documents changed: what was kept of them by position no longer stands.
+    void forgetDocuments();
 
   private:
+    friend class LegalDocumentsView;
+
+    // A document's publication and the start of the day after its last, in milliseconds since
+    // the epoch: comparing them with the time is what its state takes.
+    struct Instants
+    {
+        qint64 published = 0;
+        qint64 removed = 0;
+        // Dates the instants cannot tell: the document's own comparison decides.
+        bool exact = false;
+    };
+
     QHash<QString, QString> m_folded;
+    // By position in the board's documents.
+    QList<Instants> m_instants;
+    // The last active search, folded, and the positions of the documents it found.
+    QString m_matchedQuery;
+    std::optional<QList<qsizetype>> m_matched;
 };
 
 // The search of the documents tab: titles only, without case or French accents.
@@ -36,6 +56,8 @@ class LegalDocumentSearch
     bool matches(const LegalDocument &document, LegalTitleFolds *folds = nullptr) const;
     // The text as typed, trimmed: what the no-match line quotes.
     const QString &shown() const { return m_shown; }
+    // The text as compared with the titles.
+    const QString &folded() const { return m_query; }
 
   private:
     QString m_shown;
@@ -43,7 +65,9 @@ class LegalDocumentSearch
 };
 
 // What one rebuild of the documents tab shows, from the board, the search, the open folders and
-// one reading of the clock: every state and count of a rebuild agrees with the others. The view
+// one reading of the clock: every state and count of a rebuild agrees with the others. With
+// `folds`, whose keeper calls forgetDocuments() whenever the board's documents change, the
+// states and the search take what earlier views kept. The view
 // refers to the board, which must outlive it; the pointers it gives point into the board and are
 // valid until it changes. The documents are sorted by rubric and searched once, when the view is
 // made: its answers cost no walk through the board.
@@ -92,10 +116,16 @@ class LegalDocumentsView
     bool openAllEnabled() const { return !m_search.active(); }
 
   private:
+    // The state of the document at `position` in the board's documents.
+    LegalDocumentState stateAt(qsizetype position) const;
+    LegalDocumentState stateOfDocument(const LegalDocument &document) const;
+
     const LegalBoardConfig &m_board;
     LegalDocumentSearch m_search;
     QSet<QString> m_expanded;
     QDateTime m_now;
+    qint64 m_nowMs = 0;
+    LegalTitleFolds *m_folds = nullptr;
     LegalBoardIndex m_index;
     // The matching documents of each rubric, in list order.
     QHash<QString, QList<const LegalDocument *>> m_docs;

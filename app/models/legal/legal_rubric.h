@@ -27,6 +27,8 @@ struct LegalRubric
     // The players' form: a customer image replaces the pictogram, and a blank subtitle is left
     // out.
     Json toJson() const;
+
+    friend bool operator==(const LegalRubric &, const LegalRubric &) = default;
 };
 
 } // namespace vp

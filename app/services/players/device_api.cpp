@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -349,6 +350,74 @@ QString missingFileMessage(const QString &remoteName)
                           "Ré-ouvrez le programme et remplacez ce média.");
 }
 
+// The multipart form of a send, or the French message of the reason it cannot go.
+struct UploadForm
+{
+    QByteArray boundary;
+    std::vector<HttpBodyPart> body;
+    // The name on the player of each file of the body, by its part's index.
+    std::map<size_t, QString> fileNames;
+    QString refusal;
+};
+
+// Written away from the UI thread: it reads nothing but the files' sizes, and is safe to run on a
+// worker.
+UploadForm uploadForm(const QList<PlaylistUploadFile> &uploads, const Json &manifest)
+{
+    UploadForm form;
+    // Every file is looked for before a byte leaves: half a programme on a player is worse
+    // than the old one.
+    for (const PlaylistUploadFile &upload : uploads) {
+        if (!isSafePlayerFileName(upload.remoteName)) {
+            form.refusal =
+                QStringLiteral("Le nom « %1 » ne peut pas être envoyé à l'écran (caractères "
+                               "interdits). Ré-ouvrez le programme et remplacez ce média.")
+                    .arg(upload.remoteName.simplified());
+            return form;
+        }
+        if (!QFileInfo(upload.localPath).isFile()) {
+            form.refusal = missingFileMessage(upload.remoteName);
+            return form;
+        }
+    }
+    // One part per remote name: a later upload under a name already taken replaces the content
+    // and keeps the earlier place.
+    QList<PlaylistUploadFile> parts;
+    QHash<QString, qsizetype> placeOf;
+    for (const PlaylistUploadFile &upload : uploads) {
+        const auto place = placeOf.constFind(upload.remoteName);
+        if (place != placeOf.cend()) {
+            parts[*place].localPath = upload.localPath;
+        } else {
+            placeOf.insert(upload.remoteName, parts.size());
+            parts.append(upload);
+        }
+    }
+
+    // The form is written part by part, so that each file is read from disk as the player takes
+    // it. Each file's length is fixed now; a file that then shrinks fails the upload.
+    form.boundary = newBoundary();
+    form.body.push_back(
+        {.bytes = partHead(form.boundary, QStringLiteral("manifest"),
+                           QStringLiteral("manifest.json"), "application/json; charset=utf-8") +
+                  jsonBytes(manifest) + "\r\n"});
+    for (const PlaylistUploadFile &upload : parts) {
+        QFile file(upload.localPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            form.refusal = unreadableFileMessage(upload.remoteName);
+            return form;
+        }
+        form.body.push_back(
+            {.bytes = partHead(form.boundary, upload.remoteName, upload.remoteName,
+                               DeviceApi::guessContentType(upload.remoteName).toUtf8())});
+        form.fileNames[form.body.size()] = upload.remoteName;
+        form.body.push_back({.filePath = upload.localPath, .fileSize = file.size()});
+        form.body.push_back({.bytes = "\r\n"});
+    }
+    form.body.push_back({.bytes = "--" + form.boundary + "--\r\n"});
+    return form;
+}
+
 QCoro::Task<> postCommand(HttpTransport &http, DeviceApiTimeouts timeouts, QUrl url, Json body)
 {
     Call call{.method = "POST",
@@ -495,62 +564,31 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
                                       ProgressCallback onProgress,
                                       std::optional<CancelToken> cancelToken)
 {
-    const QUrl url = playerUrl(ip, port, QStringLiteral("/playlist"), face);
-
-    // Every file is looked for before a byte leaves: half a programme on a player is worse
-    // than the old one.
-    for (const PlaylistUploadFile &upload : uploads) {
-        if (!isSafePlayerFileName(upload.remoteName)) {
-            throw ServiceError(
-                QStringLiteral("Le nom « %1 » ne peut pas être envoyé à l'écran (caractères "
-                               "interdits). Ré-ouvrez le programme et remplacez ce média.")
-                    .arg(upload.remoteName.simplified()));
-        }
-        if (!QFileInfo(upload.localPath).isFile()) {
-            throw ServiceError(missingFileMessage(upload.remoteName));
-        }
-    }
-    // One part per remote name: a later upload under a name already taken replaces the content
-    // and keeps the earlier place.
-    QList<PlaylistUploadFile> parts;
-    for (const PlaylistUploadFile &upload : uploads) {
-        const auto same = std::find_if(parts.begin(), parts.end(), [&](const auto &part) {
-            return part.remoteName == upload.remoteName;
-        });
-        if (same != parts.end()) {
-            same->localPath = upload.localPath;
-        } else {
-            parts.append(upload);
-        }
-    }
-
-    // The form is written here, part by part, so that each file is read from disk as the
-    // player takes it. Each file's length is fixed now; a file that then shrinks fails the upload.
-    const QByteArray boundary = newBoundary();
     Call call{.method = "POST",
-              .url = url,
-              .contentType = "multipart/form-data; boundary=" + boundary,
+              .url = playerUrl(ip, port, QStringLiteral("/playlist"), face),
               .limits = m_timeouts.upload,
               .onProgress = std::move(onProgress),
               .cancel = std::move(cancelToken)};
-    call.body.push_back(
-        {.bytes = partHead(boundary, QStringLiteral("manifest"), QStringLiteral("manifest.json"),
-                           "application/json; charset=utf-8") +
-                  jsonBytes(manifest) + "\r\n"});
-    for (const PlaylistUploadFile &upload : parts) {
-        QFile file(upload.localPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw ServiceError(unreadableFileMessage(upload.remoteName));
-        }
-        call.body.push_back({.bytes = partHead(boundary, upload.remoteName, upload.remoteName,
-                                               guessContentType(upload.remoteName).toUtf8())});
-        call.fileNames[call.body.size()] = upload.remoteName;
-        call.body.push_back({.filePath = upload.localPath, .fileSize = file.size()});
-        call.body.push_back({.bytes = "\r\n"});
-    }
-    call.body.push_back({.bytes = "--" + boundary + "--\r\n"});
+    // A board of thousands of documents lists as many files, each looked for on disk, and a
+    // manifest of megabytes: the form is written on a worker while the window keeps turning. The
+    // future is made apart from the wait: GCC 12 destroys the captures of a temporary in a
+    // co_await expression twice.
+    const std::weak_ptr<HttpTransport> transport = m_transport;
+    QFuture<std::shared_ptr<UploadForm>> writing =
+        QtConcurrent::run([uploads = std::move(uploads), manifest = std::move(manifest)] {
+            return std::make_shared<UploadForm>(uploadForm(uploads, manifest));
+        });
+    const std::shared_ptr<UploadForm> form = co_await std::move(writing);
+    if (!form->refusal.isNull()) throw ServiceError(form->refusal);
+    call.contentType = "multipart/form-data; boundary=" + form->boundary;
+    call.body = std::move(form->body);
+    call.fileNames = std::move(form->fileNames);
 
-    const Outcome outcome = co_await perform(*m_transport, std::move(call));
+    // The client dropped meanwhile: the upload ends as it would have once started.
+    const std::shared_ptr<HttpTransport> held = transport.lock();
+    if (!held) throw UploadCancelled();
+    QCoro::Task<Outcome> sending = perform(*held, std::move(call));
+    const Outcome outcome = co_await std::move(sending);
     // Cancelled by the caller, or the DeviceApi dropped by its screen: either way nobody waits
     // for a message.
     if (outcome.failure == Failure::cancelled) throw UploadCancelled();

@@ -77,8 +77,8 @@ class DeviceApi
 
     // Posts the manifest and the files of `uploads` as one multipart form to "/playlist"
     // ("?face=A" or "?face=B" for one face of a double-sided player). Every local file is checked
-    // before anything is sent and each is streamed from disk. Succeeds when the player answers
-    // {"status": "ok"}.
+    // before anything is sent and each is streamed from disk; the form is written on a worker.
+    // Succeeds when the player answers {"status": "ok"}.
     QCoro::Task<> sendManifest(QString ip, int port, std::optional<QString> face,
                                QList<PlaylistUploadFile> uploads, Json manifest,
                                ProgressCallback onProgress = {},
@@ -102,8 +102,9 @@ class DeviceApi
     static QString guessContentType(const QString &remoteName);
 
   private:
-    // When the DeviceApi goes, the requests still running end as cancelled.
-    std::unique_ptr<HttpTransport> m_transport;
+    // When the DeviceApi goes, the requests still running end as cancelled. Shared only so that a
+    // send whose form is being written elsewhere sees whether it went meanwhile.
+    std::shared_ptr<HttpTransport> m_transport;
     Timeouts m_timeouts;
 };
 

@@ -125,8 +125,10 @@ class ManifestCall
     explicit ManifestCall(const QList<const SavedPlaylist *> &programmes)
     {
         for (const SavedPlaylist *programme : programmes) {
+            QList<QList<ModuleFile>> &files = m_moduleFiles[programme];
             for (const PlaylistItem &item : programme->items) {
-                for (const ModuleFile &file : moduleFilesOf(item)) {
+                files.append(moduleFilesOf(item));
+                for (const ModuleFile &file : std::as_const(files.last())) {
                     if (!isSafePlayerFileName(file.name)) {
                         throw unsafeModuleFileName(file.name, *programme);
                     }
@@ -136,30 +138,39 @@ class ManifestCall
         }
     }
 
+    // `programme` is one of those the call was made with.
     PreparedProgramme prepare(const SavedPlaylist &programme)
     {
+        // The items are shared with the programme's until one is renamed: a module that carries
+        // thousands of documents is not copied for nothing.
         PreparedProgramme prepared{programme.items, std::nullopt};
-        for (PlaylistItem &item : prepared.items) {
+        const QList<PlaylistItem> &items = programme.items;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const PlaylistItem &item = items.at(i);
             if (!item.isMedia() || !item.localFilePath || item.localFilePath->isEmpty()) continue;
             const QString &path = *item.localFilePath;
             const QString fallback = item.type == PlaylistItemType::video ? QStringLiteral(".mp4")
                                                                           : QStringLiteral(".jpg");
-            item = item.copyWith({.fileName = nameForPath(path, kMediaPrefix, m_pathMap.size(),
-                                                          extensionOf(path).value_or(fallback))});
+            prepared.items[i] =
+                item.copyWith({.fileName = nameForPath(path, kMediaPrefix, m_pathMap.size(),
+                                                       extensionOf(path).value_or(fallback))});
         }
-        for (PlaylistItem &item : prepared.items) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const PlaylistItem &item = items.at(i);
             if (item.type != PlaylistItemType::meetingRoom || !item.meetingRoomBgImagePath ||
                 item.meetingRoomBgImagePath->isEmpty()) {
                 continue;
             }
             const QString &path = *item.meetingRoomBgImagePath;
-            item = item.copyWith({.meetingRoomBgImageFileName =
-                                      nameForPath(path, kMeetingBackgroundPrefix,
-                                                  uploadsStartingWith(kMeetingBackgroundPrefix),
-                                                  pictureExtension(path))});
+            prepared.items[i] = std::as_const(prepared.items)
+                                    .at(i)
+                                    .copyWith({.meetingRoomBgImageFileName = nameForPath(
+                                                   path, kMeetingBackgroundPrefix,
+                                                   uploadsStartingWith(kMeetingBackgroundPrefix),
+                                                   pictureExtension(path))});
         }
-        for (const PlaylistItem &item : prepared.items) {
-            for (const ModuleFile &file : moduleFilesOf(item)) {
+        for (const QList<ModuleFile> &files : std::as_const(m_moduleFiles[&programme])) {
+            for (const ModuleFile &file : files) {
                 // The first file given under a name wins.
                 if (!m_uploadedNames.contains(file.name)) append(file.name, file.localPath);
             }
@@ -224,6 +235,8 @@ class ManifestCall
         m_uploadedNames.insert(name);
     }
 
+    // The files of each item of each programme of the call, read once.
+    QHash<const SavedPlaylist *, QList<QList<ModuleFile>>> m_moduleFiles;
     QHash<QString, QString> m_pathMap;
     QList<PlaylistUploadFile> m_uploads;
     QSet<QString> m_uploadedNames;

@@ -43,6 +43,8 @@ namespace vp {
 namespace {
 
 const QString kOrange = QStringLiteral("#9A4A00");
+// What a line made shows, to tell whether a later listing can keep it.
+constexpr char kLineProperty[] = "vpLegalLine";
 
 QLabel *boldLabel(const QString &text, int pixelSize, QWidget *parent)
 {
@@ -250,14 +252,14 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     // Only what the user types: searching redraws this page and marks nothing.
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) {
         editor().texts().search = text;
-        refresh();
+        redraw();
     });
     searchRow->addWidget(m_search, 1);
     m_clear = makeRowIconButton(QStringLiteral("legalSearchClear"), QStringLiteral("close"),
                                 QStringLiteral("Effacer"), content);
     connect(m_clear, &QToolButton::clicked, this, [this] {
         editor().texts().search.clear();
-        refresh();
+        redraw();
     });
     searchRow->addWidget(m_clear);
     m_openAll = new QPushButton(content);
@@ -286,10 +288,16 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
 void LegalDocumentsTab::showEvent(QShowEvent *event)
 {
     LegalBoardPage::showEvent(event);
-    if (m_stale) refresh();
+    if (m_stale) redraw();
 }
 
 void LegalDocumentsTab::refresh()
+{
+    m_titleFolds.forgetDocuments();
+    redraw();
+}
+
+void LegalDocumentsTab::redraw()
 {
     // A board of thousands of documents takes a while to draw: the other pages' keystrokes do
     // not wait for a list nobody sees.
@@ -369,9 +377,55 @@ void LegalDocumentsTab::refresh()
         listing->lines[first].firstOfCard = true;
         listing->lines.last().lastOfCard = true;
     }
-    m_rows->setRowsByWidth(
-        [this, listing](int width) { return rowHeights(*listing, width); },
-        [this, listing](int index, QWidget *parent) { return makeRow(*listing, index, parent); });
+    // A line already made that stands the same in this listing is kept: a keystroke that narrows
+    // the search makes only the lines it brings into view.
+    QStringList keys;
+    keys.reserve(listing->lines.size());
+    for (const Line &line : std::as_const(listing->lines)) {
+        const QString &id = line.kind == Line::Document
+                                ? line.document.id
+                                : listing->folders.at(line.folder).rubric.id;
+        keys.append(QString(QLatin1Char("hed"[line.kind])) + id);
+    }
+    m_rows->setKeyedRows(
+        std::move(keys), [this, listing](int width) { return rowHeights(*listing, width); },
+        [this, listing](int index, QWidget *parent) { return makeRow(*listing, index, parent); },
+        [listing](int index, QWidget *widget) {
+            return widget->property(kLineProperty).toString() == lineSignature(*listing, index);
+        });
+}
+
+QString LegalDocumentsTab::lineSignature(const Listing &listing, int index)
+{
+    const Listing::Line &line = listing.lines.at(index);
+    const Folder &folder = listing.folders.at(line.folder);
+    QStringList parts = {QString::number(line.kind),
+                         QString::number(int(line.firstOfCard && index > 0)),
+                         QString::number(int(line.firstOfCard)),
+                         QString::number(int(line.lastOfCard)),
+                         QString::number(int(line.lastOfFolder)),
+                         QString::number(int(folder.sub)),
+                         listing.folders.at(line.card).rubric.id,
+                         folder.rubric.id};
+    switch (line.kind) {
+    case Listing::Line::Header: {
+        const LegalRubric &rubric = folder.rubric;
+        parts << rubric.name << rubric.picto.value_or(QString()) << rubric.iconBg << rubric.color
+              << LegalRubricIcon::localPath(listing.files, rubric.iconFileName).value_or(QString())
+              << QString::number(folder.count) << folder.toRemove.value_or(QString())
+              << QString::number(int(folder.open)) << QString::number(int(listing.searching));
+        break;
+    }
+    case Listing::Line::Empty:
+        break;
+    case Listing::Line::Document: {
+        const LegalDocument &document = line.document;
+        parts << document.title << document.kind << line.state
+              << legalDocumentSubtitle(document, sizeLabel(document.sizeBytes));
+        break;
+    }
+    }
+    return parts.join(QChar(0x1F));
 }
 
 QWidget *LegalDocumentsTab::makeRow(const Listing &listing, int index, QWidget *parent)
@@ -408,6 +462,7 @@ QWidget *LegalDocumentsTab::makeRow(const Listing &listing, int index, QWidget *
         lines->addWidget(documentRow(line.document, line.state, host));
         break;
     }
+    slice->setProperty(kLineProperty, lineSignature(listing, index));
     return slice;
 }
 
@@ -640,7 +695,7 @@ void LegalDocumentsTab::toggleFolder(const QString &rubricId)
 {
     QSet<QString> &expanded = editor().viewState().expandedRubrics;
     if (!expanded.remove(rubricId)) expanded.insert(rubricId);
-    refresh();
+    redraw();
 }
 
 void LegalDocumentsTab::toggleAll()
@@ -654,7 +709,7 @@ void LegalDocumentsTab::toggleAll()
         expanded.clear();
     else
         expanded = legalAllRubricIds(board);
-    refresh();
+    redraw();
 }
 
 QCoro::Task<> LegalDocumentsTab::addDocument(std::optional<QString> rubricId)

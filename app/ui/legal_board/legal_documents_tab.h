@@ -48,7 +48,11 @@ class LegalDocumentsTab : public LegalBoardPage
     struct Listing;
     struct Folder;
 
+    // Draws the page again from the board as last told by refresh().
+    void redraw();
     QWidget *makeRow(const Listing &listing, int index, QWidget *parent);
+    // All that the line at `index` shows and where its card's frame runs.
+    static QString lineSignature(const Listing &listing, int index);
     QWidget *folderHeader(const Listing &listing, const Folder &folder, QWidget *parent);
     QWidget *documentRow(const LegalDocument &document, const QString &state, QWidget *parent);
     QList<int> rowHeights(const Listing &listing, int width);

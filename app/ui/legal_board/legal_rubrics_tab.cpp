@@ -5,10 +5,12 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_rubric_dialog.h"
 #include "ui/legal_board/legal_tappable_row.h"
+#include "utils/french_spaces.h"
 
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -17,11 +19,16 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace vp {
 
@@ -103,6 +110,63 @@ QToolButton *rowButton(const QString &name, const QString &icon, const QString &
     return button;
 }
 
+// The kinds of rows, each measured on its own sample.
+constexpr int kHomeRow = 0;
+constexpr int kSubFolderRow = 1;
+constexpr int kStrayRow = 2;
+// The labels of a row whose texts a sample takes.
+constexpr char kTitleProperty[] = "vpRubricTitle";
+constexpr char kSubtitleProperty[] = "vpRubricSubtitle";
+// Before the view is laid out, or for a short one, the band of rows made around it is this tall.
+constexpr int kLeastBand = 800;
+
+// The blank space of a row not made yet.
+QSpacerItem *rowSpace(QSize size)
+{
+    return new QSpacerItem(size.width(), size.height(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+// The size `widget` asks for now that texts or rows of it changed: a hidden sample's layouts
+// are not told.
+QSize sizeAfterChange(QWidget *widget)
+{
+    for (QLayout *layout : widget->findChildren<QLayout *>())
+        layout->invalidate();
+    return widget->sizeHint();
+}
+
+// The entry of the home rubric `key`, moved by its drag handle, or of the strays when `key` is
+// empty; with the layout its rows go in.
+std::pair<QWidget *, QBoxLayout *> entryWidget(const QString &key, QWidget *parent)
+{
+    auto *entry = new QWidget(parent);
+    auto *rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    if (key.isEmpty()) {
+        entry->setObjectName(QStringLiteral("rubricStrays"));
+        entry->setLayout(rows);
+        rows->setContentsMargins(0, 0, 12, 0);
+        return {entry, rows};
+    }
+    entry->setObjectName(QStringLiteral("rubricEntry_") + key);
+    auto *entryLayout = new QHBoxLayout(entry);
+    entryLayout->setContentsMargins(0, 0, 12, 0);
+    entryLayout->setSpacing(0);
+    entryLayout->addLayout(rows, 1);
+    // Dragged by its handle: presses on it reach the list, which starts the drag.
+    entryLayout->addWidget(
+        makeIconLabel(QStringLiteral("drag_handle"), 24, appColorScheme().onSurfaceVariant, entry));
+    return {entry, rows};
+}
+
+// The layout of an entry's rows.
+QBoxLayout *rowsLayoutOf(QWidget *entry)
+{
+    auto *outer = static_cast<QBoxLayout *>(entry->layout());
+    if (outer->direction() == QBoxLayout::TopToBottom) return outer;
+    return static_cast<QBoxLayout *>(outer->itemAt(0)->layout());
+}
+
 } // namespace
 
 LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
@@ -118,6 +182,30 @@ LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
     list->moved = [this](int from, int to) { reorderTop(from, to); };
     m_list = list;
     layout->addWidget(m_list, 1);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
+
+    // The rows around the view are made after the frame that shows the list.
+    m_band = new QTimer(this);
+    m_band->setSingleShot(true);
+    m_band->setInterval(0);
+    connect(m_band, &QTimer::timeout, this, [this] { fill(true); });
+
+    // Samples of each kind of row and entry, never shown, with nothing a search could find.
+    m_samples = new QWidget(this);
+    m_samples->hide();
+    LegalRubric stray;
+    stray.parentId.emplace(QStringLiteral("-"));
+    for (int kind = 0; kind < 3; ++kind) {
+        const Row sample{
+            kind == kStrayRow ? stray : LegalRubric(), kind == kSubFolderRow, {}, {}, {}};
+        m_sampleRows[kind] = rubricRow(sample, m_samples);
+    }
+    m_sampleEntries[0] = entryWidget(QStringLiteral("sample"), m_samples).first;
+    m_sampleEntries[1] = entryWidget(QString(), m_samples).first;
+    for (QObject *child : m_samples->findChildren<QObject *>())
+        child->setObjectName(QString());
+    m_samples->ensurePolished();
 
     auto *bottom = new QWidget(this);
     auto *bottomLayout = new QHBoxLayout(bottom);
@@ -168,28 +256,31 @@ int LegalRubricsTab::dropTarget(int row, DropPlace place, int from, int count)
     return count;
 }
 
-QWidget *LegalRubricsTab::rubricRow(const LegalBoardIndex &index, const LegalRubric &rubric,
-                                    bool subFolder, QWidget *parent)
+QWidget *LegalRubricsTab::rubricRow(const Row &spec, QWidget *parent)
 {
-    const LegalBoardConfig &board = editor().board();
+    const LegalRubric &rubric = spec.rubric;
+    const bool subFolder = spec.subFolder;
     auto *row = new LegalTappableRow(parent);
     row->setObjectName(QStringLiteral("rubricRow_") + rubric.id);
     row->setCursor(Qt::PointingHandCursor);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(subFolder ? 16 + 40 : 16, 6, 0, 6);
     layout->setSpacing(12);
-    layout->addWidget(new LegalRubricIcon(rubric, board.files, subFolder ? 32 : 40, row));
+    layout->addWidget(
+        new LegalRubricIcon(rubric, editor().board().files, subFolder ? 32 : 40, row));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *title = new QLabel(rubric.name, row);
     title->setTextFormat(Qt::PlainText);
+    title->setProperty(kTitleProperty, true);
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     texts->addWidget(title);
-    QLabel *subtitle = makeSecondaryLabel(subtitleOf(index, rubric, subFolder), row, 12);
+    QLabel *subtitle = makeSecondaryLabel(spec.subtitle, row, 12);
     subtitle->setObjectName(QStringLiteral("rubricSubtitle_") + rubric.id);
+    subtitle->setProperty(kSubtitleProperty, true);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
 
@@ -221,65 +312,192 @@ QWidget *LegalRubricsTab::rubricRow(const LegalBoardIndex &index, const LegalRub
     return row;
 }
 
-void LegalRubricsTab::refresh()
+bool LegalRubricsTab::Row::sameLook(const Row &other) const
 {
-    const LegalBoardConfig &board = editor().board();
-    // The old rows may still be answering their own click: they go later, nameless and hidden.
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (QWidget *entry = m_list->itemWidget(m_list->item(i))) {
-            for (QObject *child : entry->findChildren<QObject *>())
-                child->setObjectName(QString());
-            entry->setObjectName(QString());
-        }
-    }
-    m_list->clear();
+    return rubric == other.rubric && subFolder == other.subFolder && subtitle == other.subtitle &&
+           imagePath == other.imagePath;
+}
 
+QSize LegalRubricsTab::rowSize(const Row &row)
+{
+    QWidget *sample = m_sampleRows[row.subFolder         ? kSubFolderRow
+                                   : row.rubric.parentId ? kStrayRow
+                                                         : kHomeRow];
+    for (QLabel *label : sample->findChildren<QLabel *>()) {
+        if (label->property(kTitleProperty).toBool()) label->setText(row.rubric.name);
+        if (label->property(kSubtitleProperty).toBool())
+            label->setText(withNonBreakingSpaces(row.subtitle));
+    }
+    return sizeAfterChange(sample);
+}
+
+QSize LegalRubricsTab::entrySize(const Entry &entry)
+{
+    QWidget *sample = m_sampleEntries[entry.key.isEmpty() ? 1 : 0];
+    QBoxLayout *rows = rowsLayoutOf(sample);
+    while (QLayoutItem *item = rows->takeAt(0))
+        delete item;
+    for (const Row &row : entry.rows)
+        rows->addItem(rowSpace(row.size));
+    return sizeAfterChange(sample);
+}
+
+QList<LegalRubricsTab::Entry> LegalRubricsTab::entriesOf(const LegalBoardConfig &board)
+{
     const LegalBoardIndex index(board);
+    const auto rowOf = [&](const LegalRubric &rubric, bool subFolder) {
+        Row row{rubric,
+                subFolder,
+                subtitleOf(index, rubric, subFolder),
+                LegalRubricIcon::localPath(board.files, rubric.iconFileName),
+                {}};
+        row.size = rowSize(row);
+        return row;
+    };
+    QList<Entry> entries;
     const QList<const LegalRubric *> tops = board.topRubrics();
     QSet<QString> topIds;
-    for (const LegalRubric *top : tops)
-        topIds.insert(top->id);
-    const auto addEntry = [this](QWidget *entry, const QString &id) {
-        auto *item = new QListWidgetItem(m_list);
-        item->setData(Qt::UserRole, id);
-        item->setSizeHint(entry->sizeHint());
-        m_list->setItemWidget(item, entry);
-        return item;
-    };
     for (const LegalRubric *top : tops) {
-        auto *entry = new QWidget;
-        entry->setObjectName(QStringLiteral("rubricEntry_") + top->id);
-        auto *entryLayout = new QHBoxLayout(entry);
-        entryLayout->setContentsMargins(0, 0, 12, 0);
-        entryLayout->setSpacing(0);
-        auto *rows = new QVBoxLayout;
-        rows->setSpacing(0);
-        rows->addWidget(rubricRow(index, *top, false, entry));
+        topIds.insert(top->id);
+        Entry &entry = entries.emplaceBack();
+        entry.key = top->id;
+        entry.rows.append(rowOf(*top, false));
         for (const LegalRubric *child : index.childrenOf(top->id))
-            rows->addWidget(rubricRow(index, *child, true, entry));
-        entryLayout->addLayout(rows, 1);
-        // Dragged by its handle: presses on it reach the list, which starts the drag.
-        entryLayout->addWidget(makeIconLabel(QStringLiteral("drag_handle"), 24,
-                                             appColorScheme().onSurfaceVariant, entry));
-        addEntry(entry, top->id);
+            entry.rows.append(rowOf(*child, true));
     }
-    static_cast<RubricEntryList *>(m_list)->movable = m_list->count();
     // The rubrics whose parent is missing or is itself a sub-folder (a parent loop among them)
     // scroll with the list, below the home rubrics, and are not dragged.
-    auto *strays = new QWidget;
-    strays->setObjectName(QStringLiteral("rubricStrays"));
-    auto *straysLayout = new QVBoxLayout(strays);
-    straysLayout->setContentsMargins(0, 0, 12, 0);
-    straysLayout->setSpacing(0);
+    Entry strays;
     for (const LegalRubric &rubric : board.rubrics) {
         if (rubric.parentId && !topIds.contains(*rubric.parentId))
-            straysLayout->addWidget(rubricRow(index, rubric, false, strays));
+            strays.rows.append(rowOf(rubric, false));
     }
-    if (straysLayout->isEmpty()) {
-        delete strays;
+    if (!strays.rows.isEmpty()) entries.append(std::move(strays));
+    for (Entry &entry : entries)
+        entry.size = entrySize(entry);
+    return entries;
+}
+
+void LegalRubricsTab::refresh()
+{
+    QList<Entry> entries = entriesOf(editor().board());
+    const bool sameEntries =
+        entries.size() == m_entries.size() &&
+        std::equal(entries.cbegin(), entries.cend(), m_entries.cbegin(),
+                   [](const Entry &a, const Entry &b) { return a.key == b.key; });
+    if (!sameEntries) {
+        rebuildEntries(std::move(entries));
     } else {
-        addEntry(strays, QString())->setFlags(Qt::ItemIsEnabled);
+        for (int i = 0; i < entries.size(); ++i) {
+            if (updateEntry(i, entries[i])) continue;
+            // Made again from blank space, as it comes into view.
+            if (QWidget *old = m_entries[i].widget) {
+                releaseWidget(old);
+                m_list->removeItemWidget(m_list->item(i));
+            }
+            m_entries[i] = std::move(entries[i]);
+            m_list->item(i)->setSizeHint(m_entries[i].size);
+        }
     }
+    fill();
+}
+
+void LegalRubricsTab::rebuildEntries(QList<Entry> entries)
+{
+    // The old rows may still be answering their own click: they go later, nameless and hidden.
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.widget) releaseWidget(entry.widget);
+    }
+    m_list->clear();
+    m_entries = std::move(entries);
+    int movable = 0;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        auto *item = new QListWidgetItem(m_list);
+        item->setData(Qt::UserRole, entry.key);
+        item->setSizeHint(entry.size);
+        if (entry.key.isEmpty()) {
+            item->setFlags(Qt::ItemIsEnabled);
+        } else {
+            ++movable;
+        }
+    }
+    static_cast<RubricEntryList *>(m_list)->movable = movable;
+}
+
+bool LegalRubricsTab::updateEntry(int index, Entry &updated)
+{
+    Entry &entry = m_entries[index];
+    if (entry.rows.size() != updated.rows.size() || entry.size != updated.size) return false;
+    for (qsizetype i = 0; i < entry.rows.size(); ++i) {
+        const Row &row = entry.rows.at(i);
+        if (row.rubric.id != updated.rows.at(i).rubric.id || row.size != updated.rows.at(i).size)
+            return false;
+    }
+    for (qsizetype i = 0; i < entry.rows.size(); ++i) {
+        if (entry.rows.at(i).sameLook(updated.rows.at(i))) continue;
+        entry.rows[i] = updated.rows.at(i);
+        QWidget *old = entry.made[size_t(i)];
+        if (!old) continue;
+        QWidget *row = rubricRow(entry.rows.at(i), entry.widget);
+        delete entry.rowsLayout->replaceWidget(old, row);
+        releaseWidget(old);
+        entry.made[size_t(i)] = row;
+    }
+    return true;
+}
+
+void LegalRubricsTab::makeEntry(int index)
+{
+    Entry &entry = m_entries[index];
+    std::tie(entry.widget, entry.rowsLayout) = entryWidget(entry.key, nullptr);
+    for (const Row &row : std::as_const(entry.rows))
+        entry.rowsLayout->addItem(rowSpace(row.size));
+    entry.made.assign(size_t(entry.rows.size()), nullptr);
+    m_list->setItemWidget(m_list->item(index), entry.widget);
+}
+
+void LegalRubricsTab::makeRow(Entry &entry, int index)
+{
+    QWidget *row = rubricRow(entry.rows.at(index), entry.widget);
+    delete entry.rowsLayout->takeAt(index);
+    entry.rowsLayout->insertWidget(index, row);
+    entry.made[size_t(index)] = row;
+}
+
+bool LegalRubricsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fill();
+    return LegalBoardPage::eventFilter(watched, event);
+}
+
+void LegalRubricsTab::fill(bool wholeBand)
+{
+    // Rows are made for a list on screen, whose view has its size.
+    if (!m_list->isVisible()) return;
+    const int shown = std::min(m_list->viewport()->height(), window()->height());
+    const int page = std::max(shown, kLeastBand);
+    bool leftOut = false;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const QRect place = m_list->visualItemRect(m_list->item(i));
+        if (place.top() + place.height() <= -page || place.top() >= shown + page) continue;
+        Entry &entry = m_entries[i];
+        int top = place.top();
+        for (int r = 0; r < entry.rows.size(); ++r) {
+            const int rowTop = top;
+            top += entry.rows.at(r).size.height();
+            if (top <= -page || rowTop >= shown + page) continue;
+            if (entry.widget && entry.made[size_t(r)]) continue;
+            if (!wholeBand && (top <= 0 || rowTop >= shown)) {
+                leftOut = true;
+                continue;
+            }
+            if (!entry.widget) makeEntry(i);
+            makeRow(entry, r);
+        }
+    }
+    if (leftOut && !m_band->isActive()) m_band->start();
 }
 
 void LegalRubricsTab::reorderTop(int from, int to)

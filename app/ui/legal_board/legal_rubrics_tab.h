@@ -5,11 +5,16 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
+class QBoxLayout;
 class QListWidget;
+class QTimer;
 
 namespace vp {
 
@@ -17,6 +22,10 @@ namespace vp {
 // the user drags into a new order; the rubrics whose parent is missing below them, in the same
 // scrolling list but fixed; and the button of a new rubric. Each row opens the rubric dialog, adds
 // a sub-folder or deletes.
+//
+// Only the rows in view and a screenful around them are made, as the list scrolls; the others are
+// measured on samples and kept as blank space of their size. After a change of the board, only
+// the rows whose rubric, counts or picture changed are made again.
 class LegalRubricsTab : public LegalBoardPage
 {
     Q_OBJECT
@@ -46,11 +55,57 @@ class LegalRubricsTab : public LegalBoardPage
     // the row under the drop (-1 for none) and where the list marks it.
     static int dropTarget(int row, DropPlace place, int from, int count);
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
-    QWidget *rubricRow(const LegalBoardIndex &index, const LegalRubric &rubric, bool subFolder,
-                       QWidget *parent);
+    // One rubric's row as drawn.
+    struct Row
+    {
+        LegalRubric rubric;
+        bool subFolder = false;
+        QString subtitle;
+        std::optional<QString> imagePath;
+        QSize size;
+
+        bool sameLook(const Row &other) const;
+    };
+    // One entry of the list: a home rubric with its sub-folders, or the strays (no key).
+    struct Entry
+    {
+        QString key;
+        QList<Row> rows;
+        QSize size;
+        // Made once the entry comes near the view; its rows are blank space until they do.
+        QPointer<QWidget> widget;
+        QBoxLayout *rowsLayout = nullptr;
+        std::vector<QPointer<QWidget>> made;
+    };
+
+    QList<Entry> entriesOf(const LegalBoardConfig &board);
+    QWidget *rubricRow(const Row &row, QWidget *parent);
+    // The size of a row or an entry, measured on a sample of its kind.
+    QSize rowSize(const Row &row);
+    QSize entrySize(const Entry &entry);
+    // Puts every entry in the list again, none of them made.
+    void rebuildEntries(QList<Entry> entries);
+    // Brings entry `index` to `updated`, of the same key: only the rows that changed are made
+    // again; false when its rows changed in number or size, the entry then to be made anew.
+    bool updateEntry(int index, Entry &updated);
+    void makeEntry(int index);
+    void makeRow(Entry &entry, int row);
+    // Makes the rows in view, and when `wholeBand` those of a screenful around them; these
+    // otherwise a turn of the event loop later.
+    void fill(bool wholeBand = false);
 
     QListWidget *m_list = nullptr;
+    QList<Entry> m_entries;
+    // The samples rows and entries are measured on, hidden: a home rubric, a sub-folder, a stray,
+    // a home entry and the strays.
+    QWidget *m_samples = nullptr;
+    QWidget *m_sampleRows[3] = {};
+    QWidget *m_sampleEntries[2] = {};
+    QTimer *m_band = nullptr;
 };
 
 } // namespace vp
