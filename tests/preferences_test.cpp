@@ -150,6 +150,8 @@ class CopySaving
         sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr);
+        // As the store's own: its commit waits for this copy's reads too.
+        sqlite3_busy_timeout(m_db, 10000);
         m_locked = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~CopySaving()
