@@ -1,16 +1,25 @@
-// Opening the programmes tab on a large store, at 250 and then 4,000 programmes of 20 photos each
-// (real JPEG files of varied sizes and colours in the media folder, so the thumbnails decode
-// pictures), the store being a real preferences database on disk. The reference is the read the
-// tab makes, LocalStore::loadPlaylistsInBackground of the same store awaited, taken the same way
-// in the same run: alternated with the openings, each side warm (a read just after the store was
-// written is several times slower than a later one), the best of each kept. The ratio is what
-// sorting and the cards cost over reading the programmes. Then the list is scrolled page by page
-// to its end, each step timed from before the scroll bar moves (the lazy column makes and deletes
-// the cards inside that call) to its frame drawn, alternated with the same frame redrawn with
-// nothing moved: the longest step says whether anything grows with the list. Prints the times,
-// the ratios and the cards that exist.
+// Opening the programmes tab on a large store, at 250, 1,000, 4,000 and 16,000 programmes of 20
+// photos each (real JPEG files of varied sizes and colours in the media folder, so the thumbnails
+// decode pictures), the store being a real preferences database on disk. The reference is the
+// read the tab makes, LocalStore::loadPlaylistsInBackground of the same store awaited, taken the
+// same way in the same run: alternated with the openings, each side warm (a read just after the
+// store was written is several times slower than a later one), the best of each kept. Before each
+// timed span everything the last one left is done: objects deleted a turn later, the rows made
+// around the view a turn later, the thumbnails decoding on the picture reader's own thread and
+// their arrival. The ratio is what sorting and the cards cost over reading the programmes. Each
+// opening also gives the longest pause of the event loop (a 5 ms timer) from the click, the
+// peak of the process's memory while it opens and what stays resident once it has, against the
+// size of the stored text. Then the list is scrolled page by page to its end, each step timed
+// from before the scroll bar moves (the lazy column makes and deletes the cards inside that call)
+// to its frame drawn, alternated with the same frame redrawn with nothing moved: the longest step
+// says whether anything grows with the list. Last, a programme holding a legal board of 10,000
+// documents is saved into the store, the longest pause of the event loop meanwhile against the
+// same store's read. Prints the times, the ratios, the memory and the cards that exist.
 #include "app_services.h"
+#include "large_legal_board.h"
+#include "loop_pause.h"
 #include "offscreen.h"
+#include "process_memory.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
@@ -30,6 +39,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThreadPool>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +70,13 @@ QStringList writePhotos(const QString &folder)
         paths << path;
     }
     return paths;
+}
+
+// Bytes the allocator has handed out and not had back.
+qint64 inUseBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 double msSince(const QElapsedTimer &timer)
@@ -98,11 +116,16 @@ int run(int count)
     // next opening: both free the last list before they are timed, and read into the memory
     // it leaves.
     QList<vp::SavedPlaylist> kept;
-    // What the last opening or read left for later (an object deleted a turn later, work on
-    // a worker) is done before the next is timed.
+    // What the last opening or read left for later (an object deleted a turn later, the rows
+    // around the view made a turn later, thumbnails on the picture reader's own thread and
+    // their arrival, work on the shared pool) is done before the next is timed.
     const auto settle = [] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThreadPool::globalInstance()->waitForDone();
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QThreadPool::globalInstance()->waitForDone();
+            vp::PictureReader::shared().waitForWorker();
+        }
     };
     const auto readStore = [&] {
         kept = {};
@@ -113,6 +136,8 @@ int run(int count)
         return msSince(timer);
     };
     vp::ProgrammesTab *tab = nullptr;
+    // Of the last opening: the longest pause of the event loop.
+    double openingPause = 0;
     const auto openTab = [&] {
         if (tab) {
             stack->pop();
@@ -121,6 +146,8 @@ int run(int count)
         }
         vp::PictureReader::shared().clear();
         settle();
+        vp::bench::LoopPause pause;
+        pause.start();
         QElapsedTimer timer;
         timer.start();
         tab = new vp::ProgrammesTab(*services, dialogs);
@@ -132,18 +159,35 @@ int run(int count)
         if (tab->isLoading()) shownLoop.exec();
         // The first screenful drawn, as the user sees it.
         shown.window.repaint();
-        return msSince(timer);
+        const double ms = msSince(timer);
+        openingPause = pause.stop();
+        return ms;
     };
+    // Memory of the first opening, before anything was read: its peak over the memory resident
+    // before (memory given back stays with the process and would hide the next peaks), and what
+    // the tab holds once settled, in bytes allocated (its thumbnails included).
+    const qint64 residentBefore = vp::bench::procStatusKiB("VmRSS:");
+    const qint64 inUseBefore = inUseBytes();
+    vp::bench::resetPeakRss();
+    openTab();
+    settle();
+    const qint64 peakOpening = vp::bench::procStatusKiB("VmHWM:") - residentBefore;
+    const qint64 held = (inUseBytes() - inUseBefore) / 1024;
     // Both warm before either is timed.
     readStore();
     openTab();
     // More rounds where a round is short: the machine's noise weighs more on a short time.
-    const int rounds = count <= 1000 ? 15 : 5;
-    double storeMs = 1e300, tabMs = 1e300;
+    const int rounds = count <= 1000 ? 15 : count <= 4000 ? 5 : 3;
+    double storeMs = 1e300, tabMs = 1e300, longestPause = 0;
     for (int round = 0; round < rounds; ++round) {
         storeMs = std::min(storeMs, readStore());
         tabMs = std::min(tabMs, openTab());
+        longestPause = std::max(longestPause, openingPause);
     }
+    const qint64 storedBytes = services->preferences->getString(vp::LocalStore::playlistsKey)
+                                   .value_or(QString())
+                                   .toUtf8()
+                                   .size();
     const qsizetype cardsAtFirst = tab->findChildren<vp::ProgrammeCard *>().size();
 
     const qsizetype read = kept.size();
@@ -167,6 +211,12 @@ int run(int count)
     std::printf("  the tab's read of the store:  %8.1f ms\n", storeMs);
     std::printf("  programmes tab, first frame:  %8.1f ms  (x%.2f the read)\n", tabMs,
                 tabMs / storeMs);
+    std::printf("  opening: longest pause of the event loop %.1f ms; against the store's text "
+                "of %.1f MB, the first opening's peak +%.1f MiB (x%.1f), held by the tab after "
+                "it %.1f MiB (x%.1f)\n",
+                longestPause, storedBytes / 1e6, peakOpening / 1024.0,
+                peakOpening * 1024.0 / double(storedBytes), held / 1024.0,
+                held * 1024.0 / double(storedBytes));
     std::printf("  scrolled over %d pages, scroll to frame: median %.2f ms, longest %.2f ms\n",
                 pages, frames[frames.size() / 2], frames.back());
     std::printf("  the same frame redrawn in place:          median %.2f ms, longest %.2f ms"
@@ -178,7 +228,32 @@ int run(int count)
                 static_cast<long long>(cardsAtFirst), static_cast<long long>(cardsAtEnd));
     stack->pop();
     delete tab;
-    vp::PictureReader::shared().waitForWorker();
+    kept = {};
+    settle();
+
+    // A legal board of 10,000 documents saved from the editor: the store rewrites the whole list.
+    vp::SavedPlaylist board;
+    board.localId = QStringLiteral("programme-0");
+    board.name = QStringLiteral("Panneau légal");
+    board.updatedAt = now;
+    board.items.append(
+        vp::bench::largeLegalBoard(10'000).toItem(QStringLiteral("board"), QStringLiteral("KEY")));
+    double savePause = 0, saveMs = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        settle();
+        vp::bench::LoopPause pause;
+        pause.start();
+        QElapsedTimer timer;
+        timer.start();
+        vp::test::awaitTask(services->store.upsertPlaylist(board));
+        saveMs = std::min(saveMs, msSince(timer));
+        savePause = std::max(savePause, pause.stop());
+        storeMs = std::min(storeMs, readStore());
+    }
+    std::printf("  a legal board of 10,000 documents saved into it: %.1f ms, longest pause of the "
+                "event loop %.1f ms (the read of the store %.1f ms)\n",
+                saveMs, savePause, storeMs);
+    kept = {};
     return 0;
 }
 
@@ -189,7 +264,7 @@ int main(int argc, char **argv)
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     // A size given on the command line runs that size alone (for a profiler).
-    QList<int> counts = {250, 4000};
+    QList<int> counts = {250, 1000, 4000, 16000};
     if (argc > 1) counts = {QString::fromLocal8Bit(argv[1]).toInt()};
     for (const int count : counts) {
         if (count <= 0 || run(count)) return 1;

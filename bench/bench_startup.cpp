@@ -1,11 +1,12 @@
 // Start-up of the real program (the host and its application library, unchanged) to its first
 // shown frame, and its memory then, against a reference window that draws a text and a button
 // (bench_startup_reference), in the same run; then whether the window answers once it is shown.
-// The program starts on a store of 250 and then 4,000 programmes of 12 items, in a fresh home
-// folder with no stored player, so nothing goes to the network (run it under `unshare -rn` all
+// The program starts on a store of 1,000, 4,000 and then 16,000 programmes of 12 items, in a fresh
+// home folder with no stored player, so nothing goes to the network (run it under `unshare -rn` all
 // the same). A probe loaded with LD_PRELOAD into both programs prints the first frame and the
 // proportional set size (PSS) then, and, after watching the event loop for a while, when it
-// first answered after the first frame and its longest pause. The times to the first frame are
+// first answered after the first frame, its longest pause and its peak memory (the start's check
+// of the store, which reads every list, included). The times to the first frame are
 // measured from the start of the process to the probe's line, alternating the two programs.
 // Prints the medians, the ratios and the shared libraries each program had loaded.
 //
@@ -44,7 +45,7 @@ struct Size
     // stored data takes to be read, with room.
     int watchMs;
 };
-constexpr Size kSizes[] = {{250, 1000}, {4000, 4000}};
+constexpr Size kSizes[] = {{1000, 2000}, {4000, 4000}, {16000, 8000}};
 
 // Writes the programmes where the program will read them: the same application names give the
 // same data folder.
@@ -54,7 +55,8 @@ int fillStore(int count)
     QCoreApplication::setOrganizationName(QStringLiteral("Vitrel"));
     vp::SqlitePreferences preferences(vp::SqlitePreferences::defaultPath());
     vp::SystemClock clock;
-    vp::LocalStore store(preferences, vp::ApiKeys{}, clock);
+    const vp::ApiKeys keys; // the store keeps a reference to it
+    vp::LocalStore store(preferences, keys, clock);
     QList<vp::SavedPlaylist> programmes;
     for (int p = 0; p < count; ++p) {
         vp::SavedPlaylist programme;
@@ -89,6 +91,7 @@ struct Sample
     int libraries = 0;
     double firstAnswerMs = 0; // after the first frame
     double longestPauseMs = 0;
+    long peakKb = 0;
     bool ok = false;
 };
 
@@ -138,11 +141,12 @@ Sample measure(const QString &program, const QProcessEnvironment &environment)
     child.waitForFinished(10000);
     const QList<QByteArray> parts = ready.split(' ');
     const QList<QByteArray> answers = free.split(' ');
-    if (parts.size() == 3 && parts[0] == "ready" && answers.size() == 3 && answers[0] == "free") {
+    if (parts.size() == 3 && parts[0] == "ready" && answers.size() == 4 && answers[0] == "free") {
         sample.pssKb = parts[1].toLong();
         sample.privateKb = parts[2].toLong();
         sample.firstAnswerMs = answers[1].toDouble();
         sample.longestPauseMs = answers[2].toDouble();
+        sample.peakKb = answers[3].toLong();
         sample.ok = sample.pssKb > 0 && sample.privateKb > 0;
     }
     return sample;
@@ -158,7 +162,7 @@ double median(std::vector<double> values)
 // Medians of the runs of one program.
 struct Medians
 {
-    std::vector<double> ms, pssKb, privateKb, firstAnswerMs, longestPauseMs;
+    std::vector<double> ms, pssKb, privateKb, firstAnswerMs, longestPauseMs, peakKb;
     int libraries = 0;
 
     void add(const Sample &sample)
@@ -168,6 +172,7 @@ struct Medians
         privateKb.push_back(double(sample.privateKb));
         firstAnswerMs.push_back(sample.firstAnswerMs);
         longestPauseMs.push_back(sample.longestPauseMs);
+        peakKb.push_back(double(sample.peakKb));
         libraries = std::max(libraries, sample.libraries);
     }
 };
@@ -188,7 +193,9 @@ int runSize(const Size &size, QProcessEnvironment environment)
     const QString program = QStringLiteral(VP_STARTUP_PROGRAM);
     const QString reference = QStringLiteral(VP_STARTUP_REFERENCE);
     Medians ours, minimal;
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    // Fewer runs where one is long.
+    const int runs = size.programmes > 4000 ? 5 : kRuns;
+    for (int run = 0; run < kWarmUp + runs; ++run) {
         const Sample our = measure(program, environment);
         const Sample their = measure(reference, environment);
         if (!our.ok || !their.ok) {
@@ -202,7 +209,7 @@ int runSize(const Size &size, QProcessEnvironment environment)
     }
 
     std::printf("%d programmes of %d items stored, offscreen, median of %d runs\n", size.programmes,
-                kItems, kRuns);
+                kItems, runs);
     std::printf("  to the first frame   : Vitrel Pannex %7.1f ms, text and button %7.1f ms, "
                 "ratio %.2f\n",
                 median(ours.ms), median(minimal.ms), median(ours.ms) / median(minimal.ms));
@@ -218,6 +225,10 @@ int runSize(const Size &size, QProcessEnvironment environment)
                 "text and button PSS %6.1f MiB (private %5.1f MiB), ratio %.2f PSS, %.2f "
                 "private\n",
                 pss, own, referencePss, referenceOwn, pss / referencePss, own / referenceOwn);
+    std::printf("  peak memory to the end of the watch: Vitrel Pannex %6.1f MiB, text and button "
+                "%6.1f MiB, ratio %.2f\n",
+                median(ours.peakKb) / 1024, median(minimal.peakKb) / 1024,
+                median(ours.peakKb) / median(minimal.peakKb));
     std::printf("  shared libraries: Vitrel Pannex %d, text and button %d\n", ours.libraries,
                 minimal.libraries);
     return 0;

@@ -1,5 +1,7 @@
 #include "utils/json_fields.h"
 
+#include "utils/json_elements.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -111,6 +113,33 @@ TEST(JsonFields, ListWatchStopsTheParseAtTheElementItRefuses)
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(json::parse(R"({"files":[1,2,3]})", limits));
     EXPECT_TRUE(json::parse(R"([[1,2,3]])", limits));
+}
+
+// A long list read one element at a time: each element of the top-level array, plain or
+// container, reaches the sink whole and is not kept; nothing deeper is handed over.
+TEST(JsonFields, ElementSinkTakesEachTopLevelElementWholeAndKeepsNone)
+{
+    std::vector<std::string> seen;
+    bool refuse = false;
+    const json::ElementSink sink = [&](Json &element) {
+        seen.push_back(element.dump());
+        return !(refuse && element.is_string());
+    };
+    const auto parsed = json::parseElements(R"([{"a":[1,{"b":2}]},7,"x",[[3]],null])", sink);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->dump(), "[]");
+    const std::vector<std::string> expected = {R"({"a":[1,{"b":2}]})", "7", R"("x")", "[[3]]",
+                                               "null"};
+    EXPECT_EQ(seen, expected);
+
+    // Not a list: the sink is not called and the document is whole.
+    seen.clear();
+    EXPECT_EQ(json::parseElements(R"({"a":[1]})", sink)->dump(), R"({"a":[1]})");
+    EXPECT_TRUE(seen.empty());
+    // Refused, or broken after some elements: no document.
+    refuse = true;
+    EXPECT_FALSE(json::parseElements(R"([1,"x",2])", sink));
+    EXPECT_FALSE(json::parseElements(R"([{"a":1},{"b":)", sink));
 }
 
 // Objects with many keys cost time in proportion to their keys, when parsed and when written

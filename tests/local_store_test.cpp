@@ -394,7 +394,9 @@ TEST_F(LocalStoreOnDiskTest, ListsSurviveARestart)
               QList<DeviceSchedule>{schedule(QStringLiteral("a"), {QStringLiteral("p")})});
 }
 
-// The players tab checks every player at once and each answer writes the list.
+// The players tab checks every player at once and each answer writes the list. The programmes
+// are changed on the store's worker thread: there too, changes started together are all kept,
+// in the order they were started, and a read started after them sees them.
 TEST_F(LocalStoreOnDiskTest, FiftyUpsertsStartedAtOnceLoseNone)
 {
     SqlitePreferences preferences(path());
@@ -404,10 +406,20 @@ TEST_F(LocalStoreOnDiskTest, FiftyUpsertsStartedAtOnceLoseNone)
     for (int i = 0; i < 50; ++i) {
         expected.append(QStringLiteral("d%1").arg(i));
         running.push_back(store.upsertDevice(device(expected.last())));
+        running.push_back(store.upsertPlaylist(playlist(expected.last(), QStringLiteral("A"))));
+        running.push_back(store.upsertPlaylist(playlist(expected.last(), QStringLiteral("B"))));
+        if (i % 10 == 9) running.push_back(store.removePlaylist(expected.last()));
     }
+    QCoro::Task<QList<SavedPlaylist>> readAfter = store.loadPlaylistsInBackground();
     for (auto &task : running)
         awaitTask(std::move(task));
     EXPECT_EQ(fieldOf(awaitTask(store.loadDevices()), &Device::id), expected);
+    QStringList kept = expected;
+    kept.removeIf([](const QString &id) { return id.endsWith(QLatin1Char('9')); });
+    const QList<SavedPlaylist> programmes = awaitTask(std::move(readAfter));
+    EXPECT_EQ(fieldOf(programmes, &SavedPlaylist::localId), kept);
+    EXPECT_EQ(fieldOf(programmes, &SavedPlaylist::name),
+              QStringList(kept.size(), QStringLiteral("B")));
 }
 
 // A real process killed in the middle of its writes, as by a crash or a power cut.

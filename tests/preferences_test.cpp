@@ -14,6 +14,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace vp {
@@ -134,6 +137,99 @@ TEST_F(SqlitePreferencesTest, UpdatesFromTwoConnectionsNeverOverwriteEachOther)
     const QString value = SqlitePreferences(path()).getString(key).value();
     EXPECT_EQ(value.count(QLatin1Char('a')), perWriter);
     EXPECT_EQ(value.count(QLatin1Char('b')), perWriter);
+}
+
+// Another running copy of the program, in the middle of a save: it holds the store's write lock,
+// on a file it may just have made, until it lets go.
+class CopySaving
+{
+  public:
+    explicit CopySaving(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr);
+        // As the store's own: its commit waits for this copy's reads too.
+        sqlite3_busy_timeout(m_db, 10000);
+        m_locked = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~CopySaving()
+    {
+        if (m_release.joinable()) m_release.join();
+        sqlite3_close(m_db);
+    }
+    bool locked() const { return m_locked; }
+    // Its save takes that long from now, on a thread of its own.
+    void finishAfter(std::chrono::milliseconds saving)
+    {
+        m_release = std::thread([this, saving] {
+            std::this_thread::sleep_for(saving);
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    }
+
+  private:
+    sqlite3 *m_db = nullptr;
+    bool m_locked = false;
+    std::thread m_release;
+};
+
+// Whatever this copy does while the other saves waits for it, well inside the time limit,
+// instead of failing at once: setting up a new file (switching it to the write-ahead log
+// answers "busy" without waiting) and every kind of write.
+TEST_F(SqlitePreferencesTest, EveryStepWaitsForAnotherCopysSave)
+{
+    const QString key = QStringLiteral("k");
+    const struct
+    {
+        const char *step;
+        bool newFile;
+        std::function<void(SqlitePreferences &)> write;
+    } cases[] = {
+        {"set-up of a new file", true,
+         [&](SqlitePreferences &store) { store.setString(key, QStringLiteral("v")); }},
+        {"text", false,
+         [&](SqlitePreferences &store) { store.setString(key, QStringLiteral("v")); }},
+        {"list", false,
+         [&](SqlitePreferences &store) { store.setStringList(key, {QStringLiteral("v")}); }},
+        {"removal", false, [&](SqlitePreferences &store) { store.remove(key); }},
+        {"change", false,
+         [&](SqlitePreferences &store) {
+             store.update(key, [](const auto &) { return QStringLiteral("v"); });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        const QString file =
+            dir.filePath(QStringLiteral("%1/preferences.sqlite").arg(QString::fromUtf8(c.step)));
+        std::optional<SqlitePreferences> store;
+        if (!c.newFile) store.emplace(file);
+        CopySaving other(file);
+        ASSERT_TRUE(other.locked());
+        other.finishAfter(std::chrono::milliseconds(150));
+        try {
+            if (!store) store.emplace(file);
+            c.write(*store);
+        } catch (const PreferencesError &error) {
+            ADD_FAILURE() << error.message().toStdString();
+        }
+    }
+}
+
+// The wait has its limit: a save that never ends fails this copy's set-up, in French.
+TEST_F(SqlitePreferencesTest, AnotherCopysEndlessSaveFailsTheSetUpAfterTheTimeLimit)
+{
+    CopySaving other(path());
+    ASSERT_TRUE(other.locked());
+    try {
+        SqlitePreferences store(path(), 100);
+        ADD_FAILURE() << "the set-up did not wait for the lock";
+    } catch (const PreferencesError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral(
+            "la base est occupée par une autre copie du programme (erreur SQLite 5")))
+            << error.what();
+    }
 }
 
 // A file named like the store but that is not a database is not ours: it keeps its bytes and

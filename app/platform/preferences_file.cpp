@@ -48,6 +48,11 @@ std::optional<QString> PreferencesFile::getString(const QString &key)
     return database().getString(key);
 }
 
+std::optional<QByteArray> PreferencesFile::getUtf8(const QString &key)
+{
+    return database().getUtf8(key);
+}
+
 void PreferencesFile::setString(const QString &key, const QString &value)
 {
     database().setString(key, value);
@@ -71,6 +76,11 @@ void PreferencesFile::remove(const QString &key)
 bool PreferencesFile::update(const QString &key, const Change &change)
 {
     return database().update(key, change);
+}
+
+SqlitePreferences::Opener PreferencesFile::openerForWorker() const
+{
+    return m_database ? m_database->openerForWorker() : SqlitePreferences::Opener();
 }
 
 } // namespace vp

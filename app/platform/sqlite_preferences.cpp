@@ -7,9 +7,13 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <type_traits>
 
 namespace vp {
 
@@ -37,10 +41,10 @@ class Statement
                                    static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
                                    SQLITE_UTF8);
     }
-    QString columnText(int column) const
+    QByteArray columnUtf8(int column) const
     {
         const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+        return QByteArray(data, sqlite3_column_bytes(m_statement, column));
     }
 
   private:
@@ -105,6 +109,15 @@ PreferencesError readOnlyError(const QString &path)
         PreferencesError::Problem::ReadOnly);
 }
 
+QByteArray sqliteFileName(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8(); // SQLite's Windows layer takes UTF-8 names
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
 const QString journalSuffixes[] = {QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 } // namespace
@@ -120,6 +133,43 @@ PreferencesError SqlitePreferences::errorFor(int code, int systemError)
         QStringLiteral("Impossible de lire ou d'enregistrer les préférences : %1 (%2).")
             .arg(failure.reason, codes),
         failure.problem);
+}
+
+// SQLite waits on another connection's lock (busy time-out) only where it can do so safely; some
+// steps outside a transaction answer "busy" at once instead. Such a step is tried again, a few
+// milliseconds apart, within the same time limit.
+void SqlitePreferences::execWaiting(const char *sql)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) return;
+        if ((code & 0xff) != SQLITE_BUSY || waited.elapsed() >= m_busyTimeoutMs) fail(code);
+        QThread::msleep(2);
+    }
+}
+
+// One write: the write lock is taken first (waiting for another copy of the program to let it
+// go), so that nothing comes between what `body` reads and what it writes, and everything
+// `body` wrote is committed together or not at all.
+template <typename Body> auto SqlitePreferences::inWriteTransaction(Body body)
+{
+    execWaiting("BEGIN IMMEDIATE");
+    try {
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            exec("COMMIT");
+        } else {
+            auto result = body();
+            exec("COMMIT");
+            return result;
+        }
+    } catch (...) {
+        // Fails harmlessly when COMMIT itself already ended the transaction.
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs) : m_path(path)
@@ -159,13 +209,41 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs) : m
     }
 }
 
+SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs, SetUpAlready)
+    : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
+{
+    const QByteArray fileName = sqliteFileName(m_path);
+    const int code = sqlite3_open_v2(fileName.constData(), &m_db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw errorFor(code, systemError);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    // Not kept in the file: each connection commits as surely as the first.
+    try {
+        exec("PRAGMA synchronous=FULL");
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqlitePreferences::Opener SqlitePreferences::openerForWorker() const
+{
+    if (m_readOnly) return {};
+    return [path = m_path, busyTimeoutMs = m_busyTimeoutMs] {
+        return std::make_unique<SqlitePreferences>(path, busyTimeoutMs, SetUpAlready{});
+    };
+}
+
 void SqlitePreferences::open(int busyTimeoutMs)
 {
-#ifdef Q_OS_WIN
-    const QByteArray fileName = m_path.toUtf8(); // SQLite's Windows layer takes UTF-8 names
-#else
-    const QByteArray fileName = QFile::encodeName(m_path);
-#endif
+    const QByteArray fileName = sqliteFileName(m_path);
     if (m_readOnly) {
         for (const QString &suffix : journalSuffixes) {
             if (!QFileInfo::exists(m_path + suffix)) m_journalsMadeHere.append(m_path + suffix);
@@ -176,11 +254,12 @@ void SqlitePreferences::open(int busyTimeoutMs)
     const int code = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
     if (code != SQLITE_OK) fail(code);
     sqlite3_extended_result_codes(m_db, 1);
+    m_busyTimeoutMs = busyTimeoutMs;
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     // Reading the schema is what tells a database from any other file; nothing is changed
     // before that, the file's permissions included.
     try {
-        exec("SELECT count(*) FROM sqlite_schema");
+        execWaiting("SELECT count(*) FROM sqlite_schema");
         if (sqlite3_db_readonly(m_db, "main") == 1) m_readOnly = true;
         // Read what can be read; every write then fails and says why.
         if (m_readOnly) exec("SELECT count(*) FROM preferences");
@@ -192,10 +271,14 @@ void SqlitePreferences::open(int busyTimeoutMs)
     }
     if (m_readOnly) return;
     keepToOwner();
-    exec("PRAGMA journal_mode=WAL");
+    // Switching a new file to the write-ahead log fails at once, without waiting, while another
+    // copy of the program holds its lock (making the same switch, or its first table).
+    execWaiting("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
-    exec("CREATE TABLE IF NOT EXISTS preferences ("
-         "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value TEXT NOT NULL)");
+    inWriteTransaction([this] {
+        exec("CREATE TABLE IF NOT EXISTS preferences ("
+             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value TEXT NOT NULL)");
+    });
 }
 
 // Only group and others lose their rights: a file its owner made read-only stays so.
@@ -262,7 +345,7 @@ std::optional<PreferencesError> SqlitePreferences::checkIntegrity()
     int code = statement.prepareCode();
     if (code == SQLITE_OK) code = sqlite3_step(statement.get());
     if (code == SQLITE_ROW) {
-        if (statement.columnText(0) == QLatin1String("ok")) return std::nullopt;
+        if (statement.columnUtf8(0) == "ok") return std::nullopt;
         return errorFor(SQLITE_CORRUPT, 0);
     }
     if (code == SQLITE_DONE) return std::nullopt;
@@ -322,7 +405,7 @@ std::optional<SqlitePreferences::Row> SqlitePreferences::read(const QString &key
     const auto kind = sqlite3_column_int(statement.get(), 0) == static_cast<int>(Kind::List)
                           ? Kind::List
                           : Kind::Text;
-    return Row{kind, statement.columnText(1)};
+    return Row{kind, statement.columnUtf8(1)};
 }
 
 void SqlitePreferences::write(const QString &key, Kind kind, const QString &value)
@@ -340,6 +423,13 @@ void SqlitePreferences::write(const QString &key, Kind kind, const QString &valu
 
 std::optional<QString> SqlitePreferences::getString(const QString &key)
 {
+    const auto row = read(key);
+    if (!row || row->kind != Kind::Text) return std::nullopt;
+    return QString::fromUtf8(row->value);
+}
+
+std::optional<QByteArray> SqlitePreferences::getUtf8(const QString &key)
+{
     auto row = read(key);
     if (!row || row->kind != Kind::Text) return std::nullopt;
     return std::move(row->value);
@@ -347,14 +437,14 @@ std::optional<QString> SqlitePreferences::getString(const QString &key)
 
 void SqlitePreferences::setString(const QString &key, const QString &value)
 {
-    write(key, Kind::Text, value);
+    inWriteTransaction([&] { write(key, Kind::Text, value); });
 }
 
 std::optional<QStringList> SqlitePreferences::getStringList(const QString &key)
 {
     const auto row = read(key);
     if (!row || row->kind != Kind::List) return std::nullopt;
-    const auto parsed = json::parse(row->value.toUtf8());
+    const auto parsed = json::parse(row->value);
     if (!parsed || !parsed->is_array()) {
         throw PreferencesError(
             QStringLiteral("La liste enregistrée sous « %1 » est illisible.").arg(key));
@@ -372,38 +462,36 @@ std::optional<QStringList> SqlitePreferences::getStringList(const QString &key)
 
 void SqlitePreferences::setStringList(const QString &key, const QStringList &value)
 {
-    write(key, Kind::List, listToText(value));
+    const QString text = listToText(value);
+    inWriteTransaction([&] { write(key, Kind::List, text); });
 }
 
 void SqlitePreferences::remove(const QString &key)
 {
-    Statement statement(m_db, "DELETE FROM preferences WHERE key = ?1");
-    if (statement.prepareCode() != SQLITE_OK) fail(statement.prepareCode());
-    int code = statement.bindText(1, key);
-    if (code == SQLITE_OK) code = sqlite3_step(statement.get());
-    if (code != SQLITE_DONE) fail(code);
+    inWriteTransaction([&] {
+        Statement statement(m_db, "DELETE FROM preferences WHERE key = ?1");
+        if (statement.prepareCode() != SQLITE_OK) fail(statement.prepareCode());
+        int code = statement.bindText(1, key);
+        if (code == SQLITE_OK) code = sqlite3_step(statement.get());
+        if (code != SQLITE_DONE) fail(code);
+    });
 }
 
 bool SqlitePreferences::update(const QString &key, const Change &change)
 {
-    // IMMEDIATE takes the write lock before the read, so no other connection can write between
-    // our read and our write; a second writer waits on the busy time-out.
-    exec("BEGIN IMMEDIATE");
-    try {
+    // The write lock is taken before the read, so no other connection can write between our
+    // read and our write.
+    return inWriteTransaction([&] {
         const auto row = read(key);
         if (row && row->kind != Kind::Text) {
             throw PreferencesError(
                 QStringLiteral("La préférence « %1 » ne contient pas un texte.").arg(key));
         }
-        const auto next = change(row ? std::optional<QString>(row->value) : std::nullopt);
+        const auto next =
+            change(row ? std::optional<QString>(QString::fromUtf8(row->value)) : std::nullopt);
         if (next) write(key, Kind::Text, *next);
-        exec("COMMIT");
         return next.has_value();
-    } catch (...) {
-        // Fails harmlessly when COMMIT itself already ended the transaction.
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    });
 }
 
 } // namespace vp

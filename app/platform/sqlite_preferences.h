@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 struct sqlite3;
 
 namespace vp {
@@ -28,6 +31,12 @@ class SqlitePreferences final : public Preferences
     // the file or the folder is read-only) or the file is not a database (Damaged). A read-only
     // database that can be read opens for reading: see isReadOnly().
     explicit SqlitePreferences(const QString &path, int busyTimeoutMs = 10000);
+    // Another connection to a database that one of the above set up and still holds open:
+    // nothing is made or changed, the file is only opened.
+    struct SetUpAlready
+    {
+    };
+    SqlitePreferences(const QString &path, int busyTimeoutMs, SetUpAlready);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences &) = delete;
     SqlitePreferences &operator=(const SqlitePreferences &) = delete;
@@ -55,23 +64,32 @@ class SqlitePreferences final : public Preferences
     static QString setAsideFile(const QString &path, const QDateTime &when);
 
     std::optional<QString> getString(const QString &key) override;
+    // The text in UTF-8, as stored: a long value is not held twice over while it is parsed.
+    std::optional<QByteArray> getUtf8(const QString &key);
     void setString(const QString &key, const QString &value) override;
     std::optional<QStringList> getStringList(const QString &key) override;
     void setStringList(const QString &key, const QStringList &value) override;
     void remove(const QString &key) override;
     bool update(const QString &key, const Change &change) override;
+    // Opens another connection to the same database (SetUpAlready), for the thread that calls
+    // it and only that one: a worker reads or writes a long value through it while the thread of
+    // this one goes on. It holds nothing of this object. None when the store is read-only.
+    using Opener = std::function<std::unique_ptr<SqlitePreferences>()>;
+    Opener openerForWorker() const;
 
   private:
     enum class Kind { Text = 0, List = 1 };
     struct Row
     {
         Kind kind;
-        QString value;
+        QByteArray value; // UTF-8
     };
 
     std::optional<Row> read(const QString &key);
     void write(const QString &key, Kind kind, const QString &value);
     void exec(const char *sql);
+    void execWaiting(const char *sql);
+    template <typename Body> auto inWriteTransaction(Body body);
     [[noreturn]] void fail(int code) const;
     void open(int busyTimeoutMs);
     void keepToOwner() const;
@@ -83,6 +101,7 @@ class SqlitePreferences final : public Preferences
     // The journal files that were not there before a read-only open: SQLite makes them then.
     QStringList m_journalsMadeHere;
     sqlite3 *m_db = nullptr;
+    int m_busyTimeoutMs = 10000;
 };
 
 } // namespace vp

@@ -1,5 +1,7 @@
 #include "utils/json_fields.h"
 
+#include "utils/json_elements.h"
+
 #include <memory>
 #include <vector>
 
@@ -122,7 +124,9 @@ class DocumentBuilder
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit DocumentBuilder(const ParseLimits &limits) : m_limits(limits) {}
+    explicit DocumentBuilder(const ParseLimits &limits, const ElementSink *sink = nullptr)
+        : m_limits(limits), m_sink(sink)
+    {}
 
     Json &result() { return m_root; }
 
@@ -199,6 +203,11 @@ class DocumentBuilder
                 return nullptr;
             }
             array.push_back(std::move(value));
+            // A plain value is whole already (and only checked for null by the caller once
+            // handed over); a container is handed over once closed.
+            if (sinksElements() && !array.back().is_structured()) {
+                return handOver() ? &m_root : nullptr;
+            }
             return &array.back();
         }
         *m_slot = std::move(value);
@@ -219,10 +228,28 @@ class DocumentBuilder
     bool close()
     {
         m_stack.pop_back();
-        return true;
+        return !sinksElements() || handOver();
+    }
+
+    // Whether the elements of the top-level array go to the sink as they are whole (true when
+    // the parser stands right inside it).
+    bool sinksElements() const
+    {
+        return m_sink && m_stack.size() == 1 && m_stack.front().value->is_array();
+    }
+
+    // Gives the sink the top-level array's last element, which is whole, and drops it.
+    bool handOver()
+    {
+        Json::array_t &array = m_root.get_ref<Json::array_t &>();
+        const bool go = (*m_sink)(array.back());
+        array.pop_back();
+        return go;
     }
 
     const ParseLimits &m_limits;
+    // Takes the elements of a top-level array as they are whole; none keeps them.
+    const ElementSink *m_sink;
     Json m_root;
     std::vector<Frame> m_stack;
     Json *m_slot = nullptr;
@@ -231,13 +258,27 @@ class DocumentBuilder
 
 } // namespace
 
-std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits)
+namespace {
+
+std::optional<Json> build(QByteArrayView bytes, const ParseLimits &limits, const ElementSink *sink)
 {
-    DocumentBuilder builder(limits);
+    DocumentBuilder builder(limits, sink);
     const char *begin = bytes.data();
     const char *end = begin + bytes.size();
     if (!Json::sax_parse(begin, end, &builder)) return std::nullopt;
     return std::move(builder.result());
+}
+
+} // namespace
+
+std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits)
+{
+    return build(bytes, limits, nullptr);
+}
+
+std::optional<Json> parseElements(QByteArrayView bytes, const ElementSink &sink, int maxDepth)
+{
+    return build(bytes, ParseLimits{.maxDepth = maxDepth}, &sink);
 }
 
 } // namespace json

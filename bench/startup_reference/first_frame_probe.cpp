@@ -2,9 +2,10 @@
 // unchanged: once the first window the program shows has painted its first frame, prints
 // "ready <proportional set size> <private pages>", in kB. Then it watches the event loop for
 // VP_PROBE_WATCH_MS milliseconds (none when unset) with a timer due every millisecond, prints
-// "free <first answer> <longest pause>", in milliseconds after the first frame, and quits the
-// program: the first answer is when the window could first have answered a click, the longest
-// pause the longest the window could not answer one.
+// "free <first answer> <longest pause> <peak>", in milliseconds after the first frame and kB, and
+// quits the program: the first answer is when the window could first have answered a click, the
+// longest pause the longest the window could not answer one, the peak the most memory the
+// program held resident since it started (what it read at start included).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,15 +20,20 @@ namespace {
 // Kilobytes of a line of /proc/self/smaps_rollup: "Pss:", the proportional set size (the shared
 // libraries' pages count for their share only), or "Private_Dirty:" and "Private_Clean:", the
 // pages no other process has (the figure that does not move with what else runs).
-long rollupKb(const char *field)
+long procKb(const QString &file, const char *field)
 {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    QFile rollup(file);
     if (!rollup.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray &line : rollup.readAll().split('\n')) {
         if (line.startsWith(field))
             return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+long rollupKb(const char *field)
+{
+    return procKb(QStringLiteral("/proc/self/smaps_rollup"), field);
 }
 
 double msSince(const QElapsedTimer &timer)
@@ -75,7 +81,8 @@ class FirstFrame : public QObject
             m_lastTick = now;
             if (now < watchMs) return;
             tick->stop();
-            std::printf("free %.2f %.2f\n", m_firstAnswer, m_longestPause);
+            std::printf("free %.2f %.2f %ld\n", m_firstAnswer, m_longestPause,
+                        procKb(QStringLiteral("/proc/self/status"), "VmHWM:"));
             std::fflush(stdout);
             QCoreApplication::quit();
         });

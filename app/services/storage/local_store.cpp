@@ -2,12 +2,16 @@
 
 #include "config/api_keys.h"
 #include "platform/file_failure.h"
+#include "platform/preferences_file.h"
+#include "platform/sqlite_preferences.h"
+#include "utils/json_elements.h"
 #include "utils/json_fields.h"
 #include "utils/player_address.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
+#include <QHash>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -39,31 +43,51 @@ template <typename T> struct ListForm
                               .arg(QString::fromUtf8(description), reason));
 }
 
-template <typename T>
-QList<T> parseList(const ListForm<T> &form, const std::optional<QString> &text)
+// Reads the elements of a stored list one at a time, each handed to `take` and dropped, so that
+// a list of thousands of programmes is never held whole as JSON. Fails as the reading of the
+// whole text would: an element that cannot be read makes the list unreadable, but a text that is
+// not JSON (wherever it breaks) or not a list says so first.
+template <typename T, typename Take>
+void readElements(const ListForm<T> &form, const std::optional<QByteArray> &text, Take take)
 {
-    if (!text || text->isEmpty()) return {};
-    const auto parsed = json::parse(text->toUtf8());
+    if (!text || text->isEmpty()) return;
+    std::optional<QString> failure;
+    const json::ElementSink sink = [&](Json &element) {
+        if (failure) return true; // the rest is only checked to be JSON
+        if (!element.is_object()) {
+            failure = QStringLiteral("un élément de la liste n'est pas un objet.");
+            return true;
+        }
+        try {
+            take(form.read(element));
+        } catch (const JsonTypeError &error) {
+            failure = error.message();
+        } catch (const Json::exception &) {
+            failure = QStringLiteral("un élément de la liste est endommagé.");
+        }
+        return true;
+    };
+    const auto parsed = json::parseElements(*text, sink);
     if (!parsed) unreadable(form.description, QStringLiteral("les données sont endommagées."));
     if (!parsed->is_array()) {
         unreadable(form.description, QStringLiteral("les données ne forment pas une liste."));
     }
+    if (failure) unreadable(form.description, *failure);
+}
+
+template <typename T>
+QList<T> parseList(const ListForm<T> &form, const std::optional<QByteArray> &text)
+{
     QList<T> list;
-    list.reserve(static_cast<qsizetype>(parsed->size()));
-    for (const Json &element : *parsed) {
-        if (!element.is_object()) {
-            unreadable(form.description,
-                       QStringLiteral("un élément de la liste n'est pas un objet."));
-        }
-        try {
-            list.append(form.read(element));
-        } catch (const JsonTypeError &error) {
-            unreadable(form.description, error.message());
-        } catch (const Json::exception &) {
-            unreadable(form.description, QStringLiteral("un élément de la liste est endommagé."));
-        }
-    }
+    readElements(form, text, [&](T &&entry) { list.append(std::move(entry)); });
     return list;
+}
+
+template <typename T>
+QList<T> parseList(const ListForm<T> &form, const std::optional<QString> &text)
+{
+    if (!text) return {};
+    return parseList(form, std::optional<QByteArray>(text->toUtf8()));
 }
 
 template <typename T> QString encodeList(const ListForm<T> &form, const QList<T> &list)
@@ -75,19 +99,45 @@ template <typename T> QString encodeList(const ListForm<T> &form, const QList<T>
     return QString::fromStdString(array.dump());
 }
 
-template <typename T> QList<T> load(Preferences &preferences, const ListForm<T> &form)
+// The text of `key` in UTF-8, read as such where the preferences are the database file: a long
+// list is then not held twice over (UTF-16 and UTF-8) while it is parsed.
+std::optional<QByteArray> utf8Of(Preferences &preferences, const QString &key)
 {
-    return parseList(form, preferences.getString(form.key));
+    if (auto *file = dynamic_cast<PreferencesFile *>(&preferences)) return file->getUtf8(key);
+    if (auto *database = dynamic_cast<SqlitePreferences *>(&preferences))
+        return database->getUtf8(key);
+    const std::optional<QString> text = preferences.getString(key);
+    if (!text) return std::nullopt;
+    return text->toUtf8();
 }
 
-// A list parsed, or the French sentence of why it cannot be read.
-template <typename T> using Parsed = std::variant<QList<T>, QString>;
+// Another connection to the same database for a worker (SqlitePreferences::openerForWorker);
+// none for other preferences, whose long work then stays on their own thread.
+SqlitePreferences::Opener openerForWorker(Preferences &preferences)
+{
+    if (auto *file = dynamic_cast<PreferencesFile *>(&preferences)) return file->openerForWorker();
+    if (auto *database = dynamic_cast<SqlitePreferences *>(&preferences))
+        return database->openerForWorker();
+    return {};
+}
 
+template <typename T> QList<T> load(Preferences &preferences, const ListForm<T> &form)
+{
+    return parseList(form, utf8Of(preferences, form.key));
+}
+
+// A value, or the French sentence of why it could not be had.
+template <typename T> using Outcome = std::variant<T, QString>;
+template <typename T> using Parsed = Outcome<QList<T>>;
+
+// Whether the stored text of the list can be read; nothing of it is kept.
 template <typename T>
-Parsed<T> parseToOutcome(const ListForm<T> &form, const std::optional<QString> &text)
+std::optional<QString> unreadableReason(const ListForm<T> &form,
+                                        const std::optional<QByteArray> &text)
 {
     try {
-        return parseList(form, text);
+        readElements(form, text, [](T &&) {});
+        return std::nullopt;
     } catch (const LocalStoreError &error) {
         return error.message();
     }
@@ -118,18 +168,28 @@ void saveAll(Preferences &preferences, const ListForm<T> &form, QList<T> entries
 }
 
 // Replaces the first entry with the same identifier in place, or appends.
+template <typename T, typename IdOf> void upsertInto(QList<T> &list, T entry, IdOf idOf)
+{
+    const QString id = idOf(entry);
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const T &stored) { return idOf(stored) == id; });
+    if (it != list.end()) {
+        *it = std::move(entry);
+    } else {
+        list.append(std::move(entry));
+    }
+}
+
+template <typename T, typename IdOf> void removeFrom(QList<T> &list, const QString &id, IdOf idOf)
+{
+    list.removeIf([&](const T &stored) { return idOf(stored) == id; });
+}
+
 template <typename T, typename IdOf>
 void upsert(Preferences &preferences, const ListForm<T> &form, T entry, IdOf idOf)
 {
     change<T>(preferences, form, [&](QList<T> &list) {
-        const QString id = idOf(entry);
-        const auto it = std::find_if(list.begin(), list.end(),
-                                     [&](const T &stored) { return idOf(stored) == id; });
-        if (it != list.end()) {
-            *it = std::move(entry);
-        } else {
-            list.append(std::move(entry));
-        }
+        upsertInto(list, std::move(entry), idOf);
         return true;
     });
 }
@@ -138,9 +198,20 @@ template <typename T, typename IdOf>
 void removeAll(Preferences &preferences, const ListForm<T> &form, const QString &id, IdOf idOf)
 {
     change<T>(preferences, form, [&](QList<T> &list) {
-        list.removeIf([&](const T &stored) { return idOf(stored) == id; });
+        removeFrom(list, id, idOf);
         return true;
     });
+}
+
+// Runs `work` where no exception may leave (a worker thread): its value, or the French sentence
+// of the store's failure.
+template <typename Work> auto outcomeOf(Work work) -> Outcome<decltype(work())>
+{
+    try {
+        return work();
+    } catch (const UserError &error) {
+        return error.message();
+    }
 }
 
 const QString &playlistId(const SavedPlaylist &playlist)
@@ -244,12 +315,41 @@ void writeOwnerOnly(const QString &path, const QString &text)
     }
 }
 
+// One read-change-write step of the programmes list. Encoding thousands of programmes is long:
+// where the preferences give a connection for a worker, the step is made on the store's parsing
+// thread through it, after every read and change of the list started before. Otherwise here.
+QCoro::Task<> changePlaylists(Preferences &preferences, const ApiKeys &keys, const Clock &clock,
+                              QThreadPool &parsing,
+                              std::function<bool(QList<SavedPlaylist> &)> edit)
+{
+    SqlitePreferences::Opener opener = openerForWorker(preferences);
+    if (!opener) {
+        guarded([&] { change(preferences, playlistForm(keys, clock.now()), edit); });
+        co_return;
+    }
+    QFuture<std::optional<QString>> changing =
+        QtConcurrent::run(&parsing,
+                          [opener = std::move(opener), edit = std::move(edit), keys = keys,
+                           now = clock.now()]() -> std::optional<QString> {
+                              const Outcome<bool> outcome = outcomeOf(
+                                  [&] { return change(*opener(), playlistForm(keys, now), edit); });
+                              if (const auto *failure = std::get_if<QString>(&outcome))
+                                  return *failure;
+                              return std::nullopt;
+                          });
+    if (const std::optional<QString> failure = co_await std::move(changing)) {
+        throw LocalStoreError(*failure);
+    }
+}
+
 } // namespace
 
-// Every operation below but the reads handed to a worker finishes without waiting: the store
-// answers at once, and doing the whole read-change-write without yielding to the event loop is
-// what keeps changes of one list from overlapping inside this program (the store's transaction
-// covers other programs).
+// Every operation below but those handed to the parsing thread finishes without waiting: the
+// store answers at once, and doing the whole read-change-write without yielding to the event
+// loop is what keeps changes of one list from overlapping inside this program (the store's
+// transaction covers other programs and the parsing thread's own connection). The changes of
+// the programmes list handed over all go to that one thread, which runs them in the order they
+// were started.
 
 LocalStore::LocalStore(Preferences &preferences, const ApiKeys &keys, const Clock &clock)
     : m_preferences(preferences), m_keys(keys), m_clock(clock)
@@ -270,15 +370,24 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
 
 QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
 {
-    std::optional<QString> text = guarded([&] { return m_preferences.getString(playlistsKey); });
-    if (!text || text->isEmpty()) co_return {};
+    // Read on the worker too, through a connection of its own, where the preferences give one:
+    // reading tens of megabytes is itself long. Otherwise read here and parsed there.
+    SqlitePreferences::Opener opener = openerForWorker(m_preferences);
+    std::optional<QByteArray> text;
+    if (!opener) {
+        text = guarded([&] { return utf8Of(m_preferences, playlistsKey); });
+        if (!text || text->isEmpty()) co_return {};
+    }
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
     // The list is handed over, not copied: a future keeps its result until its watcher is
     // deleted, a turn of the event loop later, and would be the list's last owner once the
     // caller replaced or dropped it.
-    QFuture<std::shared_ptr<Parsed<SavedPlaylist>>> parsing =
-        QtConcurrent::run(&m_parsing, [text = std::move(text), now = m_clock.now()] {
-            return std::make_shared<Parsed<SavedPlaylist>>(parseToOutcome(playlistForm(now), text));
+    QFuture<std::shared_ptr<Parsed<SavedPlaylist>>> parsing = QtConcurrent::run(
+        &m_parsing, [opener = std::move(opener), text = std::move(text), now = m_clock.now()] {
+            return std::make_shared<Parsed<SavedPlaylist>>(outcomeOf([&] {
+                if (opener) return parseList(playlistForm(now), opener()->getUtf8(playlistsKey));
+                return parseList(playlistForm(now), text);
+            }));
         });
     const std::shared_ptr<Parsed<SavedPlaylist>> outcome = co_await std::move(parsing);
     if (const auto *failure = std::get_if<QString>(outcome.get())) throw LocalStoreError(*failure);
@@ -287,25 +396,29 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
 
 QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)
 {
-    guarded(
-        [&] { saveAll(m_preferences, playlistForm(m_keys, m_clock.now()), std::move(playlists)); });
-    co_return;
+    return changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
+                           [playlists = std::move(playlists)](QList<SavedPlaylist> &list) {
+                               list = playlists;
+                               return true;
+                           });
 }
 
 QCoro::Task<> LocalStore::upsertPlaylist(SavedPlaylist playlist)
 {
-    guarded([&] {
-        upsert(m_preferences, playlistForm(m_keys, m_clock.now()), std::move(playlist), playlistId);
-    });
-    co_return;
+    return changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
+                           [playlist = std::move(playlist)](QList<SavedPlaylist> &list) {
+                               upsertInto(list, playlist, playlistId);
+                               return true;
+                           });
 }
 
 QCoro::Task<> LocalStore::removePlaylist(QString localId)
 {
-    guarded([&] {
-        removeAll(m_preferences, playlistForm(m_keys, m_clock.now()), localId, playlistId);
-    });
-    co_return;
+    return changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
+                           [localId = std::move(localId)](QList<SavedPlaylist> &list) {
+                               removeFrom(list, localId, playlistId);
+                               return true;
+                           });
 }
 
 QCoro::Task<QList<Device>> LocalStore::loadDevices()
@@ -409,30 +522,22 @@ void LocalStore::setLastQueueDeviceId(const QString &deviceId)
 
 namespace {
 
-using ListTexts = std::array<std::optional<QString>, 3>;
+using TextOf = std::function<std::optional<QByteArray>(const QString &key)>;
 
-// The stored texts of the three lists, in the order programmes, players, schedules. The store's
-// own failures (PreferencesError) are not about one list: they go through, as a LocalStoreError.
-ListTexts readListTexts(Preferences &preferences)
-{
-    return guarded([&] {
-        return std::array{preferences.getString(LocalStore::playlistsKey),
-                          preferences.getString(LocalStore::devicesKey),
-                          preferences.getString(LocalStore::schedulesKey)};
-    });
-}
-
-QList<LocalStore::UnreadableList> unreadableOf(const ListTexts &texts, const QDateTime &now)
+// The lists that cannot be read, in the order programmes, players, schedules, each text given by
+// `textOf` and dropped before the next is read, its entries checked and not kept. The store's
+// own failures (PreferencesError) are not about one list: they go through, as a
+// LocalStoreError.
+QList<LocalStore::UnreadableList> unreadableOf(const TextOf &textOf, const QDateTime &now)
 {
     QList<LocalStore::UnreadableList> found;
-    const auto check = [&](const auto &form, const std::optional<QString> &text) {
-        const auto outcome = parseToOutcome(form, text);
-        if (const auto *failure = std::get_if<QString>(&outcome))
-            found.append({form.key, *failure});
+    const auto check = [&](const auto &form) {
+        const auto reason = unreadableReason(form, guarded([&] { return textOf(form.key); }));
+        if (reason) found.append({form.key, *reason});
     };
-    check(playlistForm(now), texts[0]);
-    check(deviceForm(), texts[1]);
-    check(scheduleForm(now), texts[2]);
+    check(playlistForm(now));
+    check(deviceForm());
+    check(scheduleForm(now));
     return found;
 }
 
@@ -440,20 +545,35 @@ QList<LocalStore::UnreadableList> unreadableOf(const ListTexts &texts, const QDa
 
 QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
 {
-    ListTexts texts = readListTexts(m_preferences);
+    // As loadPlaylistsInBackground: read on the worker where the preferences allow it.
+    SqlitePreferences::Opener opener = openerForWorker(m_preferences);
+    QHash<QString, std::optional<QByteArray>> texts;
+    if (!opener) {
+        guarded([&] {
+            for (const QString &key : {playlistsKey, devicesKey, schedulesKey})
+                texts.insert(key, utf8Of(m_preferences, key));
+        });
+    }
     // Nothing of the store is used past this point: the caller may be gone when the lists are
     // parsed.
-    QFuture<QList<UnreadableList>> checking =
-        QtConcurrent::run(&m_parsing, [texts = std::move(texts), now = m_clock.now()] {
-            return unreadableOf(texts, now);
+    QFuture<Outcome<QList<UnreadableList>>> checking = QtConcurrent::run(
+        &m_parsing, [opener = std::move(opener), texts = std::move(texts), now = m_clock.now()] {
+            return outcomeOf([&] {
+                if (!opener)
+                    return unreadableOf([&](const QString &key) { return texts.value(key); }, now);
+                const std::unique_ptr<Preferences> reader = opener();
+                return unreadableOf([&](const QString &key) { return utf8Of(*reader, key); }, now);
+            });
         });
-    co_return co_await std::move(checking);
+    Outcome<QList<UnreadableList>> outcome = co_await std::move(checking);
+    if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
+    co_return std::get<QList<UnreadableList>>(std::move(outcome));
 }
 
 QList<LocalStore::UnreadableList> LocalStore::unreadableListsIn(Preferences &reader,
                                                                 const QDateTime &now)
 {
-    return unreadableOf(readListTexts(reader), now);
+    return unreadableOf([&](const QString &key) { return utf8Of(reader, key); }, now);
 }
 
 QString LocalStore::setAsideList(const QString &key, const QString &folder)
@@ -465,16 +585,12 @@ QString LocalStore::setAsideList(const QString &key, const QString &folder)
         const std::optional<QString> text = m_preferences.getString(key);
         if (!text || text->isEmpty()) return {};
         // Only an unreadable value is set aside.
-        try {
-            if (key == playlistsKey)
-                parseList(playlistForm(m_keys, m_clock.now()), text);
-            else if (key == devicesKey)
-                parseList(deviceForm(), text);
-            else
-                parseList(scheduleForm(m_clock.now()), text);
-            return {};
-        } catch (const LocalStoreError &) {
-        }
+        const std::optional<QByteArray> bytes = text->toUtf8();
+        const std::optional<QString> reason =
+            key == playlistsKey ? unreadableReason(playlistForm(m_clock.now()), bytes)
+            : key == devicesKey ? unreadableReason(deviceForm(), bytes)
+                                : unreadableReason(scheduleForm(m_clock.now()), bytes);
+        if (!reason) return {};
         if (!QDir().mkpath(folder)) {
             throw LocalStoreError(cannotWriteFile(folder, systemFailureReason(lastSystemError())));
         }

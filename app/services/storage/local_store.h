@@ -68,10 +68,10 @@ class LocalStore
     ~LocalStore();
 
     QCoro::Task<QList<SavedPlaylist>> loadPlaylists();
-    // The same list, its stored text read at once and parsed on a worker thread, the long part
-    // with thousands of programmes: for the screens that show the whole store while the window
-    // goes on answering. Unlike the other operations it waits, so it is not for a
-    // read-change-write step.
+    // The same list, read and parsed on a worker thread (read here when the preferences are no
+    // database file), the long part with thousands of programmes: for the screens that show the
+    // whole store while the window goes on answering. Unlike the other operations it waits, so
+    // it is not for a read-change-write step.
     QCoro::Task<QList<SavedPlaylist>> loadPlaylistsInBackground();
     QCoro::Task<> savePlaylists(QList<SavedPlaylist> playlists);
     // Replaces the first programme with the same localId in place, or appends it.
@@ -107,7 +107,7 @@ class LocalStore
 
     // The lists of the store that cannot be read, in the order programmes, players, schedules.
     // Fails with a LocalStoreError only when the store itself cannot be read. The lists are
-    // read at once and parsed on a worker thread.
+    // read and checked on a worker thread, one after the other, none of their entries kept.
     QCoro::Task<QList<UnreadableList>> findUnreadableLists();
     // The same lists, read from `reader` and parsed on the calling thread, any thread that
     // `reader` may be used on; `now` dates the programmes stored without a date. Fails with a
@@ -128,10 +128,10 @@ class LocalStore
     Preferences &m_preferences;
     const ApiKeys &m_keys;
     const Clock &m_clock;
-    // The one thread the lists are parsed on. A list of thousands of programmes takes hundreds of
-    // megabytes: parsed always on the same thread, the next read reuses the memory the last one
-    // gave back, where another thread of a shared pool would take fresh memory from the system
-    // and wait on its page faults, three to four times as long.
+    // The one thread the lists are parsed, and the programmes changed, on, in turn. Thousands of
+    // programmes take hundreds of megabytes: parsed always on the same thread, the next read
+    // reuses the memory the last one gave back, where another thread of a shared pool would take
+    // fresh memory from the system and wait on its page faults, three to four times as long.
     QThreadPool m_parsing;
 };
 
