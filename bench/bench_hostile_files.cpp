@@ -37,6 +37,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <functional>
 
@@ -194,6 +196,8 @@ QByteArray paddedHeader(const QByteArray &program, const QByteArray &extra, cons
 double addedPeakMiB(const std::function<void()> &run)
 {
     QCoreApplication::processEvents();
+    // What the previous case freed goes back to the system, so it does not hide this one's peak.
+    malloc_trim(0);
     vp::bench::resetPeakRss();
     const qint64 before = vp::bench::procStatusKiB("VmRSS:");
     run();

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace vp;
 
@@ -110,12 +111,13 @@ QCoro::Task<ProgramImport> importStep(void *context)
     co_return co_await ProgramTransfer::importFile(*c->media, c->target, {}, c->now);
 }
 
-// The longest pause of the event loop while `task` runs to its end, in milliseconds.
-template <typename T> double pauseDuring(QCoro::Task<T> task)
+// The longest pause of the event loop while the task that `start` starts runs to its end, in
+// milliseconds. Started once the count runs: a task does its first steps when it is made.
+double pauseDuring(const std::function<QCoro::Task<>()> &start)
 {
     bench::LoopPause pause;
     pause.start();
-    test::awaitTask(std::move(task));
+    test::awaitTask(start());
     return pause.stop();
 }
 
@@ -146,15 +148,16 @@ void legalBoardImport()
         reading = std::max(reading, pauseDuring([&]() -> QCoro::Task<> {
                                imported =
                                    co_await ProgramTransfer::importFile(s.media, file, {}, now);
-                           }()));
-        storing = std::max(storing, pauseDuring(s.store.upsertPlaylist(imported->program)));
+                           }));
+        storing = std::max(storing,
+                           pauseDuring([&] { return s.store.upsertPlaylist(imported->program); }));
         imported.reset();
         both = std::max(both, pauseDuring([&]() -> QCoro::Task<> {
                             const ProgramImport again = co_await ProgramTransfer::importAndStore(
                                 s.media, file, {}, now, [&s](SavedPlaylist program) {
                                     return s.store.upsertPlaylist(std::move(program));
                                 });
-                        }()));
+                        }));
         reference = std::max(reference, pauseDuring([&]() -> QCoro::Task<> {
                                  QFuture<std::size_t> parsing = QtConcurrent::run([&prepared] {
                                      const QByteArray header = prepared.headerBytes.mid(32);
@@ -163,7 +166,7 @@ void legalBoardImport()
                                          .size();
                                  });
                                  co_await parsing;
-                             }()));
+                             }));
     }
     std::printf("\nlegal board of %d documents, header %.1f MiB, worst of %d runs:\n", kDocuments,
                 double(prepared.headerBytes.size()) / 1048576.0, kPauseRuns);
