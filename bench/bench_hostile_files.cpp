@@ -5,26 +5,42 @@
 //     (refused before any cell is parsed);
 //   - people-list CSV files beyond the row limit, and one beyond the size limit;
 //   - a PNG declaring 60000 × 60000 pixels (refused from its header), against decoding a photo
-//     of 12 megapixels for a tile.
+//     of 12 megapixels for a tile;
+//   - programme files whose header is padded up to the 64 MiB limit (numbers or one long text
+//     under a key the reader does not use, a text slide of 60 MiB, 112,000 items, numbers
+//     under an item's own key): the peak memory the import adds against the header's length,
+//     and against a plain parse of the same header into a JSON document; a real programme (a
+//     legal board of 10,000 documents) beside them.
 //
 // The files are written by the benchmark into a temporary folder.
 #include "best_of.h"
+#include "config/api_keys.h"
 #include "deflated_zip.h"
+#include "large_legal_board.h"
 #include "models/modules/birthday_import.h"
+#include "process_memory.h"
 #include "services/storage/birthday_list_reader.h"
+#include "services/storage/media_store.h"
+#include "services/storage/program_transfer.h"
 #include "support/await_task.h"
 #include "support/png_checksum.h"
+#include "support/temp_documents_folder.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/scaled_picture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <functional>
 
 using vp::BirthdayListError;
 using vp::BirthdayListReader;
@@ -148,6 +164,145 @@ void printRow(const char *name, const QString &path, const QString &detail, doub
                 qPrintable(outcome));
 }
 
+// A programme file of `header` and no media.
+bool writeProgramFile(const QString &path, const QByteArray &header)
+{
+    QByteArray length(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        length[7 - i] = char(quint64(header.size()) >> (8 * i) & 0xFF);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(vp::ProgramFileReader::magicLine + length) == 32 &&
+           file.write(header) == header.size();
+}
+
+// A header around `program` and `extra`, padded with `pad` repeated until it holds about
+// `bytes`: `open` + pads + `close` goes where `program` or `extra` names "@PAD@".
+QByteArray paddedHeader(const QByteArray &program, const QByteArray &extra, const QByteArray &pad,
+                        qsizetype bytes)
+{
+    QByteArray header = R"({"format":"vitrel-pannex-programme","formatVersion":1,"program":)" +
+                        program + R"(,"files":[])" + extra + "}";
+    const qsizetype at = header.indexOf("@PAD@");
+    if (at < 0) return header;
+    const qsizetype count = std::max<qsizetype>(1, (bytes - header.size()) / pad.size());
+    QByteArray padding = pad.repeated(count);
+    // A separator left at the end of a list.
+    if (padding.endsWith(',')) padding.chop(1);
+    return header.left(at) + padding + header.mid(at + 5);
+}
+
+// The peak memory `run` adds above what the process held before, in MiB.
+double addedPeakMiB(const std::function<void()> &run)
+{
+    QCoreApplication::processEvents();
+    // What the previous case freed goes back to the system, so it does not hide this one's peak.
+    malloc_trim(0);
+    vp::bench::resetPeakRss();
+    const qint64 before = vp::bench::procStatusKiB("VmRSS:");
+    run();
+    return double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0;
+}
+
+void programmeHeaders(const QTemporaryDir &dir)
+{
+    constexpr qsizetype kMiB = qsizetype(1) << 20;
+    struct Header
+    {
+        const char *name;
+        std::function<QByteArray()> make;
+    };
+    const QByteArray plainProgram = R"({"localId":"p","name":"Hall","items":[]})";
+    const Header headers[] = {
+        {"legal board, 10,000 documents (real)",
+         [] {
+             vp::SavedPlaylist playlist;
+             playlist.localId = QStringLiteral("p");
+             playlist.name = QStringLiteral("Mairie");
+             playlist.items = {vp::bench::largeLegalBoard(10'000).toItem(QStringLiteral("board"),
+                                                                         QStringLiteral("KEY"))};
+             const QByteArray bytes =
+                 vp::ProgramTransfer::prepare(playlist, vp::ApiKeys{}, QDateTime::currentDateTime())
+                     .headerBytes;
+             return bytes.mid(32);
+         }},
+        {"64 MiB of numbers, unknown key",
+         [&] { return paddedHeader(plainProgram, R"(,"pad":[@PAD@])", "1,", 64 * kMiB - 256); }},
+        {"one 64 MiB text, unknown key",
+         [&] { return paddedHeader(plainProgram, R"(,"pad":"@PAD@")", "a", 64 * kMiB - 256); }},
+        {"text slide of 60 MiB",
+         [&] {
+             return paddedHeader(
+                 R"({"localId":"p","name":"Hall","items":[{"type":"text","text":"@PAD@"}]})", {},
+                 "Bienvenue ", 60 * kMiB);
+         }},
+        {"112,000 items in 59 MB",
+         [&] {
+             return paddedHeader(R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
+                                 R"({"id":"a","type":"text","text":"Bienvenue chez nous, )"
+                                 R"(entrez !","durationSec":8,"note":"une note de l'élément )"
+                                 R"(qui voyage avec lui, rien de plus, rien de moins, )"
+                                 R"(un peu plus longue encore pour arriver à la taille )"
+                                 R"(voulue d'un élément de cinq cent vingt-sept octets, )"
+                                 R"(à peu près, comme un vrai programme chargé","extra2":)"
+                                 R"("encore un texte inconnu qui voyage avec l'élément ",)"
+                                 R"("theme":"noir","bg":"#FF000000"},)",
+                                 59'000'000);
+         }},
+        {"64 MiB of numbers, an item's own key",
+         [&] {
+             return paddedHeader(
+                 R"({"localId":"p","name":"Hall","items":[{"type":"text","pad":[@PAD@]}]})", {},
+                 "1,", 64 * kMiB - 256);
+         }},
+    };
+
+    std::printf("\nProgramme file headers (import with no media; peak memory added, once)\n");
+    std::printf("%-40s %10s %12s %8s %14s %8s  %s\n", "header", "length", "import peak", "x length",
+                "plain DOM peak", "x length", "outcome");
+    vp::test::TempDocumentsFolder documents;
+    const vp::MediaStore media(documents);
+    for (const Header &header : headers) {
+        const QString path = dir.filePath(QStringLiteral("programme.vpprog"));
+        qint64 length = 0;
+        {
+            const QByteArray bytes = header.make();
+            length = bytes.size();
+            if (!writeProgramFile(path, bytes)) std::exit(1);
+        }
+        QString outcome;
+        QElapsedTimer clock;
+        clock.start();
+        const double importPeak = addedPeakMiB([&] {
+            try {
+                const vp::ProgramImport imported = vp::test::awaitTask(
+                    vp::ProgramTransfer::importFile(media, path, {}, QDateTime::currentDateTime()));
+                outcome = QStringLiteral("accepted, %1 item(s), %2 text(s) cut")
+                              .arg(imported.itemCount)
+                              .arg(imported.cutTexts);
+            } catch (const vp::ProgramFileError &error) {
+                outcome = QStringLiteral("refused: ") + error.message();
+            }
+        });
+        const double importMs = double(clock.nsecsElapsed()) / 1e6;
+        // The reference: the whole header read and parsed into a document, as a reader that keeps
+        // everything does.
+        const double plainPeak = addedPeakMiB([&] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) std::exit(1);
+            file.seek(32);
+            const QByteArray bytes = file.readAll();
+            const nlohmann::ordered_json document =
+                nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+            if (document.empty()) std::exit(1);
+        });
+        const double mib = double(length) / double(kMiB);
+        std::printf("%-40s %6.1f MiB %8.1f MiB %8.2f %10.1f MiB %8.2f  %s (%.0f ms)\n", header.name,
+                    mib, importPeak, importPeak / mib, plainPeak, plainPeak / mib,
+                    qPrintable(outcome), importMs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -242,5 +397,6 @@ int main(int argc, char **argv)
                      ? QStringLiteral("no picture (refused or unreadable)")
                      : QStringLiteral("%1 x %2 picture").arg(image.width()).arg(image.height()));
     }
+    programmeHeaders(dir);
     return 0;
 }

@@ -6,12 +6,22 @@
 // The export goes through a save file, which is flushed to the disk before it replaces the
 // target; the reference is therefore given both as plain `cp` and as `cp` followed by `sync` of
 // the copy.
+//
+// Then a programme holding a legal board of 10,000 documents, imported and stored in an SQLite
+// store as the programmes tab does: the longest pause of the event loop while the file is read,
+// while the programme is stored, and over both, against the pause while a worker thread of
+// QtConcurrent parses the same header into a JSON document (the plain Qt way of work kept off the
+// window's thread).
+#include "app_services.h"
 #include "config/api_keys.h"
+#include "large_legal_board.h"
+#include "loop_pause.h"
 #include "models/saved_playlist.h"
 #include "process_memory.h"
 #include "services/storage/media_store.h"
 #include "services/storage/program_transfer.h"
 #include "support/await_task.h"
+#include "support/fake_services.h"
 #include "support/temp_documents_folder.h"
 
 #include <QCoreApplication>
@@ -22,9 +32,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace vp;
 
@@ -97,11 +111,77 @@ QCoro::Task<ProgramImport> importStep(void *context)
     co_return co_await ProgramTransfer::importFile(*c->media, c->target, {}, c->now);
 }
 
+// The longest pause of the event loop while the task that `start` starts runs to its end, in
+// milliseconds. Started once the count runs: a task does its first steps when it is made.
+double pauseDuring(const std::function<QCoro::Task<>()> &start)
+{
+    bench::LoopPause pause;
+    pause.start();
+    test::awaitTask(start());
+    return pause.stop();
+}
+
+constexpr int kPauseRuns = 5;
+
+void legalBoardImport()
+{
+    constexpr int kDocuments = 10'000;
+    QTemporaryDir work;
+    if (!work.isValid()) std::exit(1);
+    SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("mairie");
+    playlist.name = QStringLiteral("Mairie");
+    playlist.items = {
+        bench::largeLegalBoard(kDocuments).toItem(QStringLiteral("board"), QStringLiteral("KEY"))};
+    const QDateTime now(QDate(2026, 4, 1), QTime(12, 0));
+    // The board's files do not exist here: the header alone travels.
+    const ProgramExport prepared = ProgramTransfer::prepare(playlist, ApiKeys{}, now);
+    const QString file = work.filePath(QStringLiteral("mairie.vpprog"));
+    test::awaitTask(prepared.writeTo(file));
+
+    double reading = 0, storing = 0, both = 0, reference = 0;
+    for (int run = 0; run < kPauseRuns; ++run) {
+        std::unique_ptr<AppServices> services = test::fakeServices(
+            {.preferencesFile = work.filePath(QStringLiteral("store%1.db").arg(run))});
+        AppServices &s = *services;
+        std::optional<ProgramImport> imported;
+        reading = std::max(reading, pauseDuring([&]() -> QCoro::Task<> {
+                               imported =
+                                   co_await ProgramTransfer::importFile(s.media, file, {}, now);
+                           }));
+        storing = std::max(storing,
+                           pauseDuring([&] { return s.store.upsertPlaylist(imported->program); }));
+        imported.reset();
+        both = std::max(both, pauseDuring([&]() -> QCoro::Task<> {
+                            const ProgramImport again = co_await ProgramTransfer::importAndStore(
+                                s.media, file, {}, now, [&s](SavedPlaylist program) {
+                                    return s.store.upsertPlaylist(std::move(program));
+                                });
+                        }));
+        reference = std::max(reference, pauseDuring([&]() -> QCoro::Task<> {
+                                 QFuture<std::size_t> parsing = QtConcurrent::run([&prepared] {
+                                     const QByteArray header = prepared.headerBytes.mid(32);
+                                     return nlohmann::ordered_json::parse(header.constBegin(),
+                                                                          header.constEnd())
+                                         .size();
+                                 });
+                                 co_await parsing;
+                             }));
+    }
+    std::printf("\nlegal board of %d documents, header %.1f MiB, worst of %d runs:\n", kDocuments,
+                double(prepared.headerBytes.size()) / 1048576.0, kPauseRuns);
+    std::printf("longest event-loop pause: reading the file %.1f ms, storing the programme %.1f "
+                "ms, import and store %.1f ms; reference (the header parsed by QtConcurrent) "
+                "%.1f ms\n",
+                reading, storing, both, reference);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    legalBoardImport();
     QTemporaryDir work;
     if (!work.isValid()) return 1;
     const QDir dir(work.path());

@@ -1,5 +1,6 @@
 // A print job on a network printer: the bytes a listener on this computer receives, and how a
-// refused connection, a name that is not found and a printer that never takes the bytes end.
+// refused or reset connection, a name that is not found and a printer that never takes the bytes
+// end.
 #include "models/queue/printer_address.h"
 #include "models/queue/test_ticket.h"
 #include "platform/tcp_printer_socket.h"
@@ -61,6 +62,11 @@ TEST(NetworkPrinterTest, FailuresEndTheJobAndDropTheConnection)
 {
     EXPECT_FALSE(test::awaitTask(
         NetworkPrinter(tcp()).send(u"127.0.0.1"_s, test::closedPort(), TestTicket::bytes())));
+    // Taken and reset at once: an answer like a refusal, never a reason to connect again.
+    test::ResettingPrinter resetting;
+    EXPECT_FALSE(test::awaitTask(
+        NetworkPrinter(tcp()).send(u"127.0.0.1"_s, resetting.port(), TestTicket::bytes())));
+    EXPECT_EQ(resetting.connections, 1);
 
     for (const auto plays : {test::FakePrinterSocket::Plays::unknownHost,
                              test::FakePrinterSocket::Plays::neverTakes}) {

@@ -6,6 +6,7 @@
 #include "support/file_contents.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/temp_documents_folder.h"
+#include "utils/outside_text.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,89 @@ TEST_F(ProgramTransferTest, ALegalBoardComesInWithItsLongTitlesCut)
     EXPECT_EQ(imported.program.items[1].text, longTitle);
     EXPECT_EQ(imported.program.items[1].extra["legal"]["documents"][0]["title"],
               json::toStd(longTitle));
+    EXPECT_EQ(imported.cutTexts, 1);
+}
+
+// A header costs memory only for what the reader keeps: what it does not use is dropped as it is
+// read, and what an item may hold is bounded, refused or cut. Eight hundred thousand empty
+// objects kept would take more memory than the header allows; dropped, they cost nothing.
+TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
+{
+    const QByteArray values = QByteArray("{},").repeated(800'000) + "{}";
+    const auto header = [](const QByteArray &items, const QByteArray &extra = {}) {
+        return programFile(R"({"format":"vitrel-pannex-programme","formatVersion":1,)"
+                           R"("program":{"localId":"x","name":"Hall","items":[)" +
+                           items + "]" + extra + R"(},"files":[])" + extra + "}");
+    };
+    const QString longText = QStringLiteral("Bienvenue à tous ").repeated(12'000);
+    const QString atTheLimit = QStringLiteral("é").repeated(ProgramFileReader::maxItemTextLength);
+    const auto textSlide = [](const QString &text) {
+        return R"({"type":"text","text":")" + text.toUtf8() + R"("})";
+    };
+    const auto items = [](int count) {
+        return QByteArray(R"({"type":"text"},)").repeated(count - 1) + R"({"type":"text"})";
+    };
+    const QString tooLarge = QStringLiteral("Fichier de programme trop volumineux : sa description "
+                                            "dépasse ce que l'appli peut importer.");
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+        QString error; // empty when accepted
+        int items;
+        QString text; // of the first item, when accepted
+        int cutTexts;
+    } cases[] = {
+        {"values under keys the reader does not use",
+         header(textSlide(QStringLiteral("Bonjour")), R"(,"pad":[)" + values + "]"),
+         {},
+         1,
+         QStringLiteral("Bonjour"),
+         0},
+        {"values under an item's own key",
+         header(R"({"type":"text","pad":[)" + values + "]}"),
+         tooLarge,
+         0,
+         {},
+         0},
+        {"a text slide too long",
+         header(textSlide(longText)),
+         {},
+         1,
+         cutWithEllipsis(longText, ProgramFileReader::maxItemTextLength),
+         1},
+        {"a text slide at the limit", header(textSlide(atTheLimit)), {}, 1, atTheLimit, 0},
+        {"items at the limit",
+         header(items(ProgramFileReader::maxItems)),
+         {},
+         ProgramFileReader::maxItems,
+         {},
+         0},
+        {"one item too many",
+         header(items(ProgramFileReader::maxItems + 1)),
+         QStringLiteral("Programme trop grand : plus de 10000 éléments, l'appli en importe "
+                        "10000 au plus."),
+         0,
+         {},
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramImport imported;
+        const QString error = errorOf([&] { imported = importBytes(c.file); });
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(error, c.error);
+            continue;
+        }
+        ASSERT_EQ(error, QStringLiteral("<no error>"));
+        EXPECT_EQ(imported.program.name, QStringLiteral("Hall"));
+        ASSERT_EQ(imported.itemCount, c.items);
+        EXPECT_EQ(imported.program.items.size(), c.items);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(imported.program.items[0].text, c.text);
+        }
+        EXPECT_EQ(imported.cutTexts, c.cutTexts);
+    }
 }
 
 TEST_F(ProgramTransferTest, CarriedFileNamesGiveOnlyAnExtension)
@@ -576,47 +660,80 @@ TEST_F(ProgramTransferTest, AFailedStoreWriteTakesTheUnpackedMediaBack)
               mediaFolder() + u'/' + before.value(0));
 }
 
-// A programme file in memory that notes whether the file being unpacked already shows under its
-// own name while its bytes are still being read: a program killed then would leave it cut short.
+// A programme file in memory that notes, at each read of the carried files' bytes, what the
+// media folder holds: what a program killed at that moment would leave there.
 class WatchedProgramFile : public QBuffer
 {
   public:
-    QString unpacking;
-    bool shownEarly = false;
+    QString folder;
+    qint64 mediaStart = 0;
+    QSet<QString> seen;
 
   protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (!unpacking.isEmpty() && QFile::exists(unpacking)) shownEarly = true;
+        if (pos() >= mediaStart) {
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                seen.insert(name);
+        }
         return QBuffer::readData(data, maxSize);
     }
 };
 
-TEST_F(ProgramTransferTest, AnUnpackedFileTakesItsNameOnlyOnceWhole)
+// Killed while the second file is copied, after the first is whole, an import leaves no file
+// under a media name, only temporary files that the next import removes.
+TEST_F(ProgramTransferTest, UnpackedFilesTakeTheirNamesOnlyOnceAllAreWhole)
 {
     const QByteArray video(3 * 1024 * 1024 + 5, 'v');
-    const Json header = {
-        {"format", "vitrel-pannex-programme"},
-        {"formatVersion", 1},
-        {"program",
-         {{"localId", "x"},
-          {"name", "Hall"},
-          {"items", {{{"id", "a"}, {"type", "video"}, {"_localFilePath", "vpfile:f0"}}}}}},
-        {"files", {{{"id", "f0"}, {"name", "hall.mp4"}, {"size", video.size()}}}}};
-    WatchedProgramFile file;
-    file.setData(programFile(QByteArray::fromStdString(header.dump()), video));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const ProgramImport imported = ProgramFileReader::read(
-        file, {},
-        [&](const QString &extension, const QString &baseName) {
-            file.unpacking = media.newPath(extension, baseName);
-            return file.unpacking;
-        },
-        kNow);
-    EXPECT_FALSE(file.shownEarly);
-    ASSERT_EQ(imported.unpackedFiles.size(), 1);
-    EXPECT_EQ(readAll(imported.unpackedFiles.first()), video);
-    EXPECT_EQ(mediaFiles(), QStringList{QFileInfo(imported.unpackedFiles.first()).fileName()});
+    const QByteArray photo(1024 * 1024 + 3, 'p');
+    const Json header = {{"format", "vitrel-pannex-programme"},
+                         {"formatVersion", 1},
+                         {"program",
+                          {{"localId", "x"},
+                           {"name", "Hall"},
+                           {"items",
+                            {{{"id", "a"}, {"type", "video"}, {"_localFilePath", "vpfile:f0"}},
+                             {{"id", "b"}, {"type", "image"}, {"_localFilePath", "vpfile:f1"}}}}}},
+                         {"files",
+                          {{{"id", "f0"}, {"name", "hall.mp4"}, {"size", video.size()}},
+                           {{"id", "f1"}, {"name", "LOGO"}, {"size", photo.size()}}}}};
+    const QByteArray headerBytes = QByteArray::fromStdString(header.dump());
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "whole");
+        WatchedProgramFile file;
+        file.folder = mediaFolder();
+        file.mediaStart = 32 + headerBytes.size();
+        // A failing file lacks the last byte of its second medium.
+        file.setData(programFile(headerBytes, video + photo.chopped(fails ? 1 : 0)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ProgramImport imported;
+        const QString error = errorOf([&] {
+            imported = ProgramFileReader::read(
+                file, {},
+                [&](const QString &extension, const QString &baseName) {
+                    return media.newPath(extension, baseName);
+                },
+                kNow);
+        });
+        EXPECT_EQ(error, fails ? kIncomplete : QStringLiteral("<no error>"));
+        ASSERT_FALSE(file.seen.isEmpty());
+        for (const QString &name : std::as_const(file.seen))
+            EXPECT_TRUE(ProgramFileReader::isUnfinishedUnpacking(name)) << name.toStdString();
+        if (fails) {
+            EXPECT_EQ(mediaFiles(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(imported.unpackedFiles.size(), 2);
+        EXPECT_EQ(readAll(imported.unpackedFiles[0]), video);
+        EXPECT_EQ(readAll(imported.unpackedFiles[1]), photo);
+        QStringList names;
+        for (const QString &path : std::as_const(imported.unpackedFiles))
+            names.append(QFileInfo(path).fileName());
+        names.sort();
+        EXPECT_EQ(mediaFiles(), names);
+        for (const QString &path : std::as_const(imported.unpackedFiles))
+            QFile::remove(path);
+    }
 }
 
 TEST_F(ProgramTransferTest, AnImportRemovesWhatImportsCutShortLeft)
@@ -643,6 +760,9 @@ TEST_F(ProgramTransferTest, AnImportRemovesWhatImportsCutShortLeft)
         {uuid + QStringLiteral(".jpg.KqWzTb"), true, true},
         {QStringLiteral("1e5ab1d2-1111-4222-8333-444455556666.jpg.KqWzTb"), false, false},
         {QStringLiteral("2e5ab1d2-1111-4222-8333-444455556666.QwErTy"), true, true},
+        // The six letters may all be small ones.
+        {QStringLiteral("4e5ab1d2-1111-4222-8333-444455556666.mp4.kqwztb"), true, true},
+        {QStringLiteral("5e5ab1d2-1111-4222-8333-444455556666.Kqwztb"), true, true},
         // May as well be a whole file with a six-letter extension.
         {QStringLiteral("3e5ab1d2-1111-4222-8333-444455556666.qwerty"), true, false},
         {uuid + QStringLiteral(".mp4"), true, false},

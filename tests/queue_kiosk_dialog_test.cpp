@@ -362,6 +362,19 @@ TEST_F(QueueKioskDialogTest, ATestTicketReachesAPrinterOnThisComputer)
     }
 }
 
+// The reset is the printer's answer: one connection for the press, and the failure at once.
+TEST_F(QueueKioskDialogTest, APrinterThatResetsTheConnectionFailsTheTestAtOnce)
+{
+    test::ResettingPrinter printer;
+    test::ItemDialogDriver d;
+    d.openEntry(dialogs, KindId::queueKiosk, storedKiosk(R"({"printerIp":"x"})"));
+    testPrint(d, u"127.0.0.1:%1"_s.arg(printer.port()));
+    EXPECT_EQ(result(d)->text(), kNoAnswerFrom.arg(u"127.0.0.1"_s));
+    EXPECT_TRUE(d.find<QPushButton>(u"testPrintButton"_s)->isEnabled());
+    EXPECT_EQ(printer.connections, 1);
+    d.press(u"cancelButton"_s);
+}
+
 TEST_F(QueueKioskDialogTest, ATestTicketThatCannotGo)
 {
     struct Case

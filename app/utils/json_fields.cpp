@@ -1,7 +1,9 @@
 #include "utils/json_fields.h"
 
 #include "utils/json_elements.h"
+#include "utils/json_parse_filter.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -115,6 +117,7 @@ namespace {
 
 // Builds the document like nlohmann's own SAX builder, except for objects: their keys are found
 // through a hash index once they are more than a few, instead of by ordered_map's linear search.
+// It also drops what the filter refuses and counts what it keeps.
 class DocumentBuilder
 {
   public:
@@ -124,19 +127,29 @@ class DocumentBuilder
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit DocumentBuilder(const ParseLimits &limits, const ElementSink *sink = nullptr)
-        : m_limits(limits), m_sink(sink)
+    DocumentBuilder(const ParseLimits &limits, const ParseFilter &filter,
+                    const ElementSink *sink = nullptr)
+        : m_limits(limits), m_filter(filter), m_sink(sink)
     {}
 
     Json &result() { return m_root; }
 
-    bool null() { return place(nullptr) != nullptr; }
-    bool boolean(bool value) { return place(value) != nullptr; }
-    bool number_integer(number_integer_t value) { return place(value) != nullptr; }
-    bool number_unsigned(number_unsigned_t value) { return place(value) != nullptr; }
-    bool number_float(number_float_t value, const string_t &) { return place(value) != nullptr; }
-    bool string(string_t &value) { return place(std::move(value)) != nullptr; }
-    bool binary(binary_t &value) { return place(Json::binary(std::move(value))) != nullptr; }
+    bool null() { return scalar(nullptr); }
+    bool boolean(bool value) { return scalar(value); }
+    bool number_integer(number_integer_t value) { return scalar(value); }
+    bool number_unsigned(number_unsigned_t value) { return scalar(value); }
+    bool number_float(number_float_t value, const string_t &) { return scalar(value); }
+    bool string(string_t &value)
+    {
+        if (m_skipping) return skipped();
+        if (m_filter.boundText) m_filter.boundText(path(), value);
+        return kept(value.size() + kStringCost) && place(std::move(value)) != nullptr;
+    }
+    bool binary(binary_t &value)
+    {
+        if (m_skipping) return skipped();
+        return kept(value.size() + kStringCost) && place(Json::binary(std::move(value))) != nullptr;
+    }
 
     bool start_object(std::size_t) { return open(Json::object()); }
     bool start_array(std::size_t) { return open(Json::array()); }
@@ -145,6 +158,13 @@ class DocumentBuilder
 
     bool key(string_t &name)
     {
+        if (m_skipping) return true;
+        if (m_filter.keepKey && !m_filter.keepKey(path(), name)) {
+            m_skipping = true;
+            m_skippedDepth = 0;
+            return true;
+        }
+        if (!kept(kEntryCost + (name.size() > kShortString ? name.size() : 0))) return false;
         Frame &frame = m_stack.back();
         Entries &object = entriesOf(*frame.value);
         std::size_t at = object.size();
@@ -179,13 +199,50 @@ class DocumentBuilder
     // Objects of up to this many keys are searched directly: most are small, and an index for
     // each would cost more than it saves.
     static constexpr std::size_t smallObject = 16;
+    // Rough bytes in memory, counting a list's spare room: an element of a list, a key of an
+    // object with its value, a container, and a text besides its characters (a text of up to
+    // kShortString characters lives inside its string).
+    static constexpr std::size_t kElementCost = 32;
+    static constexpr std::size_t kEntryCost = 96;
+    static constexpr std::size_t kContainerCost = 64;
+    static constexpr std::size_t kStringCost = 48;
+    static constexpr std::size_t kShortString = 15;
 
     struct Frame
     {
         Json *value;
-        std::string key; // under which an array sits in its object, for the list watch
         std::unique_ptr<std::unordered_map<std::string, std::size_t>> keys{};
     };
+
+    KeyPath path() const
+    {
+        return KeyPath(m_path).subspan(std::min<std::size_t>(1, m_path.size()));
+    }
+
+    // Counts `bytes` more kept; false when the memory watch refuses them.
+    bool kept(std::size_t bytes)
+    {
+        if (!m_filter.watchMemory) return true;
+        if (m_stack.empty() || m_stack.back().value->is_array()) bytes += kElementCost;
+        m_memory += bytes;
+        if (m_memory < m_nextWatch) return true;
+        m_nextWatch = m_memory + kWatchStep;
+        return m_filter.watchMemory(m_memory);
+    }
+    static constexpr std::size_t kWatchStep = std::size_t(1) << 20;
+
+    // The end of one value inside a dropped key's value, or of that value itself.
+    bool skipped()
+    {
+        if (m_skippedDepth == 0) m_skipping = false;
+        return true;
+    }
+
+    bool scalar(Json &&value)
+    {
+        if (m_skipping) return skipped();
+        return kept(0) && place(std::move(value)) != nullptr;
+    }
 
     // Puts a value where the parser is: the root, the next element of an array or the value of
     // the last key. nullptr when the list watch refuses it.
@@ -199,7 +256,7 @@ class DocumentBuilder
         if (frame.value->is_array()) {
             Json::array_t &array = frame.value->get_ref<Json::array_t &>();
             if (m_limits.watchList &&
-                !m_limits.watchList(int(m_stack.size()) - 1, frame.key, array.size() + 1)) {
+                !m_limits.watchList(int(m_stack.size()) - 1, m_path.back(), array.size() + 1)) {
                 return nullptr;
             }
             array.push_back(std::move(value));
@@ -216,18 +273,29 @@ class DocumentBuilder
 
     bool open(Json &&container)
     {
+        if (m_skipping) {
+            ++m_skippedDepth;
+            return int(m_stack.size()) + m_skippedDepth <= m_limits.maxDepth;
+        }
         if (int(m_stack.size()) >= m_limits.maxDepth) return false;
+        if (!kept(kContainerCost)) return false;
         std::string key =
             !m_stack.empty() && m_stack.back().value->is_object() ? m_key : std::string();
         Json *placed = place(std::move(container));
         if (!placed) return false;
-        m_stack.push_back(Frame{placed, std::move(key)});
+        m_stack.push_back(Frame{placed});
+        m_path.push_back(std::move(key));
         return true;
     }
 
     bool close()
     {
+        if (m_skipping) {
+            --m_skippedDepth;
+            return skipped();
+        }
         m_stack.pop_back();
+        m_path.pop_back();
         return !sinksElements() || handOver();
     }
 
@@ -248,21 +316,30 @@ class DocumentBuilder
     }
 
     const ParseLimits &m_limits;
+    const ParseFilter &m_filter;
     // Takes the elements of a top-level array as they are whole; none keeps them.
     const ElementSink *m_sink;
     Json m_root;
     std::vector<Frame> m_stack;
+    // The key of each open container, "" for the top one and elements of arrays.
+    std::vector<std::string> m_path;
     Json *m_slot = nullptr;
     std::string m_key;
+    // Inside the value of a dropped key, with the containers opened in it.
+    bool m_skipping = false;
+    int m_skippedDepth = 0;
+    std::size_t m_memory = 0;
+    std::size_t m_nextWatch = 0;
 };
 
 } // namespace
 
 namespace {
 
-std::optional<Json> build(QByteArrayView bytes, const ParseLimits &limits, const ElementSink *sink)
+std::optional<Json> build(QByteArrayView bytes, const ParseLimits &limits,
+                          const ParseFilter &filter, const ElementSink *sink)
 {
-    DocumentBuilder builder(limits, sink);
+    DocumentBuilder builder(limits, filter, sink);
     const char *begin = bytes.data();
     const char *end = begin + bytes.size();
     if (!Json::sax_parse(begin, end, &builder)) return std::nullopt;
@@ -273,12 +350,18 @@ std::optional<Json> build(QByteArrayView bytes, const ParseLimits &limits, const
 
 std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits)
 {
-    return build(bytes, limits, nullptr);
+    return build(bytes, limits, ParseFilter{}, nullptr);
+}
+
+std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits,
+                          const ParseFilter &filter)
+{
+    return build(bytes, limits, filter, nullptr);
 }
 
 std::optional<Json> parseElements(QByteArrayView bytes, const ElementSink &sink, int maxDepth)
 {
-    return build(bytes, ParseLimits{.maxDepth = maxDepth}, &sink);
+    return build(bytes, ParseLimits{.maxDepth = maxDepth}, ParseFilter{}, &sink);
 }
 
 } // namespace json

@@ -5,20 +5,26 @@
 #include "services/storage/program_file_error.h"
 #include "utils/iso_date.h"
 #include "utils/json_fields.h"
+#include "utils/json_parse_filter.h"
+#include "utils/outside_text.h"
 #include "utils/user_error.h"
 #include "utils/uuid.h"
 
 #include <QByteArrayView>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIODevice>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,18 +63,84 @@ QByteArray readExactly(QIODevice &source, qint64 count)
     return bytes;
 }
 
-// Copies `size` bytes of `source` from `position` into a new file at `target`, which appears
-// under its name only once whole. It is recorded in `created` once it is there.
+// A carried file on its way into the media folder: written under a temporary name beside its
+// final one, and named only once every carried file is whole, so that an import cut short (the
+// program killed) leaves nothing under a media name, only what removeUnfinishedImports removes.
+struct Unpacked
+{
+    QString temporary;
+    QString target;
+};
+
+// The temporary name: the target's, "." and six letters, the first a capital, so it is never
+// taken for a whole file with a six-letter extension (isUnfinishedUnpacking).
+QString temporaryNameOf(const QString &target)
+{
+    QString name = target + QLatin1Char('.');
+    QRandomGenerator *random = QRandomGenerator::global();
+    name += QChar(u'A' + random->bounded(26));
+    for (int i = 0; i < 5; ++i) {
+        const int letter = random->bounded(52);
+        name += QChar(letter < 26 ? u'A' + letter : u'a' + letter - 26);
+    }
+    return name;
+}
+
+// Copies `size` bytes of `source` from `position` into a new temporary file for `target`, listed
+// in `unpacked` from before its first byte.
 void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &target,
-               QStringList &created)
+               std::vector<Unpacked> &unpacked)
 {
     if (!source.seek(position)) throw ProgramFileError(missingMedia);
-    const ChunkedCopy copy = ChunkedCopy::toFile(source, target, size);
+    QFile out;
+    for (int attempt = 0; attempt < 8 && !out.isOpen(); ++attempt) {
+        out.setFileName(temporaryNameOf(target));
+        clearSystemError();
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (!out.exists()) break;
+    }
+    if (!out.isOpen()) failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
+    unpacked.push_back({out.fileName(), target});
+    const ChunkedCopy copy = ChunkedCopy::run(source, out, size);
     if (copy.status == ChunkedCopy::Status::WriteFailed) {
         failOther(cannotWriteFile(target, systemFailureReason(copy.systemError)));
     }
     if (!copy.ok()) throw ProgramFileError(missingMedia);
-    created.append(target);
+    clearSystemError();
+    if (!out.flush()) failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
+    out.close();
+}
+
+// Marks the whole temporary files as still in use: another import run beside this one removes
+// those left untouched for a while, and a long copy of the next file may take that long.
+class KeepFresh
+{
+  public:
+    void touch(const std::vector<Unpacked> &unpacked)
+    {
+        if (m_since.isValid() && m_since.elapsed() < 20'000) return;
+        m_since.start();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const Unpacked &file : unpacked) {
+            QFile whole(file.temporary);
+            if (whole.open(QIODevice::Append))
+                whole.setFileTime(now, QFileDevice::FileModificationTime);
+        }
+    }
+
+  private:
+    QElapsedTimer m_since;
+};
+
+// Gives every unpacked file its own name, once all are whole.
+void nameAll(const std::vector<Unpacked> &unpacked)
+{
+    for (const Unpacked &file : unpacked) {
+        clearSystemError();
+        if (!QFile::rename(file.temporary, file.target)) {
+            failOther(cannotWriteFile(file.target, systemFailureReason(lastSystemError())));
+        }
+    }
 }
 
 // A JSON integer as a signed 64-bit value; nullopt for any other value, and for integers beyond
@@ -121,9 +193,118 @@ void resolveItem(Json &item, const FileMap &files)
         legal->erase(name);
 }
 
+// What a header may hold, checked while it is parsed, so that its memory stays within a few
+// times its length whatever it holds: the keys the reader does not use are dropped as they are
+// read, the lists of carried files and items are refused beyond their limits, the texts of items
+// are cut, and what is kept may take at most one and a half times the header's length (or
+// kMemoryFloor). The header's own bytes are released before the programme is read from what was
+// kept, so an import takes at most about three times the header's length.
+class HeaderLimits
+{
+  public:
+    explicit HeaderLimits(qint64 headerLength)
+        : m_memoryLimit(std::max<std::size_t>(std::size_t(headerLength) * 3 / 2, kMemoryFloor))
+    {}
+
+    json::ParseLimits parseLimits()
+    {
+        return {
+            .maxDepth = 256,
+            .watchList =
+                [this](int depth, std::string_view key, std::size_t count) {
+                    if (depth == 1 && key == "files" &&
+                        count > std::size_t(ProgramFileReader::maxFileEntries)) {
+                        return false;
+                    }
+                    if (depth == 2 && key == "items" &&
+                        count > std::size_t(ProgramFileReader::maxItems)) {
+                        m_refusal = tooManyItems();
+                        return false;
+                    }
+                    return true;
+                },
+        };
+    }
+
+    json::ParseFilter filter()
+    {
+        return {
+            .keepKey = [](json::KeyPath path, std::string_view key) { return used(path, key); },
+            .boundText =
+                [this](json::KeyPath path, std::string &text) {
+                    if (path.size() >= 3 && path[0] == "program" && path[1] == "items" &&
+                        cutItemText(text)) {
+                        ++m_cutTexts;
+                    }
+                },
+            .watchMemory =
+                [this](std::size_t bytes) {
+                    if (bytes <= m_memoryLimit) return true;
+                    m_refusal = tooLarge;
+                    return false;
+                },
+        };
+    }
+
+    // Why the parse was stopped, when a limit stopped it.
+    const std::optional<QString> &refusal() const { return m_refusal; }
+    int cutTexts() const { return m_cutTexts; }
+
+  private:
+    // The least memory allowed, that no real programme comes near: a header of a few megabytes
+    // whose many short values cost more than their text stays within it.
+    static constexpr std::size_t kMemoryFloor = std::size_t(64) << 20;
+
+    // The keys the reader reads: of the header, of the programme (SavedPlaylist::fromJson) and
+    // of a carried file. Items keep every key: what the program does not know of an item
+    // travels with it.
+    static bool used(json::KeyPath path, std::string_view key)
+    {
+        static const std::set<std::string_view> header = {"format", "formatVersion", "program",
+                                                          "files"};
+        static const std::set<std::string_view> program = {
+            "localId",         "name",       "loop",      "items",
+            "overlay",         "theme",      "updatedAt", "lastSentToDeviceId",
+            "lastSentVersion", "roundScreen"};
+        static const std::set<std::string_view> file = {"id", "name", "size"};
+        if (path.empty()) return header.contains(key);
+        if (path.size() == 1 && path[0] == "program") return program.contains(key);
+        if (path.size() == 2 && path[0] == "files") return file.contains(key);
+        return true;
+    }
+
+    // Cuts a text longer than maxItemTextLength UTF-16 units with "…"; true when it was cut.
+    static bool cutItemText(std::string &text)
+    {
+        constexpr qsizetype limit = ProgramFileReader::maxItemTextLength;
+        // A text of no more bytes than the limit has no more UTF-16 units either; of a longer
+        // one, four bytes a unit hold at least the part kept.
+        if (text.size() <= std::size_t(limit)) return false;
+        const std::size_t looked = std::min(text.size(), std::size_t(limit) * 4);
+        const QString start = QString::fromUtf8(text.data(), qsizetype(looked));
+        if (looked == text.size() && start.size() <= limit) return false;
+        text = json::toStd(cutWithEllipsis(start, limit));
+        return true;
+    }
+
+    static QString tooManyItems()
+    {
+        return QStringLiteral("Programme trop grand : plus de %1 éléments, l'appli en importe "
+                              "%1 au plus.")
+            .arg(ProgramFileReader::maxItems);
+    }
+    const QString tooLarge = QStringLiteral(
+        "Fichier de programme trop volumineux : sa description dépasse ce que l'appli peut "
+        "importer.");
+
+    std::size_t m_memoryLimit;
+    std::optional<QString> m_refusal;
+    int m_cutTexts = 0;
+};
+
 ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
                        const ProgramFileReader::NewMediaPath &newPath, const QDateTime &now,
-                       QStringList &created)
+                       std::vector<Unpacked> &created)
 {
     const qint64 fileSize = source.size();
     const qint64 magicSize = ProgramFileReader::magicLine.size();
@@ -137,19 +318,14 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
         magicSize + 8 + headerLength > fileSize) {
         throw ProgramFileError(unreadableHeader);
     }
-    const QByteArray headerBytes = readExactly(source, headerLength);
+    QByteArray headerBytes = readExactly(source, headerLength);
     if (headerBytes.size() < headerLength || !QByteArrayView(headerBytes).isValidUtf8()) {
         throw ProgramFileError(unreadableHeader);
     }
-    // The number of carried files is refused while parsing: a header that lists millions of them
-    // would otherwise take ten times its size in memory before being turned down.
-    const json::ListWatch fileEntries = [](int depth, std::string_view key, std::size_t count) {
-        return depth != 1 || key != "files" ||
-               count <= std::size_t(ProgramFileReader::maxFileEntries);
-    };
-    std::optional<Json> parsed =
-        json::parse(headerBytes, json::ParseLimits{.maxDepth = 256, .watchList = fileEntries});
-    if (!parsed) throw ProgramFileError(unreadableHeader);
+    HeaderLimits limits(headerLength);
+    std::optional<Json> parsed = json::parse(headerBytes, limits.parseLimits(), limits.filter());
+    headerBytes = QByteArray();
+    if (!parsed) throw ProgramFileError(limits.refusal().value_or(unreadableHeader));
     Json &header = *parsed;
 
     if (!header.is_object()) throw ProgramFileError(notAProgramme);
@@ -178,6 +354,7 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
         throw ProgramFileError(missingProgramme);
     }
     FileMap unpacked;
+    KeepFresh fresh;
     qint64 position = magicSize + 8 + headerLength;
     for (const Json &entry : *filesIt) {
         if (!entry.is_object()) continue;
@@ -197,6 +374,7 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
                 ? json::toQString(name->get_ref<const std::string &>())
                 : QString());
         const QString target = newPath(extension, newUuid());
+        fresh.touch(created);
         copyRange(source, position, *size, target, created);
         unpacked[id->get<std::string>()] = target;
         position += *size;
@@ -232,7 +410,10 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
     result.program = SavedPlaylist::fromJson(program, now);
     result.fileCount = int(unpacked.size());
     result.itemCount = itemCount;
-    result.unpackedFiles = created;
+    result.cutTexts = limits.cutTexts();
+    nameAll(created);
+    for (const Unpacked &file : created)
+        result.unpackedFiles.append(file.target);
     return result;
 }
 
@@ -241,10 +422,13 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
 ProgramImport ProgramFileReader::read(QIODevice &source, const QSet<QString> &namesInUse,
                                       const NewMediaPath &newPath, const QDateTime &now)
 {
-    QStringList created;
+    std::vector<Unpacked> created;
+    // Some may already have their own name when naming fails part way.
     const auto removeCreated = [&created] {
-        for (const QString &path : std::as_const(created))
-            QFile::remove(path);
+        for (const Unpacked &file : created) {
+            QFile::remove(file.temporary);
+            QFile::remove(file.target);
+        }
     };
     try {
         return readInto(source, namesInUse, newPath, now, created);

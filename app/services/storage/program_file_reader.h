@@ -20,6 +20,9 @@ struct ProgramImport
     SavedPlaylist program{};
     int fileCount = 0; // distinct carried files unpacked
     int itemCount = 0;
+    // Texts of items cut because they were too long: beyond ProgramFileReader::maxItemTextLength,
+    // or a legal board's document titles beyond their own limit.
+    int cutTexts = 0;
     // Every media file the import created, so that a caller which fails to store the programme
     // can take them back.
     QStringList unpackedFiles{};
@@ -39,6 +42,11 @@ class ProgramFileReader
     // No real programme comes near it; a hostile header could otherwise fill the media folder
     // with millions of empty files.
     static constexpr int maxFileEntries = 10'000;
+    // No real programme has nearly so many items; each costs a few kilobytes once read.
+    static constexpr int maxItems = 10'000;
+    // The longest text of an item, in UTF-16 units: a text slide shows a few lines, a legal
+    // board's longest text is a thousand characters. A longer one is cut with "…".
+    static constexpr qsizetype maxItemTextLength = 100'000;
     static constexpr qint64 chunkSize = 1024 * 1024;
     static inline const QString fileReferencePrefix = QStringLiteral("vpfile:");
 
@@ -48,8 +56,10 @@ class ProgramFileReader
 
     // Checks the file on `source` (open for reading), unpacks its carried files to paths given by
     // `newPath` and returns the programme with fresh identifiers, its media paths pointing at
-    // the unpacked files and a name not in `namesInUse`, updated at `now`. Fails with a
-    // ProgramFileError; every file unpacked so far is removed first.
+    // the unpacked files and a name not in `namesInUse`, updated at `now`. Each carried file is
+    // written under a temporary name (isUnfinishedUnpacking) and all take their own names only
+    // once every one is whole and the programme is read. Fails with a ProgramFileError; every
+    // file unpacked so far is removed first.
     static ProgramImport read(QIODevice &source, const QSet<QString> &namesInUse,
                               const NewMediaPath &newPath, const QDateTime &now);
 
@@ -57,9 +67,10 @@ class ProgramFileReader
     static QString uniqueName(const QString &name, const QSet<QString> &namesInUse);
 
     // Whether `fileName` is what an unpacking cut short (the program killed) may leave in the
-    // media folder: the temporary file of ChunkedCopy::toFile, named after an unpacked file (a
-    // UUID and extension()) followed by "." and six letters. A name that may as well be a
-    // whole file (a UUID and a six-letter lower-case extension) does not count.
+    // media folder: the temporary file of an unpacked file (a UUID and extension()) followed by
+    // "." and six letters in any case. Without an extension, only a capital among the letters
+    // tells it from a whole file with a six-letter extension: the reader's own temporary names
+    // begin with one.
     static bool isUnfinishedUnpacking(const QString &fileName);
 
     // The extension an unpacked file gets from the name it had on the exporting computer: "."

@@ -20,6 +20,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <exception>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -155,7 +156,8 @@ ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
         // Cut as the editor cuts them when it opens the board: the store would keep them whole
         // until then.
         for (PlaylistItem &item : imported.program.items) {
-            if (LegalBoardItem::isLegalBoard(item)) LegalBoardConfig::boundDocumentTitles(item);
+            if (LegalBoardItem::isLegalBoard(item))
+                imported.cutTexts += LegalBoardConfig::boundDocumentTitles(item);
         }
         return imported;
     } catch (const ProgramFileError &error) {
@@ -262,11 +264,15 @@ QCoro::Task<ProgramImport> ProgramTransfer::importFile(const MediaStore &media, 
 {
     // The future is made apart from the wait: GCC 12 destroys the captures of a temporary in a
     // co_await expression twice.
-    QFuture<ImportOutcome> running =
-        QtConcurrent::run(readProgramFile, &media, path, namesInUse, now);
-    ImportOutcome outcome = co_await running;
-    if (const QString *error = std::get_if<QString>(&outcome)) throw ProgramFileError(*error);
-    co_return std::get<ProgramImport>(std::move(outcome));
+    // The outcome is handed over by pointer: a future gives a copy of its result, and copying
+    // a programme of thousands of items, then freeing the future's own, would pause the window.
+    QFuture<std::shared_ptr<ImportOutcome>> running =
+        QtConcurrent::run([media = &media, path, namesInUse, now] {
+            return std::make_shared<ImportOutcome>(readProgramFile(media, path, namesInUse, now));
+        });
+    const std::shared_ptr<ImportOutcome> outcome = co_await running;
+    if (const QString *error = std::get_if<QString>(outcome.get())) throw ProgramFileError(*error);
+    co_return std::get<ProgramImport>(std::move(*outcome));
 }
 
 QCoro::Task<ProgramImport> ProgramTransfer::importAndStore(const MediaStore &media, QString path,

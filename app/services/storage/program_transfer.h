@@ -54,8 +54,9 @@ class ProgramTransfer
     // Reads the file at `path` on a worker thread, unpacks its media into `media`'s folder and
     // returns a new programme named apart from `namesInUse` and updated at `now`; stores
     // nothing. Fails with a ProgramFileError, leaving no unpacked file behind. `media` must
-    // outlive the call. Each unpacked file takes its name only once whole; before it starts, the
-    // import removes what imports cut short left in the folder (removeUnfinishedImports).
+    // outlive the call. The unpacked files take their names only once all are whole; before it
+    // starts, the import removes what imports cut short left in the folder
+    // (removeUnfinishedImports).
     static QCoro::Task<ProgramImport> importFile(const MediaStore &media, QString path,
                                                  QSet<QString> namesInUse, QDateTime now);
 

@@ -582,10 +582,14 @@ QCoro::Task<> ProgrammesTab::importProgramme()
         if (!stillShown(self)) co_return;
         co_await load();
         if (!stillShown(self)) co_return;
-        showSnackBar(
-            this, QStringLiteral("« ") + imported.program.name + QStringLiteral(" » importé : ") +
-                      QString::number(imported.itemCount) + QStringLiteral(" élément(s), ") +
-                      QString::number(imported.fileCount) + QStringLiteral(" photo(s)/vidéo(s)."));
+        QString text = QStringLiteral("« ") + imported.program.name +
+                       QStringLiteral(" » importé : ") + QString::number(imported.itemCount) +
+                       QStringLiteral(" élément(s), ") + QString::number(imported.fileCount) +
+                       QStringLiteral(" photo(s)/vidéo(s).");
+        if (imported.cutTexts > 0) {
+            text += QStringLiteral(" %1 texte(s) trop long(s) coupé(s).").arg(imported.cutTexts);
+        }
+        showSnackBar(this, text);
     } catch (const std::exception &error) {
         if (busy) busy->finish();
         if (stillShown(self)) showError(title, error);

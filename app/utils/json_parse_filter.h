@@ -1,0 +1,39 @@
+#pragma once
+
+#include "utils/json_fields.h"
+
+#include <QByteArrayView>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vp::json {
+
+// The keys of the containers around a value, outermost first, "" for an element of an array;
+// the top-level container has none.
+using KeyPath = std::span<const std::string>;
+
+// What a parse keeps of outside input, beyond ParseLimits: so that a text of tens of megabytes
+// costs memory only for what the caller reads.
+struct ParseFilter
+{
+    // Called for each key of an object, with the path of that object. Returning false drops the
+    // key and its whole value as they are read.
+    std::function<bool(KeyPath path, std::string_view key)> keepKey{};
+    // Called for each text value kept, with the path of its container; it may shorten the text
+    // before it is kept.
+    std::function<void(KeyPath path, std::string &text)> boundText{};
+    // Called each time what the parse keeps has grown by another MiB, with an estimate of its
+    // bytes in memory. Returning false stops the parse, which then gives nullopt.
+    std::function<bool(std::size_t bytes)> watchMemory{};
+};
+
+// parse(), keeping only what `filter` lets through.
+std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits,
+                          const ParseFilter &filter);
+
+} // namespace vp::json
