@@ -378,16 +378,16 @@ bool isField(const QWidget *widget)
 
 void OverlayDialog::focusInside()
 {
-    if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible()) {
-        m_defaultButton->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     // The chain is read from where the widgets stand: a form just filled is laid out first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QList<QWidget *> chain = focusChain();
     const auto field = std::find_if(chain.begin(), chain.end(), isField);
     if (field != chain.end()) {
-        (*field)->setFocus(Qt::OtherFocusReason);
+        // Typed keys go where the form is filled, replacing what the field shows, as when Tab
+        // reaches it: a button in front would take them for presses, or drop them.
+        (*field)->setFocus(Qt::TabFocusReason);
+    } else if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible()) {
+        m_defaultButton->setFocus(Qt::OtherFocusReason);
     } else if (!chain.isEmpty()) {
         chain.first()->setFocus(Qt::OtherFocusReason);
     } else {
