@@ -106,7 +106,8 @@ class OverlayDialog : public QWidget
     struct Completion;
 
     void finish(int result, bool deleting);
-    void placePanel();
+    // `contentChanged`: placed again because the panel's content changed, not its window.
+    void placePanel(bool contentChanged = false);
     void focusInside();
     QList<QWidget *> focusChain() const;
     void keepFocus(QWidget *now);
