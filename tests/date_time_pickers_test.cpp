@@ -145,6 +145,35 @@ TEST_F(PickerDialogTest, TheTimePickerGoesOnWithTabAndConfirmsWithEnter)
     EXPECT_EQ(run(showTimePicker(window.centralWidget(), QTime(8, 0))), QTime(8, 30));
 }
 
+// The picker opens with the hours selected in their box: a time is typed as it reads, each digit
+// where it shows.
+TEST_F(PickerDialogTest, ATimeIsTypedAsItReads)
+{
+    struct Case
+    {
+        const char *name;
+        QTime initial;
+        const char *keys;
+        QTime want;
+    };
+    const QList<Case> cases = {
+        {"hours, Tab, minutes", QTime(7, 0), "08\t30\n", QTime(8, 30)},
+        {"over the minutes shown", QTime(15, 33), "09\t15\n", QTime(9, 15)},
+        {"one digit for the hour", QTime(9, 30), "7\n", QTime(7, 30)},
+        {"the minutes alone", QTime(23, 59), "\t5\n", QTime(23, 5)},
+        {"nothing typed", QTime(7, 0), "\n", QTime(7, 0)},
+        {"a digit past the day's hours is refused", QTime(7, 0), "99\n", QTime(9, 0)},
+        {"back from the minutes", QTime(7, 45), "\t\t\t\t12\n", QTime(12, 45)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::whenDialogNamed(QStringLiteral("timePickerDialog"), [&c](OverlayDialog *d) {
+            test::typeKeys(d, QString::fromLatin1(c.keys));
+        });
+        EXPECT_EQ(run(showTimePicker(window.centralWidget(), c.initial)), c.want);
+    }
+}
+
 TEST_F(PickerDialogTest, AClickBesideTheTimePickerNeverDropsAChangedTime)
 {
     const auto clickBeside = [](OverlayDialog *d) {

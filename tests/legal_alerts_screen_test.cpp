@@ -3,6 +3,7 @@
 // ticked kiosk receives and in which order, the refresh after a send, the refusals, and a screen
 // closed while it sends.
 #include "support/kiosk_screen_fixture.h"
+#include "support/overlay_driving.h"
 #include "support/scoped_time_zone.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/switch_row.h"
@@ -236,6 +237,34 @@ TEST_F(LegalAlertsScreenTest, ASendPostsOneBodyToEachTickedKioskInTurnThenReadsT
                                 R"("delayMin":30,"from":"07:00","to":"20:00","days":"12345",)"
                                 R"("copyVitrel":true})"});
     EXPECT_EQ(message(kHall), u"Alertes coupées"_s);
+}
+
+// The watched window's times are typed in the picker as they read, and sent as typed.
+TEST_F(LegalAlertsScreenTest, TimesTypedInThePickerAreTheOnesSent)
+{
+    open();
+    tick({kHall});
+    typeAddresses(u"it@mairie.fr"_s);
+    const struct
+    {
+        QString button;
+        QString before;
+        QString keys;
+        QString shown;
+    } typed[] = {{u"alertFrom"_s, u"07:00"_s, u"08\t30\n"_s, u"08:30"_s},
+                 {u"alertTo"_s, u"20:00"_s, u"19\t5\n"_s, u"19:05"_s}};
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t.button.toStdString());
+        EXPECT_EQ(find<QPushButton>(t.button)->text(), t.before);
+        test::whenDialogNamed(u"timePickerDialog"_s,
+                              [&t](OverlayDialog *d) { test::typeKeys(d, t.keys); });
+        press(t.button);
+        ASSERT_EVENTUALLY_EQ(find<QPushButton>(t.button)->text(), t.shown, 5000);
+    }
+    send(u"alertSave"_s, 1);
+    ASSERT_EQ(bodies(kHall, kRoute).size(), 1);
+    EXPECT_TRUE(bodies(kHall, kRoute).first().contains(R"("from":"08:30","to":"19:05")"))
+        << bodies(kHall, kRoute).first().toStdString();
 }
 
 TEST_F(LegalAlertsScreenTest, AllDaySendsTheWholeWeekWhateverTheHiddenControlsHold)

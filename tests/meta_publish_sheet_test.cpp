@@ -14,6 +14,7 @@
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
+#include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 #include "ui/kit/screen_stack.h"
@@ -173,6 +174,28 @@ class PublishSheetTest : public ::testing::Test
             }
         }
         return {};
+    }
+    // Where the tick box `name` is drawn in the window: the row is wider than what answers a
+    // click.
+    QPoint placeOf(const QString &name) const
+    {
+        QWidget *box = shown<QCheckBox>(name);
+        return box ? box->mapTo(stack.window(), QPoint(8, box->height() / 2)) : QPoint();
+    }
+    // The same once the sheet has stopped moving (it slides in when opened).
+    QPoint settledPlaceOf(const QString &name) const
+    {
+        QPoint last(-1, -1);
+        int unchanged = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QPoint now = placeOf(name);
+                unchanged = now == last ? unchanged + 1 : 0;
+                last = now;
+                return unchanged >= 10;
+            },
+            5000));
+        return last;
     }
     int callsTo(const QString &path)
     {
@@ -378,32 +401,13 @@ TEST_F(PublishSheetTest, theBoxesKeepTheirPlaceWhileTheNoteComesAndGoes)
     linkPage(kMairie);
     linkTikTok();
     open({media(PlaylistItemType::video, u"b.mp4"_s)});
-    QWidget *window = stack.window();
-    auto placeOf = [&](const QString &name) {
-        QWidget *box = shown<QCheckBox>(name);
-        // On the tick box: the row is wider than what answers a click.
-        return box ? box->mapTo(window, QPoint(8, box->height() / 2)) : QPoint();
-    };
     auto tick = [&](const QString &name) {
         QCheckBox *box = shown<QCheckBox>(name);
         ASSERT_TRUE(box);
         box->click();
         vp::test::runQueuedEvents();
     };
-    // Where TikTok's box is drawn once the sheet has stopped moving (it slides in when opened).
-    auto settledTikTok = [&] {
-        QPoint last(-1, -1);
-        int unchanged = 0;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const QPoint now = placeOf(u"publishTikTok"_s);
-                unchanged = now == last ? unchanged + 1 : 0;
-                last = now;
-                return unchanged >= 10;
-            },
-            5000));
-        return last;
-    };
+    auto settledTikTok = [this] { return settledPlaceOf(u"publishTikTok"_s); };
     const QPoint tiktok = settledTikTok();
     ASSERT_EQ(text(u"publishVisibilityNote"_s),
               u"Sur Facebook et Instagram, la publication est visible tout de suite par vos "
@@ -415,6 +419,39 @@ TEST_F(PublishSheetTest, theBoxesKeepTheirPlaceWhileTheNoteComesAndGoes)
     tick(u"publishFacebook"_s);
     EXPECT_FALSE(text(u"publishVisibilityNote"_s).isEmpty());
     EXPECT_EQ(settledTikTok(), tiktok);
+}
+
+// Picking the video puts TikTok's note on a second line: no box moves, with the pointer on the
+// sheet or gone, so a click at Instagram's place still reaches Instagram.
+TEST_F(PublishSheetTest, pickingTheVideoMovesNoBox)
+{
+    linkPage(kMairie);
+    linkTikTok();
+    open({media(PlaylistItemType::image, u"a.jpg"_s), media(PlaylistItemType::video, u"b.mp4"_s)});
+    QWidget *window = stack.window();
+    const QPoint instagram = settledPlaceOf(u"publishInstagram"_s);
+    const QPoint tiktok = placeOf(u"publishTikTok"_s);
+    EXPECT_EQ(text(u"publishTikTokSubtitle"_s), u"Vidéos seulement."_s);
+
+    QWidget *video = shown<QWidget>(u"publishThumb_1"_s);
+    ASSERT_TRUE(video);
+    vp::test::clickAt(window, video->mapTo(window, video->rect().center()));
+    vp::test::runQueuedEvents();
+    ASSERT_EQ(box(u"publishTikTok"_s), u"[ ] TikTok « Mairie TT » (brouillon)"_s);
+    EXPECT_TRUE(text(u"publishTikTokSubtitle"_s).startsWith(u"La vidéo arrive"_s));
+    EXPECT_EQ(placeOf(u"publishInstagram"_s), instagram);
+    EXPECT_EQ(placeOf(u"publishTikTok"_s), tiktok);
+
+    const bool ticked = shown<QCheckBox>(u"publishInstagram"_s)->isChecked();
+    vp::test::clickAt(window, instagram);
+    vp::test::runQueuedEvents();
+    EXPECT_NE(shown<QCheckBox>(u"publishInstagram"_s)->isChecked(), ticked);
+    EXPECT_EQ(box(u"publishTikTok"_s), u"[ ] TikTok « Mairie TT » (brouillon)"_s);
+
+    QTest::mouseMove(window->windowHandle(), QPoint(4, 4));
+    vp::test::runQueuedEvents();
+    EXPECT_EQ(placeOf(u"publishInstagram"_s), instagram);
+    EXPECT_EQ(placeOf(u"publishTikTok"_s), tiktok);
 }
 
 // What the service and the accounts send is shown without the characters that turn a text around

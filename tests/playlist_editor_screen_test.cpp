@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -855,6 +856,23 @@ TEST_F(PlaylistEditorScreenTest, SavingStoresTheWorkingCopyAndSaysSoAfterwards)
     EXPECT_EQ(idsOf(programmes.at(1).items), QStringList({"b", "a"}));
     EXPECT_EQ(programmes.at(1).lastSentToDeviceId, QStringLiteral("elsewhere"));
     EXPECT_EQ(programmes.at(1).lastSentVersion, QStringLiteral("v7"));
+}
+
+// Pressed from the keyboard, the save icon keeps the focus while it is turned off: the next Space
+// saves again instead of pressing the back arrow and leaving the editor.
+TEST_F(PlaylistEditorScreenTest, TheSaveIconKeepsTheFocusItWasPressedWith)
+{
+    open(programmeOf({"a"}));
+    auto *save = named<QToolButton>(editor, "saveButton");
+    save->setFocus(Qt::TabFocusReason);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->isSaving(); }, 5000));
+        test::runQueuedEvents();
+        EXPECT_EQ(QApplication::focusWidget(), save);
+        EXPECT_EQ(stack->currentWidget(), editor.data());
+    }
 }
 
 TEST_F(PlaylistEditorScreenTest, AFailedSaveIsReportedAndTheWorkingCopyStays)

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,34 @@ inline void pressButton(QWidget *dialog, const QString &label)
         if (button->text() == label) return button->click();
     }
     ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+// Types `keys` where the focus of `dialog` is, one key after the other, as a user would: "\t" is
+// Tab, "\n" Enter, any other character its own key.
+inline void typeKeys(OverlayDialog *dialog, const QString &keys)
+{
+    for (const QChar key : keys) {
+        QWidget *focus = dialog->focusWidget();
+        ASSERT_TRUE(focus) << "no focus in " << dialog->objectName().toStdString();
+        if (key == QLatin1Char('\t')) {
+            QTest::keyClick(focus, Qt::Key_Tab);
+        } else if (key == QLatin1Char('\n')) {
+            QTest::keyClick(focus, Qt::Key_Return);
+        } else {
+            QTest::keyClick(focus, key.toLatin1());
+        }
+    }
+}
+
+// Moves the pointer to `place` in the top-level `window` and clicks there through the window, as
+// the platform would: the widget under the pointer at that moment, whichever it is, gets the
+// click.
+inline void clickAt(QWidget *window, QPoint place)
+{
+    QWindow *handle = window->windowHandle();
+    ASSERT_TRUE(handle);
+    QTest::mouseMove(handle, place);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, place);
 }
 
 // Once the next modal dialog opens, reads it as an alert into `read` and presses `answer`, or

@@ -23,6 +23,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/painted_shadow.h"
+#include "ui/kit/pressed_focus.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/snack_bar.h"
@@ -598,8 +599,13 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
 {
     if (isBusy()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
-    m_saving = true;
-    refreshBusy();
+    // Pressed from the keyboard, the save icon gets the focus back: turned off meanwhile, it had
+    // handed it to the back arrow, which the next Space would press.
+    PressedFocus pressed;
+    pressed.disable(this, [this] {
+        m_saving = true;
+        refreshBusy();
+    });
     const SavedPlaylist saved = buildSavedPlaylist();
     const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
     if (!self) co_return;
@@ -607,6 +613,7 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
     if (!stillShown(self)) co_return;
     m_saving = false;
     refreshBusy();
+    pressed.restore();
     // Told only once the store has it: a failure must not read as a save.
     if (failure.isNull()) {
         showSnackBar(this, QStringLiteral("Programme enregistré."));

@@ -294,7 +294,7 @@ void OverlayDialog::finish(int result, bool deleting)
     if (!deleting) deleteLater();
 }
 
-void OverlayDialog::placePanel()
+void OverlayDialog::placePanel(bool contentChanged)
 {
     const QRect area = rect();
     int width = 0;
@@ -313,10 +313,19 @@ void OverlayDialog::placePanel()
     const int needed = m_panelLayout->hasHeightForWidth()
                            ? m_panelLayout->totalHeightForWidth(width)
                            : m_panelLayout->totalSizeHint().height();
-    const int height = qMax(0, qMin(needed, maxHeight));
+    int height = qMax(0, qMin(needed, maxHeight));
     const int left = (area.width() - width) / 2;
-    const int top =
+    int top =
         m_placement == Placement::bottom ? area.height() - height : (area.height() - height) / 2;
+    if (contentChanged && m_placement == Placement::bottom && m_panel->underMouse()) {
+        // A sheet stands on the window's bottom edge: content that grows or shrinks would move
+        // its top and every control on it, and the next click at the same place would land on
+        // another (a category opened, a note on a second line). While the pointer is on the
+        // sheet its top stays: what no longer fits scrolls, and a sheet grown shorter leaves the
+        // edge. It takes its own place once the pointer leaves it.
+        top = m_panel->y();
+        height = qMax(0, qMin(needed, area.height() - top));
+    }
     m_panel->setGeometry(left, top, width, height);
 }
 
@@ -378,16 +387,16 @@ bool isField(const QWidget *widget)
 
 void OverlayDialog::focusInside()
 {
-    if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible()) {
-        m_defaultButton->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     // The chain is read from where the widgets stand: a form just filled is laid out first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QList<QWidget *> chain = focusChain();
     const auto field = std::find_if(chain.begin(), chain.end(), isField);
     if (field != chain.end()) {
-        (*field)->setFocus(Qt::OtherFocusReason);
+        // Typed keys go where the form is filled, replacing what the field shows, as when Tab
+        // reaches it: a button in front would take them for presses, or drop them.
+        (*field)->setFocus(Qt::TabFocusReason);
+    } else if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible()) {
+        m_defaultButton->setFocus(Qt::OtherFocusReason);
     } else if (!chain.isEmpty()) {
         chain.first()->setFocus(Qt::OtherFocusReason);
     } else {
@@ -494,6 +503,8 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
         // own request then places the panel with the new height.
         m_scroll->updateGeometry();
     } else if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible()) {
+        placePanel(true);
+    } else if (watched == m_panel && event->type() == QEvent::Leave && isVisible()) {
         placePanel();
     }
     return QWidget::eventFilter(watched, event);

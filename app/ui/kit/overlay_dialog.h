@@ -48,7 +48,8 @@ class OverlayDialog : public QWidget
     bool isDismissible() const { return m_dismissible; }
 
     // The button that Enter presses when focus is on no other button and in no field of the
-    // dialog; it also has the focus when the dialog opens. Always the safe choice.
+    // dialog; it also has the focus when the dialog opens on no field (a form opens on its
+    // first field). Always the safe choice.
     void setDefaultButton(QAbstractButton *button);
     QAbstractButton *defaultButton() const { return m_defaultButton; }
 
@@ -105,7 +106,8 @@ class OverlayDialog : public QWidget
     struct Completion;
 
     void finish(int result, bool deleting);
-    void placePanel();
+    // `contentChanged`: placed again because the panel's content changed, not its window.
+    void placePanel(bool contentChanged = false);
     void focusInside();
     QList<QWidget *> focusChain() const;
     void keepFocus(QWidget *now);

@@ -1,6 +1,7 @@
 #include "ui/kit/thin_progress_bar.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/kept_place.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -66,9 +67,7 @@ void ThinProgressBar::hideEvent(QHideEvent *event)
 QProgressBar *makeThinProgressBar(QWidget *parent, int height)
 {
     auto *bar = new ThinProgressBar(parent, height);
-    QSizePolicy policy = bar->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    bar->setSizePolicy(policy);
+    keepPlaceWhenHidden(bar);
     return bar;
 }
 

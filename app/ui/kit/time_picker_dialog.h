@@ -15,10 +15,11 @@ class QSpinBox;
 namespace vp {
 
 // Hours (0 to 23) and minutes (0 to 59) on a 24-hour clock, each shown with two digits and
-// wrapping round. Use showTimePicker(). Tab goes from the hours to the minutes and on to the
-// buttons, Enter in a box confirms the time shown. A click beside the dialog closes it as
-// "Annuler" does only while the time is the one it opened on: a changed time is never dropped
-// without the user saying so, with "Annuler" or Escape.
+// wrapping round. Use showTimePicker(). It opens with the hours selected in their box, so the
+// time is typed as it reads: 0 8, Tab, 3 0, Enter gives 08:30. Tab goes from the hours to the
+// minutes and on to the buttons, Enter in a box confirms the time shown. A click beside the dialog
+// closes it as "Annuler" does only while the time is the one it opened on: a changed time is never
+// dropped without the user saying so, with "Annuler" or Escape.
 class TimePickerDialog : public OverlayDialog
 {
     Q_OBJECT

@@ -82,23 +82,17 @@ QCoro::Task<> KioskScreen::load(KioskPage page)
 void KioskScreen::markBusy(bool busy)
 {
     m_busy = busy;
+    const auto enable = [this, busy] {
+        m_list->setBusy(busy);
+        for (QWidget *action : std::as_const(m_actions))
+            action->setEnabled(!busy);
+    };
     if (busy) {
-        QWidget *focus = window()->focusWidget();
-        m_pressed = focus && isAncestorOf(focus) ? focus : nullptr;
+        m_pressed.disable(this, enable);
+    } else {
+        enable();
+        m_pressed.restore();
     }
-    m_list->setBusy(busy);
-    for (QWidget *action : std::as_const(m_actions))
-        action->setEnabled(!busy);
-    if (busy) {
-        m_focusWhileBusy = window()->focusWidget();
-        return;
-    }
-    if (m_pressed && m_pressed->isEnabled() && m_pressed->isVisible() &&
-        window()->focusWidget() == m_focusWhileBusy) {
-        m_pressed->setFocus(Qt::OtherFocusReason);
-    }
-    m_pressed = nullptr;
-    m_focusWhileBusy = nullptr;
 }
 
 void KioskScreen::showRow(QWidget *row)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/kit/pressed_focus.h"
 #include "ui/legal_board/kiosk_list.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -73,8 +73,7 @@ class KioskScreen : public QWidget
     LoadingBody *m_body = nullptr;
     bool m_busy = false;
     QList<QWidget *> m_actions;
-    QPointer<QWidget> m_pressed;
-    QPointer<QWidget> m_focusWhileBusy;
+    PressedFocus m_pressed;
 };
 
 // A red text button for the action that takes something away from the kiosks.

@@ -11,6 +11,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/free_on_worker.h"
+#include "ui/kit/kept_place.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/loading_body.h"
 #include "ui/kit/material_icons.h"
@@ -87,14 +88,6 @@ QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
     QLabel *label = plainLabel(text, parent);
     label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     return label;
-}
-
-// Hidden, it keeps its place: what stands below it does not move.
-void keepPlaceWhenHidden(QWidget *widget)
-{
-    QSizePolicy policy = widget->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    widget->setSizePolicy(policy);
 }
 
 // A waiting ticket's row: its label, its details on two lines at most, and its call.

@@ -10,6 +10,7 @@
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/kept_place.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_step_aside.h"
 #include "ui/kit/shown_text.h"
@@ -24,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -591,14 +593,22 @@ QWidget *MetaPublishSheet::renderForm()
             render();
         });
         layout->addWidget(tiktok);
-        QLabel *subtitle = textLine(
-            video ? QStringLiteral("La vidéo arrive dans vos notifications TikTok : vous y "
-                                   "ajoutez le texte et vous la publiez vous-même.")
-                  : QStringLiteral("Vidéos seulement."),
-            content, QStringLiteral("publishTikTokSubtitle"));
-        subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; margin-left: 24px;")
-                                    .arg(scheme.onSurfaceVariant.name()));
-        layout->addWidget(subtitle);
+        // Both notes stand in one place as tall as the longer: the one for a video takes a
+        // second line, which would move every box above it while a photo or a video is picked.
+        auto *notes = new QGridLayout;
+        for (const bool forVideo : {true, false}) {
+            QLabel *subtitle = textLine(
+                forVideo ? QStringLiteral("La vidéo arrive dans vos notifications TikTok : vous y "
+                                          "ajoutez le texte et vous la publiez vous-même.")
+                         : QStringLiteral("Vidéos seulement."),
+                content, QStringLiteral("publishTikTokSubtitle"));
+            subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; margin-left: 24px;")
+                                        .arg(scheme.onSurfaceVariant.name()));
+            keepPlaceWhenHidden(subtitle);
+            subtitle->setVisible(forVideo == video);
+            notes->addWidget(subtitle, 0, 0, Qt::AlignTop);
+        }
+        layout->addLayout(notes);
     }
 
     if (m_error) {
@@ -622,9 +632,7 @@ QWidget *MetaPublishSheet::renderForm()
                                 content, QStringLiteral("publishVisibilityNote"));
         note->setAlignment(Qt::AlignCenter);
         note->setStyleSheet(QStringLiteral("font-size: 12px;"));
-        QSizePolicy keepPlace = note->sizePolicy();
-        keepPlace.setRetainSizeWhenHidden(true);
-        note->setSizePolicy(keepPlace);
+        keepPlaceWhenHidden(note);
         note->setVisible(chosen.metaInEffect());
         layout->addWidget(note);
     }
