@@ -2,7 +2,7 @@
 
 #include "app_services.h"
 #include "services/players/device_api.h"
-#include "services/queue/queue_request.h"
+#include "services/players/queue_request.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"

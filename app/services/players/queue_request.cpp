@@ -1,4 +1,4 @@
-#include "services/queue/queue_request.h"
+#include "services/players/queue_request.h"
 
 #include <utility>
 
