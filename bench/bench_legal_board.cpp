@@ -9,13 +9,25 @@
 // opens and while "Documents" and "Mise en page" are shown. Boards of 1,000 and 10,000 rubrics,
 // flat or in loops, are refused: the longest pause until the refusal is shown. Each against a
 // plain list of as many labels built once, measured the same way in the same run. The pauses
-// should stay under 100 ms.
+// should stay under 100 ms. The boards of 100 rubrics are also opened against an empty board, in
+// the same run: the longest pause, the first frame and the widgets made, and the longest pause
+// of a change of one rubric.
+//
+// Last, the send of a programme holding a board of 10,000 documents to a player (a loopback sink
+// in a thread of its own): the longest pause and the time until the player answered, from the
+// manifest built to the reply, against the same manifest and files posted the plain Qt way
+// (QNetworkAccessManager and QHttpMultiPart) to the same sink in the same run.
+//
+//     bench_legal_board [--editor | --send]   (one part alone)
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
 #include "loop_pause.h"
 #include "models/legal/legal_board_config.h"
 #include "offscreen.h"
+#include "services/players/device_api.h"
+#include "services/players/manifest_builder.h"
+#include "services/players/send_manifest.h"
 #include "support/fake_services.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/picture_reader.h"
@@ -23,20 +35,32 @@
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/legal_board/legal_documents_tab.h"
 #include "ui/legal_board/legal_layout_tab.h"
+#include "utils/user_error.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QHttpMultiPart>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QPainter>
+#include <QSemaphore>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -216,11 +240,90 @@ void printPauses(const char *what, const EditorPauses &p)
                 p.documents / p.reference, p.layout / p.reference);
 }
 
-void editorBenchmarks(int argc, char **argv)
+// The editor opened on a board over a window: the longest pause, the first frame drawn and the
+// widgets made; then the longest pause of a change of the board's first rubric, drawn, with the
+// "Rubriques" page shown.
+struct Opening
 {
-    vp::bench::drawOffscreenWithoutDisplay();
-    QApplication app(argc, argv);
-    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    double pause = 0;
+    double firstFrame = 0;
+    int widgets = 0;
+    double change = 0;
+};
+
+// Notes the time of the first paint of the widget it watches.
+class FirstPaint : public QObject
+{
+  public:
+    explicit FirstPaint(const QElapsedTimer &since) : m_since(since) {}
+    double at = -1;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && at < 0) at = double(m_since.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+  private:
+    const QElapsedTimer &m_since;
+};
+
+Opening opening(vp::AppServices &services, const vp::PlaylistItem &item)
+{
+    Opening figures{0, 1e300, 0, 0};
+    QMainWindow window;
+    window.resize(1280, 720);
+    window.show();
+    QCoreApplication::processEvents();
+    for (int run = 0; run < kRuns; ++run) {
+        vp::LegalBoardEditorScreen *editor = nullptr;
+        QElapsedTimer since;
+        FirstPaint paint(since);
+        const double pause = longestPause(
+            [&] {
+                since.start();
+                editor = new vp::LegalBoardEditorScreen(services, item);
+                editor->installEventFilter(&paint);
+                window.setCentralWidget(editor);
+            },
+            500);
+        figures.pause = std::max(figures.pause, pause);
+        figures.firstFrame = std::min(figures.firstFrame, paint.at);
+        figures.widgets = int(editor->findChildren<QWidget *>().size());
+        editor->removeEventFilter(&paint);
+        int round = 0;
+        figures.change = std::max(figures.change, longestPause(
+                                                      [&] {
+                                                          editor->changed([&] {
+                                                              if (editor->board().rubrics.isEmpty())
+                                                                  return;
+                                                              editor->board().rubrics.first().name =
+                                                                  QString::number(++round);
+                                                          });
+                                                      },
+                                                      200));
+    }
+    return figures;
+}
+
+// The editor opened on `item` against an empty board, measured the same way in the same run.
+void printOpening(const char *what, vp::AppServices &services, const vp::PlaylistItem &item,
+                  const vp::PlaylistItem &empty)
+{
+    const Opening board = opening(services, item);
+    const Opening reference = opening(services, empty);
+    std::printf("%s, opened on \"Rubriques\": longest pause %.1f ms, first frame %.1f ms, %d "
+                "widgets; a change of a rubric: longest pause %.1f ms; reference (empty board) "
+                "%.1f ms, %.1f ms, %d widgets, change %.1f ms; ratios %.2f, %.2f, %.2f\n",
+                what, board.pause, board.firstFrame, board.widgets, board.change, reference.pause,
+                reference.firstFrame, reference.widgets, reference.change,
+                board.pause / reference.pause, board.firstFrame / reference.firstFrame,
+                board.change / reference.change);
+}
+
+void editorBenchmarks(vp::AppServices &services)
+{
     QTemporaryDir dir;
     const QString icon = writeLargePicture(dir, QStringLiteral("legal_icon_large.png"), 5600, 5600);
     const QString logo = writeLargePicture(dir, QStringLiteral("legal_logo_large.png"), 6000, 4000);
@@ -251,7 +354,7 @@ void editorBenchmarks(int argc, char **argv)
     const int picturedLines = int(pictured.rubrics.size() + pictured.documents.size());
     printPauses("editor, 6 rubrics with a picture of 5600 x 5600, a logo of 6000 x 4000, a "
                 "background of 7680 x 4320, 20 documents",
-                editorPauses(*services, itemOf(pictured), picturedLines));
+                editorPauses(services, itemOf(pictured), picturedLines));
 
     for (const bool looped : {false, true}) {
         const char *how = looped ? " in one parent loop" : " on the home page";
@@ -259,19 +362,222 @@ void editorBenchmarks(int argc, char **argv)
         const std::string what =
             std::to_string(count) + " rubrics (the most that opens)" + how + ", one document each";
         printPauses(what.c_str(),
-                    editorPauses(*services, itemOf(rubricBoard(count, looped)), 2 * count));
+                    editorPauses(services, itemOf(rubricBoard(count, looped)), 2 * count));
+        printOpening(what.c_str(), services, itemOf(rubricBoard(count, looped)),
+                     itemOf(vp::LegalBoardConfig()));
         // Larger boards are refused: the refusal must come as soon.
         for (const int refused : {1000, 10000}) {
             QMainWindow window;
             window.resize(1280, 720);
             window.show();
             const double reference = labelListPause(window, 2 * refused);
-            const double pause = refusalPause(*services, itemOf(rubricBoard(refused, looped)));
+            const double pause = refusalPause(services, itemOf(rubricBoard(refused, looped)));
             std::printf("%d rubrics%s, one document each, refused: longest pause %.1f ms; "
                         "reference (plain list of as many labels) %.1f ms; ratio %.3f\n",
                         refused, how, pause, reference, pause / reference);
         }
     }
+}
+
+// ---- Sending a board to a player.
+
+constexpr int kSentDocuments = 10'000;
+
+// A player on loopback that reads each request's body, throws it away and answers
+// {"status":"ok"}: in a thread of its own, so that its reading counts for neither side.
+class SinkThread : public QThread
+{
+  public:
+    ~SinkThread() override
+    {
+        quit();
+        wait();
+    }
+
+    quint16 listen()
+    {
+        start();
+        m_ready.acquire();
+        return m_port;
+    }
+
+  protected:
+    void run() override
+    {
+        QTcpServer server;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                serve(socket);
+        });
+        server.listen(QHostAddress::LocalHost, 0);
+        m_port = server.serverPort();
+        m_ready.release();
+        exec();
+    }
+
+  private:
+    static void serve(QTcpSocket *socket)
+    {
+        auto head = std::make_shared<QByteArray>();
+        // Body bytes still to come; -1 until the head is read.
+        auto left = std::make_shared<qint64>(-1);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, head, left] {
+            if (*left < 0) {
+                *head += socket->readAll();
+                const qsizetype end = head->indexOf("\r\n\r\n");
+                if (end < 0) return;
+                const QByteArray lower = head->left(end).toLower();
+                const qsizetype at = lower.indexOf("content-length:");
+                const qsizetype lineEnd = lower.indexOf('\r', at);
+                *left = at < 0 ? 0 : lower.mid(at + 15, lineEnd - at - 15).trimmed().toLongLong();
+                *left -= head->size() - (end + 4);
+            } else {
+                *left -= socket->readAll().size();
+            }
+            if (*left > 0) return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 15\r\nConnection: close\r\n\r\n{\"status\":\"ok\"}");
+            socket->disconnectFromHost();
+            *left = std::numeric_limits<qint64>::max();
+        });
+    }
+
+    QSemaphore m_ready;
+    quint16 m_port = 0;
+};
+
+// What one send took: its longest pause and the time until the player answered, in ms.
+struct SendFigures
+{
+    double pause = 0;
+    double total = 0;
+};
+
+// The longest pause and the time from the call of `start` until `done` holds.
+SendFigures sendFigures(const std::function<void()> &start, const std::function<bool()> &done)
+{
+    vp::bench::LoopPause pause;
+    QElapsedTimer timer;
+    pause.start();
+    timer.start();
+    QTimer::singleShot(0, [&] { start(); });
+    if (!vp::bench::turnUntil(done, 600000, 0)) {
+        std::fprintf(stderr, "the send did not end\n");
+        std::exit(1);
+    }
+    const double total = double(timer.nsecsElapsed()) / 1e6;
+    return {pause.stop(), total};
+}
+
+// The programme's board with every file written in `dir`, as an import leaves them.
+vp::SavedPlaylist sentProgramme(const QTemporaryDir &dir)
+{
+    vp::LegalBoardConfig board = vp::bench::largeLegalBoard(kSentDocuments);
+    const QByteArray content(4096, 'p');
+    for (auto &[name, path] : board.files) {
+        path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    }
+    vp::SavedPlaylist programme;
+    programme.localId = QStringLiteral("programme-legal");
+    programme.name = QStringLiteral("Affichage légal");
+    programme.items.append(board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
+    return programme;
+}
+
+// Ours: the manifest built as a send builds it, then posted by the player client.
+SendFigures oursSend(vp::AppServices &services, const vp::SavedPlaylist &programme, quint16 port)
+{
+    vp::DeviceApi api;
+    bool ended = false;
+    std::optional<QCoro::Task<>> running;
+    auto send = [&]() -> QCoro::Task<> {
+        try {
+            const vp::SendManifest built = vp::SendManifest::fromProgramme(
+                vp::ManifestBuilder::build(programme, *services.clock), services.apiKeys);
+            co_await api.sendManifest(QStringLiteral("127.0.0.1"), port, std::nullopt,
+                                      built.uploads, built.manifest);
+        } catch (const vp::UserError &error) {
+            std::fprintf(stderr, "send failed: %s\n", qPrintable(error.message()));
+            std::exit(1);
+        }
+        ended = true;
+    };
+    return sendFigures([&] { running.emplace(send()); }, [&] { return ended; });
+}
+
+// The reference: the same manifest and files posted the plain Qt way.
+SendFigures plainSend(const vp::SendManifest &built, quint16 port)
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkReply *reply = nullptr;
+    const auto start = [&] {
+        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart manifest;
+        manifest.setHeader(
+            QNetworkRequest::ContentDispositionHeader,
+            QStringLiteral("form-data; name=\"manifest\"; filename=\"manifest.json\""));
+        manifest.setHeader(QNetworkRequest::ContentTypeHeader,
+                           QStringLiteral("application/json; charset=utf-8"));
+        manifest.setBody(QByteArray::fromStdString(built.manifest.dump()));
+        form->append(manifest);
+        for (const vp::PlaylistUploadFile &upload : built.uploads) {
+            auto *file = new QFile(upload.localPath, form);
+            if (!file->open(QIODevice::ReadOnly)) std::exit(1);
+            QHttpPart part;
+            part.setHeader(
+                QNetworkRequest::ContentDispositionHeader,
+                QStringLiteral("form-data; name=\"%1\"; filename=\"%1\"").arg(upload.remoteName));
+            part.setHeader(QNetworkRequest::ContentTypeHeader,
+                           vp::DeviceApi::guessContentType(upload.remoteName));
+            part.setBodyDevice(file);
+            form->append(part);
+        }
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(QStringLiteral("127.0.0.1"));
+        url.setPort(port);
+        url.setPath(QStringLiteral("/playlist"));
+        reply = manager.post(QNetworkRequest(url), form);
+        form->setParent(reply);
+    };
+    const SendFigures figures =
+        sendFigures(start, [&] { return reply != nullptr && reply->isFinished(); });
+    if (reply->error() != QNetworkReply::NoError) {
+        std::fprintf(stderr, "plain send failed\n");
+        std::exit(1);
+    }
+    delete reply;
+    return figures;
+}
+
+void sendBenchmarks(vp::AppServices &services)
+{
+    QTemporaryDir dir;
+    const vp::SavedPlaylist programme = sentProgramme(dir);
+    const vp::SendManifest built = vp::SendManifest::fromProgramme(
+        vp::ManifestBuilder::build(programme, *services.clock), services.apiKeys);
+    SinkThread sink;
+    const quint16 port = sink.listen();
+    SendFigures ours{0, 1e300}, plain{0, 1e300};
+    // Alternated, each side's worst pause and best time.
+    for (int run = 0; run < kRuns; ++run) {
+        const SendFigures o = oursSend(services, programme, port);
+        const SendFigures p = plainSend(built, port);
+        ours = {std::max(ours.pause, o.pause), std::min(ours.total, o.total)};
+        plain = {std::max(plain.pause, p.pause), std::min(plain.total, p.total)};
+    }
+    std::printf("send of a board of %d documents (%d files): longest pause %.1f ms, answered "
+                "after %.1f ms; reference (QNetworkAccessManager, QHttpMultiPart) %.1f ms, "
+                "answered after %.1f ms; ratios %.2f, %.2f\n",
+                kSentDocuments, int(built.uploads.size()), ours.pause, ours.total, plain.pause,
+                plain.total, ours.pause / plain.pause, ours.total / plain.total);
 }
 
 } // namespace
@@ -305,6 +611,12 @@ int main(int argc, char **argv)
                 reference, (fromItem + toWire) / reference);
     if (sink == 0) return 1;
 
-    editorBenchmarks(argc, argv);
+    vp::bench::drawOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
+    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    // "--editor" or "--send" runs that part alone.
+    const QStringList parts = app.arguments().mid(1);
+    if (!parts.contains(QStringLiteral("--send"))) editorBenchmarks(*services);
+    if (!parts.contains(QStringLiteral("--editor"))) sendBenchmarks(*services);
     return 0;
 }

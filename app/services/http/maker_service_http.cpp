@@ -72,14 +72,14 @@ constexpr qsizetype kReadHere = 256 * 1024;
 // reading takes longer than a frame lasts. The reply comes back behind a pointer, as the future
 // hands out copies of its result; the future is made apart from the wait, as GCC 12 destroys the
 // captures of a temporary in a co_await expression twice.
-QCoro::Task<MakerServiceReply> readReply(HttpResponse response)
+QCoro::Task<ServiceAnswer> readReply(HttpResponse response)
 {
     if (response.body.size() <= kReadHere) co_return replyOf(response);
-    QFuture<std::shared_ptr<MakerServiceReply>> reading =
+    QFuture<std::shared_ptr<ServiceAnswer>> reading =
         QtConcurrent::run([response = std::move(response)] {
-            return std::make_shared<MakerServiceReply>(replyOf(response));
+            return std::make_shared<ServiceAnswer>(replyOf(response));
         });
-    const std::shared_ptr<MakerServiceReply> reply = co_await std::move(reading);
+    const std::shared_ptr<ServiceAnswer> reply = co_await std::move(reading);
     co_return std::move(*reply);
 }
 

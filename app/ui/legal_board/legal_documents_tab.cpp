@@ -356,8 +356,9 @@ void LegalDocumentsTab::redraw()
             listing->lines.append(line);
         }
         line.kind = Line::Document;
+        // No reserve per folder: the list grows by doubling, not by copying every line once per
+        // folder.
         const QList<const LegalDocument *> documents = view.docsOf(rubric.id);
-        listing->lines.reserve(listing->lines.size() + documents.size());
         for (const LegalDocument *document : documents) {
             Line &added = listing->lines.emplaceBack(line);
             added.document = *document;
