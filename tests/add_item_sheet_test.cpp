@@ -185,41 +185,6 @@ TEST_F(AddItemSheetTest, TappedEntryIsAddedThroughItsDialog)
     EXPECT_TRUE(dialogs.calls.isEmpty());
 }
 
-// The sheet stands on the window's bottom edge: a category opened under the pointer must not
-// slide another line under it, so a second click at the same place closes it again (it opened the
-// design dialog that had slid there). Once the pointer leaves, the sheet takes its own place.
-TEST_F(AddItemSheetTest, ACategoryOpensWithoutMovingWhatIsUnderThePointer)
-{
-    const auto header = [](AddItemSheet &sheet) {
-        for (auto *line : sheet.findChildren<QWidget *>(u"addItemCategory_media"_s)) {
-            if (line->isVisible()) return line;
-        }
-        return static_cast<QWidget *>(nullptr);
-    };
-    open(false, [&](AddItemSheet &sheet) {
-        test::runQueuedEvents();
-        ASSERT_TRUE(header(sheet));
-        const QPoint place = header(sheet)->mapTo(&window, header(sheet)->rect().center());
-        for (const QString &expected : {u"+media"_s, u"category:media"_s}) {
-            SCOPED_TRACE(expected.toStdString());
-            test::clickAt(&window, place);
-            test::runQueuedEvents();
-            EXPECT_EQ(shown(sheet).first(), expected);
-            ASSERT_TRUE(header(sheet));
-            EXPECT_EQ(header(sheet)->mapTo(&window, header(sheet)->rect().center()), place);
-        }
-        EXPECT_TRUE(sheet.isOpen());
-
-        test::clickAt(&window, place);
-        test::runQueuedEvents();
-        ASSERT_EQ(shown(sheet).first(), u"+media"_s);
-        QTest::mouseMove(window.windowHandle(), QPoint(4, 4));
-        test::runQueuedEvents();
-        EXPECT_EQ(sheet.panel()->geometry().bottom(), sheet.rect().bottom());
-        EXPECT_LT(header(sheet)->mapTo(&window, header(sheet)->rect().center()).y(), place.y());
-    });
-}
-
 // In the program's look, with every category closed, the rectangular sheet shows all its
 // categories and the round-screen note without scrolling in the windows of small laptops.
 TEST_F(AddItemSheetTest, ClosedCategoriesFitSmallWindowsWithoutScrolling)

@@ -165,6 +165,9 @@ TEST_F(PickerDialogTest, ATimeIsTypedAsItReads)
         {"a digit past the day's hours is refused", QTime(7, 0), "99\n", QTime(9, 0)},
         {"back from the minutes", QTime(7, 45), "\t\t\t\t12\n", QTime(12, 45)},
     };
+    // Keys reach the focused box only in the active window.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::whenDialogNamed(QStringLiteral("timePickerDialog"), [&c](OverlayDialog *d) {

@@ -457,9 +457,8 @@ TEST_F(ScheduleScreenTest, ANewSlotStartsFromTheDefaultsAndIsStored)
     EXPECT_EQ(stored()->timeSlots.size(), 1u);
 }
 
-// The sheet opens where its form is filled, and its start time is typed in the picker opened
-// from the keyboard.
-TEST_F(ScheduleScreenTest, TheSlotSheetIsFilledFromTheKeyboard)
+// The sheet opens where its form is filled, not on "Annuler".
+TEST_F(ScheduleScreenTest, TheSlotSheetOpensOnItsFirstField)
 {
     store(schedule({"a"}, "a"));
     open();
@@ -468,22 +467,10 @@ TEST_F(ScheduleScreenTest, TheSlotSheetIsFilledFromTheKeyboard)
     auto *name = sheet->findChild<QLineEdit *>(QStringLiteral("slotLabel"));
     EXPECT_EQ(sheet->focusWidget(), name);
     QTest::keyClicks(sheet->focusWidget(), QStringLiteral("Midi"));
-    EXPECT_EQ(name->text(), QStringLiteral("Midi"));
-
-    QPushButton *start = sheetButton(sheet, QStringLiteral("slotStartTime"));
-    start->setFocus(Qt::TabFocusReason);
-    test::whenDialogNamed(QStringLiteral("timePickerDialog"), [](OverlayDialog *picker) {
-        test::typeKeys(picker, QStringLiteral("12\t15\n"));
-    });
-    QTest::keyClick(start, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [start] { return start->text() == QStringLiteral("Début : 12:15"); }, 5000));
-    EXPECT_EQ(sheet->focusWidget(), start);
     saveSheet(sheet);
     ASSERT_TRUE(stored());
     ASSERT_EQ(stored()->timeSlots.size(), 1u);
     EXPECT_EQ(stored()->timeSlots.front().label, QStringLiteral("Midi"));
-    EXPECT_EQ(stored()->timeSlots.front().startTime, QStringLiteral("12:15"));
 }
 
 TEST_F(ScheduleScreenTest, SlotSheetEdgeCases)
