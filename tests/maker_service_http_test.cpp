@@ -45,8 +45,9 @@ struct ResultCase
     WebReply reply;
     int status;
     Json body;
-    const char *metaError;
-    const char *canvaError;
+    // What error() reads; a bare 413 reads as "too_big" (the Canva texts have none of their own
+    // for it and still say "Erreur du site (413).").
+    const char *error;
 };
 
 TEST(MakerServiceHttp, everyStatusIsAnAnswerAndEveryFailureIsStatusZero)
@@ -56,32 +57,30 @@ TEST(MakerServiceHttp, everyStatusIsAnAnswerAndEveryFailureIsStatusZero)
         << vp::test::TestCertificates::instance().error().toStdString();
     const Json refusal = {{"error", "revoked"}};
     const ResultCase cases[] = {
-        {"ok", WebReply::json({{"state", "connected"}}), 200, {{"state", "connected"}}, "", ""},
+        {"ok", WebReply::json({{"state", "connected"}}), 200, {{"state", "connected"}}, ""},
         {"unauthorised",
          WebReply::json({{"error", "nope"}}, 401),
          401,
          {{"error", "nope"}},
-         "nope",
          "nope"},
-        {"forbidden", WebReply::json(refusal, 403), 403, refusal, "revoked", "revoked"},
-        {"missing", WebReply::json(Json::object(), 404), 404, Json::object(), "", ""},
+        {"forbidden", WebReply::json(refusal, 403), 403, refusal, "revoked"},
+        {"missing", WebReply::json(Json::object(), 404), 404, Json::object(), ""},
         {"tooBigBare", WebReply::raw("<html>too large</html>", 413, "text/html"), 413,
-         Json::object(), "too_big", ""},
+         Json::object(), "too_big"},
         {"tooBigNamed",
          WebReply::json({{"error", "bad_media"}}, 413),
          413,
          {{"error", "bad_media"}},
-         "bad_media",
          "bad_media"},
-        {"serverError", WebReply::raw("Internal error", 500, "text/plain"), 500, Json::object(), "",
+        {"serverError", WebReply::raw("Internal error", 500, "text/plain"), 500, Json::object(),
          ""},
-        {"array", WebReply::json(Json::array({1, 2})), 200, Json::object(), "", ""},
-        {"text", WebReply::raw("bonjour", 200, "text/plain"), 200, Json::object(), "", ""},
-        {"empty", WebReply::raw("", 200), 200, Json::object(), "", ""},
-        {"errorNotText", WebReply::json({{"error", 7}}, 413), 413, {{"error", 7}}, "too_big", ""},
+        {"array", WebReply::json(Json::array({1, 2})), 200, Json::object(), ""},
+        {"text", WebReply::raw("bonjour", 200, "text/plain"), 200, Json::object(), ""},
+        {"empty", WebReply::raw("", 200), 200, Json::object(), ""},
+        {"errorNotText", WebReply::json({{"error", 7}}, 413), 413, {{"error", 7}}, "too_big"},
         // Never followed: the secret would go with it.
-        {"redirect", redirect(), 302, Json::object(), "", ""},
-        {"stall", stalled(), 0, Json::object(), "", ""},
+        {"redirect", redirect(), 302, Json::object(), ""},
+        {"stall", stalled(), 0, Json::object(), ""},
     };
     // Only the stalled answer meets the short limit; the others get one that a loaded machine
     // never reaches.
@@ -93,12 +92,9 @@ TEST(MakerServiceHttp, everyStatusIsAnAnswerAndEveryFailureIsStatusZero)
         service.reply(path, c.reply);
         MakerServiceHttp &client = c.reply.neverReply ? impatient : http;
         const ServiceAnswer reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
-        const MetaResult meta(reply);
-        const CanvaResult canva(reply);
-        EXPECT_EQ(meta.status, c.status);
-        EXPECT_EQ(meta.body, c.body);
-        EXPECT_EQ(meta.error().toStdString(), c.metaError);
-        EXPECT_EQ(canva.error().toStdString(), c.canvaError);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.body, c.body);
+        EXPECT_EQ(reply.error().toStdString(), c.error);
         EXPECT_EQ(service.lastPath(), path);
         EXPECT_EQ(service.lastJson(), (Json{{"connection", "c1"}}));
         EXPECT_EQ(service.lastRequest().header("content-type"), "application/json");
