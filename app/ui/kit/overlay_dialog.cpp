@@ -294,7 +294,7 @@ void OverlayDialog::finish(int result, bool deleting)
     if (!deleting) deleteLater();
 }
 
-void OverlayDialog::placePanel(bool contentChanged)
+void OverlayDialog::placePanel()
 {
     const QRect area = rect();
     int width = 0;
@@ -313,19 +313,10 @@ void OverlayDialog::placePanel(bool contentChanged)
     const int needed = m_panelLayout->hasHeightForWidth()
                            ? m_panelLayout->totalHeightForWidth(width)
                            : m_panelLayout->totalSizeHint().height();
-    int height = qMax(0, qMin(needed, maxHeight));
+    const int height = qMax(0, qMin(needed, maxHeight));
     const int left = (area.width() - width) / 2;
-    int top =
+    const int top =
         m_placement == Placement::bottom ? area.height() - height : (area.height() - height) / 2;
-    if (contentChanged && m_placement == Placement::bottom && m_panel->underMouse()) {
-        // A sheet stands on the window's bottom edge: content that grows or shrinks would move
-        // its top and every control on it, and the next click at the same place would land on
-        // another (a category opened, a note on a second line). While the pointer is on the
-        // sheet its top stays: what no longer fits scrolls, and a sheet grown shorter leaves the
-        // edge. It takes its own place once the pointer leaves it.
-        top = m_panel->y();
-        height = qMax(0, qMin(needed, area.height() - top));
-    }
     m_panel->setGeometry(left, top, width, height);
 }
 
@@ -503,8 +494,6 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
         // own request then places the panel with the new height.
         m_scroll->updateGeometry();
     } else if (watched == m_panel && event->type() == QEvent::LayoutRequest && isVisible()) {
-        placePanel(true);
-    } else if (watched == m_panel && event->type() == QEvent::Leave && isVisible()) {
         placePanel();
     }
     return QWidget::eventFilter(watched, event);

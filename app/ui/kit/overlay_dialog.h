@@ -106,8 +106,7 @@ class OverlayDialog : public QWidget
     struct Completion;
 
     void finish(int result, bool deleting);
-    // `contentChanged`: placed again because the panel's content changed, not its window.
-    void placePanel(bool contentChanged = false);
+    void placePanel();
     void focusInside();
     QList<QWidget *> focusChain() const;
     void keepFocus(QWidget *now);
