@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -140,13 +139,13 @@ PreferencesError SqlitePreferences::errorFor(int code, int systemError)
 // milliseconds apart, within the same time limit.
 void SqlitePreferences::execWaiting(const char *sql)
 {
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
+    // Counted in pauses rather than timed: the wait is at least as long as the busy time limit.
+    constexpr int kPauseMs = 2;
+    for (int waitedMs = 0;; waitedMs += kPauseMs) {
         const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
         if (code == SQLITE_OK) return;
-        if ((code & 0xff) != SQLITE_BUSY || waited.elapsed() >= m_busyTimeoutMs) fail(code);
-        QThread::msleep(2);
+        if ((code & 0xff) != SQLITE_BUSY || waitedMs >= m_busyTimeoutMs) fail(code);
+        QThread::msleep(kPauseMs);
     }
 }
 

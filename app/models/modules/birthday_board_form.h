@@ -20,7 +20,7 @@ struct BirthdayBoardChoice
     QString label;
 };
 
-// The form of the birthday board module, flat ("birthdays") or round ("round_birthdays"): the
+// The form of the birthday board module, flat or round (both kinds in the table of item kinds): the
 // people, how their names and birth years show, the message, the weekend rule, the background,
 // and the item the save builds.
 struct BirthdayBoardForm

@@ -11,9 +11,10 @@
 #include "utils/uuid.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -112,24 +113,28 @@ void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &t
 }
 
 // Marks the whole temporary files as still in use: another import run beside this one removes
-// those left untouched for a while, and a long copy of the next file may take that long.
+// those left untouched for a while, and a long copy of the next file may take that long. They take
+// the date of the last one, which was written just now, once that date has moved on by a while.
 class KeepFresh
 {
   public:
     void touch(const std::vector<Unpacked> &unpacked)
     {
-        if (m_since.isValid() && m_since.elapsed() < 20'000) return;
-        m_since.start();
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (const Unpacked &file : unpacked) {
-            QFile whole(file.temporary);
+        if (unpacked.size() < 2) return;
+        const QDateTime latest = QFileInfo(unpacked.back().temporary).lastModified();
+        if (!latest.isValid()) return;
+        if (m_dated.isValid() && m_dated.secsTo(latest) < kEverySecs) return;
+        m_dated = latest;
+        for (std::size_t i = 0; i + 1 < unpacked.size(); ++i) {
+            QFile whole(unpacked[i].temporary);
             if (whole.open(QIODevice::Append))
-                whole.setFileTime(now, QFileDevice::FileModificationTime);
+                whole.setFileTime(latest, QFileDevice::FileModificationTime);
         }
     }
 
   private:
-    QElapsedTimer m_since;
+    static constexpr qint64 kEverySecs = 20;
+    QDateTime m_dated;
 };
 
 // Gives every unpacked file its own name, once all are whole.
