@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -207,6 +208,63 @@ TEST_F(AddItemSheetTest, ClosedCategoriesFitSmallWindowsWithoutScrolling)
         });
         EXPECT_EQ(scrollRange, 0);
         EXPECT_TRUE(noteShown);
+    }
+}
+
+// A tap on a category header keeps that header under the pointer while the list opens or closes
+// around it, whichever category was open: a second tap at the same place reaches the same header
+// (a double click never opens the entry that slid under it). Once the pointer leaves the sheet,
+// the sheet takes the height of its content again.
+TEST_F(AddItemSheetTest, TappedHeaderStaysUnderThePointer)
+{
+    struct Case
+    {
+        const char *openBefore;
+        const char *tapped;
+        QSize window;
+    };
+    const Case cases[] = {
+        {"", "media", {1280, 720}},         {"info", "business", {1280, 720}},
+        {"business", "media", {1280, 720}}, {"", "funeral", {1024, 640}},
+        {"media", "business", {640, 480}},  {"business", "business", {1024, 640}},
+    };
+    window.setStyleSheet(appStyleSheet());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.openBefore) + " -> " + c.tapped);
+        window.resize(c.window);
+        const QString before = QString::fromLatin1(c.openBefore);
+        registry.addSheetCategory.remember(before.isEmpty() ? std::nullopt
+                                                            : std::optional<QString>(before));
+        const QString name = u"addItemCategory_"_s + QLatin1String(c.tapped);
+        open(false, [&](AddItemSheet &sheet) {
+            test::runQueuedEvents();
+            const QRect opened = sheet.panel()->geometry();
+            const std::optional<QString> openedOn = sheet.openCategory();
+            auto *header = sheet.findChild<QWidget *>(name);
+            ASSERT_NE(header, nullptr);
+            const QPoint pointer = header->mapTo(&window, header->rect().center());
+            // Two taps where the pointer stands, as a double click would.
+            for (int tap = 0; tap < 2; ++tap) {
+                SCOPED_TRACE(tap);
+                QWidget *under = window.childAt(pointer);
+                ASSERT_NE(under, nullptr);
+                ASSERT_EQ(under->objectName(), name);
+                QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, pointer));
+                test::runQueuedEvents();
+                ASSERT_TRUE(sheet.isOpen());
+                const bool open = sheet.openCategory() == QLatin1String(c.tapped);
+                EXPECT_EQ(open, (tap == 0) != (before == QLatin1String(c.tapped)));
+                QWidget *now = window.childAt(pointer);
+                ASSERT_NE(now, nullptr);
+                EXPECT_EQ(now->objectName(), name);
+            }
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(sheet.panel(), &leave);
+            test::runQueuedEvents();
+            if (sheet.openCategory() == openedOn) {
+                EXPECT_EQ(sheet.panel()->geometry(), opened);
+            }
+        });
     }
 }
 

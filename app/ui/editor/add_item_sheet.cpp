@@ -110,6 +110,7 @@ void AddItemSheet::rebuild()
 
     // The line that was tapped may be the one asking for this: its widgets go on the next turn.
     auto *layout = static_cast<QVBoxLayout *>(m_list->layout());
+    m_headers.clear();
     while (QLayoutItem *old = layout->takeAt(0)) {
         if (QWidget *widget = old->widget()) {
             widget->hide();
@@ -125,7 +126,9 @@ void AddItemSheet::rebuild()
     };
     if (!searching) {
         for (const AddItemCategory &category : m_catalogue) {
-            put(makeHeader(category, m_list));
+            QWidget *header = makeHeader(category, m_list);
+            m_headers.insert(category.key, header);
+            put(header);
             if (m_open == category.key) {
                 for (const AddItemEntry &entry : category.entries) {
                     put(makeEntry(entry, true, m_list));
@@ -182,7 +185,8 @@ QWidget *AddItemSheet::makeHeader(const AddItemCategory &category, QWidget *pare
                               : QStringLiteral("addItemArrowRight"));
     row->addWidget(arrow);
     const QString key = category.key;
-    connect(line, &QAbstractButton::clicked, this, [this, key] { toggleCategory(key); });
+    connect(line, &QAbstractButton::clicked, this,
+            [this, key, line] { toggleCategory(key, line); });
     return line;
 }
 
@@ -232,7 +236,7 @@ QWidget *AddItemSheet::makeEntry(const AddItemEntry &entry, bool indented, QWidg
     return line;
 }
 
-void AddItemSheet::toggleCategory(const QString &key)
+void AddItemSheet::toggleCategory(const QString &key, QWidget *header)
 {
     if (m_open == key) {
         m_open.reset();
@@ -240,7 +244,15 @@ void AddItemSheet::toggleCategory(const QString &key)
         m_open = key;
     }
     if (!m_round) m_memory.remember(m_open);
+    // The header tapped is made anew: the new one takes its place on screen and its focus, so
+    // that the entries open under it and a second tap closes them again.
+    const int top = header->mapTo(this, QPoint(0, 0)).y();
+    const bool focused = header->hasFocus();
     rebuild();
+    QWidget *again = m_headers.value(key);
+    if (!again) return;
+    if (focused) again->setFocus(Qt::OtherFocusReason);
+    holdInPlace(again, top);
 }
 
 void AddItemSheet::choose(KindId choice)

@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
+
 #include <optional>
 
 class QLineEdit;
@@ -31,7 +33,7 @@ class AddItemSheet : public BottomSheet
 
   private:
     void rebuild();
-    void toggleCategory(const QString &key);
+    void toggleCategory(const QString &key, QWidget *header);
     void choose(KindId choice);
     QWidget *makeHeader(const AddItemCategory &category, QWidget *parent);
     QWidget *makeEntry(const AddItemEntry &entry, bool indented, QWidget *parent);
@@ -44,6 +46,8 @@ class AddItemSheet : public BottomSheet
     QLineEdit *m_search = nullptr;
     QAction *m_clear = nullptr;
     QWidget *m_list = nullptr;
+    // The category headers of the list as it stands, by key.
+    QHash<QString, QWidget *> m_headers;
 };
 
 // Opens the add sheet over `context`, with the round catalogue when `round`. Completes with the

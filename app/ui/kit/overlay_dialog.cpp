@@ -195,6 +195,24 @@ void OverlayDialog::setMaximumPanelWidth(int width)
     if (isVisible()) placePanel();
 }
 
+void OverlayDialog::holdInPlace(QWidget *widget, int y)
+{
+    m_held = widget;
+    m_heldY = y;
+    if (!isVisible()) return;
+    // The body's new content is laid out before it is measured.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    placePanel();
+}
+
+void OverlayDialog::releaseHold()
+{
+    if (!m_held) return;
+    m_held = nullptr;
+    m_bodyLayout->setAlignment({});
+    if (isVisible()) placePanel();
+}
+
 void OverlayDialog::open()
 {
     if (m_outcome->done || isOpen()) return;
@@ -318,6 +336,31 @@ void OverlayDialog::placePanel()
     const int top =
         m_placement == Placement::bottom ? area.height() - height : (area.height() - height) / 2;
     m_panel->setGeometry(left, top, width, height);
+    if (m_placement == Placement::bottom && m_held && m_held->isVisible() &&
+        m_body->isAncestorOf(m_held)) {
+        keepHeldInPlace(maxHeight);
+    }
+}
+
+void OverlayDialog::keepHeldInPlace(int maxHeight)
+{
+    // A panel taller than its content keeps the content at its top rather than spreading it.
+    m_bodyLayout->setAlignment(Qt::AlignTop);
+    const auto heldTop = [this] {
+        m_panelLayout->activate();
+        m_bodyLayout->activate();
+        return m_held->mapTo(this, QPoint(0, 0)).y();
+    };
+    // The panel's top moves as far as the held widget must, within the sheet's tallest and a
+    // strip of the window's bottom; the body's scrolling does the rest.
+    const QRect area = rect();
+    const QRect placed = m_panel->geometry();
+    const int highest = area.height() - maxHeight;
+    const int lowest = qMax(highest, area.height() - m_panelLayout->minimumSize().height());
+    const int top = std::clamp(placed.top() + m_heldY - heldTop(), highest, lowest);
+    m_panel->setGeometry(placed.left(), top, placed.width(), area.height() - top);
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    bar->setValue(bar->value() + heldTop() - m_heldY);
 }
 
 // The focusable widgets in the order they are drawn: the scrolling body, then what lies under it
@@ -488,7 +531,11 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(m_window->rect());
+        releaseHold();
         placePanel();
+    } else if (watched == m_panel && event->type() == QEvent::Leave) {
+        // Out of the pointer's way, the sheet takes the height of its content again.
+        releaseHold();
     } else if (watched == m_body && event->type() == QEvent::LayoutRequest) {
         // The scroll area does not pass its content's changes on: tell the panel's layout, whose
         // own request then places the panel with the new height.

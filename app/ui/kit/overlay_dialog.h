@@ -61,6 +61,13 @@ class OverlayDialog : public QWidget
     // The widest the panel gets; it is never wider than its window.
     void setMaximumPanelWidth(int width);
 
+    // Until the pointer leaves the panel or the window changes size, the panel's changes keep the
+    // top of `widget`, a widget of the body, at `y` in the dialog's coordinates: a sheet standing
+    // on the window's bottom edge grows or shrinks from its top, and the body scrolls for what
+    // that cannot do. A control that made the sheet change stays under the pointer, so a second
+    // click lands on it again.
+    void holdInPlace(QWidget *widget, int y);
+
     // Shows the dialog and returns at once.
     void open();
     // Shows the dialog and completes with its result once it is closed (Rejected when it went
@@ -107,6 +114,8 @@ class OverlayDialog : public QWidget
 
     void finish(int result, bool deleting);
     void placePanel();
+    void keepHeldInPlace(int maxHeight);
+    void releaseHold();
     void focusInside();
     QList<QWidget *> focusChain() const;
     void keepFocus(QWidget *now);
@@ -123,6 +132,8 @@ class OverlayDialog : public QWidget
     QHBoxLayout *m_footerLayout = nullptr;
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_enterButton;
+    QPointer<QWidget> m_held;
+    int m_heldY = 0;
     int m_maxPanelWidth;
     bool m_dismissible = true;
     std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
