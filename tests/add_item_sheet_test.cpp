@@ -249,7 +249,7 @@ TEST_F(AddItemSheetTest, TappedHeaderStaysUnderThePointer)
                 QWidget *under = window.childAt(pointer);
                 ASSERT_NE(under, nullptr);
                 ASSERT_EQ(under->objectName(), name);
-                QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, pointer));
+                test::clickAt(&window, pointer);
                 test::runQueuedEvents();
                 ASSERT_TRUE(sheet.isOpen());
                 const bool open = sheet.openCategory() == QLatin1String(c.tapped);

@@ -546,6 +546,17 @@ TEST_F(ScheduleScreenTest, SlotSheetEdgeCases)
                         QStringLiteral("Début : 19:05");
              }));
          }},
+        {"a start time typed as it reads", QStringLiteral("Ancien"),
+         [](OverlayDialog *s) { sheetButton(s, QStringLiteral("slotStartTime"))->click(); },
+         [](OverlayDialog *s) {
+             auto *picker = qobject_cast<TimePickerDialog *>(OverlayDialog::topmost());
+             ASSERT_NE(picker, nullptr);
+             test::typeKeys(picker, QStringLiteral("08\t30\n"));
+             EXPECT_TRUE(QTest::qWaitFor([s] {
+                 return sheetButton(s, QStringLiteral("slotStartTime"))->text() ==
+                        QStringLiteral("Début : 08:30");
+             }));
+         }},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
