@@ -35,7 +35,7 @@
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/legal_board/legal_documents_tab.h"
 #include "ui/legal_board/legal_layout_tab.h"
-#include "utils/user_error.h"
+#include "ui/sending/programme_send.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -490,20 +490,28 @@ vp::SavedPlaylist sentProgramme(const QTemporaryDir &dir)
     return programme;
 }
 
-// Ours: the manifest built as a send builds it, then posted by the player client.
+// Ours: the programme sent from a shown screen on the one road of every send (face question,
+// progress, manifest built and posted, record in the store).
 SendFigures oursSend(vp::AppServices &services, const vp::SavedPlaylist &programme, quint16 port)
 {
+    QMainWindow window;
+    window.resize(900, 700);
+    auto *screen = new QWidget;
+    window.setCentralWidget(screen);
+    window.show();
     vp::DeviceApi api;
+    vp::Device device;
+    device.id = QStringLiteral("sink");
+    device.name = QStringLiteral("Accueil");
+    device.ip = QStringLiteral("127.0.0.1");
+    device.port = port;
     bool ended = false;
     std::optional<QCoro::Task<>> running;
     auto send = [&]() -> QCoro::Task<> {
-        try {
-            const vp::SendManifest built = vp::SendManifest::fromProgramme(
-                vp::ManifestBuilder::build(programme, *services.clock), services.apiKeys);
-            co_await api.sendManifest(QStringLiteral("127.0.0.1"), port, std::nullopt,
-                                      built.uploads, built.manifest);
-        } catch (const vp::UserError &error) {
-            std::fprintf(stderr, "send failed: %s\n", qPrintable(error.message()));
+        const vp::ProgrammeSendResult result =
+            co_await vp::sendProgramme(screen, api, services, programme, device);
+        if (result.outcome != vp::SendOutcome::sent) {
+            std::fprintf(stderr, "the send did not go through\n");
             std::exit(1);
         }
         ended = true;
@@ -557,9 +565,14 @@ SendFigures plainSend(const vp::SendManifest &built, quint16 port)
     return figures;
 }
 
-void sendBenchmarks(vp::AppServices &services)
+void sendBenchmarks()
 {
     QTemporaryDir dir;
+    // The send records itself in the store: in an SQLite database, as the program's, whose
+    // writes go to a worker thread.
+    const std::unique_ptr<vp::AppServices> held = vp::test::fakeServices(
+        {.preferencesFile = dir.filePath(QStringLiteral("preferences.sqlite"))});
+    vp::AppServices &services = *held;
     const vp::SavedPlaylist programme = sentProgramme(dir);
     const vp::SendManifest built = vp::SendManifest::fromProgramme(
         vp::ManifestBuilder::build(programme, *services.clock), services.apiKeys);
@@ -617,6 +630,6 @@ int main(int argc, char **argv)
     // "--editor" or "--send" runs that part alone.
     const QStringList parts = app.arguments().mid(1);
     if (!parts.contains(QStringLiteral("--send"))) editorBenchmarks(*services);
-    if (!parts.contains(QStringLiteral("--editor"))) sendBenchmarks(*services);
+    if (!parts.contains(QStringLiteral("--editor"))) sendBenchmarks();
     return 0;
 }

@@ -452,7 +452,8 @@ TEST(DeviceApiContentType, FromTheNameExtension)
 class DeviceApiUploadTest : public DeviceApiTest
 {
   protected:
-    Json manifest = Json{{"version", "v-42"}, {"name", "Vitrine été"}, {"items", Json::array()}};
+    std::shared_ptr<const Json> manifest = std::make_shared<const Json>(
+        Json{{"version", "v-42"}, {"name", "Vitrine été"}, {"items", Json::array()}});
 };
 
 TEST_F(DeviceApiUploadTest, PartsGoInOrderWithNamesTypesAndContent)
@@ -479,7 +480,7 @@ TEST_F(DeviceApiUploadTest, PartsGoInOrderWithNamesTypesAndContent)
         const char *type;
         QByteArray sha;
     };
-    const QByteArray manifestBytes = QByteArray::fromStdString(manifest.dump());
+    const QByteArray manifestBytes = QByteArray::fromStdString(manifest->dump());
     const std::vector<Expected> expected = {
         {"manifest", "manifest.json", "application/json; charset=utf-8",
          QCryptographicHash::hash(manifestBytes, QCryptographicHash::Sha256).toHex()},

@@ -1,9 +1,12 @@
 #include "utils/json_fields.h"
 
 #include "utils/json_elements.h"
+#include "utils/json_parse_filter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -96,6 +99,43 @@ TEST(JsonFields, ParseBuildsTheSameDocumentAsTheLibrary)
         const std::optional<Json> parsed = json::parse(QByteArray(text));
         ASSERT_TRUE(parsed);
         EXPECT_EQ(parsed->dump(), Json::parse(text).dump());
+    }
+}
+
+TEST(JsonFields, ParseFromReadsGivesWhatTheWholeBytesGive)
+{
+    // Read a few bytes at a time, so that texts, escapes and multi-byte characters are cut
+    // across reads; the whole bytes are the reference, accepted or refused alike.
+    const QByteArray texts[] = {
+        R"({"b":1,"a":[true,null,-2,48.0,"t\u00e9 \ud83d\ude00"],"c":{"d":{}}})",
+        "{\"n\":\"\xc3\xa9t\xc3\xa9 \xf0\x9f\x98\x80\"}",
+        "\xef\xbb\xbf[1,2]",
+        "  12  ",
+        // Refused: cut short, invalid UTF-8 in a text, bytes after the value, nothing.
+        R"({"a":[1,)",
+        "[\"a\xc3\"]",
+        "[\"\xed\xa0\x80\"]",
+        "[1] x",
+        "",
+    };
+    const json::ParseFilter keepAll;
+    for (const QByteArray &text : texts) {
+        const std::optional<Json> whole = json::parse(text, json::ParseLimits{}, keepAll);
+        for (const qsizetype piece : {1, 3, 64}) {
+            SCOPED_TRACE(text.toStdString() + " in pieces of " + std::to_string(piece));
+            qsizetype at = 0;
+            const json::ReadBytes read = [&](char *into, qsizetype room) {
+                const qsizetype count = std::min({piece, room, text.size() - at});
+                std::copy_n(text.constData() + at, count, into);
+                at += count;
+                return count;
+            };
+            const std::optional<Json> pieces = json::parse(read, json::ParseLimits{}, keepAll);
+            ASSERT_EQ(pieces.has_value(), whole.has_value());
+            if (whole) {
+                EXPECT_EQ(pieces->dump(), whole->dump());
+            }
+        }
     }
 }
 

@@ -115,9 +115,11 @@ class SendToPlayerTest : public ::testing::Test
     {
         SendToPlayerOptions o;
         o.device = device;
-        o.buildManifest = [this] {
-            return SendManifest::fromProgramme(ManifestBuilder::build(programme, *services->clock),
-                                               services->apiKeys);
+        o.buildManifest = [this]() -> ManifestWork {
+            return [programme = programme, keys = services->apiKeys,
+                    clock = StoppedClock(services->clock->now())] {
+                return SendManifest::fromProgramme(ManifestBuilder::build(programme, clock), keys);
+            };
         };
         o.progressTitle = QStringLiteral("Envoi à « Accueil »…");
         o.recordSend = [this](const SendManifest &sent) { return record(sent.version); };
@@ -234,6 +236,26 @@ TEST_F(SendToPlayerTest, BothFacesGoInTurnUnderOneProgressDialog)
     EXPECT_TRUE(std::is_sorted(barValues.cbegin(), barValues.cend())) << "the bar never runs back";
     EXPECT_EQ(barValues.last(), 1000);
     EXPECT_EQ(recordCalls, 1);
+}
+
+TEST_F(SendToPlayerTest, EachFacePostsTheBytesOfTheManifestBuiltFromTheProgramme)
+{
+    // Built on a worker and shared by the faces: the bytes are those of the manifest built here.
+    programme.items << test::itemOfKind(PlaylistItemType::clock);
+    setFaces(2);
+    whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *d) { chooseFace(d, "AB"); });
+    const QByteArray expected = QByteArray::fromStdString(
+        SendManifest::fromProgramme(ManifestBuilder::build(programme, *services->clock),
+                                    services->apiKeys)
+            .manifest.dump());
+
+    EXPECT_EQ(send(options()), SendOutcome::sent);
+    const QList<FakeRequest> sent = uploads();
+    ASSERT_EQ(sent.size(), 2);
+    for (const FakeRequest &request : sent) {
+        ASSERT_FALSE(request.parts.isEmpty());
+        EXPECT_EQ(request.parts.at(0).content, expected) << request.query.toStdString();
+    }
 }
 
 TEST_F(SendToPlayerTest, RetryAfterAFailureOnFaceBAsksTheGuardsAgain)

@@ -4,6 +4,8 @@
 #include "utils/json_parse_filter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -336,15 +338,84 @@ class DocumentBuilder
 
 namespace {
 
-std::optional<Json> build(QByteArrayView bytes, const ParseLimits &limits,
+template <typename Iterator>
+std::optional<Json> build(Iterator begin, Iterator end, const ParseLimits &limits,
                           const ParseFilter &filter, const ElementSink *sink)
 {
     DocumentBuilder builder(limits, filter, sink);
-    const char *begin = bytes.data();
-    const char *end = begin + bytes.size();
-    if (!Json::sax_parse(begin, end, &builder)) return std::nullopt;
+    if (!Json::sax_parse(std::move(begin), std::move(end), &builder)) return std::nullopt;
     return std::move(builder.result());
 }
+
+std::optional<Json> build(QByteArrayView bytes, const ParseLimits &limits,
+                          const ParseFilter &filter, const ElementSink *sink)
+{
+    return build(bytes.data(), bytes.data() + bytes.size(), limits, filter, sink);
+}
+
+// The text of a ReadBytes, one block in memory at a time.
+class BlockReader
+{
+  public:
+    explicit BlockReader(const ReadBytes &read) : m_read(read) {}
+
+    bool atEnd()
+    {
+        if (m_at == m_size && !m_ended) {
+            m_at = 0;
+            m_size = std::max<qsizetype>(0, m_read(m_block.data(), qsizetype(m_block.size())));
+            m_ended = m_size == 0;
+        }
+        return m_at == m_size;
+    }
+    char current() const { return m_block[std::size_t(m_at)]; }
+    void next() { ++m_at; }
+
+  private:
+    static constexpr std::size_t kBlockSize = std::size_t(64) << 10;
+
+    const ReadBytes &m_read;
+    std::vector<char> m_block = std::vector<char>(kBlockSize);
+    qsizetype m_at = 0;
+    qsizetype m_size = 0;
+    bool m_ended = false;
+};
+
+// Walks a BlockReader byte by byte, as the parser reads its input; the default one is its end.
+class BlockIterator
+{
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = char;
+
+    BlockIterator() = default;
+    explicit BlockIterator(BlockReader &reader) : m_reader(&reader) {}
+
+    char operator*() const { return m_reader->current(); }
+    BlockIterator &operator++()
+    {
+        m_reader->next();
+        return *this;
+    }
+    BlockIterator operator++(int)
+    {
+        BlockIterator before = *this;
+        ++*this;
+        return before;
+    }
+    friend bool operator==(const BlockIterator &a, const BlockIterator &b)
+    {
+        return a.ended() == b.ended();
+    }
+
+  private:
+    bool ended() const { return !m_reader || m_reader->atEnd(); }
+
+    BlockReader *m_reader = nullptr;
+};
 
 } // namespace
 
@@ -357,6 +428,13 @@ std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits,
                           const ParseFilter &filter)
 {
     return build(bytes, limits, filter, nullptr);
+}
+
+std::optional<Json> parse(const ReadBytes &read, const ParseLimits &limits,
+                          const ParseFilter &filter)
+{
+    BlockReader reader(read);
+    return build(BlockIterator(reader), BlockIterator(), limits, filter, nullptr);
 }
 
 std::optional<Json> parseElements(QByteArrayView bytes, const ElementSink &sink, int maxDepth)

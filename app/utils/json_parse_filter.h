@@ -32,8 +32,16 @@ struct ParseFilter
     std::function<bool(std::size_t bytes)> watchMemory{};
 };
 
+// Gives the next bytes of a text, at most `room` of them, into `into`; 0 at its end.
+using ReadBytes = std::function<qsizetype(char *into, qsizetype room)>;
+
 // parse(), keeping only what `filter` lets through.
 std::optional<Json> parse(QByteArrayView bytes, const ParseLimits &limits,
+                          const ParseFilter &filter);
+
+// The same, reading the text from `read` a block at a time: a text of tens of megabytes is never
+// whole in memory, only what is kept of it.
+std::optional<Json> parse(const ReadBytes &read, const ParseLimits &limits,
                           const ParseFilter &filter);
 
 } // namespace vp::json

@@ -560,7 +560,8 @@ QCoro::Task<> DeviceApi::setScreenType(QString ip, int port, ScreenType type)
 }
 
 QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QString> face,
-                                      QList<PlaylistUploadFile> uploads, Json manifest,
+                                      QList<PlaylistUploadFile> uploads,
+                                      std::shared_ptr<const Json> manifest,
                                       ProgressCallback onProgress,
                                       std::optional<CancelToken> cancelToken)
 {
@@ -576,7 +577,7 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     const std::weak_ptr<HttpTransport> transport = m_transport;
     QFuture<std::shared_ptr<UploadForm>> writing =
         QtConcurrent::run([uploads = std::move(uploads), manifest = std::move(manifest)] {
-            return std::make_shared<UploadForm>(uploadForm(uploads, manifest));
+            return std::make_shared<UploadForm>(uploadForm(uploads, *manifest));
         });
     const std::shared_ptr<UploadForm> form = co_await std::move(writing);
     if (!form->refusal.isNull()) throw ServiceError(form->refusal);

@@ -78,9 +78,11 @@ class DeviceApi
     // Posts the manifest and the files of `uploads` as one multipart form to "/playlist"
     // ("?face=A" or "?face=B" for one face of a double-sided player). Every local file is checked
     // before anything is sent and each is streamed from disk; the form is written on a worker.
-    // Succeeds when the player answers {"status": "ok"}.
+    // The manifest is shared, never copied: the faces of one send post the same one. Succeeds
+    // when the player answers {"status": "ok"}.
     QCoro::Task<> sendManifest(QString ip, int port, std::optional<QString> face,
-                               QList<PlaylistUploadFile> uploads, Json manifest,
+                               QList<PlaylistUploadFile> uploads,
+                               std::shared_ptr<const Json> manifest,
                                ProgressCallback onProgress = {},
                                std::optional<CancelToken> cancelToken = std::nullopt);
 

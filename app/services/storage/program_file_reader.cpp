@@ -49,8 +49,7 @@ const QString missingMedia =
     throw ProgramFileError(QStringLiteral("Import impossible : ") + reason);
 }
 
-// Reads until `count` bytes came or the device has no more; fewer only at its end. The bytes go
-// straight into the one buffer returned: a header may be tens of megabytes.
+// Reads until `count` bytes came or the device has no more; fewer only at its end.
 QByteArray readExactly(QIODevice &source, qint64 count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
@@ -202,8 +201,7 @@ void resolveItem(Json &item, const FileMap &files)
 // times its length whatever it holds: the keys the reader does not use are dropped as they are
 // read, the lists of carried files and items are refused beyond their limits, the texts of items
 // are cut, and what is kept may take at most one and a half times the header's length (or
-// kMemoryFloor). The header's own bytes are released before the programme is read from what was
-// kept, so an import takes at most about three times the header's length.
+// kMemoryFloor). The header is parsed as it is read, so its own bytes are never whole in memory.
 class HeaderLimits
 {
   public:
@@ -323,14 +321,20 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
         magicSize + 8 + headerLength > fileSize) {
         throw ProgramFileError(unreadableHeader);
     }
-    QByteArray headerBytes = readExactly(source, headerLength);
-    if (headerBytes.size() < headerLength || !QByteArrayView(headerBytes).isValidUtf8()) {
-        throw ProgramFileError(unreadableHeader);
-    }
+    // Parsed as it is read: the header's bytes are never whole in memory beside what is kept of
+    // them. The parser takes only UTF-8 (it checks every text), and nothing after the value.
+    qint64 headerLeft = headerLength;
+    const json::ReadBytes readHeader = [&source, &headerLeft](char *into, qsizetype room) {
+        const qint64 read =
+            headerLeft > 0 ? source.read(into, std::min<qint64>(room, headerLeft)) : 0;
+        if (read <= 0) return qsizetype(0);
+        headerLeft -= read;
+        return qsizetype(read);
+    };
     HeaderLimits limits(headerLength);
-    std::optional<Json> parsed = json::parse(headerBytes, limits.parseLimits(), limits.filter());
-    headerBytes = QByteArray();
+    std::optional<Json> parsed = json::parse(readHeader, limits.parseLimits(), limits.filter());
     if (!parsed) throw ProgramFileError(limits.refusal().value_or(unreadableHeader));
+    if (headerLeft > 0) throw ProgramFileError(unreadableHeader);
     Json &header = *parsed;
 
     if (!header.is_object()) throw ProgramFileError(notAProgramme);

@@ -453,10 +453,13 @@ QCoro::Task<> ScheduleScreen::send()
         m_sending = true;
         rebuild();
     };
-    options.buildManifest = [this, sent] {
+    options.buildManifest = [this, sent]() -> ManifestWork {
         *sent = includedProgrammes();
-        return SendManifest::fromBundle(ManifestBuilder::buildBundle(
-            *sent, *m_schedule, m_services.apiKeys, *m_services.clock));
+        return [programmes = *sent, schedule = *m_schedule, keys = m_services.apiKeys,
+                clock = StoppedClock(m_services.clock->now())] {
+            return SendManifest::fromBundle(
+                ManifestBuilder::buildBundle(programmes, schedule, keys, clock));
+        };
     };
     options.recordSend = [this, sent](const SendManifest &manifest) -> QCoro::Task<> {
         LocalStore &store = m_services.store;

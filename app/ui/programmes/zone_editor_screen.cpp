@@ -244,9 +244,12 @@ QCoro::Task<> ZoneEditorScreen::send()
         m_sending = true;
         refreshSendButton();
     };
-    options.buildManifest = [this] {
-        return SendManifest::fromBundle(ManifestBuilder::buildZones(
-            m_zones, m_template->id, m_services.apiKeys, *m_services.clock));
+    options.buildManifest = [this]() -> ManifestWork {
+        return [zones = m_zones, templateId = m_template->id, keys = m_services.apiKeys,
+                clock = StoppedClock(m_services.clock->now())] {
+            return SendManifest::fromBundle(
+                ManifestBuilder::buildZones(zones, templateId, keys, clock));
+        };
     };
 
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));

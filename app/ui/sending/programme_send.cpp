@@ -2,6 +2,7 @@
 
 #include "app_services.h"
 #include "models/playlist_edit_session.h"
+#include "platform/clock.h"
 #include "services/players/device_api.h"
 #include "services/players/manifest_builder.h"
 #include "services/players/send_manifest.h"
@@ -37,9 +38,10 @@ QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
     SendToPlayerOptions send;
     send.device = device;
     send.roundScreenItems = programme.items;
-    send.buildManifest = [&services, programme] {
-        return SendManifest::fromProgramme(ManifestBuilder::build(programme, *services.clock),
-                                           services.apiKeys);
+    send.buildManifest = [&services, programme]() -> ManifestWork {
+        return [programme, keys = services.apiKeys, clock = StoppedClock(services.clock->now())] {
+            return SendManifest::fromProgramme(ManifestBuilder::build(programme, clock), keys);
+        };
     };
     const QString named = options.progressNamesProgramme
                               ? QStringLiteral("Envoi de « ") + programme.name

@@ -4,20 +4,25 @@
 #include "services/players/device_api.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/free_on_worker.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/still_shown.h"
 #include "ui/sending/face_guard.h"
 #include "ui/sending/round_screen_guard.h"
 #include "utils/user_error.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace vp {
@@ -60,23 +65,52 @@ struct UploadResult
 {
     Upload upload = Upload::failed;
     QString failure{};
-    std::optional<SendManifest> manifest{};
+    // Shared with the uploads of every face, never copied.
+    std::shared_ptr<const SendManifest> manifest{};
 };
 
-// One attempt after the guards: build, show the progress, post to each face in turn.
+// The French text of what `step` threw; null when it ran through.
+QString failureOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const UserError &error) {
+        return error.message();
+    } catch (const std::exception &) {
+        return genericFailure();
+    }
+    return {};
+}
+
+// The manifest of an attempt, built on a worker thread, or why it could not be.
+struct BuiltManifest
+{
+    std::shared_ptr<const SendManifest> manifest{};
+    QString failure{};
+};
+
+QCoro::Task<BuiltManifest> buildManifest(const SendToPlayerOptions &options)
+{
+    BuiltManifest built;
+    ManifestWork work;
+    built.failure = failureOf([&] { work = options.buildManifest(); });
+    if (!built.failure.isNull()) co_return built;
+    // A board of thousands of documents takes a manifest of megabytes. The future is made apart
+    // from the wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
+    QFuture<BuiltManifest> building = QtConcurrent::run([work = std::move(work)] {
+        BuiltManifest made;
+        made.failure =
+            failureOf([&] { made.manifest = std::make_shared<const SendManifest>(work()); });
+        return made;
+    });
+    co_return co_await std::move(building);
+}
+
+// One attempt after the guards: show the progress, build, post to each face in turn.
 QCoro::Task<UploadResult> uploadToFaces(QPointer<QWidget> screen, DeviceApi &api,
                                         const SendToPlayerOptions &options, SendFaces faces)
 {
     UploadResult result;
-    try {
-        result.manifest = options.buildManifest();
-    } catch (const UserError &error) {
-        result.failure = error.message();
-        co_return result;
-    } catch (const std::exception &) {
-        result.failure = genericFailure();
-        co_return result;
-    }
 
     // A fresh dialog per attempt: its progress starts from 0 each time.
     QPointer<ProgressDialog> progress = new ProgressDialog(screen, options.progressTitle);
@@ -98,6 +132,10 @@ QCoro::Task<UploadResult> uploadToFaces(QPointer<QWidget> screen, DeviceApi &api
     }
     progress->start();
 
+    BuiltManifest built = co_await buildManifest(options);
+    result.manifest = std::move(built.manifest);
+    result.failure = std::move(built.failure);
+
     // One bar for the whole attempt: each face fills its share after the faces before it, so the
     // bar never runs back when the next face starts.
     auto faceIndex = std::make_shared<int>(0);
@@ -112,13 +150,13 @@ QCoro::Task<UploadResult> uploadToFaces(QPointer<QWidget> screen, DeviceApi &api
 
     bool uploadCancelled = false;
     try {
-        for (qsizetype i = 0; i < faces.size(); ++i) {
+        for (qsizetype i = 0; i < faces.size() && result.manifest; ++i) {
             // The client belongs to the screen: never touch it once the screen is gone.
             if (!stillShown(screen) || *cancelled) break;
             *faceIndex = static_cast<int>(i);
+            const std::shared_ptr<const Json> manifest(result.manifest, &result.manifest->manifest);
             co_await api.sendManifest(options.device.ip, options.device.port, faces.at(i),
-                                      result.manifest->uploads, result.manifest->manifest,
-                                      onProgress, token);
+                                      result.manifest->uploads, manifest, onProgress, token);
         }
     } catch (const UploadCancelled &) {
         uploadCancelled = true;
@@ -141,6 +179,22 @@ QCoro::Task<UploadResult> uploadToFaces(QPointer<QWidget> screen, DeviceApi &api
     }
     co_return result;
 }
+
+// Holds an attempt's manifest, and hands it to a worker thread to be freed however the attempt
+// ends: one of thousands of documents takes milliseconds to free.
+struct ManifestOnWorker
+{
+    std::shared_ptr<const SendManifest> manifest;
+
+    explicit ManifestOnWorker(std::shared_ptr<const SendManifest> held) : manifest(std::move(held))
+    {}
+    ~ManifestOnWorker()
+    {
+        if (manifest) freeOnWorker(std::move(manifest));
+    }
+    ManifestOnWorker(const ManifestOnWorker &) = delete;
+    ManifestOnWorker &operator=(const ManifestOnWorker &) = delete;
+};
 
 // The caller's record step, once every face took the manifest.
 QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayerOptions &options,
@@ -189,11 +243,12 @@ QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
         if (!faces) co_return SendOutcome::stopped;
         if (options.onAttemptStarting) options.onAttemptStarting();
 
-        const UploadResult result = co_await uploadToFaces(screen, api, options, *faces);
+        UploadResult result = co_await uploadToFaces(screen, api, options, *faces);
+        const ManifestOnWorker freed{std::move(result.manifest)};
         if (result.upload == Upload::screenGone) co_return SendOutcome::screenGone;
         if (result.upload == Upload::cancelled) co_return SendOutcome::cancelled;
         if (result.upload == Upload::done) {
-            const SendOutcome outcome = co_await recordSend(screen, options, *result.manifest);
+            const SendOutcome outcome = co_await recordSend(screen, options, *freed.manifest);
             co_return outcome;
         }
 

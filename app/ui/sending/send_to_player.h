@@ -36,15 +36,22 @@ enum class SendOutcome {
     alreadySending,
 };
 
+// Builds the manifest of one attempt on a worker thread, from what it holds: copies taken on the
+// UI thread, never anything that the window may change meanwhile (a screen's members, the
+// program's clock).
+using ManifestWork = std::function<SendManifest()>;
+
 // What differs between the screens that send to a player.
 struct SendToPlayerOptions
 {
     Device device{};
     // The programme's items when the round-screen warning applies; none skips it.
     std::optional<QList<PlaylistItem>> roundScreenItems{};
-    // Builds the manifest; run on every attempt. A UserError it throws (a module file name that
-    // the player must refuse, for instance) fails the attempt like an upload would.
-    std::function<SendManifest()> buildManifest{};
+    // Run on the UI thread at every attempt: takes what the manifest is built from and hands
+    // back the work that builds it, which runs on a worker thread. A UserError that work throws
+    // (a module file name that the player must refuse, for instance) fails the attempt like an
+    // upload would.
+    std::function<ManifestWork()> buildManifest{};
     // The progress dialog's title.
     QString progressTitle{};
     // Offers "Annuler" in the progress dialog.
