@@ -18,6 +18,7 @@
 #include "deflated_zip.h"
 #include "large_legal_board.h"
 #include "models/modules/birthday_import.h"
+#include "platform/large_blocks.h"
 #include "process_memory.h"
 #include "services/storage/birthday_list_reader.h"
 #include "services/storage/media_store.h"
@@ -39,6 +40,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -201,7 +203,10 @@ double addedPeakMiB(const std::function<void()> &run)
     vp::bench::resetPeakRss();
     const qint64 before = vp::bench::procStatusKiB("VmRSS:");
     run();
-    return double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0;
+    // Memory freed before the run but given back only during it lowers what it ends with: the
+    // peak is taken above the lower of the two.
+    const qint64 after = vp::bench::procStatusKiB("VmRSS:");
+    return double(vp::bench::procStatusKiB("VmHWM:") - std::min(before, after)) / 1024.0;
 }
 
 void programmeHeaders(const QTemporaryDir &dir)
@@ -307,6 +312,8 @@ void programmeHeaders(const QTemporaryDir &dir)
 
 int main(int argc, char **argv)
 {
+    // As the program does at its start.
+    vp::giveLargeBlocksBackAtOnce();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
