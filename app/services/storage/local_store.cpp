@@ -371,8 +371,10 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
 {
     // Taken out once the read is over: the worker is then done with it.
     auto list = std::make_shared<QList<SavedPlaylist>>();
-    co_await readPlaylistsInBackground(
+    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
+    QCoro::Task<> reading = readPlaylistsInBackground(
         [list](SavedPlaylist &&playlist) { list->append(std::move(playlist)); });
+    co_await std::move(reading);
     co_return std::move(*list);
 }
 
@@ -387,20 +389,18 @@ QCoro::Task<> LocalStore::readPlaylistsInBackground(std::function<void(SavedPlay
         if (!text || text->isEmpty()) co_return;
     }
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    QFuture<std::optional<QString>> reading =
-        QtConcurrent::run(&m_parsing,
-                          [opener = std::move(opener), text = std::move(text), now = m_clock.now(),
-                           take = std::move(take)]() -> std::optional<QString> {
-                              const Outcome<bool> outcome = outcomeOf([&] {
-                                  readElements(playlistForm(now),
-                                               opener ? opener()->getUtf8(playlistsKey) : text,
-                                               take);
-                                  return true;
-                              });
-                              if (const auto *failure = std::get_if<QString>(&outcome))
-                                  return *failure;
-                              return std::nullopt;
-                          });
+    QFuture<std::optional<QString>> reading = QtConcurrent::run(
+        &m_parsing,
+        [opener = std::move(opener), text = std::move(text), now = m_clock.now(),
+         take = std::move(take)]() -> std::optional<QString> {
+            const Outcome<bool> outcome = outcomeOf([&] {
+                readElements(playlistForm(now), opener ? opener()->getUtf8(playlistsKey) : text,
+                             take);
+                return true;
+            });
+            if (const auto *failure = std::get_if<QString>(&outcome)) return *failure;
+            return std::nullopt;
+        });
     if (const std::optional<QString> failure = co_await std::move(reading)) {
         throw LocalStoreError(*failure);
     }
@@ -411,10 +411,11 @@ QCoro::Task<std::optional<SavedPlaylist>> LocalStore::loadPlaylistInBackground(Q
     // Every programme is still parsed, so that a list that cannot be read fails here as in
     // every other read; only the one asked for is kept.
     auto found = std::make_shared<std::optional<SavedPlaylist>>();
-    co_await readPlaylistsInBackground(
-        [found, localId = std::move(localId)](SavedPlaylist &&playlist) {
+    QCoro::Task<> reading =
+        readPlaylistsInBackground([found, localId = std::move(localId)](SavedPlaylist &&playlist) {
             if (!*found && playlist.localId == localId) *found = std::move(playlist);
         });
+    co_await std::move(reading);
     co_return std::move(*found);
 }
 

@@ -31,8 +31,7 @@ constexpr qreal kTileRadius = 6;
 
 } // namespace
 
-ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock,
-                             QWidget *parent)
+ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent)
     : QFrame(parent), m_programme(programme)
 {
     setObjectName(QStringLiteral("programmeCard"));
@@ -46,7 +45,7 @@ ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clo
     layout->setContentsMargins(16, 12, 12, 12);
     layout->setSpacing(16);
     auto *badge = new IconBadge(programme.roundScreen ? QStringLiteral("radio_button_checked")
-                                                     : QStringLiteral("slideshow"),
+                                                      : QStringLiteral("slideshow"),
                                 colorFor(programme.localId), 48, nullptr, this);
     badge->setObjectName(QStringLiteral("programmeBadge"));
     badge->leaveShadowToParent();

@@ -24,8 +24,7 @@ class ProgrammeCard : public QFrame
   public:
     static constexpr int kLongPressMs = 500;
 
-    ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock,
-                  QWidget *parent = nullptr);
+    ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent = nullptr);
 
     const ProgrammeSummary &programme() const { return m_programme; }
 

@@ -155,8 +155,10 @@ void sortMostRecentFirst(QList<ProgrammeSummary> &programmes)
 QCoro::Task<QList<ProgrammeSummary>> readSummaries(LocalStore &store)
 {
     auto read = std::make_shared<QList<ProgrammeSummary>>();
-    co_await store.readPlaylistsInBackground(
+    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
+    QCoro::Task<> reading = store.readPlaylistsInBackground(
         [read](SavedPlaylist &&programme) { read->append(ProgrammeSummary::of(programme)); });
+    co_await std::move(reading);
     co_return std::move(*read);
 }
 
@@ -335,16 +337,18 @@ QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSumm
     std::optional<SavedPlaylist> whole;
     QString failure;
     try {
-        whole = co_await m_services.store.loadPlaylistInBackground(programme.localId);
+        QCoro::Task<std::optional<SavedPlaylist>> reading =
+            m_services.store.loadPlaylistInBackground(programme.localId);
+        whole = co_await std::move(reading);
     } catch (const UserError &error) {
         failure = error.message();
     }
     if (!stillShown(self)) co_return std::nullopt;
     if (whole) co_return whole;
-    // The card stands for a programme the store no longer has, or the store cannot be read: the
-    // list is read again, to show what the store now holds.
-    load();
     if (failure.isEmpty()) {
+        // The card stands for a programme the store no longer has: the list is read again, to
+        // show what the store now holds.
+        load();
         co_await showAlert(this, QStringLiteral("Programme introuvable"),
                            QStringLiteral("« ") + ProgrammeCard::displayName(programme.name) +
                                QStringLiteral(" » n'est plus enregistré sur cet appareil : il a "

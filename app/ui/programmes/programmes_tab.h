@@ -72,7 +72,7 @@ class ProgrammesTab : public QWidget
     // Shows the list `reading` gives, unless a later read was started meanwhile.
     QCoro::Task<> showRead(QCoro::Task<QList<ProgrammeSummary>> reading);
     // The whole programme as the store now has it, read on the store's worker. None when it is
-    // gone or cannot be read, which is said; the list is then read again, as it is out of date.
+    // gone (the list, out of date, is then read again) or cannot be read, which is said.
     QCoro::Task<std::optional<SavedPlaylist>> loadWhole(ProgrammeSummary programme);
     void rebuildList();
     // The height of a card with or without preview strip, measured once.
