@@ -1,5 +1,7 @@
 #include "ui/programmes/programme_summary.h"
 
+#include <algorithm>
+
 namespace vp {
 
 ProgrammeSummary ProgrammeSummary::of(const SavedPlaylist &programme)
