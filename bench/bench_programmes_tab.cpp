@@ -12,9 +12,11 @@
 // size of the stored text. Then the list is scrolled page by page to its end, each step timed
 // from before the scroll bar moves (the lazy column makes and deletes the cards inside that call)
 // to its frame drawn, alternated with the same frame redrawn with nothing moved: the longest step
-// says whether anything grows with the list. Last, a programme holding a legal board of 10,000
-// documents is saved into the store, the longest pause of the event loop meanwhile against the
-// same store's read. Prints the times, the ratios, the memory and the cards that exist.
+// says whether anything grows with the list; Qt's own list, a QListView over a QStringListModel of
+// as many rows, is scrolled the same way in the same window as a reference. Last, a programme
+// holding a legal board of 10,000 documents is saved into the store, the longest pause of the event
+// loop meanwhile against the same store's read. Prints the times, the ratios, the memory and the
+// cards that exist.
 #include "app_services.h"
 #include "large_legal_board.h"
 #include "loop_pause.h"
@@ -33,10 +35,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QListView>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -205,6 +209,22 @@ int run(int count)
     const qsizetype cardsAtEnd = tab->findChildren<vp::ProgrammeCard *>().size();
     std::sort(frames.begin(), frames.end());
     std::sort(redraws.begin(), redraws.end());
+    // Qt's own list of as many rows, over the tab in the same window, scrolled the same way.
+    std::vector<double> plain;
+    {
+        QStringList rows;
+        rows.reserve(count);
+        for (int i = 0; i < count; ++i)
+            rows.append(QStringLiteral("Programme %1").arg(i));
+        QListView view(tab);
+        view.setUniformItemSizes(true);
+        view.setModel(new QStringListModel(std::move(rows), &view));
+        view.setGeometry(tab->rect());
+        view.show();
+        vp::bench::settleAndDraw(shown.window);
+        plain = vp::bench::scrollPageByPage(view.verticalScrollBar(), shown.window);
+        std::sort(plain.begin(), plain.end());
+    }
 
     std::printf("%d programmes of %d photos (store on disk), best of %d alternated\n", count,
                 kItems, rounds);
@@ -224,6 +244,9 @@ int run(int count)
                 redraws[redraws.size() / 2], redraws.back(),
                 frames[frames.size() / 2] / redraws[redraws.size() / 2],
                 frames.back() / redraws.back());
+    std::printf("  reference, a QListView of as many rows scrolled the same way (%d pages): "
+                "median %.2f ms, longest %.2f ms\n",
+                int(plain.size()), plain[plain.size() / 2], plain.back());
     std::printf("  cards made: %lld at the first frame, %lld at the end\n",
                 static_cast<long long>(cardsAtFirst), static_cast<long long>(cardsAtEnd));
     stack->pop();

@@ -91,6 +91,13 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
     };
     EXPECT_EQ(records(awaitTask(store.loadPlaylistsInBackground())),
               records(awaitTask(store.loadPlaylists())));
+    // One programme read by its id: as stored, or none when no programme has that id.
+    const std::optional<SavedPlaylist> b =
+        awaitTask(store.loadPlaylistInBackground(QStringLiteral("b")));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->toJson(keys),
+              playlist(QStringLiteral("b"), QStringLiteral("B modifié")).toJson(keys));
+    EXPECT_FALSE(awaitTask(store.loadPlaylistInBackground(QStringLiteral("z"))));
 
     awaitTask(store.saveSchedules({schedule(QStringLiteral("x"), {QStringLiteral("a")}),
                                    schedule(QStringLiteral("y"), {QStringLiteral("b")})}));
@@ -230,9 +237,14 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
     }
 
     preferences.setString(LocalStore::playlistsKey, QStringLiteral("[{\"localId\": 5}]"));
-    for (auto load : {&LocalStore::loadPlaylists, &LocalStore::loadPlaylistsInBackground}) {
+    const std::function<void()> loads[] = {
+        [&] { awaitTask(store.loadPlaylists()); },
+        [&] { awaitTask(store.loadPlaylistsInBackground()); },
+        [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("p"))); },
+    };
+    for (const auto &load : loads) {
         try {
-            awaitTask((store.*load)());
+            load();
             ADD_FAILURE() << "an unreadable list was loaded";
         } catch (const LocalStoreError &error) {
             EXPECT_TRUE(error.message().startsWith(
@@ -259,6 +271,7 @@ TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresErr
         [&] { awaitTask(store.upsertDevice(device(QStringLiteral("a")))); },
         [&] { awaitTask(store.loadPlaylists()); },
         [&] { awaitTask(store.loadPlaylistsInBackground()); },
+        [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("a"))); },
         [&] {
             awaitTask(store.updateDevicesLastSeen({{QStringLiteral("a"), stamp}}));
         },

@@ -21,6 +21,7 @@
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/list_row.h"
 #include "ui/programmes/programme_card.h"
+#include "ui/programmes/programme_summary.h"
 
 #include <QFile>
 #include <QLabel>
@@ -98,7 +99,7 @@ TEST(ProgrammeCardTest, TextsAndPreviewStrip)
         SavedPlaylist playlist =
             programmeOf(QStringLiteral("id"), QString::fromUtf8(c.name), c.items, date);
         playlist.roundScreen = c.round;
-        ProgrammeCard card(playlist, clock);
+        ProgrammeCard card(ProgrammeSummary::of(playlist), clock);
         EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("programmeTitle"))->text(), c.title);
         EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("programmeSubtitle"))->text(),
                   c.subtitle);
@@ -234,8 +235,8 @@ TEST_F(ProgrammesTabTest, ListsMostRecentFirstOrSaysThereIsNone)
          programmeOf(QStringLiteral("e"), QStringLiteral("Même heure 2"), 1, base)});
     ProgrammesTab *tab = openTab();
     QStringList names;
-    for (const SavedPlaylist &playlist : tab->programmes())
-        names << playlist.name;
+    for (const ProgrammeSummary &programme : tab->programmes())
+        names << programme.name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Récent"), QStringLiteral("Milieu"),
                                   QStringLiteral("Plus tard"), QStringLiteral("Même heure 1"),
                                   QStringLiteral("Même heure 2"), QStringLiteral("Ancien")}));
@@ -285,7 +286,7 @@ TEST_F(ProgrammesTabTest, ALongListMakesTheCardsInViewInOrderAndClicksReachTheir
         std::sort(cards.begin(), cards.end(),
                   [](ProgrammeCard *a, ProgrammeCard *b) { return a->y() < b->y(); });
         const auto rankOf = [](ProgrammeCard *card) {
-            return card->playlist().localId.mid(1).toInt();
+            return card->programme().localId.mid(1).toInt();
         };
         for (qsizetype i = 1; i < cards.size(); ++i) {
             EXPECT_EQ(rankOf(cards[i]), rankOf(cards[i - 1]) + 1);
@@ -296,14 +297,14 @@ TEST_F(ProgrammesTabTest, ALongListMakesTheCardsInViewInOrderAndClicksReachTheir
     QList<ProgrammeCard *> cards = madeInOrder();
     ASSERT_FALSE(cards.isEmpty());
     EXPECT_LT(cards.size(), 60) << "only the cards near the view";
-    EXPECT_EQ(cards.first()->playlist().localId, QStringLiteral("p0"));
+    EXPECT_EQ(cards.first()->programme().localId, QStringLiteral("p0"));
 
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     cards = madeInOrder();
     ASSERT_FALSE(cards.isEmpty());
     EXPECT_LT(cards.size(), 60);
     ProgrammeCard *last = cards.last();
-    EXPECT_EQ(last->playlist().localId, QStringLiteral("p299"));
+    EXPECT_EQ(last->programme().localId, QStringLiteral("p299"));
     EXPECT_TRUE(last->visibleRegion().boundingRect().height() > 0) << "in view";
 
     QString opened;
@@ -348,7 +349,7 @@ TEST_F(ProgrammesTabTest, RenameOnlyForANewNonEmptyName)
             field->setText(c.typed);
             test::pressButton(dialog, c.button);
         });
-        test::awaitTask(tab->rename(vitrine));
+        test::awaitTask(tab->rename(ProgrammeSummary::of(vitrine)));
         const SavedPlaylist after = *storedById(QStringLiteral("a"));
         EXPECT_EQ(after.name, c.expectedName);
         EXPECT_EQ(after.updatedAt == PreciseDateTime(clockNow), c.changed);
@@ -370,7 +371,7 @@ TEST_F(ProgrammesTabTest, DuplicateMakesAFreshCopyAndDeleteAsksFirst)
     storeProgrammes({source});
     ProgrammesTab *tab = openTab();
 
-    test::awaitTask(tab->duplicate(source));
+    test::awaitTask(tab->duplicate(ProgrammeSummary::of(source)));
     EXPECT_EQ(lastSnack(), QStringLiteral("«  » dupliqué.")) << "the name as it was";
     ASSERT_EQ(stored().size(), 2);
     SavedPlaylist copy;
@@ -401,7 +402,7 @@ TEST_F(ProgrammesTabTest, DuplicateMakesAFreshCopyAndDeleteAsksFirst)
             test::pressButton(dialog,
                               confirm ? QStringLiteral("Supprimer") : QStringLiteral("Annuler"));
         });
-        test::awaitTask(tab->remove(copy));
+        test::awaitTask(tab->remove(ProgrammeSummary::of(copy)));
         EXPECT_EQ(stored().size(), confirm ? 1 : 2);
     }
     EXPECT_EQ(tab->programmes().size(), 1);
@@ -417,7 +418,7 @@ TEST_F(ProgrammesTabTest, SendsEachFaceAndRecordsOnlyASuccess)
     ProgrammesTab *tab = openTab();
 
     // One face: one upload without a face, the record, the programme on top.
-    test::awaitTask(tab->sendTo(programme, device));
+    test::awaitTask(tab->sendTo(ProgrammeSummary::of(programme), device));
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_EQ(uploads().at(0).query, QString());
     SavedPlaylist after = *storedById(QStringLiteral("a"));
@@ -454,7 +455,7 @@ TEST_F(ProgrammesTabTest, SendsEachFaceAndRecordsOnlyASuccess)
             test::pressButton(failure, QStringLiteral("Réessayer"));
         });
     });
-    test::awaitTask(tab->sendTo(programme, device));
+    test::awaitTask(tab->sendTo(ProgrammeSummary::of(programme), device));
     EXPECT_EQ(faceQuestions, 2);
     QStringList faces;
     for (const test::FakeRequest &request : uploads())
@@ -470,12 +471,89 @@ TEST_F(ProgrammesTabTest, SendsEachFaceAndRecordsOnlyASuccess)
     player.clearReplies();
     player.clearRequests();
     whenDialogNamed(QStringLiteral("faceDialog"), [](OverlayDialog *d) { chooseFaces(d, "AB"); });
-    test::awaitTask(tab->sendTo(programme, device));
+    test::awaitTask(tab->sendTo(ProgrammeSummary::of(programme), device));
     faces.clear();
     for (const test::FakeRequest &request : uploads())
         faces << request.query;
     EXPECT_EQ(faces, (QStringList{QStringLiteral("face=A"), QStringLiteral("face=B")}));
     EXPECT_EQ(storedById(QStringLiteral("a"))->lastSentToDeviceId, device.id);
+}
+
+// The tab keeps only what the cards show: an action that needs the whole programme reads it from
+// the store. One deleted meanwhile (by another copy of the program) is said in French, the list is
+// read again, and nothing is sent, written or opened; a store that cannot be read says why.
+TEST_F(ProgrammesTabTest, ActionsReadTheWholeProgrammeAndSayWhenItIsGone)
+{
+    SavedPlaylist vitrine =
+        programmeOf(QStringLiteral("a"), QStringLiteral("Vitrine"), 12, clockNow.addDays(-1));
+    vitrine.theme = QStringLiteral("blanc");
+    vitrine.loop = false;
+    storeProgrammes({vitrine});
+    QList<SavedPlaylist> published;
+    dialogs.publishSheet = [&published](QWidget *, SavedPlaylist programme) -> QCoro::Task<> {
+        published << programme;
+        co_return;
+    };
+    ProgrammesTab *tab = openTab();
+    const ProgrammeSummary summary = tab->programmes().first();
+    EXPECT_EQ(summary.itemCount, 12);
+    EXPECT_EQ(summary.previews.size(), ProgrammeSummary::kPreviewCount);
+
+    test::awaitTask(tab->publish(summary));
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_EQ(published[0].toJson(services->apiKeys), vitrine.toJson(services->apiKeys));
+
+    test::awaitTask(services->store.removePlaylist(QStringLiteral("a")));
+    test::Alert alert;
+    const auto alertThen = [&alert] { test::whenAlertOpens(alert, QStringLiteral("Fermer")); };
+    const struct
+    {
+        const char *action;
+        std::function<QCoro::Task<>()> run;
+        std::function<void()> answer;
+    } cases[] = {
+        {"edit", [&] { return tab->openEditor(summary); }, alertThen},
+        {"rename", [&] { return tab->rename(summary); },
+         [&] {
+             whenDialogNamed(QStringLiteral("renameProgrammeDialog"), [&](OverlayDialog *dialog) {
+                 dialog->findChild<QLineEdit *>(QStringLiteral("programmeNameField"))
+                     ->setText(QStringLiteral("Soldes"));
+                 alertThen();
+                 test::pressButton(dialog, QStringLiteral("Enregistrer"));
+             });
+         }},
+        {"duplicate", [&] { return tab->duplicate(summary); }, alertThen},
+        {"publish", [&] { return tab->publish(summary); }, alertThen},
+        {"send", [&] { return tab->sendTo(summary, device); }, alertThen},
+        {"export", [&] { return tab->exportProgramme(summary); }, alertThen},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        alert = {};
+        c.answer();
+        test::awaitTask(c.run());
+        EXPECT_EQ(alert.title, QStringLiteral("Programme introuvable"));
+        EXPECT_EQ(alert.text.replace(QChar(0xA0), QLatin1Char(' ')),
+                  QStringLiteral("« Vitrine » n'est plus enregistré sur cet appareil : il a sans "
+                                 "doute été supprimé entre-temps."));
+        EXPECT_EQ(stack->top(), tab) << "no editor";
+    }
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(published.size(), 1);
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_TRUE(test::fakeFiles(*services).requests().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([tab] { return tab->programmes().isEmpty(); }, 5000))
+        << "the card of the programme gone is taken away";
+
+    const QString damaged = QStringLiteral("[{\"localId\": 5}]");
+    test::fakePreferences(*services).setString(LocalStore::playlistsKey, damaged);
+    alertThen();
+    test::awaitTask(tab->duplicate(summary));
+    EXPECT_EQ(alert.title, QStringLiteral("Lecture impossible"));
+    EXPECT_TRUE(
+        alert.text.startsWith(QStringLiteral("Les programmes enregistrés ne peuvent pas être lus")))
+        << alert.text.toStdString();
+    EXPECT_EQ(test::fakePreferences(*services).getString(LocalStore::playlistsKey), damaged);
 }
 
 TEST_F(ProgrammesTabTest, ActionsSheetOffersPublishingOnlyOnceItIsThere)
@@ -494,7 +572,7 @@ TEST_F(ProgrammesTabTest, ActionsSheetOffersPublishingOnlyOnceItIsThere)
                 titles << row->title();
             d->reject();
         });
-        test::awaitTask(tab->openActions(programme));
+        test::awaitTask(tab->openActions(ProgrammeSummary::of(programme)));
         QStringList expected = {QStringLiteral("Modifier"), QStringLiteral("Renommer"),
                                 QStringLiteral("Dupliquer"), QStringLiteral("Envoyer à un écran")};
         if (filled) expected << QStringLiteral("Publier sur les réseaux sociaux");
@@ -524,7 +602,7 @@ TEST_F(ProgrammesTabTest, OffersPublishingOnlyWhenALinkedAccountCanTakeSomething
         TikTokConnection{QStringLiteral("t"), QStringLiteral("secret")}));
     ProgrammesTab *tab = openTab();
 
-    test::awaitTask(tab->sendTo(programme, device));
+    test::awaitTask(tab->sendTo(ProgrammeSummary::of(programme), device));
     QPointer<SnackBar> bar = window.findChildren<SnackBar *>().last();
     EXPECT_EQ(bar->duration(), SnackBar::kDurationWithAction);
     auto *action = bar->findChild<QPushButton *>();
@@ -536,7 +614,7 @@ TEST_F(ProgrammesTabTest, OffersPublishingOnlyWhenALinkedAccountCanTakeSomething
 
     // A connection that cannot be read means no offer, never a failed send.
     test::fakeSecrets(*services).failure = QStringLiteral("Trousseau verrouillé");
-    test::awaitTask(tab->sendTo(programme, device));
+    test::awaitTask(tab->sendTo(ProgrammeSummary::of(programme), device));
     EXPECT_EQ(window.findChildren<SnackBar *>().last()->duration(), SnackBar::kDuration);
     EXPECT_EQ(lastSnack(), QStringLiteral("Programme envoyé à « Accueil »."));
     EXPECT_EQ(storedById(QStringLiteral("a"))->lastSentToDeviceId, device.id);
@@ -560,7 +638,7 @@ TEST_F(ProgrammesTabTest, ExportThenImportElsewhere)
 
     const QString target = dir.filePath(QStringLiteral("sortie.vpprog"));
     test::fakeFiles(*services).answer(target);
-    test::awaitTask(tab->exportProgramme(programme));
+    test::awaitTask(tab->exportProgramme(ProgrammeSummary::of(programme)));
     ASSERT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(test::fakeFiles(*services).requests().last().defaultSuffix, QStringLiteral("vpprog"));
     EXPECT_EQ(lastSnack(), QStringLiteral("« Vitrine » exporté (1 photo(s)/vidéo(s)) : ") + target +
@@ -578,7 +656,11 @@ TEST_F(ProgrammesTabTest, ExportThenImportElsewhere)
     test::fakeFiles(*other).answer(target);
     test::awaitTask(otherTab->importProgramme());
     ASSERT_EQ(otherTab->programmes().size(), 2);
-    const SavedPlaylist imported = otherTab->programmes().first();
+    const QString importedId = otherTab->programmes().first().localId;
+    SavedPlaylist imported;
+    for (const SavedPlaylist &playlist : test::awaitTask(other->store.loadPlaylists())) {
+        if (playlist.localId == importedId) imported = playlist;
+    }
     EXPECT_EQ(imported.name, QStringLiteral("Vitrine (importé)"));
     EXPECT_NE(imported.localId, programme.localId);
     ASSERT_EQ(imported.items.size(), 2);
@@ -608,7 +690,7 @@ TEST_F(ProgrammesTabTest, ExportAsksBeforeReplacingAndImportSaysWhyAFileIsRefuse
         asked = true;
         test::pressButton(dialog, QStringLiteral("Annuler"));
     });
-    test::awaitTask(tab->exportProgramme(programme));
+    test::awaitTask(tab->exportProgramme(ProgrammeSummary::of(programme)));
     EXPECT_TRUE(asked);
     QFile kept(existing);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -655,7 +737,8 @@ TEST_F(ProgrammesTabTest, TheEditorOpensThroughTheRegistryAndTheListIsReadAgainO
         {"the new programme button",
          [tab] { tab->findChild<QPushButton *>(QStringLiteral("newProgrammeButton"))->click(); },
          std::nullopt},
-        {"editing one", [tab, vitrine] { tab->openEditor(vitrine); }, QStringLiteral("a")},
+        {"editing one", [tab, vitrine] { tab->openEditor(ProgrammeSummary::of(vitrine)); },
+         QStringLiteral("a")},
     };
     int saved = 1;
     for (const auto &c : cases) {

@@ -128,7 +128,6 @@ template <typename T> QList<T> load(Preferences &preferences, const ListForm<T> 
 
 // A value, or the French sentence of why it could not be had.
 template <typename T> using Outcome = std::variant<T, QString>;
-template <typename T> using Parsed = Outcome<QList<T>>;
 
 // Whether the stored text of the list can be read; nothing of it is kept.
 template <typename T>
@@ -370,28 +369,54 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
 
 QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
 {
+    // Taken out once the read is over: the worker is then done with it.
+    auto list = std::make_shared<QList<SavedPlaylist>>();
+    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
+    QCoro::Task<> reading = readPlaylistsInBackground(
+        [list](SavedPlaylist &&playlist) { list->append(std::move(playlist)); });
+    co_await std::move(reading);
+    co_return std::move(*list);
+}
+
+QCoro::Task<> LocalStore::readPlaylistsInBackground(std::function<void(SavedPlaylist &&)> take)
+{
     // Read on the worker too, through a connection of its own, where the preferences give one:
     // reading tens of megabytes is itself long. Otherwise read here and parsed there.
     SqlitePreferences::Opener opener = openerForWorker(m_preferences);
     std::optional<QByteArray> text;
     if (!opener) {
         text = guarded([&] { return utf8Of(m_preferences, playlistsKey); });
-        if (!text || text->isEmpty()) co_return {};
+        if (!text || text->isEmpty()) co_return;
     }
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    // The list is handed over, not copied: a future keeps its result until its watcher is
-    // deleted, a turn of the event loop later, and would be the list's last owner once the
-    // caller replaced or dropped it.
-    QFuture<std::shared_ptr<Parsed<SavedPlaylist>>> parsing = QtConcurrent::run(
-        &m_parsing, [opener = std::move(opener), text = std::move(text), now = m_clock.now()] {
-            return std::make_shared<Parsed<SavedPlaylist>>(outcomeOf([&] {
-                if (opener) return parseList(playlistForm(now), opener()->getUtf8(playlistsKey));
-                return parseList(playlistForm(now), text);
-            }));
+    QFuture<std::optional<QString>> reading = QtConcurrent::run(
+        &m_parsing,
+        [opener = std::move(opener), text = std::move(text), now = m_clock.now(),
+         take = std::move(take)]() -> std::optional<QString> {
+            const Outcome<bool> outcome = outcomeOf([&] {
+                readElements(playlistForm(now), opener ? opener()->getUtf8(playlistsKey) : text,
+                             take);
+                return true;
+            });
+            if (const auto *failure = std::get_if<QString>(&outcome)) return *failure;
+            return std::nullopt;
         });
-    const std::shared_ptr<Parsed<SavedPlaylist>> outcome = co_await std::move(parsing);
-    if (const auto *failure = std::get_if<QString>(outcome.get())) throw LocalStoreError(*failure);
-    co_return std::get<QList<SavedPlaylist>>(std::move(*outcome));
+    if (const std::optional<QString> failure = co_await std::move(reading)) {
+        throw LocalStoreError(*failure);
+    }
+}
+
+QCoro::Task<std::optional<SavedPlaylist>> LocalStore::loadPlaylistInBackground(QString localId)
+{
+    // Every programme is still parsed, so that a list that cannot be read fails here as in
+    // every other read; only the one asked for is kept.
+    auto found = std::make_shared<std::optional<SavedPlaylist>>();
+    QCoro::Task<> reading =
+        readPlaylistsInBackground([found, localId = std::move(localId)](SavedPlaylist &&playlist) {
+            if (!*found && playlist.localId == localId) *found = std::move(playlist);
+        });
+    co_await std::move(reading);
+    co_return std::move(*found);
 }
 
 QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)

@@ -17,6 +17,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -73,6 +74,14 @@ class LocalStore
     // whole store while the window goes on answering. Unlike the other operations it waits, so
     // it is not for a read-change-write step.
     QCoro::Task<QList<SavedPlaylist>> loadPlaylistsInBackground();
+    // Every stored programme, read and parsed on the worker thread as loadPlaylistsInBackground
+    // does, each handed to `take` there as soon as it is parsed and dropped after: a screen keeps
+    // what it needs of thousands of programmes without ever holding them whole. `take` runs on
+    // the worker and must own what it uses, as the caller may be gone by then. Fails as
+    // loadPlaylistsInBackground does, `take` having seen the programmes read before the failure.
+    QCoro::Task<> readPlaylistsInBackground(std::function<void(SavedPlaylist &&)> take);
+    // The first stored programme with that localId, read as above; none when none has it.
+    QCoro::Task<std::optional<SavedPlaylist>> loadPlaylistInBackground(QString localId);
     QCoro::Task<> savePlaylists(QList<SavedPlaylist> playlists);
     // Replaces the first programme with the same localId in place, or appends it.
     QCoro::Task<> upsertPlaylist(SavedPlaylist playlist);

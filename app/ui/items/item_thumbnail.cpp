@@ -351,25 +351,30 @@ QImage ItemThumbnail::composedImage(const ThumbnailDrawing &drawing, qreal size,
     const int side = qMax(1, qCeil(size * ratio));
     const QImage picture =
         drawing.picturePath ? PictureReader::shared().square(*drawing.picturePath, side) : QImage();
-    if (!picture.isNull()) return compose(picture);
 
-    // Without its picture (none, not decoded yet, or unreadable), a drawing looks the same in
-    // every thumbnail of its kind: a list's first frame draws each once.
-    static QCache<QString, QImage> drawn(64);
+    // A drawing looks the same in every thumbnail that shows it: composed once for all of them,
+    // so that a list scrolled back, or showing a picture in several rows, only lays them down.
+    // Without its picture (none, not decoded yet, or unreadable), it looks the same in every
+    // thumbnail of its kind; with it, the picture as decoded is part of the key, so a picture
+    // read again is composed again.
+    constexpr int kComposedKiB = 8 * 1024;
+    static QCache<QString, QImage> drawn(kComposedKiB);
     const auto colour = [](const std::optional<QColor> &c) {
         return c ? QString::number(c->rgba(), 16) : QString();
     };
-    const QString key =
-        QStringLiteral("%1|%2|%3|%4|%5|%6x%7|%8")
-            .arg(int(drawing.style))
-            .arg(drawing.icon, colour(drawing.background), colour(drawing.foreground))
-            .arg(int(drawing.clip))
-            .arg(widgetSize.width())
-            .arg(widgetSize.height())
-            .arg(size * ratio);
+    QString key = QStringLiteral("%1|%2|%3|%4|%5|%6x%7|%8")
+                      .arg(int(drawing.style))
+                      .arg(drawing.icon, colour(drawing.background), colour(drawing.foreground))
+                      .arg(int(drawing.clip))
+                      .arg(widgetSize.width())
+                      .arg(widgetSize.height())
+                      .arg(size * ratio);
+    if (!picture.isNull())
+        key += QLatin1Char('|') + QString::number(picture.cacheKey()) + QLatin1Char('|') +
+               *drawing.picturePath;
     if (const QImage *image = drawn.object(key)) return *image;
-    const QImage image = compose(QImage());
-    drawn.insert(key, new QImage(image));
+    const QImage image = compose(picture);
+    drawn.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
 

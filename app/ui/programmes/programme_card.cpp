@@ -31,8 +31,8 @@ constexpr qreal kTileRadius = 6;
 
 } // namespace
 
-ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, QWidget *parent)
-    : QFrame(parent), m_playlist(playlist)
+ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent)
+    : QFrame(parent), m_programme(programme)
 {
     setObjectName(QStringLiteral("programmeCard"));
     setCursor(Qt::PointingHandCursor);
@@ -44,9 +44,9 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 12, 12);
     layout->setSpacing(16);
-    auto *badge = new IconBadge(playlist.roundScreen ? QStringLiteral("radio_button_checked")
-                                                     : QStringLiteral("slideshow"),
-                                colorFor(playlist.localId), 48, nullptr, this);
+    auto *badge = new IconBadge(programme.roundScreen ? QStringLiteral("radio_button_checked")
+                                                      : QStringLiteral("slideshow"),
+                                colorFor(programme.localId), 48, nullptr, this);
     badge->setObjectName(QStringLiteral("programmeBadge"));
     badge->leaveShadowToParent();
     m_badge = badge;
@@ -54,21 +54,21 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(4);
-    auto *title = new QLabel(displayName(playlist), this);
+    auto *title = new QLabel(displayName(programme.name), this);
     title->setObjectName(QStringLiteral("programmeTitle"));
     title->setTextFormat(Qt::PlainText);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     texts->addWidget(title);
-    auto *line = new QLabel(subtitle(playlist), this);
+    auto *line = new QLabel(subtitle(programme), this);
     line->setObjectName(QStringLiteral("programmeSubtitle"));
     line->setTextFormat(Qt::PlainText);
     setTextColor(line, scheme.onSurfaceVariant);
     texts->addWidget(line);
 
-    if (!playlist.items.isEmpty()) {
-        auto *strip = new PreviewStrip(playlist, clock, this);
+    if (programme.itemCount > 0) {
+        auto *strip = new PreviewStrip(programme, clock, this);
         strip->setObjectName(QStringLiteral("previewStrip"));
         texts->addWidget(strip);
     }
@@ -88,21 +88,21 @@ ProgrammeCard::ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, 
     });
 }
 
-QString ProgrammeCard::displayName(const SavedPlaylist &playlist)
+QString ProgrammeCard::displayName(const QString &name)
 {
-    return playlist.name.isEmpty() ? QStringLiteral("Programme sans nom") : playlist.name;
+    return name.isEmpty() ? QStringLiteral("Programme sans nom") : name;
 }
 
-QString ProgrammeCard::subtitle(const SavedPlaylist &playlist)
+QString ProgrammeCard::subtitle(const ProgrammeSummary &programme)
 {
-    return (playlist.roundScreen ? QStringLiteral("Écran rond · ") : QString()) +
-           QString::number(playlist.items.size()) + QStringLiteral(" élément(s) · modifié le ") +
-           playlist.updatedAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return (programme.roundScreen ? QStringLiteral("Écran rond · ") : QString()) +
+           QString::number(programme.itemCount) + QStringLiteral(" élément(s) · modifié le ") +
+           programme.updatedAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
-QString ProgrammeCard::moreLabel(const SavedPlaylist &playlist)
+QString ProgrammeCard::moreLabel(const ProgrammeSummary &programme)
 {
-    const qsizetype beyond = playlist.items.size() - kPreviewCount;
+    const qsizetype beyond = programme.itemCount - ProgrammeSummary::kPreviewCount;
     return beyond > 0 ? QStringLiteral("+") + QString::number(beyond) : QString();
 }
 
@@ -131,14 +131,13 @@ void ProgrammeCard::mouseReleaseEvent(QMouseEvent *event)
     if (!wasHeld && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-PreviewStrip::PreviewStrip(const SavedPlaylist &playlist, const Clock &clock, QWidget *parent)
-    : QWidget(parent), m_more(ProgrammeCard::moreLabel(playlist)), m_clock(clock)
+PreviewStrip::PreviewStrip(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_more(ProgrammeCard::moreLabel(programme)), m_clock(clock)
 {
     // The files are looked up and decoded on the worker: a screenful of cards would otherwise
     // open dozens of files on this thread before its first frame.
     const int side = qMax(1, qCeil(kThumbnail * devicePixelRatioF()));
-    for (qsizetype i = 0; i < playlist.items.size() && i < ProgrammeCard::kPreviewCount; ++i) {
-        const ThumbnailDrawing drawing = ItemThumbnail::drawingFor(playlist.items[i], false);
+    for (const ThumbnailDrawing &drawing : programme.previews) {
         if (drawing.picturePath && drawing.style != ThumbnailDrawing::Style::clockTime) {
             PictureReader::shared().prefetch(*drawing.picturePath, QSize(side, side),
                                              PictureShape::square);

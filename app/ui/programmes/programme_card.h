@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/saved_playlist.h"
 #include "ui/items/item_thumbnail.h"
+#include "ui/programmes/programme_summary.h"
 
 #include <QColor>
 #include <QFrame>
@@ -22,19 +22,18 @@ class ProgrammeCard : public QFrame
     Q_OBJECT
 
   public:
-    static constexpr int kPreviewCount = 8;
     static constexpr int kLongPressMs = 500;
 
-    ProgrammeCard(const SavedPlaylist &playlist, const Clock &clock, QWidget *parent = nullptr);
+    ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent = nullptr);
 
-    const SavedPlaylist &playlist() const { return m_playlist; }
+    const ProgrammeSummary &programme() const { return m_programme; }
 
     // The name, or "Programme sans nom".
-    static QString displayName(const SavedPlaylist &playlist);
+    static QString displayName(const QString &name);
     // "Écran rond · 3 élément(s) · modifié le 12/03/2025 10:42", in local time.
-    static QString subtitle(const SavedPlaylist &playlist);
+    static QString subtitle(const ProgrammeSummary &programme);
     // "+3" for 11 items; empty when every item has its thumbnail.
-    static QString moreLabel(const SavedPlaylist &playlist);
+    static QString moreLabel(const ProgrammeSummary &programme);
 
   signals:
     void clicked();
@@ -46,7 +45,7 @@ class ProgrammeCard : public QFrame
     void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
-    SavedPlaylist m_playlist;
+    ProgrammeSummary m_programme;
     QColor m_background;
     // Its shadow is painted with the card's surface.
     IconBadge *m_badge = nullptr;
@@ -62,7 +61,7 @@ class PreviewStrip : public QWidget
     Q_OBJECT
 
   public:
-    PreviewStrip(const SavedPlaylist &playlist, const Clock &clock, QWidget *parent = nullptr);
+    PreviewStrip(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent = nullptr);
 
     QList<ThumbnailDrawing> drawings() const;
     // "+3", or empty.

@@ -20,6 +20,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
 #include "ui/programmes/programme_card.h"
+#include "ui/programmes/programme_summary.h"
 #include "ui/sending/device_picker_sheet.h"
 #include "ui/sending/programme_send.h"
 #include "utils/user_error.h"
@@ -40,6 +41,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -121,7 +123,7 @@ qint64 wallClockMicros(const PreciseDateTime &time)
 // their wall-clock reading, which orders them as their instants do (a time in the hour repeated
 // when clocks go back is always read with the same offset, and one in the hour skipped was moved
 // past it when read). Should any date be of another kind, all are compared as instants.
-void sortMostRecentFirst(QList<SavedPlaylist> &programmes)
+void sortMostRecentFirst(QList<ProgrammeSummary> &programmes)
 {
     const bool allLocal = std::all_of(programmes.cbegin(), programmes.cend(), [](const auto &p) {
         return p.updatedAt.timeSpec() == Qt::LocalTime;
@@ -148,13 +150,25 @@ void sortMostRecentFirst(QList<SavedPlaylist> &programmes)
     }
 }
 
+// The summaries of every stored programme, each made on the store's worker as it is read: the
+// programmes themselves are never held together.
+QCoro::Task<QList<ProgrammeSummary>> readSummaries(LocalStore &store)
+{
+    auto read = std::make_shared<QList<ProgrammeSummary>>();
+    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
+    QCoro::Task<> reading = store.readPlaylistsInBackground(
+        [read](SavedPlaylist &&programme) { read->append(ProgrammeSummary::of(programme)); });
+    co_await std::move(reading);
+    co_return std::move(*read);
+}
+
 } // namespace
 
 ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
     // The store is parsed on a worker while the tab is built.
-    QCoro::Task<QList<SavedPlaylist>> firstRead = m_services.store.loadPlaylistsInBackground();
+    QCoro::Task<QList<ProgrammeSummary>> firstRead = readSummaries(m_services.store);
     setObjectName(QStringLiteral("programmesTab"));
     const ColorScheme &scheme = appColorScheme();
     auto *layout = new QVBoxLayout(this);
@@ -247,17 +261,17 @@ ProgrammesTab::~ProgrammesTab() = default;
 
 QCoro::Task<> ProgrammesTab::load()
 {
-    return showRead(m_services.store.loadPlaylistsInBackground());
+    return showRead(readSummaries(m_services.store));
 }
 
-QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<SavedPlaylist>> reading)
+QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<ProgrammeSummary>> reading)
 {
     QPointer<ProgrammesTab> self(this);
     // Reads overlap now that the list is parsed away from the window: only the last one started
     // shows what it read, so that an older read answering late cannot bring back a deleted or
     // renamed programme.
     const quint64 read = ++m_reads;
-    QList<SavedPlaylist> programmes;
+    QList<ProgrammeSummary> programmes;
     QString failure;
     try {
         programmes = co_await std::move(reading);
@@ -279,8 +293,11 @@ int ProgrammesTab::cardHeight(bool withItems)
     int &height = m_cardHeights[withItems ? 1 : 0];
     if (height < 0) {
         // Every card of a shape is as tall: its texts are on one line each.
-        SavedPlaylist sample;
-        if (withItems) sample.items.append(PlaylistItem::textSlide({.text = QStringLiteral("A")}));
+        ProgrammeSummary sample;
+        if (withItems) {
+            sample = ProgrammeSummary::of(
+                {.items = {PlaylistItem::textSlide({.text = QStringLiteral("A")})}});
+        }
         ProgrammeCard card(sample, *m_services.clock, m_list);
         height = card.sizeHint().height();
     }
@@ -296,16 +313,15 @@ void ProgrammesTab::rebuildList()
     }
     QList<int> heights;
     heights.reserve(m_programmes.size());
-    for (const SavedPlaylist &playlist : std::as_const(m_programmes))
-        heights.append(cardHeight(!playlist.items.isEmpty()));
+    for (const ProgrammeSummary &programme : std::as_const(m_programmes))
+        heights.append(cardHeight(programme.itemCount > 0));
     m_body->setCurrentIndex(2);
     m_list->setRows(std::move(heights), [this](int index, QWidget *parent) {
-        const SavedPlaylist &playlist = m_programmes.at(index);
-        auto *card = new ProgrammeCard(playlist, *m_services.clock, parent);
+        auto *card = new ProgrammeCard(m_programmes.at(index), *m_services.clock, parent);
         connect(card, &ProgrammeCard::clicked, this,
-                [this, card] { openActions(card->playlist()); });
+                [this, card] { openActions(card->programme()); });
         connect(card, &ProgrammeCard::longPressed, this,
-                [this, card] { rename(card->playlist()); });
+                [this, card] { rename(card->programme()); });
         return card;
     });
 }
@@ -315,35 +331,68 @@ void ProgrammesTab::createNew()
     openEditor(std::nullopt);
 }
 
-QCoro::Task<> ProgrammesTab::openEditor(std::optional<SavedPlaylist> playlist)
+QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSummary programme)
 {
     QPointer<ProgrammesTab> self(this);
+    std::optional<SavedPlaylist> whole;
+    QString failure;
+    try {
+        QCoro::Task<std::optional<SavedPlaylist>> reading =
+            m_services.store.loadPlaylistInBackground(programme.localId);
+        whole = co_await std::move(reading);
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!stillShown(self)) co_return std::nullopt;
+    if (whole) co_return whole;
+    if (failure.isEmpty()) {
+        // The card stands for a programme the store no longer has: the list is read again, to
+        // show what the store now holds.
+        load();
+        co_await showAlert(this, QStringLiteral("Programme introuvable"),
+                           QStringLiteral("« ") + ProgrammeCard::displayName(programme.name) +
+                               QStringLiteral(" » n'est plus enregistré sur cet appareil : il a "
+                                              "sans doute été supprimé entre-temps."));
+    } else {
+        co_await showAlert(this, QStringLiteral("Lecture impossible"), failure);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ProgrammesTab::openEditor(std::optional<ProgrammeSummary> programme)
+{
+    QPointer<ProgrammesTab> self(this);
+    std::optional<SavedPlaylist> whole;
+    if (programme) {
+        whole = co_await loadWhole(*programme);
+        if (!stillShown(self) || !whole) co_return;
+    }
     // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
     QCoro::Task<bool> editor =
-        m_dialogs.programmeEditor(this, &m_dialogs, std::move(playlist), std::nullopt);
+        m_dialogs.programmeEditor(this, &m_dialogs, std::move(whole), std::nullopt);
     const bool shown = co_await std::move(editor);
     if (self && shown) load();
 }
 
-QCoro::Task<> ProgrammesTab::openActions(SavedPlaylist playlist)
+QCoro::Task<> ProgrammesTab::openActions(ProgrammeSummary programme)
 {
     QPointer<ProgrammesTab> self(this);
     const QString action = co_await chooseAction(this, m_dialogs.publishSheet.isFilled());
     if (!stillShown(self)) co_return;
     if (action == QStringLiteral("edit")) {
-        openEditor(playlist);
+        openEditor(programme);
     } else if (action == QStringLiteral("rename")) {
-        co_await rename(playlist);
+        co_await rename(programme);
     } else if (action == QStringLiteral("duplicate")) {
-        co_await duplicate(playlist);
+        co_await duplicate(programme);
     } else if (action == QStringLiteral("send")) {
-        co_await sendToDevice(playlist);
+        co_await sendToDevice(programme);
     } else if (action == QStringLiteral("social")) {
-        co_await m_dialogs.publishSheet(this, playlist);
+        co_await publish(programme);
     } else if (action == QStringLiteral("export")) {
-        co_await exportProgramme(playlist);
+        co_await exportProgramme(programme);
     } else if (action == QStringLiteral("delete")) {
-        co_await remove(playlist);
+        co_await remove(programme);
     }
     if (stillShown(self)) emit actionFinished();
 }
@@ -363,32 +412,37 @@ QCoro::Task<bool> ProgrammesTab::store(SavedPlaylist playlist)
     co_return false;
 }
 
-QCoro::Task<> ProgrammesTab::rename(SavedPlaylist playlist)
+QCoro::Task<> ProgrammesTab::rename(ProgrammeSummary programme)
 {
     QPointer<ProgrammesTab> self(this);
-    const std::optional<QString> name = co_await askNewName(this, playlist.name);
-    if (!stillShown(self) || !name || name->isEmpty() || *name == playlist.name) co_return;
+    const std::optional<QString> name = co_await askNewName(this, programme.name);
+    if (!stillShown(self) || !name || name->isEmpty() || *name == programme.name) co_return;
+    // Read once the name is given: what was changed meanwhile is kept.
+    const std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
+    if (!stillShown(self) || !whole) co_return;
     // Built outside the co_await: GCC 12 destroys an aggregate temporary inside one twice.
     SavedPlaylistChanges changes;
     changes.name = *name;
     changes.updatedAt = PreciseDateTime(m_services.clock->now());
-    const SavedPlaylist renamed = playlist.copyWith(changes);
+    const SavedPlaylist renamed = whole->copyWith(changes);
     const bool stored = co_await store(renamed);
     if (!stillShown(self) || !stored) co_return;
     co_await load();
 }
 
-QCoro::Task<> ProgrammesTab::duplicate(SavedPlaylist playlist)
+QCoro::Task<> ProgrammesTab::duplicate(ProgrammeSummary programme)
 {
     QPointer<ProgrammesTab> self(this);
+    const std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
+    if (!stillShown(self) || !whole) co_return;
     SavedPlaylist copy;
     copy.localId = newUuid();
-    copy.name = playlist.name + QStringLiteral(" (copie)");
-    copy.loop = playlist.loop;
-    copy.overlay = playlist.overlay;
-    copy.roundScreen = playlist.roundScreen;
+    copy.name = whole->name + QStringLiteral(" (copie)");
+    copy.loop = whole->loop;
+    copy.overlay = whole->overlay;
+    copy.roundScreen = whole->roundScreen;
     copy.updatedAt = PreciseDateTime(m_services.clock->now());
-    for (const PlaylistItem &item : std::as_const(playlist.items)) {
+    for (const PlaylistItem &item : std::as_const(whole->items)) {
         PlaylistItem itemCopy = item;
         itemCopy.id = newUuid();
         copy.items.append(itemCopy);
@@ -397,22 +451,22 @@ QCoro::Task<> ProgrammesTab::duplicate(SavedPlaylist playlist)
     if (!stillShown(self) || !stored) co_return;
     co_await load();
     if (!stillShown(self)) co_return;
-    showSnackBar(this, QStringLiteral("« ") + playlist.name + QStringLiteral(" » dupliqué."));
+    showSnackBar(this, QStringLiteral("« ") + whole->name + QStringLiteral(" » dupliqué."));
 }
 
-QCoro::Task<> ProgrammesTab::remove(SavedPlaylist playlist)
+QCoro::Task<> ProgrammesTab::remove(ProgrammeSummary programme)
 {
     QPointer<ProgrammesTab> self(this);
     const bool confirmed = co_await askConfirmation(
         this, QStringLiteral("Supprimer ce programme ?"),
-        QStringLiteral("« ") + playlist.name +
+        QStringLiteral("« ") + programme.name +
             QStringLiteral(" » sera supprimé de cette appli (les écrans qui le jouent déjà ne sont "
                            "pas affectés)."),
         QStringLiteral("Supprimer"));
     if (!stillShown(self) || !confirmed) co_return;
     QString failure;
     try {
-        co_await m_services.store.removePlaylist(playlist.localId);
+        co_await m_services.store.removePlaylist(programme.localId);
     } catch (const UserError &error) {
         failure = error.message();
     }
@@ -424,20 +478,30 @@ QCoro::Task<> ProgrammesTab::remove(SavedPlaylist playlist)
     co_await load();
 }
 
-QCoro::Task<> ProgrammesTab::sendToDevice(SavedPlaylist playlist)
+QCoro::Task<> ProgrammesTab::publish(ProgrammeSummary programme)
+{
+    QPointer<ProgrammesTab> self(this);
+    const std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
+    if (!stillShown(self) || !whole) co_return;
+    co_await m_dialogs.publishSheet(this, *whole);
+}
+
+QCoro::Task<> ProgrammesTab::sendToDevice(ProgrammeSummary programme)
 {
     QPointer<ProgrammesTab> self(this);
     const std::optional<Device> device =
         co_await pickKnownDevice(this, m_services.store, QStringLiteral("Lecture impossible"));
     if (!stillShown(self) || !device) co_return;
-    co_await sendTo(std::move(playlist), *device);
+    co_await sendTo(std::move(programme), *device);
 }
 
-QCoro::Task<> ProgrammesTab::sendTo(SavedPlaylist playlist, Device device)
+QCoro::Task<> ProgrammesTab::sendTo(ProgrammeSummary programme, Device device)
 {
     QPointer<ProgrammesTab> self(this);
+    std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
+    if (!stillShown(self) || !whole) co_return;
     const ProgrammeSendResult result =
-        co_await sendProgramme(this, *m_api, m_services, std::move(playlist), device);
+        co_await sendProgramme(this, *m_api, m_services, std::move(*whole), device);
     if (!stillShown(self)) co_return;
     if (result.outcome == SendOutcome::sentNotRecorded) co_await load();
     if (result.outcome != SendOutcome::sent || !stillShown(self)) co_return;
@@ -490,9 +554,12 @@ void ProgrammesTab::showError(const QString &title, const std::exception &error)
     showAlert(this, title, reason + QLatin1Char('.'));
 }
 
-QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)
+QCoro::Task<> ProgrammesTab::exportProgramme(ProgrammeSummary programme)
 {
     QPointer<ProgrammesTab> self(this);
+    const std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
+    if (!stillShown(self) || !whole) co_return;
+    const SavedPlaylist &playlist = *whole;
     const QString title = QStringLiteral("Échec de l'export");
     ProgramExport prepared;
     try {
@@ -501,7 +568,7 @@ QCoro::Task<> ProgrammesTab::exportProgramme(SavedPlaylist playlist)
         showError(title, error);
         co_return;
     }
-    const QString name = ProgrammeCard::displayName(playlist);
+    const QString name = ProgrammeCard::displayName(playlist.name);
     QPointer<BusyDialog> busy;
     try {
         // The chooser adds the extension itself, so its question about replacing a file is about
@@ -566,8 +633,8 @@ QCoro::Task<> ProgrammesTab::importProgramme()
     if (m_loading) co_await qCoro(this, &ProgrammesTab::loaded);
     if (!stillShown(self)) co_return;
     QSet<QString> names;
-    for (const SavedPlaylist &playlist : std::as_const(m_programmes))
-        names.insert(playlist.name);
+    for (const ProgrammeSummary &programme : std::as_const(m_programmes))
+        names.insert(programme.name);
     QPointer<BusyDialog> busy = new BusyDialog(this, QStringLiteral("Import du programme…"));
     busy->setObjectName(QStringLiteral("importBusy"));
     busy->start();

@@ -2,6 +2,7 @@
 
 #include "models/players/device.h"
 #include "models/saved_playlist.h"
+#include "ui/programmes/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -28,7 +29,9 @@ class SnackBar;
 // every action on one of them (edit, rename, duplicate, send, export, delete), plus creating one
 // and importing a programme file. It reads the store when built and after each of its own
 // changes, never on a tab switch; the list is parsed on a worker thread, so a store of
-// thousands of programmes leaves the window answering meanwhile.
+// thousands of programmes leaves the window answering meanwhile. It keeps only what the cards
+// show of each programme: an action that needs the whole programme reads it from the store (on
+// the same worker) when it is chosen, and says so when it is no longer there.
 class ProgrammesTab : public QWidget
 {
     Q_OBJECT
@@ -39,23 +42,24 @@ class ProgrammesTab : public QWidget
     ~ProgrammesTab() override;
 
     bool isLoading() const { return m_loading; }
-    const QList<SavedPlaylist> &programmes() const { return m_programmes; }
+    const QList<ProgrammeSummary> &programmes() const { return m_programmes; }
 
     // How long the snack bar that offers publishing stays before the tab closes it.
     void setOfferCloseDelay(std::chrono::milliseconds delay) { m_offerCloseDelay = delay; }
 
     QCoro::Task<> load();
     void createNew();
-    // Reads the programmes again once the editor is closed.
-    QCoro::Task<> openEditor(std::optional<SavedPlaylist> playlist);
+    // Reads the programmes again once the editor is closed. None for a new programme.
+    QCoro::Task<> openEditor(std::optional<ProgrammeSummary> programme);
     // The actions sheet of one programme, then the chosen action.
-    QCoro::Task<> openActions(SavedPlaylist playlist);
-    QCoro::Task<> rename(SavedPlaylist playlist);
-    QCoro::Task<> duplicate(SavedPlaylist playlist);
-    QCoro::Task<> remove(SavedPlaylist playlist);
-    QCoro::Task<> sendToDevice(SavedPlaylist playlist);
-    QCoro::Task<> sendTo(SavedPlaylist playlist, Device device);
-    QCoro::Task<> exportProgramme(SavedPlaylist playlist);
+    QCoro::Task<> openActions(ProgrammeSummary programme);
+    QCoro::Task<> rename(ProgrammeSummary programme);
+    QCoro::Task<> duplicate(ProgrammeSummary programme);
+    QCoro::Task<> remove(ProgrammeSummary programme);
+    QCoro::Task<> publish(ProgrammeSummary programme);
+    QCoro::Task<> sendToDevice(ProgrammeSummary programme);
+    QCoro::Task<> sendTo(ProgrammeSummary programme, Device device);
+    QCoro::Task<> exportProgramme(ProgrammeSummary programme);
     QCoro::Task<> importProgramme();
 
   signals:
@@ -66,7 +70,10 @@ class ProgrammesTab : public QWidget
 
   private:
     // Shows the list `reading` gives, unless a later read was started meanwhile.
-    QCoro::Task<> showRead(QCoro::Task<QList<SavedPlaylist>> reading);
+    QCoro::Task<> showRead(QCoro::Task<QList<ProgrammeSummary>> reading);
+    // The whole programme as the store now has it, read on the store's worker. None when it is
+    // gone (the list, out of date, is then read again) or cannot be read, which is said.
+    QCoro::Task<std::optional<SavedPlaylist>> loadWhole(ProgrammeSummary programme);
     void rebuildList();
     // The height of a card with or without preview strip, measured once.
     int cardHeight(bool withItems);
@@ -77,7 +84,7 @@ class ProgrammesTab : public QWidget
     AppServices &m_services;
     DialogRegistry &m_dialogs;
     std::unique_ptr<DeviceApi> m_api;
-    QList<SavedPlaylist> m_programmes;
+    QList<ProgrammeSummary> m_programmes;
     bool m_loading = true;
     quint64 m_reads = 0;
     std::chrono::milliseconds m_offerCloseDelay{8000};
