@@ -50,6 +50,8 @@ namespace vp {
 namespace {
 
 constexpr int kUnderFloatingButton = 88;
+// A read of the programme that an action needs is shown once it takes longer than this.
+constexpr int kLoadShownAfterMs = 300;
 const QString kExtension = QStringLiteral("vpprog");
 
 QList<FileTypeFilter> programmeFilter()
@@ -336,6 +338,19 @@ QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSumm
     QPointer<ProgrammesTab> self(this);
     std::optional<SavedPlaylist> whole;
     QString failure;
+    // The store is read whole to find the programme: with thousands of them that takes a moment,
+    // which is shown, and no other action starts meanwhile. A quick read shows nothing.
+    QPointer<BusyDialog> busy;
+    QTimer waiting;
+    waiting.setSingleShot(true);
+    connect(&waiting, &QTimer::timeout, this, [this, &busy, &programme] {
+        busy = new BusyDialog(this, QStringLiteral("Ouverture de « ") +
+                                        ProgrammeCard::displayName(programme.name) +
+                                        QStringLiteral(" »…"));
+        busy->setObjectName(QStringLiteral("programmeLoadBusy"));
+        busy->start();
+    });
+    waiting.start(kLoadShownAfterMs);
     try {
         QCoro::Task<std::optional<SavedPlaylist>> reading =
             m_services.store.loadPlaylistInBackground(programme.localId);
@@ -343,6 +358,8 @@ QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSumm
     } catch (const UserError &error) {
         failure = error.message();
     }
+    waiting.stop();
+    if (busy) busy->finish();
     if (!stillShown(self)) co_return std::nullopt;
     if (whole) co_return whole;
     if (failure.isEmpty()) {
