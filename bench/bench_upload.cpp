@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ Run runOurs(const QString &port, const QList<vp::PlaylistUploadFile> &files)
     clock.start();
     QEventLoop loop;
     // Built outside the coroutine: GCC 12 mishandles brace lists inside a co_await.
-    const vp::Json manifest = vp::Json::parse(R"({"version":"bench","items":[]})");
+    const auto manifest =
+        std::make_shared<const vp::Json>(vp::Json::parse(R"({"version":"bench","items":[]})"));
     auto upload = [&]() -> QCoro::Task<> {
         try {
             co_await api.sendManifest(QStringLiteral("127.0.0.1"), port.toInt(), std::nullopt,
