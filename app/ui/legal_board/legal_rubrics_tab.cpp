@@ -392,8 +392,21 @@ QList<LegalRubricsTab::Entry> LegalRubricsTab::entriesOf(const LegalBoardConfig 
     return entries;
 }
 
+void LegalRubricsTab::showEvent(QShowEvent *event)
+{
+    LegalBoardPage::showEvent(event);
+    if (m_stale) refresh();
+}
+
 void LegalRubricsTab::refresh()
 {
+    // Measuring every row takes a while: a change made on another page does not wait for a list
+    // nobody sees.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     QList<Entry> entries = entriesOf(editor().board());
     const bool sameEntries =
         entries.size() == m_entries.size() &&
