@@ -60,7 +60,7 @@ void LegalTitleFolds::forgetDocuments()
 
 const LegalTitleFolds::Day &LegalTitleFolds::day(QDate date)
 {
-    // A handful of days per board; past this many, those long gone are dropped.
+    // A board spans a few thousand days at most; past this many, those long gone are dropped.
     constexpr qsizetype kMostDays = 100'000;
     auto found = m_days.constFind(date.toJulianDay());
     if (found != m_days.cend()) return *found;
