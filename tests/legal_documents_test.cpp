@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -274,6 +276,55 @@ TEST(LegalDocumentsView, StatesCountsAndPurgeAtOneReadingOfTheClock)
         EXPECT_EQ(view.toRemoveText(folder("perm"), true), c.permToRemove) << c.name;
         EXPECT_EQ(view.toRemoveText(folder("arr"), false), c.arrToRemove) << c.name;
         EXPECT_EQ(view.purgeButtonLabel(), c.purge) << c.name;
+    }
+}
+
+// The documents page keeps each document's instants from one view to the next, worked out once
+// per local day: its states are the documents' own, on the days the clocks change too, and follow
+// the time zone the board's documents were last read in.
+TEST(LegalDocumentsView, KeptStatesAreTheDocumentsOwnOnTheDaysTheClocksChange)
+{
+    // The changes of 2026 in Paris (29 March, 25 October) and in New York (8 March, 1 November),
+    // with an ordinary day before each.
+    const QDate days[] = {QDate(2026, 3, 7),   QDate(2026, 3, 8),   QDate(2026, 3, 28),
+                          QDate(2026, 3, 29),  QDate(2026, 10, 24), QDate(2026, 10, 25),
+                          QDate(2026, 10, 31), QDate(2026, 11, 1)};
+    const QTime times[] = {QTime(0, 0), QTime(1, 30), QTime(2, 30), QTime(3, 0), QTime(23, 59)};
+    LegalBoardConfig board;
+    board.rubrics = {rubric("arr", "Arrêtés")};
+    for (const QDate &day : days) {
+        for (const QTime &time : times) {
+            LegalDocument d = document("d", "arr", "Arrêté");
+            d.id = u"%1 %2"_s.arg(day.toString(Qt::ISODate), time.toString());
+            d.publishedAt = QDateTime(day, time);
+            board.documents.append(d);
+            d.id += u" to the day"_s;
+            d.lastDay = day;
+            board.documents.append(d);
+        }
+    }
+    LegalDocument utc = document("utc", "arr", "Arrêté", QDate(2026, 3, 29));
+    utc.publishedAt = QDateTime(QDate(2026, 3, 8), QTime(7, 0), QTimeZone::utc());
+    board.documents.append(utc);
+    LegalDocument offset = document("offset", "arr", "Arrêté", QDate(2026, 10, 25));
+    offset.publishedAt = QDateTime(QDate(2026, 3, 29), QTime(1, 30), QTimeZone(3600));
+    board.documents.append(offset);
+
+    LegalTitleFolds folds;
+    for (const char *zone : {"Europe/Paris", "America/New_York", "UTC"}) {
+        const test::ScopedTimeZone scoped(zone);
+        folds.forgetDocuments();
+        for (const QDate &day : days) {
+            for (const QTime &time : {QTime(0, 0), QTime(1, 59), QTime(3, 0), QTime(12, 0)}) {
+                const QDateTime now(day, time);
+                const LegalDocumentsView kept(board, {}, {}, now, &folds);
+                for (const LegalDocument &d : board.documents) {
+                    EXPECT_EQ(kept.stateOf(d), legalDisplayState(d, now, false))
+                        << zone << ' ' << d.id.toStdString() << " at "
+                        << now.toString(Qt::ISODate).toStdString();
+                }
+            }
+        }
     }
 }
 

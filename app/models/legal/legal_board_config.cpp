@@ -367,7 +367,7 @@ QList<const LegalDocument *> LegalBoardConfig::expiredDocuments(const QDateTime 
     return expired;
 }
 
-LegalBoardIndex::LegalBoardIndex(const LegalBoardConfig &board)
+LegalBoardIndex::LegalBoardIndex(const LegalBoardConfig &board) : m_documentList(&board.documents)
 {
     m_byId.reserve(board.rubrics.size());
     for (const LegalRubric &rubric : board.rubrics) {
@@ -376,8 +376,6 @@ LegalBoardIndex::LegalBoardIndex(const LegalBoardConfig &board)
         if (rubric.parentId && *rubric.parentId != rubric.id)
             m_children[*rubric.parentId].append(&rubric);
     }
-    for (const LegalDocument &document : board.documents)
-        ++m_documents[document.rubricId];
 }
 
 const LegalRubric *LegalBoardIndex::rubricById(const std::optional<QString> &rubricId) const
@@ -398,7 +396,12 @@ QString LegalBoardIndex::pathOf(const LegalRubric &rubric) const
 
 int LegalBoardIndex::documentCount(const QString &rubricId) const
 {
-    return m_documents.value(rubricId);
+    if (!m_documents) {
+        m_documents.emplace();
+        for (const LegalDocument &document : *m_documentList)
+            ++(*m_documents)[document.rubricId];
+    }
+    return m_documents->value(rubricId);
 }
 
 int LegalBoardIndex::documentCountWithChildren(const QString &rubricId) const

@@ -109,7 +109,9 @@ struct LegalBoardConfig
 
 // The rubrics and the document counts of a board by id, for a pass that asks about every rubric:
 // each answer is then a look-up rather than a walk through both lists, and a board of thousands
-// of rubrics, whatever their parents, costs its length. Valid until the board changes.
+// of rubrics, whatever their parents, costs its length. The documents are counted at the first
+// question about them: a pass over rubrics alone walks none of them. Valid until the board
+// changes.
 class LegalBoardIndex
 {
   public:
@@ -125,7 +127,8 @@ class LegalBoardIndex
   private:
     QHash<QString, const LegalRubric *> m_byId;
     QHash<QString, QList<const LegalRubric *>> m_children;
-    QHash<QString, int> m_documents;
+    const QList<LegalDocument> *m_documentList;
+    mutable std::optional<QHash<QString, int>> m_documents;
 };
 
 } // namespace vp

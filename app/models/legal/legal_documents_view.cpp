@@ -5,6 +5,7 @@
 #include "utils/uuid.h"
 
 #include <QTime>
+#include <QTimeZone>
 
 #include <functional>
 #include <limits>
@@ -53,7 +54,54 @@ const QString &LegalTitleFolds::of(const QString &title)
 void LegalTitleFolds::forgetDocuments()
 {
     m_instants.clear();
+    m_titles.clear();
     m_matched.reset();
+}
+
+const LegalTitleFolds::Day &LegalTitleFolds::day(QDate date)
+{
+    // A board spans a few thousand days at most; past this many, those long gone are dropped.
+    constexpr qsizetype kMostDays = 100'000;
+    auto found = m_days.constFind(date.toJulianDay());
+    if (found != m_days.cend()) return *found;
+    if (m_days.size() >= kMostDays) m_days.clear();
+    Day day;
+    const QDateTime start = date.startOfDay();
+    const QDateTime next = date.addDays(1).startOfDay();
+    if (start.isValid()) {
+        day.start = start.toMSecsSinceEpoch();
+        // Time zones change their offset at most once a day: the same offset at both ends of the
+        // day holds all through it.
+        if (next.isValid() && start.offsetFromUtc() == next.offsetFromUtc())
+            day.offsetMs = qint64(start.offsetFromUtc()) * 1000;
+    }
+    return *m_days.insert(date.toJulianDay(), day);
+}
+
+LegalTitleFolds::Instants LegalTitleFolds::instantsOf(const LegalDocument &document)
+{
+    Instants instants;
+    const QDateTime &published = document.publishedAt;
+    if (!published.isValid()) return instants;
+    instants.removed = std::numeric_limits<qint64>::max();
+    if (document.lastDay) {
+        const std::optional<qint64> removed = day(document.lastDay->addDays(1)).start;
+        if (!removed) return instants;
+        instants.removed = *removed;
+    }
+    const std::optional<qint64> offset =
+        published.timeSpec() == Qt::LocalTime ? day(published.date()).offsetMs : std::nullopt;
+    if (offset) {
+        constexpr qint64 kDayMs = 24 * 3600 * 1000;
+        const qint64 local =
+            (published.date().toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * kDayMs +
+            published.time().msecsSinceStartOfDay();
+        instants.published = local - *offset;
+    } else {
+        instants.published = published.toMSecsSinceEpoch();
+    }
+    instants.exact = true;
+    return instants;
 }
 
 LegalDocumentSearch::LegalDocumentSearch(const QString &typed)
@@ -63,8 +111,12 @@ LegalDocumentSearch::LegalDocumentSearch(const QString &typed)
 bool LegalDocumentSearch::matches(const LegalDocument &document, LegalTitleFolds *folds) const
 {
     if (!active()) return true;
-    return (folds ? folds->of(document.title) : LegalPicto::plain(document.title))
-        .contains(m_query);
+    return matchesFolded(folds ? folds->of(document.title) : LegalPicto::plain(document.title));
+}
+
+bool LegalDocumentSearch::matchesFolded(const QString &foldedTitle) const
+{
+    return !active() || foldedTitle.contains(m_query);
 }
 
 LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QString &typedSearch,
@@ -78,9 +130,18 @@ LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QStr
     const bool narrowing = folds && folds->m_matched && m_search.active() &&
                            m_search.folded().contains(folds->m_matchedQuery);
     QList<qsizetype> matched;
+    // The folded titles by position, made once per change of the documents.
+    if (folds && m_search.active() && folds->m_titles.size() != documents.size()) {
+        folds->m_titles.clear();
+        folds->m_titles.reserve(documents.size());
+        for (const LegalDocument &document : documents)
+            folds->m_titles.append(folds->of(document.title));
+    }
     const auto consider = [&](qsizetype position) {
         const LegalDocument &document = documents.at(position);
-        if (!m_search.matches(document, folds)) return;
+        if (m_search.active() && !(folds ? m_search.matchesFolded(folds->m_titles.at(position))
+                                         : m_search.matches(document)))
+            return;
         m_docs[document.rubricId].append(&document);
         if (m_search.active()) matched.append(position);
         ++m_matches;
@@ -102,21 +163,15 @@ LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QStr
     }
     // Local times are slow to compare: each document's are turned into instants once.
     if (folds->m_instants.size() != documents.size()) {
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (zone != folds->m_daysZone) {
+            folds->m_days.clear();
+            folds->m_daysZone = zone;
+        }
         folds->m_instants.clear();
         folds->m_instants.reserve(documents.size());
-        for (const LegalDocument &document : documents) {
-            LegalTitleFolds::Instants instants;
-            const QDateTime removed =
-                document.lastDay ? document.lastDay->addDays(1).startOfDay() : QDateTime();
-            instants.exact =
-                document.publishedAt.isValid() && (!document.lastDay || removed.isValid());
-            if (instants.exact) {
-                instants.published = document.publishedAt.toMSecsSinceEpoch();
-                instants.removed = document.lastDay ? removed.toMSecsSinceEpoch()
-                                                    : std::numeric_limits<qint64>::max();
-            }
-            folds->m_instants.append(instants);
-        }
+        for (const LegalDocument &document : documents)
+            folds->m_instants.append(folds->instantsOf(document));
     }
 }
 

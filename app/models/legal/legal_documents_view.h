@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QString>
 
+#include <QByteArray>
+#include <QDate>
+
 #include <optional>
 
 namespace vp {
@@ -35,9 +38,26 @@ class LegalTitleFolds
         bool exact = false;
     };
 
+    // A local day: the instant it starts, and the offset from UTC that holds all through it;
+    // none on a day the offset changes.
+    struct Day
+    {
+        std::optional<qint64> start;
+        std::optional<qint64> offsetMs;
+    };
+
+    Instants instantsOf(const LegalDocument &document);
+    const Day &day(QDate date);
+
     QHash<QString, QString> m_folded;
-    // By position in the board's documents.
+    // By position in the board's documents: their instants, and their titles folded (made at
+    // the first search).
     QList<Instants> m_instants;
+    QList<QString> m_titles;
+    // Turning a local time into an instant asks the system's time zone, which is slow: each day
+    // of the documents is asked once, for the time zone it was asked in.
+    QHash<qint64, Day> m_days;
+    QByteArray m_daysZone;
     // The last active search, folded, and the positions of the documents it found.
     QString m_matchedQuery;
     std::optional<QList<qsizetype>> m_matched;
@@ -54,6 +74,8 @@ class LegalDocumentSearch
     // Every document matches while no search is active. The title's fold is taken from `folds`
     // when given.
     bool matches(const LegalDocument &document, LegalTitleFolds *folds = nullptr) const;
+    // Whether a title folded as LegalPicto::plain does matches.
+    bool matchesFolded(const QString &foldedTitle) const;
     // The text as typed, trimmed: what the no-match line quotes.
     const QString &shown() const { return m_shown; }
     // The text as compared with the titles.

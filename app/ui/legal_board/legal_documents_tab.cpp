@@ -191,7 +191,8 @@ struct LegalDocumentsTab::Folder
 
 // What one redraw lists: the folders, and the lines of their cards top to bottom. Copies, not
 // pointers into the board: a line scrolled into view after a change of the board, before the
-// redraw that follows it, is made from this.
+// redraw that follows it, is made from this. The documents are the board's list as it was, shared
+// until the board changes.
 struct LegalDocumentsTab::Listing
 {
     struct Line
@@ -201,7 +202,8 @@ struct LegalDocumentsTab::Listing
         // whose line it is.
         int card = 0;
         int folder = 0;
-        LegalDocument document;
+        // A document's line: its position in `documents`.
+        qsizetype document = -1;
         QString state;
         bool firstOfCard = false;
         bool lastOfCard = false;
@@ -210,6 +212,7 @@ struct LegalDocumentsTab::Listing
 
     QList<Folder> folders;
     QList<Line> lines;
+    QList<LegalDocument> documents;
     QList<std::pair<QString, QString>> files;
     bool searching = false;
 };
@@ -336,6 +339,7 @@ void LegalDocumentsTab::redraw()
     m_head->setVisible(m_headLayout->count() > 0);
 
     auto listing = std::make_shared<Listing>();
+    listing->documents = board.documents;
     listing->files = board.files;
     listing->searching = view.search().active();
     using Line = Listing::Line;
@@ -361,7 +365,7 @@ void LegalDocumentsTab::redraw()
         const QList<const LegalDocument *> documents = view.docsOf(rubric.id);
         for (const LegalDocument *document : documents) {
             Line &added = listing->lines.emplaceBack(line);
-            added.document = *document;
+            added.document = document - board.documents.constData();
             added.state = view.stateOf(*document);
         }
     };
@@ -379,14 +383,17 @@ void LegalDocumentsTab::redraw()
         listing->lines.last().lastOfCard = true;
     }
     // A line already made that stands the same in this listing is kept: a keystroke that narrows
-    // the search makes only the lines it brings into view.
+    // the search makes only the lines it brings into view. A document's line is known by the
+    // document's id as it is, not copied, a folder's lines by its id after a mark of their kind;
+    // a line taken for another of the same key is checked before it is kept.
     QStringList keys;
     keys.reserve(listing->lines.size());
     for (const Line &line : std::as_const(listing->lines)) {
-        const QString &id = line.kind == Line::Document
-                                ? line.document.id
-                                : listing->folders.at(line.folder).rubric.id;
-        keys.append(QString(QLatin1Char("hed"[line.kind])) + id);
+        if (line.kind == Line::Document) {
+            keys.append(listing->documents.at(line.document).id);
+        } else {
+            keys.append(QLatin1Char("he"[line.kind]) + listing->folders.at(line.folder).rubric.id);
+        }
     }
     m_rows->setKeyedRows(
         std::move(keys), [this, listing](int width) { return rowHeights(*listing, width); },
@@ -420,7 +427,7 @@ QString LegalDocumentsTab::lineSignature(const Listing &listing, int index)
     case Listing::Line::Empty:
         break;
     case Listing::Line::Document: {
-        const LegalDocument &document = line.document;
+        const LegalDocument &document = listing.documents.at(line.document);
         parts << document.title << document.kind << line.state
               << legalDocumentSubtitle(document, sizeLabel(document.sizeBytes));
         break;
@@ -460,7 +467,7 @@ QWidget *LegalDocumentsTab::makeRow(const Listing &listing, int index, QWidget *
         break;
     case Listing::Line::Document:
         lines->addWidget(makeDivider(host));
-        lines->addWidget(documentRow(line.document, line.state, host));
+        lines->addWidget(documentRow(listing.documents.at(line.document), line.state, host));
         break;
     }
     slice->setProperty(kLineProperty, lineSignature(listing, index));
@@ -527,6 +534,13 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
         if (measured->size() > kMostMeasured) measured->clear();
     }
     if (m_documentHeights.size() > kMostMeasured) m_documentHeights.clear();
+    // The heights by position hold for the documents they were measured for: the listing's list
+    // while nothing changed it, its data then shared with what is kept here.
+    if (m_heightsOf.constData() != listing.documents.constData() ||
+        m_heightsOf.size() != listing.documents.size()) {
+        m_heightsOf = listing.documents;
+        m_heightsByPosition.clear();
+    }
     const auto wrapped = [](QHash<std::pair<int, QString>, int> &measured,
                             const QFontMetrics &metrics, int room, const QString &text) {
         auto found = measured.find({room, text});
@@ -555,10 +569,20 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
             height += heightAt(makeEmptyLine(QString(), &sampleParent), contentWidth(folder.sub));
             break;
         case Listing::Line::Document: {
-            const LegalDocument &document = line.document;
+            const LegalDocument &document = listing.documents.at(line.document);
             const int room = textWidth(document, line.state, folder.sub);
-            // Most documents are as they were at the last keystroke: their height is kept by
-            // the width their texts wrap in and their id, along with what it depends on. Both
+            // A keystroke lists the same documents again: their heights are kept by the width
+            // their texts wrap in and their position, until the documents change.
+            QList<int> &byPosition = m_heightsByPosition[room];
+            if (byPosition.size() != listing.documents.size())
+                byPosition.fill(0, listing.documents.size());
+            int &known = byPosition[line.document];
+            if (known > 0) {
+                height += known;
+                break;
+            }
+            // Most documents are as they were before the board changed: their height is kept
+            // by the width their texts wrap in and their id, along with what it depends on. Both
             // widths a page takes, with and without its scroll bar, are kept: a search that
             // shortens the list enough takes the bar away.
             const QDate published = document.publishedAt.date();
@@ -566,6 +590,7 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
             if (measured.height > 0 && measured.sizeBytes == document.sizeBytes &&
                 measured.published == published && measured.lastDay == document.lastDay &&
                 measured.title == document.title) {
+                known = measured.height;
                 height += measured.height;
                 break;
             }
@@ -585,6 +610,7 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
             }
             measured = {document.title, published, document.lastDay, document.sizeBytes,
                         dividerHeight + kLineGap + found->second};
+            known = measured.height;
             height += measured.height;
             break;
         }

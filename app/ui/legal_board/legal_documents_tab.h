@@ -85,6 +85,10 @@ class LegalDocumentsTab : public LegalBoardPage
     };
     // By the width the texts wrap in and the document's id.
     QHash<std::pair<int, QString>, MeasuredDocument> m_documentHeights;
+    // The same heights by the width the texts wrap in and the position of the document in
+    // `m_heightsOf`, the documents as they were measured; 0 for one not measured yet.
+    QList<LegalDocument> m_heightsOf;
+    QHash<int, QList<int>> m_heightsByPosition;
     // The titles as the search compares them, folded once.
     LegalTitleFolds m_titleFolds;
     QHash<std::pair<int, QString>, int> m_subtitleHeights;

@@ -110,6 +110,18 @@ QToolButton *rowButton(const QString &name, const QString &icon, const QString &
     return button;
 }
 
+// A rubric's row in the list, as tall as the sample of its kind measured it with its texts. An
+// entry holds up to every rubric of the board, and lays them out each time one of its rows is made
+// or shown: its rows' heights are known, not worked out again from their wrapped texts, so that
+// laying out an entry costs the same whatever it already holds.
+class RubricRow : public LegalTappableRow
+{
+  public:
+    using LegalTappableRow::LegalTappableRow;
+
+    bool hasHeightForWidth() const override { return false; }
+};
+
 // The kinds of rows, each measured on its own sample.
 constexpr int kHomeRow = 0;
 constexpr int kSubFolderRow = 1;
@@ -260,8 +272,10 @@ QWidget *LegalRubricsTab::rubricRow(const Row &spec, QWidget *parent)
 {
     const LegalRubric &rubric = spec.rubric;
     const bool subFolder = spec.subFolder;
-    auto *row = new LegalTappableRow(parent);
+    auto *row = new RubricRow(parent);
     row->setObjectName(QStringLiteral("rubricRow_") + rubric.id);
+    // The samples take the height of their texts.
+    if (spec.size.isValid()) row->setFixedHeight(spec.size.height());
     row->setCursor(Qt::PointingHandCursor);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(subFolder ? 16 + 40 : 16, 6, 0, 6);
@@ -378,8 +392,21 @@ QList<LegalRubricsTab::Entry> LegalRubricsTab::entriesOf(const LegalBoardConfig 
     return entries;
 }
 
+void LegalRubricsTab::showEvent(QShowEvent *event)
+{
+    LegalBoardPage::showEvent(event);
+    if (m_stale) refresh();
+}
+
 void LegalRubricsTab::refresh()
 {
+    // Measuring every row takes a while: a change made on another page does not wait for a list
+    // nobody sees.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     QList<Entry> entries = entriesOf(editor().board());
     const bool sameEntries =
         entries.size() == m_entries.size() &&
@@ -442,6 +469,7 @@ bool LegalRubricsTab::updateEntry(int index, Entry &updated)
         delete entry.rowsLayout->replaceWidget(old, row);
         releaseWidget(old);
         entry.made[size_t(i)] = row;
+        row->show();
     }
     return true;
 }
@@ -462,6 +490,8 @@ void LegalRubricsTab::makeRow(Entry &entry, int index)
     delete entry.rowsLayout->takeAt(index);
     entry.rowsLayout->insertWidget(index, row);
     entry.made[size_t(index)] = row;
+    // Shown now rather than a turn later: each row shown later would lay out its entry again.
+    row->show();
 }
 
 bool LegalRubricsTab::eventFilter(QObject *watched, QEvent *event)

@@ -57,6 +57,7 @@ class LegalRubricsTab : public LegalBoardPage
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     // One rubric's row as drawn.
@@ -106,6 +107,8 @@ class LegalRubricsTab : public LegalBoardPage
     QWidget *m_sampleRows[3] = {};
     QWidget *m_sampleEntries[2] = {};
     QTimer *m_band = nullptr;
+    // A change made while another page was shown: the list is drawn when this page shows again.
+    bool m_stale = false;
 };
 
 } // namespace vp
