@@ -1,16 +1,20 @@
 // The documents page of the legal board editor on large boards (1,000 and 20,000 documents in 60
-// rubrics, every folder open), in a 1280 x 720 window: the redraw after a change of the board, and
-// each keystroke of a search typed letter by letter, each drawn to the screen. The reference, in
+// rubrics, every folder open), in a 1280 x 720 window: the editor opened as the program opens it
+// and turned to this page (the longest pause of the event loop, against an empty board), the
+// redraw after a change of the board, and each keystroke of a search typed letter by letter, each
+// drawn to the screen. The reference, in
 // the same run, measured the same way and alternated with the page step by step, does the work a
 // keystroke cannot avoid: every title searched (each folded once, as a page may keep them), and as
 // many plain labels as the page has rows made, laid out in a scroll area and drawn. The longest
 // keystroke should stay under 100 ms.
 #include "app_services.h"
 #include "large_legal_board.h"
+#include "loop_pause.h"
 #include "models/legal/legal_board_config.h"
 #include "models/legal/legal_picto.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
+#include "ui/kit/screen_stack.h"
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/legal_board/legal_documents_tab.h"
 
@@ -21,6 +25,7 @@
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -68,9 +74,59 @@ struct Figures
     }
 };
 
+struct Opened
+{
+    double opening = 0;
+    double documentsPage = 0;
+};
+
+// The editor opened as the program opens it, from a screen of the window's stack, up to its first
+// frame, then turned to its documents page: the longest pause of the event loop in each, the worst
+// of a few runs.
+Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem &item)
+{
+    Opened worst;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        QMainWindow window;
+        window.resize(1280, 720);
+        auto *stack = new vp::ScreenStack;
+        window.setCentralWidget(stack);
+        auto *home = new QWidget;
+        stack->push(home);
+        window.show();
+        QCoreApplication::processEvents();
+        std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
+        vp::bench::LoopPause pause;
+        pause.start();
+        QTimer::singleShot(0, home, [&] {
+            opening.emplace(vp::LegalBoardEditorScreen::open(home, services, item));
+        });
+        vp::LegalBoardEditorScreen *editor = nullptr;
+        if (!vp::bench::turnUntil(
+                [&] { return (editor = stack->findChild<vp::LegalBoardEditorScreen *>()); },
+                600000)) {
+            std::fprintf(stderr, "the editor did not open\n");
+            std::exit(1);
+        }
+        worst.opening = std::max(worst.opening, pause.stop());
+        pause.start();
+        editor->tabs()->setCurrentWidget(editor->findChild<vp::LegalDocumentsTab *>());
+        vp::bench::turnUntil([] { return false; }, 0, 100);
+        worst.documentsPage = std::max(worst.documentsPage, pause.stop());
+        editor->leave();
+        vp::bench::turnUntil([&] { return opening->isReady(); }, 10000, 0);
+    }
+    return worst;
+}
+
 void run(vp::AppServices &services, int documents)
 {
     const vp::LegalBoardConfig board = vp::bench::largeLegalBoard(documents);
+    const Opened opened = openedAsTheProgramDoes(
+        services, board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
+    const Opened openedEmpty =
+        openedAsTheProgramDoes(services, vp::LegalBoardConfig::withDefaults().toItem(
+                                             QStringLiteral("board"), QStringLiteral("KEY")));
 
     QMainWindow window;
     window.resize(1280, 720);
@@ -150,6 +206,10 @@ void run(vp::AppServices &services, int documents)
     std::printf("documents page, %d documents in %d rubrics, every folder open, %d rows made, "
                 "best of %d alternated\n",
                 documents, int(board.rubrics.size()), made, kRepeats);
+    std::printf("  opened as the program does: longest pause %.1f ms, turned to this page %.1f "
+                "ms; an empty board %.1f ms, %.1f ms\n",
+                opened.opening, opened.documentsPage, openedEmpty.opening,
+                openedEmpty.documentsPage);
     std::printf("  redraw after a change %.1f ms; search typed (%d keys) %.1f ms per key, longest "
                 "%.1f ms\n",
                 tab.redraw, int(query.size()), tab.perKey(), tab.longest());

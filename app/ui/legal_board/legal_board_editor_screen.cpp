@@ -1,5 +1,7 @@
 #include "ui/legal_board/legal_board_editor_screen.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include "app_services.h"
 #include "models/legal/legal_place.h"
 #include "ui/kit/alert_dialog.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPointer>
@@ -29,6 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -38,23 +42,35 @@ namespace {
 
 const QString kTitle = QStringLiteral("Affichage légal");
 
+} // namespace
+
 // The board of `item`, or a new one; a board too large for the editor is refused before it is
 // read.
-LegalBoardConfig readBoard(const std::optional<PlaylistItem> &item, const QDateTime &now,
-                           int *cutTexts)
+LegalBoardEditorScreen::ReadBoard
+LegalBoardEditorScreen::readBoard(const std::optional<PlaylistItem> &item, const QDateTime &now)
 {
-    if (!item) return LegalBoardConfig::withDefaults();
+    ReadBoard read;
+    if (!item) {
+        read.board = LegalBoardConfig::withDefaults();
+        return read;
+    }
     if (const std::optional<QString> refusal = LegalBoardConfig::tooLargeReason(*item))
         throw UserError(*refusal);
-    return LegalBoardConfig::fromItem(*item, now, cutTexts);
+    read.board = LegalBoardConfig::fromItem(*item, now, &read.cutTexts);
+    return read;
 }
-
-} // namespace
 
 LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
                                                std::optional<PlaylistItem> initial, QWidget *parent)
+    : LegalBoardEditorScreen(services, readBoard(initial, services.clock->now()),
+                             std::move(initial), parent)
+{}
+
+LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard read,
+                                               std::optional<PlaylistItem> &&initial,
+                                               QWidget *parent)
     : QWidget(parent), m_services(services), m_initial(std::move(initial)),
-      m_board(readBoard(m_initial, services.clock->now(), &m_cutTexts)), m_newId(&newUuid)
+      m_cutTexts(read.cutTexts), m_board(std::move(read.board)), m_newId(&newUuid)
 {
     setObjectName(QStringLiteral("legalBoardEditor"));
     setAutoFillBackground(true);
@@ -113,19 +129,42 @@ QCoro::Task<std::optional<PlaylistItem>>
 LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
                              std::optional<PlaylistItem> initial)
 {
+    if (!ScreenStack::of(context)) co_return std::nullopt;
+    // A board of thousands of documents takes a moment to read: it is read on a worker thread
+    // while the window goes on, and the item comes back with it.
+    struct Reading
+    {
+        std::optional<PlaylistItem> item;
+        std::optional<ReadBoard> read;
+        QString title;
+        QString refusal;
+    };
+    QFuture<Reading> reading =
+        QtConcurrent::run([item = std::move(initial), now = services.clock->now()]() mutable {
+            Reading done;
+            try {
+                done.read = readBoard(item, now);
+            } catch (const JsonTypeError &error) {
+                done.title = QStringLiteral("Affichage légal illisible");
+                done.refusal = error.message();
+            } catch (const UserError &error) {
+                done.title = QStringLiteral("Affichage légal trop grand");
+                done.refusal = error.message();
+            }
+            done.item = std::move(item);
+            return done;
+        });
+    QPointer<QWidget> from(context);
+    Reading board = co_await std::move(reading);
+    if (!from) co_return std::nullopt;
     ScreenStack *stack = ScreenStack::of(context);
     if (!stack) co_return std::nullopt;
     LegalBoardEditorScreen *screen = nullptr;
-    QString title;
-    QString refusal;
-    try {
-        screen = new LegalBoardEditorScreen(services, std::move(initial));
-    } catch (const JsonTypeError &error) {
-        title = QStringLiteral("Affichage légal illisible");
-        refusal = error.message();
-    } catch (const UserError &error) {
-        title = QStringLiteral("Affichage légal trop grand");
-        refusal = error.message();
+    const QString title = board.title;
+    const QString refusal = board.refusal;
+    if (board.read) {
+        screen = new LegalBoardEditorScreen(services, std::move(*board.read), std::move(board.item),
+                                            nullptr);
     }
     if (!screen) {
         // The item stays as it is stored; saving defaults over it would lose the board.

@@ -68,6 +68,17 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     bool isOpen() const override;
 
   private:
+    // A board read, and how many of its texts were cut for their length.
+    struct ReadBoard
+    {
+        LegalBoardConfig board;
+        int cutTexts = 0;
+    };
+    static ReadBoard readBoard(const std::optional<PlaylistItem> &item, const QDateTime &now);
+    // The editor of `initial`, whose board `read` was read already.
+    LegalBoardEditorScreen(AppServices &services, ReadBoard read,
+                           std::optional<PlaylistItem> &&initial, QWidget *parent);
+
     QString freshBaseName(const QString &prefix, const QString &extension) const;
     void close(std::optional<PlaylistItem> item);
     void finish();
