@@ -29,9 +29,9 @@
 #include "services/players/manifest_builder.h"
 #include "services/players/send_manifest.h"
 #include "support/fake_services.h"
+#include "tab_window.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/picture_reader.h"
-#include "ui/kit/screen_stack.h"
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/legal_board/legal_documents_tab.h"
 #include "ui/legal_board/legal_layout_tab.h"
@@ -204,15 +204,8 @@ vp::LegalBoardConfig rubricBoard(int count, bool looped)
 // the alert then closed.
 double refusalPause(vp::AppServices &services, const vp::PlaylistItem &item)
 {
-    QMainWindow window;
-    window.resize(1280, 720);
-    auto *stack = new vp::ScreenStack;
-    window.setCentralWidget(stack);
-    // The screen the editor is opened from.
-    auto *home = new QWidget;
-    stack->push(home);
-    window.show();
-    QCoreApplication::processEvents();
+    vp::bench::HomeWindow window;
+    QWidget *home = window.home;
     return worstOf(kRuns, [&] {
         std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
         vp::bench::LoopPause pause;

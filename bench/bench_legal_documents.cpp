@@ -14,7 +14,7 @@
 #include "models/legal/legal_picto.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
-#include "ui/kit/screen_stack.h"
+#include "tab_window.h"
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/legal_board/legal_documents_tab.h"
 
@@ -87,14 +87,9 @@ Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem 
 {
     Opened worst;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        QMainWindow window;
-        window.resize(1280, 720);
-        auto *stack = new vp::ScreenStack;
-        window.setCentralWidget(stack);
-        auto *home = new QWidget;
-        stack->push(home);
-        window.show();
-        QCoreApplication::processEvents();
+        vp::bench::HomeWindow window;
+        QWidget *home = window.home;
+        vp::ScreenStack *stack = window.stack;
         std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
         vp::bench::LoopPause pause;
         pause.start();

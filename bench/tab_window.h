@@ -26,6 +26,24 @@ struct TabWindow
     ScreenStack *stack = new ScreenStack;
 };
 
+// A shown main window of 1280 × 720 whose screen stack holds a plain screen, the one an editor is
+// opened from.
+struct HomeWindow
+{
+    HomeWindow()
+    {
+        window.resize(1280, 720);
+        window.setCentralWidget(stack);
+        stack->push(home);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    QMainWindow window;
+    ScreenStack *stack = new ScreenStack;
+    QWidget *home = new QWidget;
+};
+
 // What the event loop does before the next frame, then the frame drawn in `window`. Outside an
 // event loop, the rows left behind are deleted only when asked.
 inline void settleAndDraw(QWidget &window)
