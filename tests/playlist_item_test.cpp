@@ -214,9 +214,11 @@ TEST(PlaylistItem, LocalFormReadsBackAsTheSameItem)
     for (const FormCase &c : typicalItems()) {
         SCOPED_TRACE(c.name);
         const Json local = c.item.toLocalJson(keys);
+        // Read from a text parsed for it, whose values the item takes, and from a form kept.
         const PlaylistItem back = PlaylistItem::fromJson(Json::parse(local.dump()));
         EXPECT_EQ(back, c.item);
         EXPECT_EQ(back.toLocalJson(keys), local);
+        EXPECT_EQ(PlaylistItem::fromJson(local), c.item);
     }
 }
 

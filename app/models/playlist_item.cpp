@@ -405,7 +405,10 @@ Json PlaylistItem::toLocalJson(const ApiKeys &keys) const
     return out;
 }
 
-PlaylistItem PlaylistItem::fromJson(const Json &input)
+namespace {
+
+// `Input` is Json, whose unknown values are moved into the item, or const Json, copied.
+template <typename Input> PlaylistItem itemFromJson(Input &input)
 {
     json::requireObject(input, "élément du programme");
 
@@ -418,11 +421,16 @@ PlaylistItem PlaylistItem::fromJson(const Json &input)
     {
         json::ObjectWriter extra(item.extra);
         const auto &known = slotOfKey();
-        for (const auto &[key, value] : input.get_ref<const Json::object_t &>()) {
+        using Object =
+            std::conditional_t<std::is_const_v<Input>, const Json::object_t &, Json::object_t &>;
+        for (auto &[key, value] : input.template get_ref<Object>()) {
             const auto slot = known.find(key);
-            if (slot == known.end())
-                extra[key] = value;
-            else
+            if (slot == known.end()) {
+                if constexpr (std::is_const_v<Input>)
+                    extra[key] = value;
+                else
+                    extra[key] = std::move(value);
+            } else
                 found[slot->second] = value.is_null() ? nullptr : &value;
         }
     }
@@ -452,6 +460,18 @@ PlaylistItem PlaylistItem::fromJson(const Json &input)
             kFields[i].member);
     }
     return item;
+}
+
+} // namespace
+
+PlaylistItem PlaylistItem::fromJson(const Json &input)
+{
+    return itemFromJson(input);
+}
+
+PlaylistItem PlaylistItem::fromJson(Json &&input)
+{
+    return itemFromJson(input);
 }
 
 PlaylistItem PlaylistItem::copyWith(const PlaylistItemChanges &changes) const

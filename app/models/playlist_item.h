@@ -331,6 +331,8 @@ struct PlaylistItem
     // Reads either form. Throws JsonTypeError naming the key when a known key holds another
     // JSON type, or when `object` is not one. Unknown keys are kept in `extra`.
     static PlaylistItem fromJson(const Json &object);
+    // The same, taking the values of the unknown keys out of `object` rather than copying them.
+    static PlaylistItem fromJson(Json &&object);
 
     PlaylistItem copyWith(const PlaylistItemChanges &changes) const;
 

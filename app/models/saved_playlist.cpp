@@ -24,7 +24,10 @@ Json SavedPlaylist::toJson(const ApiKeys &keys) const
     return object;
 }
 
-SavedPlaylist SavedPlaylist::fromJson(const Json &object, const QDateTime &now)
+namespace {
+
+// `Input` is Json, whose items are taken out of it, or const Json, copied.
+template <typename Input> SavedPlaylist playlistFromJson(Input &object, const QDateTime &now)
 {
     json::requireObject(object, "programme");
     SavedPlaylist playlist;
@@ -33,11 +36,15 @@ SavedPlaylist SavedPlaylist::fromJson(const Json &object, const QDateTime &now)
     playlist.localId = *localId;
     playlist.name = json::string(object, "name");
     playlist.loop = json::boolean(object, "loop", true);
-    if (const Json *items = json::optArray(object, "items")) {
-        playlist.items.reserve(qsizetype(items->size()));
-        for (const Json &item : *items) {
+    if (const Json *found = json::optArray(object, "items")) {
+        auto &items = const_cast<Input &>(*found);
+        playlist.items.reserve(qsizetype(items.size()));
+        for (auto &item : items) {
             json::requireObject(item, "items");
-            playlist.items.append(PlaylistItem::fromJson(item));
+            if constexpr (std::is_const_v<Input>)
+                playlist.items.append(PlaylistItem::fromJson(item));
+            else
+                playlist.items.append(PlaylistItem::fromJson(std::move(item)));
         }
     }
     playlist.overlay = ProgramOverlay::fromJson(json::optObject(object, "overlay"));
@@ -49,6 +56,18 @@ SavedPlaylist SavedPlaylist::fromJson(const Json &object, const QDateTime &now)
     playlist.lastSentVersion = json::optString(object, "lastSentVersion");
     playlist.roundScreen = json::boolean(object, "roundScreen", false);
     return playlist;
+}
+
+} // namespace
+
+SavedPlaylist SavedPlaylist::fromJson(const Json &object, const QDateTime &now)
+{
+    return playlistFromJson(object, now);
+}
+
+SavedPlaylist SavedPlaylist::fromJson(Json &&object, const QDateTime &now)
+{
+    return playlistFromJson(object, now);
 }
 
 SavedPlaylist SavedPlaylist::copyWith(const SavedPlaylistChanges &changes) const

@@ -44,6 +44,8 @@ struct SavedPlaylist
     // Fails with a JsonTypeError when "localId" is missing or not text, when a value has the
     // wrong JSON type or an item cannot be read. A missing or unreadable "updatedAt" is `now`.
     static SavedPlaylist fromJson(const Json &object, const QDateTime &now);
+    // The same, taking the items out of `object` rather than copying them.
+    static SavedPlaylist fromJson(Json &&object, const QDateTime &now);
 
     // Last-send fields can be set but not emptied here; localId, loop, items, overlay and theme
     // are always kept.

@@ -416,7 +416,7 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
     program.erase("lastSentVersion");
 
     ProgramImport result;
-    result.program = SavedPlaylist::fromJson(program, now);
+    result.program = SavedPlaylist::fromJson(std::move(program), now);
     result.fileCount = int(unpacked.size());
     result.itemCount = itemCount;
     result.cutTexts = limits.cutTexts();
