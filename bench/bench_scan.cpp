@@ -5,6 +5,7 @@
 
 #include "services/players/local_network_scanner.h"
 #include "support/fake_network_interfaces.h"
+#include "support/loopback_route.h"
 #include "support/scan_responder.h"
 
 #include <QCoreApplication>
@@ -79,10 +80,9 @@ int main(int argc, char **argv)
 
     const vp::LocalNetworkScanner scanner({
         .interfaces = std::make_shared<vp::test::FakeNetworkInterfaces>(kNetworks),
-        .route =
-            [&](const QString &host, quint16) {
-                return vp::LocalNetworkScanner::Endpoint{loopbackFor(host), port};
-            },
+        .route = vp::test::loopbackOnly([&](const QString &host, quint16) {
+            return vp::LocalNetworkScanner::Endpoint{loopbackFor(host), port};
+        }),
     });
 
     const long before = peakKiB();

@@ -17,6 +17,7 @@
 #include "support/fake_secret_store.h"
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
+#include "support/loopback_route.h"
 #include "support/memory_preferences.h"
 #include "support/temp_documents_folder.h"
 #include "support/test_certificates.h"
@@ -116,7 +117,7 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
             [] { return std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s)); },
         .discovery = loopbackDiscovery(options.mdnsPort),
         .scanner = {.interfaces = std::make_shared<FakeNetworkInterfaces>(options.interfaces),
-                    .route = std::move(route),
+                    .route = loopbackOnly(std::move(route)),
                     .probeTimeout = 400ms},
         .makeCamera = [] { return std::make_unique<FakeCameraFrames>(); },
         .lookups = loopbackLookups(),
