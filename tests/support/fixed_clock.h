@@ -4,17 +4,13 @@
 
 namespace vp::test {
 
-// A clock that shows the time it is given.
-class FixedClock final : public Clock
+// A clock that shows the time it is given, which the test moves.
+class FixedClock final : public StoppedClock
 {
   public:
-    explicit FixedClock(QDateTime time) : m_time(std::move(time)) {}
-    QDateTime now() const override { return m_time; }
+    using StoppedClock::StoppedClock;
     void set(QDateTime time) { m_time = std::move(time); }
     void advanceMSecs(qint64 ms) { m_time = m_time.addMSecs(ms); }
-
-  private:
-    QDateTime m_time;
 };
 
 } // namespace vp::test
