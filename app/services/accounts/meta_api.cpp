@@ -1,7 +1,5 @@
 #include "services/accounts/meta_api.h"
 
-#include "services/accounts/connection_store.h"
-#include "services/accounts/link_flow.h"
 #include "utils/lenient_json.h"
 
 namespace vp {

@@ -1,8 +1,5 @@
 #include "services/accounts/tiktok_api.h"
 
-#include "services/accounts/connection_store.h"
-#include "services/accounts/link_flow.h"
-
 namespace vp {
 
 namespace {
