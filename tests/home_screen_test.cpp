@@ -1,5 +1,9 @@
 // The main window as the user first sees it: title, size, home tabs, light look, French texts.
+#include "app_services.h"
+#include "services/storage/import_journal.h"
+#include "support/await_task.h"
 #include "support/fake_services.h"
+#include "support/file_contents.h"
 #include "support/modal_answer.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/home/home_screen.h"
@@ -17,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,6 +100,37 @@ TEST(HomeScreenTest, TheWindowOpensWithinTheScreensAvailableArea)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(VitrelPannexApp::placedInside(c.window, screen), c.placed);
     }
+}
+
+// Once the store is read at start, the files that a programme import cut short left and that no
+// programme refers to go; those a programme refers to stay.
+TEST(HomeScreenTest, TheStartRemovesWhatAnImportCutShortLeftForNothing)
+{
+    std::unique_ptr<AppServices> services = test::fakeServices();
+    const MediaStore &media = services->media;
+    const QString used = media.newPath(QStringLiteral(".jpg"),
+                                       QStringLiteral("0e5ab1d2-1111-4222-8333-444455556666"));
+    const QString left = media.newPath(QStringLiteral(".mp4"),
+                                       QStringLiteral("1e5ab1d2-1111-4222-8333-444455556666"));
+    {
+        ImportJournal journal(media.folderPath());
+        for (const QString &path : {used, left}) {
+            journal.record(path);
+            test::writeFile(path, "x");
+        }
+    }
+    SavedPlaylist programme;
+    programme.localId = QStringLiteral("p1");
+    programme.name = QStringLiteral("Hall");
+    programme.items = {
+        PlaylistItem::image({.id = QStringLiteral("a"), .durationSec = 5, .localFilePath = used})};
+    test::awaitTask(services->store.upsertPlaylist(programme));
+
+    VitrelPannexApp app(std::move(services));
+    app.show();
+    test::awaitTask(app.checkStoredData());
+    EXPECT_TRUE(QFile::exists(used));
+    EXPECT_FALSE(QFile::exists(left));
 }
 
 TEST(HomeScreenTest, SwitchingTabsKeepsBothTabsAsTheyWere)

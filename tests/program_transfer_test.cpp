@@ -1,8 +1,10 @@
 #include "services/storage/program_transfer.h"
 
 #include "models/legal/legal_board_config.h"
+#include "services/storage/import_journal.h"
 #include "services/storage/media_store.h"
 #include "support/await_task.h"
+#include "support/eventually.h"
 #include "support/file_contents.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/temp_documents_folder.h"
@@ -15,10 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QtEndian>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 namespace vp {
@@ -126,6 +132,16 @@ class ProgramTransferTest : public ::testing::Test
         QFile::remove(path);
         writeFile(path, bytes);
         return awaitTask(ProgramTransfer::importFile(media, path, names, kNow));
+    }
+    // A programme file that carries no media, for an import that only cleans.
+    QString emptyProgramme()
+    {
+        const Json header = {{"format", "vitrel-pannex-programme"},
+                             {"formatVersion", 1},
+                             {"program", {{"localId", "x"}}},
+                             {"files", Json::array()}};
+        return source(QStringLiteral("vide.vpprog"),
+                      programFile(QByteArray::fromStdString(header.dump())));
     }
     static Json headerOf(const QByteArray &file)
     {
@@ -668,6 +684,8 @@ class WatchedProgramFile : public QBuffer
     QString folder;
     qint64 mediaStart = 0;
     QSet<QString> seen;
+    // Runs there too, on the import's worker thread.
+    std::function<void()> atMediaRead;
 
   protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -675,10 +693,36 @@ class WatchedProgramFile : public QBuffer
         if (pos() >= mediaStart) {
             for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
                 seen.insert(name);
+            if (atMediaRead) atMediaRead();
         }
         return QBuffer::readData(data, maxSize);
     }
 };
+
+// A carried file of carryingHeader, and the kind of the item that shows it.
+struct Carried
+{
+    const char *type;
+    const char *name;
+    qint64 size;
+};
+
+// The header of a programme "Hall" with one item per carried file, each showing its file.
+Json carryingHeader(std::initializer_list<Carried> carried)
+{
+    Json items = Json::array();
+    Json files = Json::array();
+    for (const Carried &file : carried) {
+        const std::string id = "f" + std::to_string(files.size());
+        items.push_back(
+            {{"id", "i" + id}, {"type", file.type}, {"_localFilePath", "vpfile:" + id}});
+        files.push_back({{"id", id}, {"name", file.name}, {"size", file.size}});
+    }
+    return {{"format", "vitrel-pannex-programme"},
+            {"formatVersion", 1},
+            {"program", {{"localId", "x"}, {"name", "Hall"}, {"items", items}}},
+            {"files", files}};
+}
 
 // Killed while the second file is copied, after the first is whole, an import leaves no file
 // under a media name, only temporary files that the next import removes.
@@ -686,18 +730,9 @@ TEST_F(ProgramTransferTest, UnpackedFilesTakeTheirNamesOnlyOnceAllAreWhole)
 {
     const QByteArray video(3 * 1024 * 1024 + 5, 'v');
     const QByteArray photo(1024 * 1024 + 3, 'p');
-    const Json header = {{"format", "vitrel-pannex-programme"},
-                         {"formatVersion", 1},
-                         {"program",
-                          {{"localId", "x"},
-                           {"name", "Hall"},
-                           {"items",
-                            {{{"id", "a"}, {"type", "video"}, {"_localFilePath", "vpfile:f0"}},
-                             {{"id", "b"}, {"type", "image"}, {"_localFilePath", "vpfile:f1"}}}}}},
-                         {"files",
-                          {{{"id", "f0"}, {"name", "hall.mp4"}, {"size", video.size()}},
-                           {{"id", "f1"}, {"name", "LOGO"}, {"size", photo.size()}}}}};
-    const QByteArray headerBytes = QByteArray::fromStdString(header.dump());
+    const QByteArray headerBytes = QByteArray::fromStdString(
+        carryingHeader({{"video", "hall.mp4", video.size()}, {"image", "LOGO", photo.size()}})
+            .dump());
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "failing" : "whole");
         WatchedProgramFile file;
@@ -778,13 +813,220 @@ TEST_F(ProgramTransferTest, AnImportRemovesWhatImportsCutShortLeft)
             ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
         }
     }
-    const Json header = {{"format", "vitrel-pannex-programme"},
-                         {"formatVersion", 1},
-                         {"program", {{"localId", "x"}}},
-                         {"files", Json::array()}};
-    importBytes(programFile(QByteArray::fromStdString(header.dump())));
+    awaitTask(ProgramTransfer::importFile(media, emptyProgramme(), {}, kNow));
     for (const auto &c : cases)
         EXPECT_EQ(mediaFiles().contains(c.name), !c.removed) << c.name.toStdString();
+}
+
+// A documents folder at a path of the test's choosing.
+class DocumentsAt final : public DocumentsFolder
+{
+  public:
+    explicit DocumentsAt(QString path) : m_path(std::move(path)) {}
+    QString path() const override { return m_path; }
+
+  private:
+    QString m_path;
+};
+
+QSet<QString> referencedBy(const QList<SavedPlaylist> &stored)
+{
+    QSet<QString> names;
+    for (const SavedPlaylist &programme : stored)
+        ImportJournal::addReferencedNames(programme, names);
+    return names;
+}
+
+ProgramTransfer::StoreProgram storingInto(QList<SavedPlaylist> &stored)
+{
+    return [&stored](SavedPlaylist program) -> QCoro::Task<> {
+        stored.append(std::move(program));
+        co_return;
+    };
+}
+
+ProgramTransfer::StoredFiles referencing(const QList<SavedPlaylist> &stored)
+{
+    return [&stored]() -> QCoro::Task<QSet<QString>> { co_return referencedBy(stored); };
+}
+
+// What a program killed at one moment of an import leaves: the media folder with the records of
+// imports (their locks went with the process), and the stored programmes.
+struct Killed
+{
+    QString moment;
+    std::shared_ptr<QTemporaryDir> documents;
+    QList<SavedPlaylist> stored;
+};
+
+Killed killedNow(const QString &moment, const QString &mediaFolder,
+                 const QList<SavedPlaylist> &stored)
+{
+    Killed killed{moment, std::make_shared<QTemporaryDir>(), stored};
+    const QString copy = killed.documents->filePath(QStringLiteral("vitrel_media"));
+    for (const QString &sub : {QString(), QStringLiteral("/.imports")}) {
+        QDir().mkpath(copy + sub);
+        for (const QString &name : QDir(mediaFolder + sub).entryList(QDir::Files | QDir::Hidden)) {
+            if (!name.endsWith(QLatin1String(".lock")))
+                QFile::copy(mediaFolder + sub + u'/' + name, copy + sub + u'/' + name);
+        }
+    }
+    return killed;
+}
+
+// Killed at any read of the carried files, before or after the store has the programme, an
+// import leaves the next one what it needs to remove every file it made that nothing refers to,
+// and nothing else.
+TEST_F(ProgramTransferTest, AnImportKilledAtAnyMomentLeavesTheNextNothingUnreferenced)
+{
+    // Not the import's to remove: a photo the user picked, a medium of a stored programme and a
+    // whole file that no record names.
+    const QString older = QStringLiteral("0e5ab1d2-1111-4222-8333-444455556666.jpg");
+    const QStringList before = {older, QStringLiteral("1e5ab1d2-1111-4222-8333-444455556666.mp4"),
+                                QStringLiteral("photo.jpg")};
+    for (const QString &name : before)
+        writeFile(media.newPath({}, name), name.toUtf8());
+    SavedPlaylist earlier;
+    earlier.localId = QStringLiteral("p0");
+    earlier.name = QStringLiteral("Ancien");
+    earlier.items = {PlaylistItem::image(
+        {.id = QStringLiteral("a"), .durationSec = 5, .localFilePath = media.newPath({}, older)})};
+    QList<SavedPlaylist> stored = {earlier};
+
+    const QByteArray video(3 * 1024 * 1024 + 5, 'v');
+    const QByteArray photo(1000, 'p');
+    const QByteArray pdf(2000, 'd');
+    Json header = carryingHeader({{"video", "hall.mp4", video.size()},
+                                  {"image", "logo.png", photo.size()},
+                                  {"image", "cgv.pdf", pdf.size()}});
+    // The document is one of the item's files, as a legal board keeps them.
+    Json &document = header["program"]["items"][2];
+    document["_legalFiles"] = {{"cgv.pdf", document["_localFilePath"]}};
+    document.erase("_localFilePath");
+    const QByteArray headerBytes = QByteArray::fromStdString(header.dump());
+    std::vector<Killed> kills;
+    const ProgramTransfer::OpenSource open = [&]() -> std::unique_ptr<QIODevice> {
+        auto file = std::make_unique<WatchedProgramFile>();
+        file->folder = mediaFolder();
+        file->mediaStart = 32 + headerBytes.size();
+        file->setData(programFile(headerBytes, video + photo + pdf));
+        file->atMediaRead = [&, file = file.get()] {
+            kills.push_back(
+                killedNow(QStringLiteral("lecture à %1").arg(file->pos()), mediaFolder(), stored));
+        };
+        file->open(QIODevice::ReadOnly);
+        return file;
+    };
+    const ProgramImport imported = awaitTask(ProgramTransfer::importAndStore(
+        media, open, {}, kNow,
+        [&](SavedPlaylist program) -> QCoro::Task<> {
+            kills.push_back(
+                killedNow(QStringLiteral("avant l'enregistrement"), mediaFolder(), stored));
+            stored.append(std::move(program));
+            kills.push_back(
+                killedNow(QStringLiteral("après l'enregistrement"), mediaFolder(), stored));
+            co_return;
+        },
+        referencing(stored)));
+    ASSERT_EQ(imported.unpackedFiles.size(), 3);
+    ASSERT_GE(kills.size(), 5u);
+
+    for (const Killed &killed : kills) {
+        SCOPED_TRACE(killed.moment.toStdString());
+        const QString folder = killed.documents->filePath(QStringLiteral("vitrel_media"));
+        const auto files = [&folder] {
+            return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        };
+        const QSet<QString> referenced = referencedBy(killed.stored);
+        QStringList kept;
+        for (const QString &name : files()) {
+            if (referenced.contains(name) || before.contains(name)) kept.append(name);
+        }
+        DocumentsAt documentsThen(killed.documents->path());
+        const MediaStore mediaThen(documentsThen);
+        QList<SavedPlaylist> storedThen = killed.stored;
+        awaitTask(ProgramTransfer::importAndStore(mediaThen, emptyProgramme(), {}, kNow,
+                                                  storingInto(storedThen),
+                                                  referencing(storedThen)));
+        EXPECT_EQ(files(), kept);
+        for (const QString &name : before)
+            EXPECT_EQ(readAll(folder + u'/' + name), name.toUtf8());
+        EXPECT_EQ(QDir(folder + QStringLiteral("/.imports")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+    // Stored, the imported files are all referenced, the document through its item's files.
+    EXPECT_EQ(kills.back().stored.size(), 2);
+    EXPECT_EQ(QDir(kills.back().documents->filePath(QStringLiteral("vitrel_media")))
+                  .entryList(QDir::Files | QDir::Hidden)
+                  .size(),
+              before.size() + imported.unpackedFiles.size());
+}
+
+// A programme file whose reading stops at `gateAt` until the gate is opened.
+class GatedProgramFile : public QBuffer
+{
+  public:
+    GatedProgramFile(std::atomic<bool> &reached, QSemaphore &gate)
+        : m_reached(reached), m_gate(gate)
+    {}
+    qint64 gateAt = 0;
+
+  protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!m_reached && pos() >= gateAt) {
+            m_reached = true;
+            m_gate.acquire();
+        }
+        return QBuffer::readData(data, maxSize);
+    }
+
+  private:
+    std::atomic<bool> &m_reached;
+    QSemaphore &m_gate;
+};
+
+// An import started beside a long copy, however long after the copy's files were last written,
+// leaves them alone, and the copy's import succeeds.
+TEST_F(ProgramTransferTest, ARunningImportKeepsItsFilesFromAnotherImportsCleaning)
+{
+    // The first copy holds a worker while it waits: the second needs another.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() < 2) pool->setMaxThreadCount(2);
+    const QByteArray photo(1000, 'p');
+    const QByteArray video(3 * 1024 * 1024, 'v');
+    const QByteArray headerBytes = QByteArray::fromStdString(
+        carryingHeader({{"image", "logo.png", photo.size()}, {"video", "hall.mp4", video.size()}})
+            .dump());
+    std::atomic<bool> reached = false;
+    QSemaphore gate;
+    // Opened whatever happens, or the worker would wait for ever.
+    const std::shared_ptr<void> opener(nullptr, [&gate](void *) { gate.release(); });
+    const ProgramTransfer::OpenSource open = [&]() -> std::unique_ptr<QIODevice> {
+        auto file = std::make_unique<GatedProgramFile>(reached, gate);
+        // In the middle of the video, the photo whole.
+        file->gateAt = 32 + headerBytes.size() + photo.size() + 1024 * 1024;
+        file->setData(programFile(headerBytes, photo + video));
+        file->open(QIODevice::ReadOnly);
+        return file;
+    };
+    QList<SavedPlaylist> stored;
+    QCoro::Task<ProgramImport> first =
+        ProgramTransfer::importAndStore(media, open, {}, kNow, storingInto(stored));
+    ASSERT_EVENTUALLY(reached.load(), 30000);
+    const QStringList copying = mediaFiles();
+    ASSERT_EQ(copying.size(), 2);
+
+    awaitTask(ProgramTransfer::importFile(media, emptyProgramme(), {},
+                                          QDateTime::currentDateTime().addDays(1)));
+    EXPECT_EQ(mediaFiles(), copying);
+
+    gate.release();
+    const ProgramImport imported = awaitTask(std::move(first));
+    ASSERT_EQ(imported.unpackedFiles.size(), 2);
+    EXPECT_EQ(readAll(imported.unpackedFiles[0]), photo);
+    EXPECT_EQ(readAll(imported.unpackedFiles[1]), video);
+    EXPECT_EQ(stored.size(), 1);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "models/legal/legal_board_item.h"
 #include "platform/file_failure.h"
 #include "services/storage/chunked_copy.h"
+#include "services/storage/import_journal.h"
+#include "services/storage/local_store.h"
 #include "services/storage/media_store.h"
 #include "utils/iso_date.h"
 #include "utils/json_fields.h"
@@ -21,6 +23,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -137,20 +140,20 @@ QString writeProgramFile(const ProgramExport &data, const QString &targetPath)
 
 using ImportOutcome = std::variant<ProgramImport, QString>;
 
-// Runs on a worker thread; gives the programme or the error's text.
-ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
-                              const QSet<QString> &namesInUse, const QDateTime &now)
+// Runs on a worker thread; gives the programme or the error's text. Every file is recorded in
+// `journal` before it is made.
+ImportOutcome readProgramFile(const MediaStore *media, const ProgramTransfer::OpenSource &open,
+                              const QSet<QString> &namesInUse, const QDateTime &now,
+                              ImportJournal &journal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return cannotReadFile(path, systemFailureReason(lastSystemError()));
-    }
     try {
-        ProgramTransfer::removeUnfinishedImports(media->folderPath(), now);
+        const std::unique_ptr<QIODevice> file = open();
         ProgramImport imported = ProgramFileReader::read(
-            file, namesInUse,
-            [media](const QString &extension, const QString &baseName) {
-                return media->newPath(extension, baseName);
+            *file, namesInUse,
+            [media, &journal](const QString &extension, const QString &baseName) {
+                QString path = media->newPath(extension, baseName);
+                journal.record(path);
+                return path;
             },
             now);
         // Cut as the editor cuts them when it opens the board: the store would keep them whole
@@ -163,6 +166,57 @@ ImportOutcome readProgramFile(const MediaStore *media, const QString &path,
     } catch (const ProgramFileError &error) {
         return error.message();
     }
+}
+
+// An import whose files are named, still recorded.
+struct Unpacked
+{
+    ProgramImport imported;
+    std::shared_ptr<ImportJournal> journal;
+};
+
+// Removes what imports cut short left, then reads the file; the files stay recorded in the
+// journal handed back.
+QCoro::Task<Unpacked> unpack(const MediaStore &media, ProgramTransfer::OpenSource open,
+                             QSet<QString> namesInUse, QDateTime now,
+                             ProgramTransfer::StoredFiles storedFiles)
+{
+    // Tasks and futures are made apart from their wait: GCC 12 destroys the captures of a
+    // temporary in a co_await expression twice.
+    QCoro::Task<int> cleaning =
+        ProgramTransfer::removeLeftovers(media, std::move(storedFiles), now);
+    co_await std::move(cleaning);
+    // The outcome is handed over by pointer: a future gives a copy of its result, and copying
+    // a programme of thousands of items, then freeing the future's own, would pause the window.
+    auto journal = std::make_shared<std::unique_ptr<ImportJournal>>();
+    QFuture<std::shared_ptr<ImportOutcome>> running =
+        QtConcurrent::run([media = &media, open = std::move(open), namesInUse, now, journal] {
+            try {
+                *journal = std::make_unique<ImportJournal>(media->folderPath());
+            } catch (const ProgramFileError &error) {
+                return std::make_shared<ImportOutcome>(error.message());
+            }
+            return std::make_shared<ImportOutcome>(
+                readProgramFile(media, open, namesInUse, now, **journal));
+        });
+    const std::shared_ptr<ImportOutcome> outcome = co_await running;
+    if (const QString *error = std::get_if<QString>(outcome.get())) {
+        // The reader removed what it made.
+        if (*journal) (*journal)->close();
+        throw ProgramFileError(*error);
+    }
+    co_return Unpacked{std::get<ProgramImport>(std::move(*outcome)), std::move(*journal)};
+}
+
+ProgramTransfer::OpenSource openFile(const QString &path)
+{
+    return [path]() -> std::unique_ptr<QIODevice> {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly)) {
+            throw ProgramFileError(cannotReadFile(path, systemFailureReason(lastSystemError())));
+        }
+        return file;
+    };
 }
 
 void removeFiles(const QStringList &paths)
@@ -250,8 +304,12 @@ int ProgramTransfer::removeUnfinishedImports(const QString &folder, const QDateT
     int removed = 0;
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // Read after the folder: an import records a name before it makes its temporary file.
+    const QSet<QString> recorded = ImportJournal::recordedNames(folder);
     for (const QFileInfo &file : files) {
         if (!ProgramFileReader::isUnfinishedUnpacking(file.fileName())) continue;
+        // The temporary name is the media name, "." and six letters.
+        if (recorded.contains(file.fileName().chopped(7))) continue;
         if (file.lastModified().toUTC() >= before) continue;
         // A file another program still holds open cannot be removed on Windows: it is left.
         if (QFile::remove(file.filePath())) ++removed;
@@ -259,40 +317,88 @@ int ProgramTransfer::removeUnfinishedImports(const QString &folder, const QDateT
     return removed;
 }
 
-QCoro::Task<ProgramImport> ProgramTransfer::importFile(const MediaStore &media, QString path,
-                                                       QSet<QString> namesInUse, QDateTime now)
+QCoro::Task<int> ProgramTransfer::removeLeftovers(const MediaStore &media, StoredFiles storedFiles,
+                                                  QDateTime now)
 {
-    // The future is made apart from the wait: GCC 12 destroys the captures of a temporary in a
-    // co_await expression twice.
-    // The outcome is handed over by pointer: a future gives a copy of its result, and copying
-    // a programme of thousands of items, then freeing the future's own, would pause the window.
-    QFuture<std::shared_ptr<ImportOutcome>> running =
-        QtConcurrent::run([media = &media, path, namesInUse, now] {
-            return std::make_shared<ImportOutcome>(readProgramFile(media, path, namesInUse, now));
-        });
-    const std::shared_ptr<ImportOutcome> outcome = co_await running;
-    if (const QString *error = std::get_if<QString>(outcome.get())) throw ProgramFileError(*error);
-    co_return std::get<ProgramImport>(std::move(*outcome));
+    const QString folder = media.folderPath();
+    QFuture<std::shared_ptr<ImportJournal::Leftovers>> finding = QtConcurrent::run([folder] {
+        return std::make_shared<ImportJournal::Leftovers>(ImportJournal::findLeftovers(folder));
+    });
+    const std::shared_ptr<ImportJournal::Leftovers> leftovers = co_await finding;
+    // Only the store tells whether a whole file a cut import left is used: without its answer,
+    // the file is kept.
+    std::optional<QSet<QString>> referenced;
+    if (leftovers->hasNamedFiles() && storedFiles) {
+        try {
+            referenced = co_await storedFiles();
+        } catch (...) {
+            referenced.reset();
+        }
+    }
+    QFuture<int> cleaning = QtConcurrent::run([leftovers, referenced, folder, now] {
+        return leftovers->clean(referenced) + removeUnfinishedImports(folder, now);
+    });
+    co_return co_await cleaning;
+}
+
+QCoro::Task<ProgramImport> ProgramTransfer::importFile(const MediaStore &media, QString path,
+                                                       QSet<QString> namesInUse, QDateTime now,
+                                                       StoredFiles storedFiles)
+{
+    // Made apart from the wait, as in unpack.
+    QCoro::Task<Unpacked> unpacking = unpack(media, openFile(path), std::move(namesInUse),
+                                             std::move(now), std::move(storedFiles));
+    Unpacked unpacked = co_await std::move(unpacking);
+    unpacked.journal->close();
+    co_return std::move(unpacked.imported);
 }
 
 QCoro::Task<ProgramImport> ProgramTransfer::importAndStore(const MediaStore &media, QString path,
                                                            QSet<QString> namesInUse, QDateTime now,
-                                                           StoreProgram store)
+                                                           StoreProgram store,
+                                                           StoredFiles storedFiles)
 {
-    ProgramImport imported =
-        co_await importFile(media, std::move(path), std::move(namesInUse), std::move(now));
+    QCoro::Task<ProgramImport> importing =
+        importAndStore(media, openFile(path), std::move(namesInUse), std::move(now),
+                       std::move(store), std::move(storedFiles));
+    co_return co_await std::move(importing);
+}
+
+QCoro::Task<ProgramImport> ProgramTransfer::importAndStore(const MediaStore &media, OpenSource open,
+                                                           QSet<QString> namesInUse, QDateTime now,
+                                                           StoreProgram store,
+                                                           StoredFiles storedFiles)
+{
+    QCoro::Task<Unpacked> unpacking = unpack(media, std::move(open), std::move(namesInUse),
+                                             std::move(now), std::move(storedFiles));
+    Unpacked unpacked = co_await std::move(unpacking);
     std::exception_ptr failure;
     try {
-        co_await store(imported.program);
+        co_await store(unpacked.imported.program);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         // A programme that was not stored must not leave its media behind.
-        removeFiles(imported.unpackedFiles);
-        std::rethrow_exception(failure);
+        removeFiles(unpacked.imported.unpackedFiles);
     }
-    co_return imported;
+    // Referenced by the store, or removed.
+    unpacked.journal->close();
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(unpacked.imported);
+}
+
+QCoro::Task<QSet<QString>> ProgramTransfer::namesReferencedIn(LocalStore &store)
+{
+    // Filled on the store's worker, which may outlive this call.
+    auto names = std::make_shared<QSet<QString>>();
+    // The task is made apart from the wait: GCC 12 destroys the captures of a temporary in a
+    // co_await expression twice.
+    QCoro::Task<> reading = store.readPlaylistsInBackground([names](SavedPlaylist &&programme) {
+        ImportJournal::addReferencedNames(programme, *names);
+    });
+    co_await std::move(reading);
+    co_return std::move(*names);
 }
 
 } // namespace vp

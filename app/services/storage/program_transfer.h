@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -14,10 +15,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 namespace vp {
 
 struct ApiKeys;
+class LocalStore;
 class MediaStore;
 
 // A programme file ready to be written: its beginning, and the media to append to it.
@@ -51,28 +54,55 @@ class ProgramTransfer
     static ProgramExport prepare(const SavedPlaylist &playlist, const ApiKeys &keys,
                                  const QDateTime &now);
 
+    // The media file names the stored programmes refer to (file names, not paths), read when an
+    // import must know whether a file that one cut short left under its media name is in use.
+    using StoredFiles = std::function<QCoro::Task<QSet<QString>>()>;
+    // Opens the programme file, on the worker thread; fails with a ProgramFileError.
+    using OpenSource = std::function<std::unique_ptr<QIODevice>()>;
+
     // Reads the file at `path` on a worker thread, unpacks its media into `media`'s folder and
     // returns a new programme named apart from `namesInUse` and updated at `now`; stores
     // nothing. Fails with a ProgramFileError, leaving no unpacked file behind. `media` must
     // outlive the call. The unpacked files take their names only once all are whole; before it
-    // starts, the import removes what imports cut short left in the folder
-    // (removeUnfinishedImports).
+    // starts, the import removes what imports cut short left in the folder (removeLeftovers).
+    // The unpacked files are the caller's once it returns: importAndStore keeps them recorded
+    // until the store refers to them.
     static QCoro::Task<ProgramImport> importFile(const MediaStore &media, QString path,
-                                                 QSet<QString> namesInUse, QDateTime now);
+                                                 QSet<QString> namesInUse, QDateTime now,
+                                                 StoredFiles storedFiles = {});
 
     // Removes from `folder` the temporary files of unpackings cut short
-    // (ProgramFileReader::isUnfinishedUnpacking) left untouched for kUnfinishedAgeSecs before
-    // `now`: a copy
-    // under way, of this program or of another one started beside it, writes to its file at
-    // least every few seconds. Gives their number.
+    // (ProgramFileReader::isUnfinishedUnpacking) that no import's record (ImportJournal) names
+    // and that were left untouched for kUnfinishedAgeSecs before `now`: those of imports of
+    // this program are kept as long as their import runs, however long a copy takes; the others
+    // come from a version of the program that kept no record, whose copies write to their file
+    // at least every few seconds. Gives their number.
     static constexpr qint64 kUnfinishedAgeSecs = 120;
     static int removeUnfinishedImports(const QString &folder, const QDateTime &now);
 
+    // Removes from `media`'s folder what imports cut short left: the files their records
+    // (ImportJournal) name that no stored programme refers to (`storedFiles`; without it, or when
+    // it fails, only their temporary files), then removeUnfinishedImports at `now`. The folder is
+    // read and changed on worker threads. Gives the number of files removed.
+    static QCoro::Task<int> removeLeftovers(const MediaStore &media, StoredFiles storedFiles,
+                                            QDateTime now);
+
     // importFile, then `store` with the programme. When storing fails, the unpacked media are
-    // removed again and the store's error is passed on.
+    // removed again and the store's error is passed on. The media are recorded as the import's
+    // (ImportJournal) until the store refers to them: a program killed before that leaves them to
+    // the next import, which removes those no stored programme refers to (`storedFiles`).
     static QCoro::Task<ProgramImport> importAndStore(const MediaStore &media, QString path,
                                                      QSet<QString> namesInUse, QDateTime now,
-                                                     StoreProgram store);
+                                                     StoreProgram store,
+                                                     StoredFiles storedFiles = {});
+    // The same, reading what `open` gives.
+    static QCoro::Task<ProgramImport> importAndStore(const MediaStore &media, OpenSource open,
+                                                     QSet<QString> namesInUse, QDateTime now,
+                                                     StoreProgram store,
+                                                     StoredFiles storedFiles = {});
+
+    // The names of the media files the programmes of `store` refer to, read on its worker.
+    static QCoro::Task<QSet<QString>> namesReferencedIn(LocalStore &store);
 };
 
 } // namespace vp

@@ -1,6 +1,7 @@
 #include "ui/home/vitrel_pannex_app.h"
 
 #include "app_services.h"
+#include "services/storage/program_transfer.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/home/home_screen.h"
 #include "ui/item_dialogs/item_dialogs.h"
@@ -26,6 +27,8 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <stdexcept>
 
 namespace vp {
 
@@ -134,6 +137,20 @@ QCoro::Task<> VitrelPannexApp::checkStoredData()
     const QString title = QStringLiteral("Données");
     QPointer<VitrelPannexApp> self(this);
     const StoreCheck check = co_await m_services->checkStore();
+    if (stillShown(self) && check.problem == StoreCheck::Problem::None) {
+        // Once the store can be read, it tells which files a programme import cut short left
+        // for nothing.
+        AppServices &services = *m_services;
+        // Made apart from the wait: GCC 12 destroys the captures of a temporary in a co_await
+        // expression twice.
+        ProgramTransfer::StoredFiles referenced = [self, &services] {
+            if (!self) throw std::runtime_error("window closed");
+            return ProgramTransfer::namesReferencedIn(services.store);
+        };
+        QCoro::Task<int> cleaning = ProgramTransfer::removeLeftovers(
+            services.media, std::move(referenced), services.clock->now());
+        co_await std::move(cleaning);
+    }
     if (!stillShown(self) || check.problem == StoreCheck::Problem::None) co_return;
     if (!check.offersSetAside()) {
         co_await showAlert(this, title, check.message);

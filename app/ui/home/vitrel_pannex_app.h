@@ -48,6 +48,7 @@ class VitrelPannexApp : public QMainWindow
 
     // Looks at the stored data once the window is shown and, when something is wrong with it,
     // says so in one alert, which offers to set aside what cannot be read (see StoreCheck).
+    // When nothing is, removes what programme imports cut short left in the media folder.
     QCoro::Task<> checkStoredData();
 
     ScreenStack *screens() const { return m_screens; }

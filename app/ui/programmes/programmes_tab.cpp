@@ -661,7 +661,8 @@ QCoro::Task<> ProgrammesTab::importProgramme()
             services.media, *path, names, services.clock->now(),
             [&services](SavedPlaylist program) {
                 return services.store.upsertPlaylist(std::move(program));
-            });
+            },
+            [&services] { return ProgramTransfer::namesReferencedIn(services.store); });
         if (busy) busy->finish();
         if (!stillShown(self)) co_return;
         co_await load();

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QFile>
+#include <QLockFile>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vp {
+
+struct SavedPlaylist;
+
+// What an import of a programme file is about to name in the media folder, kept on disk from
+// before each carried file's first byte until the store refers to the files. A program killed in
+// between leaves the record, and the next import removes what it names that no stored programme
+// refers to.
+//
+// A record is the file "<id>.journal" in the media folder's ".imports" folder, one media file name
+// a line, held by the lock "<id>.lock" for as long as its import runs. The lock, not a time, tells
+// a running import from one that is gone: it names the process that holds it, and is stale once
+// that process has ended. Another copy of the program started beside this one sees the same locks.
+class ImportJournal
+{
+  public:
+    // Starts a record in `mediaFolder`, making the folders when missing. Fails with a
+    // ProgramFileError.
+    explicit ImportJournal(const QString &mediaFolder);
+    // Releases the lock. A record not closed stays: what it names is the next import's to judge.
+    ~ImportJournal();
+    ImportJournal(const ImportJournal &) = delete;
+    ImportJournal &operator=(const ImportJournal &) = delete;
+
+    // Notes `path`, a file of the media folder, before anything is written to it or to its
+    // temporary file. Runs on any thread, one at a time. Fails with a ProgramFileError.
+    void record(const QString &path);
+    // The recorded files are referenced by the store, or removed: drops the record, then the lock.
+    void close();
+
+    // The folder of the records in `mediaFolder`.
+    static QString folderIn(const QString &mediaFolder);
+    // The names recorded in every record of `mediaFolder`, of running imports or not.
+    static QSet<QString> recordedNames(const QString &mediaFolder);
+    // Adds to `names` the file name of every path `programme` may refer to a media file by.
+    static void addReferencedNames(const SavedPlaylist &programme, QSet<QString> &names);
+
+    // The records of `mediaFolder` whose imports are no longer running, locked until this is
+    // dropped, with what they name.
+    class Leftovers
+    {
+      public:
+        // Whether a file the records name is under its media name, so that only the store can
+        // tell whether it is kept.
+        bool hasNamedFiles() const;
+        // Removes the temporary files of the records' names, the files under those names that
+        // `referenced` (file names) does not hold, then the records. Without `referenced` (the
+        // store could not be read) the named files and their records stay for a later import.
+        // Gives the number of files removed.
+        int clean(const std::optional<QSet<QString>> &referenced);
+
+      private:
+        friend class ImportJournal;
+        struct Record
+        {
+            std::unique_ptr<QLockFile> lock{};
+            QString path{};
+            QStringList named{};       // of the media folder, under a recorded name
+            QStringList temporaries{}; // of the media folder, a recorded name's temporary files
+        };
+        QString m_mediaFolder;
+        std::vector<Record> m_records;
+    };
+    static Leftovers findLeftovers(const QString &mediaFolder);
+
+  private:
+    QString m_path;
+    QFile m_file;
+    QLockFile m_lock;
+};
+
+} // namespace vp
