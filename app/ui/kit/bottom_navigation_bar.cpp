@@ -60,7 +60,8 @@ class Destination : public QAbstractButton
         painter.setFont(labelFont);
         painter.setPen(isChecked() ? scheme.onSurface : scheme.onSurfaceVariant);
         painter.drawText(QRectF(0, pill.bottom() + 4, width(), 16), Qt::AlignCenter, text());
-        if (hasFocus()) paintFocusRing(painter, QRectF(rect()).adjusted(2, 4, -2, -4), 16);
+        // Around the pill and the label, not the whole share of the bar.
+        if (hasFocus()) paintFocusRing(painter, QRectF(width() / 2.0 - 48, 4, 96, 72), 16);
     }
 
   private:
