@@ -16,6 +16,7 @@
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
+#include "support/tab_walk.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/players/add_device_screen.h"
@@ -313,6 +314,17 @@ TEST_F(AddDeviceScreenTest, TypedAddressesAreCheckedBeforeAnythingIsAsked)
     }
     EXPECT_EQ(test::openDialog(), nullptr);
     EXPECT_EQ(player.requestCount(), 0);
+}
+
+// The typed-address page scrolls, but is no stop of its own: every stop shows itself, and what
+// is typed after a Tab lands in a field.
+TEST_F(AddDeviceScreenTest, EveryStopOfTheManualTabShowsThatItHasTheFocus)
+{
+    open();
+    screen->setCurrentTab(AddDeviceScreen::ManualTab);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    test::expectEveryStopDrawn(&window);
 }
 
 TEST_F(AddDeviceScreenTest, PlayerThatCannotBeStoredIsNotReportedAndTheScreenStays)

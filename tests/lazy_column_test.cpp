@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -142,6 +143,52 @@ TEST_F(LazyColumnTest, TheRowHoldingTheFocusStaysUntilItLosesIt)
     bar->setValue(bar->maximum() - kRowHeight);
     test::runQueuedEvents();
     EXPECT_TRUE(focused.isNull());
+}
+
+// Rows that take the focus themselves, as cards do: the arrows walk them, making those not made
+// yet, and the row with the focus is always in view, however it got there.
+TEST_F(LazyColumnTest, ArrowsWalkTheRowsAndTheFocusedRowIsScrolledIntoView)
+{
+    column->setRows(QList<int>(100, kRowHeight), [](int index, QWidget *parent) {
+        auto *row = new QFrame(parent);
+        row->setObjectName(QString::number(index));
+        row->setFocusPolicy(Qt::TabFocus);
+        return row;
+    });
+    test::runQueuedEvents();
+    scroll.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
+    const auto focusedRow = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName().toInt() : -1;
+    };
+    const auto inView = [this] {
+        QWidget *focus = QApplication::focusWidget();
+        const QRect place(focus->mapTo(scroll.viewport(), QPoint()), focus->size());
+        return scroll.viewport()->rect().contains(place);
+    };
+    column->rowWidget(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(focusedRow(), 0);
+    EXPECT_EQ(scroll.verticalScrollBar()->value(), 0) << "the list stays where it was";
+    for (int row = 1; row < 100; ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(focusedRow(), row);
+        ASSERT_TRUE(inView()) << row;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(focusedRow(), 99);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(focusedRow(), 98);
+    EXPECT_TRUE(inView());
+
+    // A row made around the view, a screenful away, reached by Tab.
+    scroll.verticalScrollBar()->setValue(0);
+    test::runQueuedEvents();
+    QWidget *below = column->rowWidget(20);
+    ASSERT_NE(below, nullptr);
+    below->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(inView());
 }
 
 TEST_F(LazyColumnTest, HeightsAskedWhileHiddenAreAskedAgainOnceShown)

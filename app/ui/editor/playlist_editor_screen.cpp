@@ -20,6 +20,7 @@
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/painted_shadow.h"
@@ -321,6 +322,7 @@ void PlaylistEditorScreen::buildLayout()
             .arg(scheme.primaryContainer.name(), scheme.primaryContainer.darker(106).name(),
                  scheme.surfaceVariant.name()));
     castPaintedShadow(m_addButton, 16, 12, QPointF(0, 3), QColor(0, 0, 0, 70));
+    drawFocusRingOver(m_addButton, 16);
     connect(m_addButton, &QPushButton::clicked, this, [this] { addItem(); });
     m_addButton->raise();
     placeAddButton();

@@ -129,8 +129,10 @@ QString appStyleSheet()
         "QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid @primary; padding: 3px 5px; }"
         "QPlainTextEdit:disabled, QTextEdit:disabled { color: @disabledInk;"
         " border-color: @disabledFill; }"
-        // The buttons show their focus by their own rounded border, never a square frame.
+        // The buttons show their focus by their own rounded border, never a square frame; the
+        // icon buttons, which have none, by a rounded tint that keeps their size.
         "QPushButton, QToolButton { outline: none; }"
+        "QToolButton:focus { background: @primaryPressed; border-radius: 8px; }"
         // Scroll bars: a slim rounded handle kept off the fields beside it, no arrows.
         "QScrollBar:vertical { background: transparent; width: @scrollpx; margin: 0; }"
         "QScrollBar::handle:vertical { background: @outlineVariant; border-radius: 3px;"

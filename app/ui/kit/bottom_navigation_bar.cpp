@@ -1,6 +1,7 @@
 #include "ui/kit/bottom_navigation_bar.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/snack_bar.h"
 
@@ -59,6 +60,8 @@ class Destination : public QAbstractButton
         painter.setFont(labelFont);
         painter.setPen(isChecked() ? scheme.onSurface : scheme.onSurfaceVariant);
         painter.drawText(QRectF(0, pill.bottom() + 4, width(), 16), Qt::AlignCenter, text());
+        // Around the pill and the label, not the whole share of the bar.
+        if (hasFocus()) paintFocusRing(painter, QRectF(width() / 2.0 - 48, 4, 96, 72), 16);
     }
 
   private:

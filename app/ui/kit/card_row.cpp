@@ -2,9 +2,11 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/text_color.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -14,6 +16,7 @@ namespace vp {
 namespace {
 
 constexpr int kAvatar = 36;
+constexpr int kRadius = 12;
 
 } // namespace
 
@@ -24,8 +27,9 @@ CardRow::CardRow(QWidget *leading, const QString &title, const QString &subtitle
     setObjectName(QStringLiteral("cardRow"));
     const ColorScheme &s = appColorScheme();
     setStyleSheet(QStringLiteral("vp--CardRow { background: %1; border: 1px solid %2;"
-                                 " border-radius: 12px; }")
-                      .arg(s.surfaceContainerLow.name(), s.outlineVariant.name()));
+                                 " border-radius: %3px; }")
+                      .arg(s.surfaceContainerLow.name(), s.outlineVariant.name())
+                      .arg(kRadius));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 8, 10);
     row->setSpacing(16);
@@ -57,6 +61,8 @@ void CardRow::setAction(std::function<void()> action)
 {
     m_action = std::move(action);
     setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // Reached by Tab only: a click runs the action without moving the focus here.
+    setFocusPolicy(m_action ? Qt::TabFocus : Qt::NoFocus);
 }
 
 QString CardRow::title() const
@@ -69,16 +75,32 @@ QString CardRow::subtitle() const
     return m_subtitle->text();
 }
 
+void CardRow::runAction()
+{
+    // The action may rebuild the list this card is in: run it from a copy.
+    const std::function<void()> action = m_action;
+    action();
+}
+
+void CardRow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_action && isPressKey(event)) return runAction();
+    QFrame::keyPressEvent(event);
+}
+
 void CardRow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
         m_action) {
-        // The action may rebuild the list this card is in: run it from a copy.
-        const std::function<void()> action = m_action;
-        action();
-        return;
+        return runAction();
     }
     QFrame::mouseReleaseEvent(event);
+}
+
+void CardRow::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    paintFocusRing(this, kRadius);
 }
 
 QLabel *makeNumberAvatar(int number, QWidget *parent)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -25,6 +26,7 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QMargins margins, int spacing)
     scroll->setWidget(this);
     scroll->viewport()->installEventFilter(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
+    followFocus();
 }
 
 LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing)
@@ -32,6 +34,22 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing)
 {
     scroll->viewport()->installEventFilter(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
+    followFocus();
+}
+
+LazyColumn::~LazyColumn()
+{
+    disconnect(m_focusWatch);
+}
+
+void LazyColumn::followFocus()
+{
+    // A row reached by Tab from outside the list, or by Shift+Tab from below it, may stand a
+    // screenful away from the view.
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (const int row = rowOf(now); row >= 0) scrollToRow(row);
+        });
 }
 
 void LazyColumn::setRows(QList<int> heights, Make make)
@@ -281,10 +299,65 @@ void LazyColumn::orderTabStops()
     // already after the one before it is left where it is.
     for (int i = m_madeFirst; i < std::min(m_madeLast, int(m_widgets.size())); ++i) {
         if (!m_widgets[i]) continue;
-        for (QWidget *stop : m_widgets[i]->findChildren<QWidget *>()) {
+        // A row may be a stop itself (a card), before the stops it holds.
+        QList<QWidget *> stops = m_widgets[i]->findChildren<QWidget *>();
+        stops.prepend(m_widgets[i]);
+        for (QWidget *stop : std::as_const(stops)) {
             if (!isTabStop(stop)) continue;
             if (previous && nextTabStop(previous) != stop) QWidget::setTabOrder(previous, stop);
             previous = stop;
+        }
+    }
+}
+
+int LazyColumn::rowOf(const QWidget *widget) const
+{
+    if (!widget || !isAncestorOf(widget)) return -1;
+    for (int i = m_madeFirst; i < std::min(m_madeLast, int(m_widgets.size())); ++i) {
+        const QWidget *row = m_widgets[i];
+        if (row && (row == widget || row->isAncestorOf(widget))) return i;
+    }
+    return -1;
+}
+
+void LazyColumn::scrollToRow(int index)
+{
+    auto *scroll = qobject_cast<QScrollArea *>(m_viewport->parentWidget());
+    if (!scroll || !scroll->widget()) return;
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const int top = mapTo(scroll->widget(), QPoint(0, m_tops[index])).y() - m_spacing;
+    const int bottom = top + m_heights[index] + 2 * m_spacing;
+    if (top < bar->value()) {
+        bar->setValue(top);
+    } else if (bottom > bar->value() + m_viewport->height()) {
+        bar->setValue(std::min(top, bottom - m_viewport->height()));
+    }
+    if (!m_widgets[index]) fill(true);
+}
+
+void LazyColumn::keyPressEvent(QKeyEvent *event)
+{
+    const bool up = event->key() == Qt::Key_Up;
+    const bool down = event->key() == Qt::Key_Down;
+    const int from = rowOf(QApplication::focusWidget());
+    if ((!up && !down) || event->modifiers() != Qt::NoModifier || from < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Held here, so that the scroll area does not scroll under a focus that stays put at the
+    // ends of the list.
+    event->accept();
+    const int to = up ? from - 1 : from + 1;
+    if (to < 0 || to >= rowCount()) return;
+    scrollToRow(to);
+    QWidget *row = m_widgets[to];
+    if (!row) return;
+    QList<QWidget *> stops = row->findChildren<QWidget *>();
+    stops.prepend(row);
+    for (QWidget *stop : std::as_const(stops)) {
+        if (isTabStop(stop) && stop->isEnabled() && stop->isVisibleTo(this)) {
+            stop->setFocus(up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
         }
     }
 }

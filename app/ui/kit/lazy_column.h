@@ -18,7 +18,9 @@ namespace vp {
 // screenfuls do, to show and to scroll. Rows leaving that band are deleted, and made again by
 // `make` when they come back; the row holding the focus is kept until it loses it. The rows in
 // view are made at once, those around them a turn of the event loop later, so that the frame
-// showing the list does not wait for rows it does not show.
+// showing the list does not wait for rows it does not show. The keyboard walks the rows as the
+// mouse does: Tab reaches each row that is (or holds) a Tab stop, Up and Down move from a row to
+// the next one, made if it was not, and the row that takes the focus is scrolled into view.
 class LazyColumn : public QWidget
 {
   public:
@@ -34,6 +36,7 @@ class LazyColumn : public QWidget
     // A column inside `parent`, which is in the content of `scroll`, under other widgets: it is as
     // tall as its rows and makes those of its part in view.
     LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing);
+    ~LazyColumn() override;
 
     // Replaces every row: `heights` in pixels, top to bottom.
     void setRows(QList<int> heights, Make make);
@@ -51,6 +54,7 @@ class LazyColumn : public QWidget
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -68,6 +72,12 @@ class LazyColumn : public QWidget
     // before the column: a row made as the list scrolls otherwise joins the end of the window's
     // Tab order.
     void orderTabStops();
+    // Scrolls a row that takes the focus into view.
+    void followFocus();
+    // The row that is or holds `widget`, or -1.
+    int rowOf(const QWidget *widget) const;
+    // Scrolls the least that shows the whole of row `index`, made if it was not.
+    void scrollToRow(int index);
 
     // The scroll area's viewport, kept from the start: the scroll area is no longer one while it
     // is being deleted, when its viewport's last events still pass through here.
@@ -90,6 +100,8 @@ class LazyColumn : public QWidget
     bool m_tabOrderStale = false;
     // Rows of the band were left to be made after the frame.
     bool m_bandQueued = false;
+    // Cut before the rows go: their deletion moves the focus.
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace vp

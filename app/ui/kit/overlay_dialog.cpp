@@ -143,7 +143,6 @@ OverlayDialog::OverlayDialog(QWidget *context, Placement placement)
 
     m_scroll = new OverlayScrollArea(m_panel);
     setUpVerticalScroll(m_scroll, QStringLiteral("overlayScroll"));
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_body = new OverlayBody(m_scroll);
     m_body->setObjectName(QStringLiteral("overlayBody"));
     m_bodyLayout = new QVBoxLayout(m_body);

@@ -6,6 +6,7 @@
 #include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/search_query_row.h"
+#include "ui/kit/vertical_scroll.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,6 +50,7 @@ SearchArea::SearchArea(SearchRunner *runner, SearchAreaConfig config, TileOf til
     m_hitsArea->setFrameShape(QFrame::NoFrame);
     m_hitsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_hitsArea->setMaximumHeight(kHitsMaxHeight);
+    leaveFocusToContent(m_hitsArea);
     m_hitsBox = new QWidget;
     m_hitsColumn = new QVBoxLayout(m_hitsBox);
     m_hitsColumn->setContentsMargins(0, 0, 0, 0);

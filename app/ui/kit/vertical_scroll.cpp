@@ -10,6 +10,14 @@ QScrollArea *setUpVerticalScroll(QScrollArea *scroll, const QString &objectName)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leaveFocusToContent(scroll);
+    return scroll;
+}
+
+QAbstractScrollArea *leaveFocusToContent(QAbstractScrollArea *scroll)
+{
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->viewport()->setFocusPolicy(Qt::NoFocus);
     return scroll;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractScrollArea;
 class QScrollArea;
 
 namespace vp {
@@ -9,5 +10,10 @@ namespace vp {
 // Sets up a page that scrolls: frameless, its content follows the width it is given and only its
 // height scrolls. Returns `scroll`.
 QScrollArea *setUpVerticalScroll(QScrollArea *scroll, const QString &objectName);
+
+// Makes `scroll` and its viewport no Tab stop of their own: the focus goes to the controls of its
+// content, and keys typed go to a control that shows it has them. The wheel, the scroll bar and
+// the keys of a focused control inside still scroll it. Returns `scroll`.
+QAbstractScrollArea *leaveFocusToContent(QAbstractScrollArea *scroll);
 
 } // namespace vp

@@ -8,6 +8,7 @@
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
@@ -60,6 +61,7 @@ class PictoSquare : public QAbstractButton
         glyph.moveCenter(box.center());
         PictoGlyph::paint(painter, glyph, PictoGlyph::shapes(m_picto),
                           m_chosen ? QColor(Qt::white) : scheme.onSurface);
+        if (hasFocus()) paintFocusRing(painter, QRectF(rect()), 10);
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "ui/legal_board/legal_swatch.h"
 
+#include "ui/kit/focus_ring.h"
+
 #include <QPainter>
 
 namespace vp {
@@ -33,6 +35,7 @@ void LegalSwatch::paintEvent(QPaintEvent *)
         painter.setPen(QPen(m_ring, 2));
         painter.drawEllipse(box.adjusted(1, 1, -1, -1));
     }
+    if (hasFocus()) paintFocusRing(painter, box, box.width() / 2);
 }
 
 } // namespace vp

@@ -15,6 +15,7 @@
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/thin_progress_bar.h"
+#include "ui/kit/vertical_scroll.h"
 #include "ui/players/qr_scan_screen.h"
 #include "utils/player_address.h"
 
@@ -85,6 +86,7 @@ class SearchPage : public QWidget
         scroll->setObjectName(QStringLiteral("searchResults"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        leaveFocusToContent(scroll);
         auto *list = new QWidget(scroll);
         m_rows = new QVBoxLayout(list);
         m_rows->setContentsMargins(0, 8, 0, 8);
@@ -250,6 +252,7 @@ class ManualPage : public QWidget
         auto *scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        leaveFocusToContent(scroll);
         outer->addWidget(scroll);
         auto *form = new QWidget(scroll);
         auto *layout = new QVBoxLayout(form);

@@ -19,6 +19,7 @@
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/vertical_scroll.h"
 #include "ui/players/apply_screen_type.h"
 #include "ui/players/door_control_screen.h"
 #include "ui/players/screen_type_sheet.h"
@@ -185,6 +186,7 @@ DeviceDetailScreen::DeviceDetailScreen(AppServices &services, DialogRegistry &di
     m_scroll->setObjectName(QStringLiteral("detailScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    leaveFocusToContent(m_scroll);
     layout->addWidget(m_scroll, 1);
     // The desktop form of pulling the list down: a drag past its top, or F5.
     QScroller::grabGesture(m_scroll->viewport(), QScroller::LeftMouseButtonGesture);

@@ -3,6 +3,7 @@
 #include "models/players/screen_type.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/text_color.h"
@@ -11,6 +12,7 @@
 #include "utils/color_for.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -97,6 +99,8 @@ void DeviceTile::setTappable(bool tappable)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+    // Reached by Tab only: a click leaves the focus where it was.
+    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
     update();
 }
 
@@ -174,6 +178,15 @@ void DeviceTile::paintEvent(QPaintEvent *)
     painter.setPen(QPen(scheme.outlineVariant, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
+    painter.end();
+    paintFocusRing(this, kRadius);
+}
+
+void DeviceTile::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_tappable || !isPressKey(event)) return QFrame::keyPressEvent(event);
+    event->accept();
+    emit tapped();
 }
 
 void DeviceTile::mousePressEvent(QMouseEvent *event)

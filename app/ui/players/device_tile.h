@@ -15,7 +15,8 @@ class StatusBadge;
 // The card of one player in the players list: its badge (the drawing of its screen type when
 // known), its name, its screen type and address, whether it answers, and a bin button. A click
 // anywhere but on the bin reports tapped() (when the card is tappable); the bin reports
-// deleteRequested().
+// deleteRequested(). A tappable card is a Tab stop, and Enter or Space reports tapped() as a
+// click does.
 class DeviceTile : public QFrame
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ class DeviceTile : public QFrame
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

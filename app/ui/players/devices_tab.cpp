@@ -11,6 +11,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
@@ -209,6 +210,7 @@ DevicesTab::DevicesTab(AppServices &services, DialogRegistry &dialogs, QWidget *
     shadow->setOffset(0, 3);
     shadow->setColor(QColor(0, 0, 0, 70));
     m_addButton->setGraphicsEffect(shadow);
+    drawFocusRingOver(m_addButton, 16);
     connect(m_addButton, &QPushButton::clicked, this, &DevicesTab::openAddDeviceScreen);
     m_addButton->raise();
     placeAddButton();

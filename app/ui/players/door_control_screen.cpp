@@ -11,6 +11,7 @@
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/vertical_scroll.h"
 #include "utils/user_error.h"
 
 #include <QLabel>
@@ -174,6 +175,7 @@ void DoorControlScreen::rebuild()
     auto *scroll = new QScrollArea(m_body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    leaveFocusToContent(scroll);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);

@@ -1,6 +1,7 @@
 #include "ui/players/screen_type_selector.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/text_color.h"
 #include "ui/sending/screen_type_schematic.h"
 
@@ -84,11 +85,14 @@ class ScreenTypeTile : public QAbstractButton
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
+        path.addRoundedRect(QRectF(rect()), kRadius, kRadius);
         painter.fillPath(path, fill);
+        if (hasFocus()) paintFocusRing(painter, QRectF(rect()), kRadius);
     }
 
   private:
+    static constexpr qreal kRadius = 12;
+
     ScreenType m_type;
     ScreenTypeSchematic *m_drawing = nullptr;
     QLabel *m_label = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/app_theme.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/picture_reader.h"
@@ -11,6 +12,7 @@
 #include "utils/color_for.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +38,8 @@ ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clo
 {
     setObjectName(QStringLiteral("programmeCard"));
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab only: a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     const ColorScheme &scheme = appColorScheme();
     // Painted, with the palette for the texts: a style sheet per card would be parsed and
     // polished again for each of hundreds of programmes.
@@ -111,6 +115,15 @@ void ProgrammeCard::paintEvent(QPaintEvent *)
     paintRoundedSurface(this, m_background, kCardRadius);
     QPainter painter(this);
     m_badge->paintShadow(painter);
+    painter.end();
+    paintFocusRing(this, kCardRadius);
+}
+
+void ProgrammeCard::keyPressEvent(QKeyEvent *event)
+{
+    if (!isPressKey(event)) return QFrame::keyPressEvent(event);
+    event->accept();
+    emit clicked();
 }
 
 void ProgrammeCard::mousePressEvent(QMouseEvent *event)

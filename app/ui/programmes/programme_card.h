@@ -17,6 +17,7 @@ class IconBadge;
 
 // One programme of the programmes list: its badge, name, item count and date, and the
 // thumbnails of its first items. A click asks for its actions; holding the press asks to rename.
+// A Tab stop: Enter or Space asks for the actions as a click does.
 class ProgrammeCard : public QFrame
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ class ProgrammeCard : public QFrame
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

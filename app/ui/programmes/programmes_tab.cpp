@@ -14,6 +14,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/busy_dialog.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/free_on_worker.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
@@ -249,6 +250,7 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
                        " padding: 16px 20px; font-weight: 600; }")
             .arg(scheme.primaryContainer.name(), scheme.onPrimaryContainer.name()));
+    drawFocusRingOver(addButton, 16);
     connect(addButton, &QPushButton::clicked, this, &ProgrammesTab::createNew);
     footer->addWidget(addButton);
     layout->addLayout(footer);

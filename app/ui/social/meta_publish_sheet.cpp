@@ -16,6 +16,7 @@
 #include "ui/kit/shown_text.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/vertical_scroll.h"
 #include "ui/shell/dialog_registry.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/lenient_json.h"
@@ -497,6 +498,7 @@ QWidget *MetaPublishSheet::renderForm()
     auto *strip = new QScrollArea(content);
     strip->setObjectName(QStringLiteral("publishStrip"));
     strip->setFrameShape(QFrame::NoFrame);
+    leaveFocusToContent(strip);
     strip->setWidgetResizable(true);
     strip->setFixedHeight(kThumbnailSize + 24);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -13,6 +13,7 @@
 #include "ui/kit/search_runner.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/vertical_scroll.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -61,6 +62,7 @@ class UnsplashItemState : public QObject
         m_grid->setFrameShape(QFrame::NoFrame);
         m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_grid->setMaximumHeight(kGridMaxHeight);
+        leaveFocusToContent(m_grid);
         m_grid->hide();
         column->addWidget(m_grid);
 
