@@ -1,6 +1,7 @@
 #include "services/players/device_api.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
+#include "support/eventually.h"
 #include "support/fake_player.h"
 
 #include <gtest/gtest.h>
@@ -629,6 +630,45 @@ TEST_F(DeviceApiUploadTest, AClientDroppedWhileItsFormIsWrittenSendsNothing)
     client.reset();
     EXPECT_THROW(awaitTask(std::move(upload)), UploadCancelled);
     EXPECT_EQ(player.connectionCount(), connections);
+}
+
+// A screen that closes drops its client in the middle of an upload: the send ends at once as
+// cancelled, whatever the player does, and the player sees the connection go. Only the drop can
+// end it: the limits are far longer than the test.
+TEST_F(DeviceApiUploadTest, AClientDroppedDuringItsUploadEndsIt)
+{
+    const QString video = makeFile("video.bin", 32 * 1024 * 1024).first;
+    struct Case
+    {
+        const char *name;
+        FakeReply reply;
+        // Dropped once the player has read the whole body; otherwise once 1 MiB has gone.
+        bool wholeBodyRead;
+    };
+    const Case cases[] = {
+        {"stops reading", FakeReply{.stopReadingBody = true}, false},
+        {"reads steadily", FakeReply{.readBytesPerSecond = 2 * 1024 * 1024}, false},
+        {"reads everything and answers late", FakeReply{.neverReply = true}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        player.setReply("POST", "/playlist", c.reply);
+        auto client = std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(60s));
+        const int before = player.requestCount();
+        qint64 gone = 0;
+        auto upload = client->sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}},
+                                           manifest, [&gone](qint64 sent, qint64) { gone = sent; });
+        if (c.wholeBodyRead) {
+            ASSERT_TRUE(player.waitForRequestCount(before + 1, 10000));
+            ASSERT_TRUE(player.waitForLastBody(10000));
+        } else {
+            ASSERT_EVENTUALLY(gone > 1024 * 1024, 10000);
+        }
+        client.reset();
+        EXPECT_THROW(awaitTask(std::move(upload)), UploadCancelled);
+        EXPECT_EQ(player.lastRequest().bodyComplete, c.wholeBodyRead);
+        EXPECT_TRUE(player.waitUntilIdle(10000));
+    }
 }
 
 // A player may refuse an upload (or take it) before it has read the body, answer and close: the

@@ -1,6 +1,6 @@
 // A print job on a network printer: the bytes a listener on this computer receives, and how a
-// refused or reset connection, a name that is not found and a printer that never takes the bytes
-// end.
+// refused, reset or closed connection, a name that is not found and a printer that never takes the
+// bytes end.
 #include "models/queue/printer_address.h"
 #include "models/queue/test_ticket.h"
 #include "platform/tcp_printer_socket.h"
@@ -12,6 +12,8 @@
 #include "support/recording_printer.h"
 
 #include <gtest/gtest.h>
+
+#include <QTcpServer>
 
 #include <memory>
 
@@ -58,12 +60,54 @@ TEST(NetworkPrinterTest, ADottedAddressReachesTheHostItReadsAsDecimal)
     EXPECT_EQ(printer.connections, 2);
 }
 
+// A printer that hangs up at once may leave the whole ticket handed over on this side, and even
+// acknowledged, before its reset comes: whichever comes first, no press passes for a success. One
+// that reads everything gets each ticket whole, each a success.
+TEST(NetworkPrinterTest, OnlyATicketTakenWholeAndClosedWithoutErrorIsSent)
+{
+    constexpr int kPresses = 50;
+    for (const auto how :
+         {test::HangingUpPrinter::HangsUp::reset, test::HangingUpPrinter::HangsUp::close}) {
+        SCOPED_TRACE(how == test::HangingUpPrinter::HangsUp::reset ? "reset" : "close");
+        test::HangingUpPrinter printer(how);
+        int sent = 0;
+        for (int press = 0; press < kPresses; ++press) {
+            if (test::awaitTask(NetworkPrinter(tcp()).send(u"127.0.0.1"_s, printer.port(),
+                                                           TestTicket::bytes())))
+                ++sent;
+        }
+        EXPECT_EQ(sent, 0);
+        EXPECT_EQ(printer.connections, kPresses);
+    }
+
+    test::RecordingPrinter printer;
+    for (int press = 0; press < kPresses; ++press) {
+        EXPECT_TRUE(test::awaitTask(
+            NetworkPrinter(tcp()).send(u"127.0.0.1"_s, printer.port(), TestTicket::bytes())));
+    }
+    EXPECT_EQ(printer.received, TestTicket::bytes().repeated(kPresses));
+    EXPECT_EQ(printer.connections, kPresses);
+}
+
+// Many printers never close their side: once the close limit has passed with no error, the ticket
+// is sent. This one never even takes the connection; its system takes the bytes.
+TEST(NetworkPrinterTest, APrinterThatNeverClosesItsSideGetsTheTicket)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    silent.pauseAccepting();
+    NetworkPrinter::Options options = tcp();
+    options.closeLimit = 100ms;
+    EXPECT_TRUE(test::awaitTask(
+        NetworkPrinter(options).send(u"127.0.0.1"_s, silent.serverPort(), TestTicket::bytes())));
+}
+
 TEST(NetworkPrinterTest, FailuresEndTheJobAndDropTheConnection)
 {
     EXPECT_FALSE(test::awaitTask(
         NetworkPrinter(tcp()).send(u"127.0.0.1"_s, test::closedPort(), TestTicket::bytes())));
     // Taken and reset at once: an answer like a refusal, never a reason to connect again.
-    test::ResettingPrinter resetting;
+    test::HangingUpPrinter resetting(test::HangingUpPrinter::HangsUp::reset);
     EXPECT_FALSE(test::awaitTask(
         NetworkPrinter(tcp()).send(u"127.0.0.1"_s, resetting.port(), TestTicket::bytes())));
     EXPECT_EQ(resetting.connections, 1);

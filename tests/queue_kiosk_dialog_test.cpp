@@ -362,17 +362,26 @@ TEST_F(QueueKioskDialogTest, ATestTicketReachesAPrinterOnThisComputer)
     }
 }
 
-// The reset is the printer's answer: one connection for the press, and the failure at once.
-TEST_F(QueueKioskDialogTest, APrinterThatResetsTheConnectionFailsTheTestAtOnce)
+// The hang-up is the printer's answer: one connection for each press, and a failure each time,
+// whether the hang-up comes before, while or after the ticket goes.
+TEST_F(QueueKioskDialogTest, APrinterThatHangsUpFailsEveryTest)
 {
-    test::ResettingPrinter printer;
-    test::ItemDialogDriver d;
-    d.openEntry(dialogs, KindId::queueKiosk, storedKiosk(R"({"printerIp":"x"})"));
-    testPrint(d, u"127.0.0.1:%1"_s.arg(printer.port()));
-    EXPECT_EQ(result(d)->text(), kNoAnswerFrom.arg(u"127.0.0.1"_s));
-    EXPECT_TRUE(d.find<QPushButton>(u"testPrintButton"_s)->isEnabled());
-    EXPECT_EQ(printer.connections, 1);
-    d.press(u"cancelButton"_s);
+    for (const auto how :
+         {test::HangingUpPrinter::HangsUp::reset, test::HangingUpPrinter::HangsUp::close}) {
+        SCOPED_TRACE(how == test::HangingUpPrinter::HangsUp::reset ? "reset" : "close");
+        test::HangingUpPrinter printer(how);
+        test::ItemDialogDriver d;
+        d.openEntry(dialogs, KindId::queueKiosk, storedKiosk(R"({"printerIp":"x"})"));
+        for (int press = 1; press <= 20; ++press) {
+            SCOPED_TRACE(press);
+            testPrint(d, u"127.0.0.1:%1"_s.arg(printer.port()));
+            EXPECT_EQ(result(d)->text(), kNoAnswerFrom.arg(u"127.0.0.1"_s));
+            EXPECT_TRUE(d.find<QPushButton>(u"testPrintButton"_s)->isEnabled());
+            EXPECT_EQ(printer.connections, press);
+        }
+        d.press(u"cancelButton"_s);
+        EXPECT_EQ(d.result(), std::nullopt);
+    }
 }
 
 TEST_F(QueueKioskDialogTest, ATestTicketThatCannotGo)

@@ -21,11 +21,13 @@ class PrinterSocket
     virtual QCoro::Task<bool> open(QString host, quint16 port) = 0;
     // Hands all the bytes over at once; false when the connection takes none.
     virtual bool write(const QByteArray &bytes) = 0;
-    // Completes with true once every written byte has left, false when the connection fails or
-    // `limit` passes first.
+    // Completes with true once the printer has taken every written byte, false when the
+    // connection fails, the printer hangs up first or `limit` passes first.
     virtual QCoro::Task<bool> flush(std::chrono::milliseconds limit) = 0;
-    // Completes once the connection is closed, or when `limit` has passed.
-    virtual QCoro::Task<> close(std::chrono::milliseconds limit) = 0;
+    // Ends the sending side and waits for the printer to close its own, up to `limit`: many
+    // printers never do. Completes with false when the connection failed meanwhile (a reset, an
+    // error), true otherwise; the connection is closed either way.
+    virtual QCoro::Task<bool> close(std::chrono::milliseconds limit) = 0;
 };
 
 } // namespace vp

@@ -8,14 +8,16 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QSocketNotifier>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cerrno>
 
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,26 +25,36 @@ namespace vp {
 
 namespace {
 
-// Waits for the next change of the socket's state or of what it still has to write, or for
-// `deadline`; whoever resumes checks what happened.
-QCoro::Task<> nextChange(QTcpSocket *socket, QDeadlineTimer deadline)
+using std::chrono::milliseconds;
+
+// The printer's acknowledgements come with no event of their own: a wait for them looks again
+// this often.
+constexpr milliseconds kAcknowledgementPoll{10};
+
+// What is left of `deadline`, never negative.
+milliseconds leftOf(const QDeadlineTimer &deadline)
+{
+    return milliseconds(std::max<qint64>(0, deadline.remainingTime()));
+}
+
+// Waits until `descriptor` has something to read, an error or a hang-up (or, with `orWritable`,
+// room for more bytes), or until `wait` has passed; whoever resumes looks at what happened.
+QCoro::Task<> nextEvent(int descriptor, bool orWritable, milliseconds wait)
 {
     QTimer wake;
     wake.setSingleShot(true);
-    const auto now = [&wake] { wake.start(0); };
-    const QMetaObject::Connection connections[] = {
-        QObject::connect(socket, &QAbstractSocket::stateChanged, &wake, now),
-        QObject::connect(socket, &QAbstractSocket::errorOccurred, &wake, now),
-        QObject::connect(socket, &QIODevice::bytesWritten, &wake, now),
+    QSocketNotifier reading(qintptr(descriptor), QSocketNotifier::Read);
+    QSocketNotifier writing(qintptr(descriptor), QSocketNotifier::Write);
+    writing.setEnabled(orWritable);
+    const auto now = [&reading, &writing, &wake] {
+        reading.setEnabled(false);
+        writing.setEnabled(false);
+        wake.start(0);
     };
-    // The timer must run for the wait to suspend; without a deadline the caller simply looks
-    // again after a day.
-    wake.start(deadline.isForever()
-                   ? std::chrono::milliseconds(std::chrono::hours(24))
-                   : std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    QObject::connect(&reading, &QSocketNotifier::activated, &wake, now);
+    QObject::connect(&writing, &QSocketNotifier::activated, &wake, now);
+    wake.start(wait);
     co_await qCoro(wake).waitForTimeout();
-    for (const QMetaObject::Connection &connection : connections)
-        QObject::disconnect(connection);
 }
 
 // Waits until `descriptor` can be written to, which a connection under way becomes once the
@@ -53,18 +65,43 @@ QCoro::Task<> writable(int descriptor)
         pollfd entry{descriptor, POLLOUT, 0};
         return ::poll(&entry, 1, 0) != 0;
     };
-    while (!ready()) {
-        QSocketNotifier notifier(qintptr(descriptor), QSocketNotifier::Write);
-        QTimer wake;
-        wake.setSingleShot(true);
-        QObject::connect(&notifier, &QSocketNotifier::activated, &wake, [&notifier, &wake] {
-            notifier.setEnabled(false);
-            wake.start(0);
-        });
-        // Only for the wait to suspend: the system's own attempt ends long before.
-        wake.start(std::chrono::hours(24));
-        co_await qCoro(wake).waitForTimeout();
+    // The long wait only lets the coroutine suspend: the system's own attempt ends long before.
+    while (!ready())
+        co_await nextEvent(descriptor, true, std::chrono::hours(24));
+}
+
+// The error the system holds for `descriptor`, which reading it clears; 0 when there is none.
+int pendingError(int descriptor)
+{
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
+    return error;
+}
+
+// Bytes handed to the system that the printer has not acknowledged yet.
+int unacknowledged(int descriptor)
+{
+    int count = 0;
+    return ::ioctl(descriptor, SIOCOUTQ, &count) == 0 ? count : 0;
+}
+
+enum class Heard { nothing, hungUp, failed };
+
+// Reads and drops what the printer has said (a status byte, say): whether it has hung up, or the
+// connection failed.
+Heard drain(int descriptor)
+{
+    char buffer[4096];
+    // A printer that talks without end is read a little on each look.
+    for (int round = 0; round < 16; ++round) {
+        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0) continue;
+        if (got == 0) return Heard::hungUp;
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? Heard::nothing : Heard::failed;
     }
+    return Heard::nothing;
 }
 
 // One connection attempt to `address`; the connected descriptor, or -1 once the system refused or
@@ -105,11 +142,7 @@ QCoro::Task<int> connectTo(QHostAddress address, quint16 port)
     } while (result < 0 && errno == EINTR);
     if (result < 0 && errno == EINPROGRESS) {
         co_await writable(descriptor);
-        int error = 0;
-        socklen_t size = sizeof error;
-        result = ::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0
-                     ? 0
-                     : -1;
+        result = pendingError(descriptor) == 0 ? 0 : -1;
     }
     if (result < 0) {
         ::close(descriptor);
@@ -135,24 +168,18 @@ TcpPrinterSocket::TcpPrinterSocket() = default;
 
 TcpPrinterSocket::~TcpPrinterSocket()
 {
-    if (m_socket) m_socket->abort();
+    drop();
 }
 
 QCoro::Task<bool> TcpPrinterSocket::open(QString host, quint16 port)
 {
-    if (m_socket) m_socket->abort();
-    m_socket.reset();
+    drop();
     // Each address once, in turn: a refused or reset attempt is an answer, never tried again.
     const QList<QHostAddress> addresses = co_await addressesOf(host);
     for (const QHostAddress &address : addresses) {
         const int descriptor = co_await connectTo(address, port);
         if (descriptor < 0) continue;
-        auto socket = std::make_unique<QTcpSocket>();
-        if (!socket->setSocketDescriptor(descriptor)) {
-            ::close(descriptor);
-            co_return false;
-        }
-        m_socket = std::move(socket);
+        m_descriptor = descriptor;
         co_return true;
     }
     co_return false;
@@ -160,28 +187,76 @@ QCoro::Task<bool> TcpPrinterSocket::open(QString host, quint16 port)
 
 bool TcpPrinterSocket::write(const QByteArray &bytes)
 {
-    return m_socket && m_socket->write(bytes) == bytes.size();
+    if (m_descriptor < 0) return false;
+    m_pending += bytes;
+    return sendPending();
 }
 
-QCoro::Task<bool> TcpPrinterSocket::flush(std::chrono::milliseconds limit)
+// The bytes are taken once the printer's system acknowledged them: a printer that resets the
+// connection or hangs up at once may still leave them all handed over on this side.
+QCoro::Task<bool> TcpPrinterSocket::flush(milliseconds limit)
 {
-    if (!m_socket) co_return false;
     const QDeadlineTimer deadline(limit);
-    while (m_socket->bytesToWrite() > 0) {
-        if (m_socket->state() != QAbstractSocket::ConnectedState || deadline.hasExpired())
-            co_return false;
-        co_await nextChange(m_socket.get(), deadline);
+    while (m_descriptor >= 0) {
+        if (!sendPending() || pendingError(m_descriptor) != 0) break;
+        const Heard heard = drain(m_descriptor);
+        if (heard == Heard::failed) break;
+        // Its acknowledgements come before its hang-up: what is not acknowledged then never
+        // will be.
+        if (m_pending.isEmpty() && unacknowledged(m_descriptor) == 0) co_return true;
+        if (heard == Heard::hungUp || deadline.hasExpired()) break;
+        co_await nextEvent(m_descriptor, !m_pending.isEmpty(),
+                           std::min(kAcknowledgementPoll, leftOf(deadline)));
     }
-    co_return m_socket->state() == QAbstractSocket::ConnectedState;
+    co_return false;
 }
 
-QCoro::Task<> TcpPrinterSocket::close(std::chrono::milliseconds limit)
+// A printer that read everything closes its side once this one is closed, or keeps it open; one
+// that did not resets the connection, at once or a little later.
+QCoro::Task<bool> TcpPrinterSocket::close(milliseconds limit)
 {
-    if (!m_socket) co_return;
+    if (m_descriptor < 0) co_return false;
+    bool clean = sendPending() && m_pending.isEmpty() && ::shutdown(m_descriptor, SHUT_WR) == 0;
     const QDeadlineTimer deadline(limit);
-    m_socket->disconnectFromHost();
-    while (m_socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
-        co_await nextChange(m_socket.get(), deadline);
+    while (clean) {
+        const Heard heard = drain(m_descriptor);
+        clean = heard != Heard::failed && pendingError(m_descriptor) == 0;
+        if (heard == Heard::hungUp || deadline.hasExpired()) break;
+        co_await nextEvent(m_descriptor, false, leftOf(deadline));
+    }
+    if (!clean) {
+        drop();
+        co_return false;
+    }
+    ::close(m_descriptor);
+    m_descriptor = -1;
+    co_return true;
+}
+
+bool TcpPrinterSocket::sendPending()
+{
+    while (!m_pending.isEmpty()) {
+        const ssize_t sent = ::send(m_descriptor, m_pending.constData(), size_t(m_pending.size()),
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            m_pending.remove(0, qsizetype(sent));
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        return sent == 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+    return true;
+}
+
+void TcpPrinterSocket::drop()
+{
+    m_pending.clear();
+    if (m_descriptor < 0) return;
+    // With a zero linger time the printer hears a reset at once, never the rest of a job.
+    const linger now{1, 0};
+    ::setsockopt(m_descriptor, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(m_descriptor);
+    m_descriptor = -1;
 }
 
 } // namespace vp

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include <poll.h>
+
 namespace vp::test {
 
 namespace {
@@ -109,6 +111,13 @@ class FakePlayer::Connection : public QObject
         deleteLater();
     }
 
+    // Whether the client closed or reset the connection, however much of it is still unread.
+    bool clientWent() const
+    {
+        pollfd entry{int(m_socket->socketDescriptor()), POLLRDHUP, 0};
+        return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
+
     void readSome()
     {
         while (m_socket->state() == QAbstractSocket::ConnectedState) {
@@ -174,6 +183,8 @@ class FakePlayer::Connection : public QObject
         }
         if (m_reply.stopReadingBody) {
             m_pending.clear();
+            // Qt no longer sees the client go once nothing is read: the ticks look for it.
+            m_throttle.start();
             return false;
         }
         if (m_reply.readBytesPerSecond > 0) {
@@ -189,7 +200,10 @@ class FakePlayer::Connection : public QObject
 
     bool readBody()
     {
-        if (m_reply.stopReadingBody) return false;
+        if (m_reply.stopReadingBody) {
+            if (clientWent()) drop();
+            return false;
+        }
         FakeRequest &request = m_player->request(m_index);
         qint64 wanted = request.contentLength - request.bodyBytesReceived;
         if (m_reply.readBytesPerSecond > 0) {

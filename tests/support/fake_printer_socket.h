@@ -59,10 +59,10 @@ class FakePrinterSocket final : public PrinterSocket
         co_return false;
     }
 
-    QCoro::Task<> close(std::chrono::milliseconds) override
+    QCoro::Task<bool> close(std::chrono::milliseconds) override
     {
         ++m_log->closed;
-        co_return;
+        co_return true;
     }
 
   private:
@@ -86,7 +86,10 @@ class LoopbackPrinterSocket final : public PrinterSocket
     {
         return m_real.flush(limit);
     }
-    QCoro::Task<> close(std::chrono::milliseconds limit) override { return m_real.close(limit); }
+    QCoro::Task<bool> close(std::chrono::milliseconds limit) override
+    {
+        return m_real.close(limit);
+    }
 
   private:
     TcpPrinterSocket m_real;

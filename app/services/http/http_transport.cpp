@@ -113,17 +113,21 @@ class HttpTransport::Engine : public QObject
     void attach(Exchange *exchange) { m_known.insert(exchange); }
     void add(Exchange *exchange);
     void remove(Exchange *exchange);
+    // Makes the coming close of `easy`'s connection a reset.
+    void reset(CURL *easy);
 
   private:
     struct Watch
     {
         QSocketNotifier *read = nullptr;
         QSocketNotifier *write = nullptr;
+        // The transfer the socket is for.
+        CURL *easy = nullptr;
     };
 
     static int onSocket(CURL *easy, curl_socket_t socket, int what, void *engine, void *);
     static int onTimer(CURLM *, long timeoutMs, void *engine);
-    void watch(curl_socket_t socket, int what);
+    void watch(CURL *easy, curl_socket_t socket, int what);
     void setWatch(QSocketNotifier *&notifier, curl_socket_t socket, QSocketNotifier::Type type,
                   bool wanted);
     void act(curl_socket_t socket, int events);
@@ -168,6 +172,10 @@ class HttpTransport::Exchange : public QObject
     void arm(milliseconds limit);
     void onConnected();
     void noteReceived();
+    // Makes the coming close of the connection a reset: closed the usual way, the system would
+    // go on sending the rest of a body to a peer that is not reading it, and the peer would not
+    // hear of the end until it had read all that.
+    void resetConnection();
     void release();
 
     static size_t onRead(char *buffer, size_t size, size_t count, void *exchange);
@@ -258,10 +266,21 @@ void HttpTransport::Engine::remove(Exchange *exchange)
     curl().multiRemoveHandle(m_multi, exchange->easy());
 }
 
-int HttpTransport::Engine::onSocket(CURL *, curl_socket_t socket, int what, void *engine, void *)
+int HttpTransport::Engine::onSocket(CURL *easy, curl_socket_t socket, int what, void *engine,
+                                    void *)
 {
-    static_cast<Engine *>(engine)->watch(socket, what);
+    static_cast<Engine *>(engine)->watch(easy, socket, what);
     return 0;
+}
+
+// libcurl stops watching a socket before it closes it: the sockets watched are open.
+void HttpTransport::Engine::reset(CURL *easy)
+{
+    for (const auto &[socket, watch] : m_sockets) {
+        if (watch.easy != easy) continue;
+        const linger now{1, 0};
+        ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
 }
 
 int HttpTransport::Engine::onTimer(CURLM *, long timeoutMs, void *engine)
@@ -275,7 +294,7 @@ int HttpTransport::Engine::onTimer(CURLM *, long timeoutMs, void *engine)
     return 0;
 }
 
-void HttpTransport::Engine::watch(curl_socket_t socket, int what)
+void HttpTransport::Engine::watch(CURL *easy, curl_socket_t socket, int what)
 {
     if (what == CURL_POLL_REMOVE) {
         const auto found = m_sockets.find(socket);
@@ -291,6 +310,7 @@ void HttpTransport::Engine::watch(curl_socket_t socket, int what)
         return;
     }
     Watch &watch = m_sockets[socket];
+    watch.easy = easy;
     setWatch(watch.read, socket, QSocketNotifier::Read, what & CURL_POLL_IN);
     setWatch(watch.write, socket, QSocketNotifier::Write, what & CURL_POLL_OUT);
 }
@@ -377,6 +397,8 @@ HttpTransport::Exchange::Exchange(Engine &engine, HttpRequest request)
 HttpTransport::Exchange::~Exchange()
 {
     if (m_cancel) m_cancel->unsubscribe(m_cancelId);
+    // Dropped by its caller before its end.
+    if (!m_done) resetConnection();
     release();
 }
 
@@ -678,6 +700,7 @@ void HttpTransport::Exchange::complete(CURLcode code)
 void HttpTransport::Exchange::finish(HttpFailure failure)
 {
     if (m_done) return;
+    if (failure == HttpFailure::cancelled) resetConnection();
     if (m_engine && m_engine->busy()) {
         // libcurl is running one of our callbacks, or another transfer's: the callbacks abort
         // this transfer, and it is taken out once libcurl has returned.
@@ -699,6 +722,11 @@ void HttpTransport::Exchange::finish(HttpFailure failure)
         QMetaObject::invokeMethod(
             this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
     }
+}
+
+void HttpTransport::Exchange::resetConnection()
+{
+    if (m_engine && m_easy) m_engine->reset(m_easy);
 }
 
 void HttpTransport::Exchange::release()

@@ -155,6 +155,16 @@ QCoro::Task<Outcome> perform(HttpTransport &transport, Call call)
     co_return outcomeOf(response, call.fileNames);
 }
 
+// `call` on the transport of a client that may have been dropped while the request was being
+// made: it ends as cancelled then. Held only while the exchange starts, the transport still goes
+// with its client, and the exchange with it.
+QCoro::Task<Outcome> performIfAlive(const std::weak_ptr<HttpTransport> &client, Call call)
+{
+    const std::shared_ptr<HttpTransport> transport = client.lock();
+    if (!transport) throw UploadCancelled();
+    return perform(*transport, std::move(call));
+}
+
 // The player's URL for `path`, built from parts so that no address text can change its meaning.
 QUrl playerUrl(const QString &ip, int port, const QString &path,
                const std::optional<QString> &face = std::nullopt)
@@ -585,10 +595,7 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     call.body = std::move(form->body);
     call.fileNames = std::move(form->fileNames);
 
-    // The client dropped meanwhile: the upload ends as it would have once started.
-    const std::shared_ptr<HttpTransport> held = transport.lock();
-    if (!held) throw UploadCancelled();
-    QCoro::Task<Outcome> sending = perform(*held, std::move(call));
+    QCoro::Task<Outcome> sending = performIfAlive(transport, std::move(call));
     const Outcome outcome = co_await std::move(sending);
     // Cancelled by the caller, or the DeviceApi dropped by its screen: either way nobody waits
     // for a message.

@@ -105,7 +105,8 @@ class DeviceApi
 
   private:
     // When the DeviceApi goes, the requests still running end as cancelled. Shared only so that a
-    // send whose form is being written elsewhere sees whether it went meanwhile.
+    // send whose form is being written elsewhere sees whether it went meanwhile; nothing holds it
+    // past the start of an exchange.
     std::shared_ptr<HttpTransport> m_transport;
     Timeouts m_timeouts;
 };

@@ -20,8 +20,9 @@ QCoro::Task<bool> NetworkPrinter::send(QString host, quint16 port, QByteArray by
     if (!co_await socket->open(decimalIpv4(host).value_or(host), port)) co_return false;
     if (!socket->write(bytes)) co_return false;
     if (!co_await socket->flush(options.flushLimit)) co_return false;
-    co_await socket->close(options.closeLimit);
-    co_return true;
+    // The bytes may all be taken and the connection reset a moment later: only a close without
+    // error says the printer kept them.
+    co_return co_await socket->close(options.closeLimit);
 }
 
 } // namespace vp

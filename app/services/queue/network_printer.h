@@ -23,14 +23,16 @@ class NetworkPrinter
         std::function<std::unique_ptr<PrinterSocket>()> makeSocket;
         // A printer that takes no bytes for this long is not printing.
         std::chrono::milliseconds flushLimit{std::chrono::seconds(10)};
-        // Some printers never close their side; the job is done all the same.
+        // Some printers never close their side: once this has passed with no error, the job is
+        // done all the same.
         std::chrono::milliseconds closeLimit{std::chrono::seconds(2)};
     };
 
     explicit NetworkPrinter(Options options);
 
-    // Connects, writes `bytes` in one write, waits for them to leave and closes; completes with
-    // whether the printer took them. The connection is gone when it completes.
+    // Connects, writes `bytes` in one write, waits for the printer to take them and closes;
+    // completes with true only when it took them all and no error came while closing. The
+    // connection is gone when it completes.
     QCoro::Task<bool> send(QString host, quint16 port, QByteArray bytes) const;
 
   private:
