@@ -202,26 +202,46 @@ void LegalBoardEditorScreen::changed(const std::function<void()> &action)
         page->refresh();
 }
 
-void LegalBoardEditorScreen::save()
+QCoro::Task<> LegalBoardEditorScreen::save()
 {
-    m_board.communeName = m_texts.commune;
-    m_board.subtitle = m_texts.subtitle;
-    m_board.tickerFeedUrl = m_texts.feed;
-    m_board.tickerText = m_texts.tickerText;
-    m_board.weatherCity = m_texts.weatherCity.trimmed();
-    m_board.idleMessage = m_texts.idleMessage.trimmed();
-    const QString feed = m_texts.feed.trimmed();
-    if (m_board.tickerMode == QLatin1String("rss") && !feed.isEmpty() && !hasWebScheme(feed)) {
-        showMessage(QStringLiteral("L'adresse du flux d'actualités doit commencer par https://"));
-        return;
-    }
-    if (m_board.weatherEnabled && m_board.weatherCity.isEmpty()) {
-        showMessage(QStringLiteral("Indiquez la ville pour la météo, ou coupez la météo."));
-        return;
-    }
-    m_dirty = false;
+    // One save at a time: a second press while the board is written does nothing more.
+    if (m_saving) co_return;
+    QPointer<LegalBoardEditorScreen> self(this);
     const QString id = m_initial ? m_initial->id : newUuid();
-    close(m_board.toItem(id, m_services.apiKeys.openWeatherMapApiKey));
+    const QString weatherApiKey = m_services.apiKeys.openWeatherMapApiKey;
+    for (;;) {
+        m_board.communeName = m_texts.commune;
+        m_board.subtitle = m_texts.subtitle;
+        m_board.tickerFeedUrl = m_texts.feed;
+        m_board.tickerText = m_texts.tickerText;
+        m_board.weatherCity = m_texts.weatherCity.trimmed();
+        m_board.idleMessage = m_texts.idleMessage.trimmed();
+        const QString feed = m_texts.feed.trimmed();
+        if (m_board.tickerMode == QLatin1String("rss") && !feed.isEmpty() && !hasWebScheme(feed)) {
+            showMessage(
+                QStringLiteral("L'adresse du flux d'actualités doit commencer par https://"));
+            co_return;
+        }
+        if (m_board.weatherEnabled && m_board.weatherCity.isEmpty()) {
+            showMessage(QStringLiteral("Indiquez la ville pour la météo, ou coupez la météo."));
+            co_return;
+        }
+        m_dirty = false;
+        // A board of thousands of documents takes a while to write: it is written on a worker
+        // thread from a copy, while the window goes on.
+        m_saving = true;
+        QFuture<PlaylistItem> writing = QtConcurrent::run(
+            [board = m_board, id, weatherApiKey] { return board.toItem(id, weatherApiKey); });
+        PlaylistItem item = co_await std::move(writing);
+        if (!self) co_return;
+        m_saving = false;
+        if (!isOpen()) co_return;
+        // A change made meanwhile is saved too: the board is written again with it.
+        if (!m_dirty) {
+            close(std::move(item));
+            co_return;
+        }
+    }
 }
 
 QCoro::Task<> LegalBoardEditorScreen::leave()
