@@ -636,7 +636,7 @@ vp::SavedPlaylist boardProgramme(const vp::LegalBoardConfig &board)
         photo.id = QStringLiteral("photo-%1").arg(i);
         photo.type = vp::PlaylistItemType::image;
         photo.rawType = QStringLiteral("image");
-        photo.path = QStringLiteral("/nowhere/photo-%1.jpg").arg(i);
+        photo.fileName = QStringLiteral("photo-%1.jpg").arg(i);
         programme.items.append(photo);
     }
     programme.items.append(board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
