@@ -8,6 +8,7 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/free_on_worker.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
@@ -35,6 +36,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <memory>
 
 namespace vp {
 
@@ -123,6 +125,12 @@ LegalBoardEditorScreen::~LegalBoardEditorScreen()
 {
     if (ScreenStack *stack = ScreenStack::of(this)) stack->setBackHandler(this, {});
     finish();
+    // A board of thousands of documents takes a while to free: the pages, which share its lists,
+    // go first, and the board and the stored item are freed on a worker thread.
+    delete m_tabs;
+    m_pages.clear();
+    freeOnWorker(std::move(m_board));
+    freeOnWorker(std::move(m_initial));
 }
 
 QCoro::Task<std::optional<PlaylistItem>>
@@ -139,9 +147,12 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         QString title;
         QString refusal;
     };
-    QFuture<Reading> reading =
+    // Handed back shared: a result awaited from a QFuture is a copy, and the item's JSON is as
+    // large as the board.
+    QFuture<std::shared_ptr<Reading>> reading =
         QtConcurrent::run([item = std::move(initial), now = services.clock->now()]() mutable {
-            Reading done;
+            auto read = std::make_shared<Reading>();
+            Reading &done = *read;
             try {
                 done.read = readBoard(item, now);
             } catch (const JsonTypeError &error) {
@@ -152,10 +163,11 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
                 done.refusal = error.message();
             }
             done.item = std::move(item);
-            return done;
+            return read;
         });
     QPointer<QWidget> from(context);
-    Reading board = co_await std::move(reading);
+    const std::shared_ptr<Reading> read = co_await std::move(reading);
+    Reading &board = *read;
     if (!from) co_return std::nullopt;
     ScreenStack *stack = ScreenStack::of(context);
     if (!stack) co_return std::nullopt;
@@ -230,15 +242,17 @@ QCoro::Task<> LegalBoardEditorScreen::save()
         // A board of thousands of documents takes a while to write: it is written on a worker
         // thread from a copy, while the window goes on.
         m_saving = true;
-        QFuture<PlaylistItem> writing = QtConcurrent::run(
-            [board = m_board, id, weatherApiKey] { return board.toItem(id, weatherApiKey); });
-        PlaylistItem item = co_await std::move(writing);
+        QFuture<std::shared_ptr<PlaylistItem>> writing =
+            QtConcurrent::run([board = m_board, id, weatherApiKey] {
+                return std::make_shared<PlaylistItem>(board.toItem(id, weatherApiKey));
+            });
+        const std::shared_ptr<PlaylistItem> item = co_await std::move(writing);
         if (!self) co_return;
         m_saving = false;
         if (!isOpen()) co_return;
         // A change made meanwhile is saved too: the board is written again with it.
         if (!m_dirty) {
-            close(std::move(item));
+            close(std::move(*item));
             co_return;
         }
     }
