@@ -13,35 +13,50 @@
 // the same run: the longest pause, the first frame and the widgets made, and the longest pause
 // of a change of one rubric.
 //
+// Then "Modifier" on a programme holding a board of 5,000 and of 20,000 documents, as the
+// programmes tab does it (the programme read from the store on its worker, its editor pushed):
+// the longest pause, against the same programme with an empty board. "Enregistrer" in the editor
+// of a board of 10,000 documents and of one of 100 rubrics x 1,000 documents: the longest pause,
+// the time until the editor gives the saved item and the peak of memory, against the item
+// written straight from the same board on this thread.
+//
 // Last, the send of a programme holding a board of 10,000 documents to a player (a loopback sink
 // in a thread of its own): the longest pause and the time until the player answered, from the
-// manifest built to the reply, against the same manifest and files posted the plain Qt way
-// (QNetworkAccessManager and QHttpMultiPart) to the same sink in the same run.
+// manifest built to the reply, against the same manifest and files posted the plain Qt way (one
+// multipart body read on a worker thread, posted by a QNetworkAccessManager) to the same sink in
+// the same run.
 //
-//     bench_legal_board [--editor | --send]   (one part alone)
+// Every figure is the worst and the best of its runs: a goal of no pause over 100 ms is judged by
+// the worst.
+//
+//     bench_legal_board [--editor] [--modifier] [--save] [--send]   (those parts alone)
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
 #include "loop_pause.h"
 #include "models/legal/legal_board_config.h"
 #include "offscreen.h"
+#include "process_memory.h"
 #include "services/players/device_api.h"
 #include "services/players/manifest_builder.h"
 #include "services/players/send_manifest.h"
+#include "support/await_task.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
+#include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/legal_board/legal_documents_tab.h"
 #include "ui/legal_board/legal_layout_tab.h"
 #include "ui/sending/programme_send.h"
+#include "ui/shell/dialog_registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QHttpMultiPart>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMainWindow>
@@ -49,6 +64,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -56,6 +72,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,10 +85,13 @@ namespace {
 
 constexpr int kRepeats = 7;
 
-// Best of kRepeats, in milliseconds.
-double bestOf(const std::function<void()> &run)
+using vp::bench::Rounds;
+
+// kRepeats timed runs, in milliseconds.
+Rounds timedRounds(const std::function<void()> &run)
 {
-    return vp::bench::bestOfNs(kRepeats, run) / 1e6;
+    const Rounds ns = vp::bench::timedRoundsNs(kRepeats, run);
+    return {ns.best / 1e6, ns.worst / 1e6};
 }
 
 std::size_t sink = 0;
@@ -91,13 +111,10 @@ double longestPause(const std::function<void()> &action, int settleMs)
     return pause.stop();
 }
 
-// The worst of a few runs of `measure`.
-double worstOf(int runs, const std::function<double()> &measure)
+// A few runs of `measure`: the worst is what a goal is judged by, the best is printed beside it.
+Rounds runsOf(int runs, const std::function<double()> &measure)
 {
-    double worst = 0;
-    for (int i = 0; i < runs; ++i)
-        worst = std::max(worst, measure());
-    return worst;
+    return vp::bench::roundsOf(runs, measure);
 }
 
 // A picture of `width` x `height` pixels in `dir`, as a camera or a scanner would give.
@@ -127,10 +144,10 @@ void forgetPictures()
 // the same for a plain list of `labels` labels.
 struct EditorPauses
 {
-    double opening = 0;
-    double documents = 0;
-    double layout = 0;
-    double reference = 0;
+    Rounds opening;
+    Rounds documents;
+    Rounds layout;
+    Rounds reference;
 };
 
 constexpr int kRuns = 3;
@@ -138,9 +155,9 @@ constexpr int kSettleMs = 1500;
 
 // The reference: a plain list of `labels` labels built at once over `window`, the worst of the
 // runs as for the editor.
-double labelListPause(QMainWindow &window, int labels)
+Rounds labelListPause(QMainWindow &window, int labels)
 {
-    return worstOf(kRuns, [&] { return vp::bench::plainListPause(&window, labels); });
+    return runsOf(kRuns, [&] { return vp::bench::plainListPause(&window, labels); });
 }
 
 EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &item, int labels)
@@ -151,7 +168,7 @@ EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &ite
     window.show();
     QCoreApplication::processEvents();
     vp::LegalBoardEditorScreen *editor = nullptr;
-    pauses.opening = worstOf(kRuns, [&] {
+    pauses.opening = runsOf(kRuns, [&] {
         forgetPictures();
         return longestPause(
             [&] {
@@ -163,7 +180,7 @@ EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &ite
             kSettleMs);
     });
     const auto tabPause = [&](QWidget *tab) {
-        return worstOf(kRuns, [&] {
+        return runsOf(kRuns, [&] {
             forgetPictures();
             editor->tabs()->setCurrentIndex(0);
             QCoreApplication::processEvents();
@@ -202,11 +219,11 @@ vp::LegalBoardConfig rubricBoard(int count, bool looped)
 
 // The longest pause from the opening asked to the refusal shown ("Affichage légal trop grand"),
 // the alert then closed.
-double refusalPause(vp::AppServices &services, const vp::PlaylistItem &item)
+Rounds refusalPause(vp::AppServices &services, const vp::PlaylistItem &item)
 {
     vp::bench::HomeWindow window;
     QWidget *home = window.home;
-    return worstOf(kRuns, [&] {
+    return runsOf(kRuns, [&] {
         std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
         vp::bench::LoopPause pause;
         pause.start();
@@ -226,11 +243,14 @@ double refusalPause(vp::AppServices &services, const vp::PlaylistItem &item)
 
 void printPauses(const char *what, const EditorPauses &p)
 {
-    std::printf("%s: longest pause opening %.1f ms, on \"Documents\" %.1f ms, on \"Mise en page\" "
-                "%.1f ms; reference (plain list of as many labels) %.1f ms; ratios %.2f, %.2f, "
-                "%.2f\n",
-                what, p.opening, p.documents, p.layout, p.reference, p.opening / p.reference,
-                p.documents / p.reference, p.layout / p.reference);
+    std::printf(
+        "%s: longest pause, worst (best) of %d runs: opening %.1f (%.1f) ms, on "
+        "\"Documents\" %.1f (%.1f) ms, on \"Mise en page\" %.1f (%.1f) ms; reference (plain "
+        "list of as many labels) %.1f (%.1f) ms; ratios of the worst %.2f, %.2f, %.2f\n",
+        what, kRuns, p.opening.worst, p.opening.best, p.documents.worst, p.documents.best,
+        p.layout.worst, p.layout.best, p.reference.worst, p.reference.best,
+        p.opening.worst / p.reference.worst, p.documents.worst / p.reference.worst,
+        p.layout.worst / p.reference.worst);
 }
 
 // The editor opened on a board over a window: the longest pause, the first frame drawn and the
@@ -238,10 +258,10 @@ void printPauses(const char *what, const EditorPauses &p)
 // "Rubriques" page shown.
 struct Opening
 {
-    double pause = 0;
-    double firstFrame = 0;
+    Rounds pause;
+    Rounds firstFrame;
     int widgets = 0;
-    double change = 0;
+    Rounds change;
 };
 
 // Notes the time of the first paint of the widget it watches.
@@ -264,7 +284,7 @@ class FirstPaint : public QObject
 
 Opening opening(vp::AppServices &services, const vp::PlaylistItem &item)
 {
-    Opening figures{0, 1e300, 0, 0};
+    Opening figures;
     QMainWindow window;
     window.resize(1280, 720);
     window.show();
@@ -281,21 +301,19 @@ Opening opening(vp::AppServices &services, const vp::PlaylistItem &item)
                 window.setCentralWidget(editor);
             },
             500);
-        figures.pause = std::max(figures.pause, pause);
-        figures.firstFrame = std::min(figures.firstFrame, paint.at);
+        figures.pause.add(pause);
+        figures.firstFrame.add(paint.at);
         figures.widgets = int(editor->findChildren<QWidget *>().size());
         editor->removeEventFilter(&paint);
         int round = 0;
-        figures.change = std::max(figures.change, longestPause(
-                                                      [&] {
-                                                          editor->changed([&] {
-                                                              if (editor->board().rubrics.isEmpty())
-                                                                  return;
-                                                              editor->board().rubrics.first().name =
-                                                                  QString::number(++round);
-                                                          });
-                                                      },
-                                                      200));
+        figures.change.add(longestPause(
+            [&] {
+                editor->changed([&] {
+                    if (editor->board().rubrics.isEmpty()) return;
+                    editor->board().rubrics.first().name = QString::number(++round);
+                });
+            },
+            200));
     }
     return figures;
 }
@@ -306,13 +324,17 @@ void printOpening(const char *what, vp::AppServices &services, const vp::Playlis
 {
     const Opening board = opening(services, item);
     const Opening reference = opening(services, empty);
-    std::printf("%s, opened on \"Rubriques\": longest pause %.1f ms, first frame %.1f ms, %d "
-                "widgets; a change of a rubric: longest pause %.1f ms; reference (empty board) "
-                "%.1f ms, %.1f ms, %d widgets, change %.1f ms; ratios %.2f, %.2f, %.2f\n",
-                what, board.pause, board.firstFrame, board.widgets, board.change, reference.pause,
-                reference.firstFrame, reference.widgets, reference.change,
-                board.pause / reference.pause, board.firstFrame / reference.firstFrame,
-                board.change / reference.change);
+    std::printf("%s, opened on \"Rubriques\", worst (best) of %d runs: longest pause %.1f (%.1f) "
+                "ms, first frame %.1f (%.1f) ms, %d widgets; a change of a rubric: longest pause "
+                "%.1f (%.1f) ms; reference (empty board) %.1f (%.1f) ms, %.1f (%.1f) ms, %d "
+                "widgets, change %.1f (%.1f) ms; ratios of the worst %.2f, %.2f, %.2f\n",
+                what, kRuns, board.pause.worst, board.pause.best, board.firstFrame.worst,
+                board.firstFrame.best, board.widgets, board.change.worst, board.change.best,
+                reference.pause.worst, reference.pause.best, reference.firstFrame.worst,
+                reference.firstFrame.best, reference.widgets, reference.change.worst,
+                reference.change.best, board.pause.worst / reference.pause.worst,
+                board.firstFrame.worst / reference.firstFrame.worst,
+                board.change.worst / reference.change.worst);
 }
 
 void editorBenchmarks(vp::AppServices &services)
@@ -363,11 +385,13 @@ void editorBenchmarks(vp::AppServices &services)
             QMainWindow window;
             window.resize(1280, 720);
             window.show();
-            const double reference = labelListPause(window, 2 * refused);
-            const double pause = refusalPause(services, itemOf(rubricBoard(refused, looped)));
-            std::printf("%d rubrics%s, one document each, refused: longest pause %.1f ms; "
-                        "reference (plain list of as many labels) %.1f ms; ratio %.3f\n",
-                        refused, how, pause, reference, pause / reference);
+            const Rounds reference = labelListPause(window, 2 * refused);
+            const Rounds pause = refusalPause(services, itemOf(rubricBoard(refused, looped)));
+            std::printf("%d rubrics%s, one document each, refused: longest pause, worst (best) "
+                        "%.1f (%.1f) ms; reference (plain list of as many labels) %.1f (%.1f) ms; "
+                        "ratio of the worst %.3f\n",
+                        refused, how, pause.worst, pause.best, reference.worst, reference.best,
+                        pause.worst / reference.worst);
         }
     }
 }
@@ -512,41 +536,49 @@ SendFigures oursSend(vp::AppServices &services, const vp::SavedPlaylist &program
     return sendFigures([&] { running.emplace(send()); }, [&] { return ended; });
 }
 
-// The reference: the same manifest and files posted the plain Qt way.
+// The reference: the same manifest and files posted the plain Qt way to the same player, as one
+// multipart body read from the files on a worker thread (so that the window goes on meanwhile)
+// and posted by a QNetworkAccessManager. A QHttpMultiPart of as many QFiles would be no
+// reference: Qt reads it part by part, and takes tens of seconds over 10,000 of them.
 SendFigures plainSend(const vp::SendManifest &built, quint16 port)
 {
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkReply *reply = nullptr;
+    const QByteArray boundary = "plainReferenceBoundary0123456789";
     const auto start = [&] {
-        auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        QHttpPart manifest;
-        manifest.setHeader(
-            QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"manifest\"; filename=\"manifest.json\""));
-        manifest.setHeader(QNetworkRequest::ContentTypeHeader,
-                           QStringLiteral("application/json; charset=utf-8"));
-        manifest.setBody(QByteArray::fromStdString(built.manifest.dump()));
-        form->append(manifest);
-        for (const vp::PlaylistUploadFile &upload : built.uploads) {
-            auto *file = new QFile(upload.localPath, form);
-            if (!file->open(QIODevice::ReadOnly)) std::exit(1);
-            QHttpPart part;
-            part.setHeader(
-                QNetworkRequest::ContentDispositionHeader,
-                QStringLiteral("form-data; name=\"%1\"; filename=\"%1\"").arg(upload.remoteName));
-            part.setHeader(QNetworkRequest::ContentTypeHeader,
-                           vp::DeviceApi::guessContentType(upload.remoteName));
-            part.setBodyDevice(file);
-            form->append(part);
-        }
-        QUrl url;
-        url.setScheme(QStringLiteral("http"));
-        url.setHost(QStringLiteral("127.0.0.1"));
-        url.setPort(port);
-        url.setPath(QStringLiteral("/playlist"));
-        reply = manager.post(QNetworkRequest(url), form);
-        form->setParent(reply);
+        auto *watcher = new QFutureWatcher<QByteArray>(&manager);
+        QObject::connect(watcher, &QFutureWatcher<QByteArray>::finished, &manager, [&, watcher] {
+            QUrl url;
+            url.setScheme(QStringLiteral("http"));
+            url.setHost(QStringLiteral("127.0.0.1"));
+            url.setPort(port);
+            url.setPath(QStringLiteral("/playlist"));
+            QNetworkRequest request(url);
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArray("multipart/form-data; boundary=") + boundary);
+            reply = manager.post(request, watcher->result());
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run([&built, boundary] {
+            QByteArray body;
+            const auto part = [&](const QString &name, const QByteArray &type,
+                                  const QByteArray &content) {
+                body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" +
+                        name.toUtf8() + "\"; filename=\"" + name.toUtf8() +
+                        "\"\r\nContent-Type: " + type + "\r\n\r\n" + content + "\r\n";
+            };
+            part(QStringLiteral("manifest.json"), "application/json; charset=utf-8",
+                 QByteArray::fromStdString(built.manifest.dump()));
+            for (const vp::PlaylistUploadFile &upload : built.uploads) {
+                QFile file(upload.localPath);
+                if (!file.open(QIODevice::ReadOnly)) std::exit(1);
+                part(upload.remoteName, vp::DeviceApi::guessContentType(upload.remoteName).toUtf8(),
+                     file.readAll());
+            }
+            body += "--" + boundary + "--\r\n";
+            return body;
+        }));
     };
     const SendFigures figures =
         sendFigures(start, [&] { return reply != nullptr && reply->isFinished(); });
@@ -571,19 +603,208 @@ void sendBenchmarks()
         vp::ManifestBuilder::build(programme, *services.clock), services.apiKeys);
     SinkThread sink;
     const quint16 port = sink.listen();
-    SendFigures ours{0, 1e300}, plain{0, 1e300};
-    // Alternated, each side's worst pause and best time.
+    Rounds oursPause, oursTotal, plainPause, plainTotal;
+    // Alternated.
     for (int run = 0; run < kRuns; ++run) {
         const SendFigures o = oursSend(services, programme, port);
         const SendFigures p = plainSend(built, port);
-        ours = {std::max(ours.pause, o.pause), std::min(ours.total, o.total)};
-        plain = {std::max(plain.pause, p.pause), std::min(plain.total, p.total)};
+        oursPause.add(o.pause);
+        oursTotal.add(o.total);
+        plainPause.add(p.pause);
+        plainTotal.add(p.total);
     }
-    std::printf("send of a board of %d documents (%d files): longest pause %.1f ms, answered "
-                "after %.1f ms; reference (QNetworkAccessManager, QHttpMultiPart) %.1f ms, "
-                "answered after %.1f ms; ratios %.2f, %.2f\n",
-                kSentDocuments, int(built.uploads.size()), ours.pause, ours.total, plain.pause,
-                plain.total, ours.pause / plain.pause, ours.total / plain.total);
+    std::printf(
+        "send of a board of %d documents (%d files), worst (best) of %d runs: longest pause "
+        "%.1f (%.1f) ms, answered after %.1f (%.1f) ms; reference (one multipart body read "
+        "on a worker, posted by QNetworkAccessManager) %.1f (%.1f) ms, answered after "
+        "%.1f (%.1f) ms; ratios of the worst %.2f, %.2f\n",
+        kSentDocuments, int(built.uploads.size()), kRuns, oursPause.worst, oursPause.best,
+        oursTotal.worst, oursTotal.best, plainPause.worst, plainPause.best, plainTotal.worst,
+        plainTotal.best, oursPause.worst / plainPause.worst, oursTotal.worst / plainTotal.worst);
+}
+
+// ---- "Modifier" on a programme holding a large board, and "Enregistrer" in its editor.
+
+// A programme of a board and two photos, as the store keeps it.
+vp::SavedPlaylist boardProgramme(const vp::LegalBoardConfig &board)
+{
+    vp::SavedPlaylist programme;
+    programme.localId = QStringLiteral("programme-board");
+    programme.name = QStringLiteral("Mairie");
+    for (int i = 0; i < 2; ++i) {
+        vp::PlaylistItem photo;
+        photo.id = QStringLiteral("photo-%1").arg(i);
+        photo.type = vp::PlaylistItemType::image;
+        photo.rawType = QStringLiteral("image");
+        photo.fileName = QStringLiteral("photo-%1.jpg").arg(i);
+        programme.items.append(photo);
+    }
+    programme.items.append(board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
+    return programme;
+}
+
+// "Modifier" as the programmes tab does it: the programme read whole from the store on its
+// worker, then its editor pushed over the window's screen. The longest pause of the event loop
+// from the click until 100 ms after the editor is on screen.
+Rounds modifierPauses(vp::AppServices &services, const vp::SavedPlaylist &programme)
+{
+    vp::test::awaitTask(services.store.upsertPlaylist(programme));
+    vp::DialogRegistry dialogs;
+    vp::PlaylistEditorScreen::serve(dialogs, services);
+    return runsOf(kRuns, [&] {
+        vp::bench::HomeWindow window;
+        QWidget *home = window.home;
+        std::optional<QCoro::Task<>> opening;
+        // Named tasks: GCC 12 destroys a temporary awaiter of a co_await twice.
+        const auto open = [&]() -> QCoro::Task<> {
+            QCoro::Task<std::optional<vp::SavedPlaylist>> reading =
+                services.store.loadPlaylistInBackground(programme.localId);
+            std::optional<vp::SavedPlaylist> whole = co_await std::move(reading);
+            QCoro::Task<bool> shown =
+                dialogs.programmeEditor(home, &dialogs, std::move(whole), std::nullopt);
+            co_await std::move(shown);
+        };
+        vp::bench::LoopPause pause;
+        pause.start();
+        QTimer::singleShot(0, home, [&] { opening.emplace(open()); });
+        vp::PlaylistEditorScreen *editor = nullptr;
+        if (!vp::bench::turnUntil(
+                [&] { return (editor = window.stack->findChild<vp::PlaylistEditorScreen *>()); },
+                600000)) {
+            std::fprintf(stderr, "the programme editor did not open\n");
+            std::exit(1);
+        }
+        const double longest = pause.stop();
+        window.stack->pop(editor);
+        vp::bench::turnUntil([&] { return opening->isReady(); }, 10000, 0);
+        return longest;
+    });
+}
+
+void modifierBenchmarks(const QTemporaryDir &dir)
+{
+    const std::unique_ptr<vp::AppServices> held = vp::test::fakeServices(
+        {.preferencesFile = dir.filePath(QStringLiteral("modifier.sqlite"))});
+    vp::AppServices &services = *held;
+    const Rounds reference =
+        modifierPauses(services, boardProgramme(vp::LegalBoardConfig::withDefaults()));
+    for (const int documents : {5'000, 20'000}) {
+        const Rounds pause =
+            modifierPauses(services, boardProgramme(vp::bench::largeLegalBoard(documents)));
+        std::printf("\"Modifier\" on a programme holding a board of %d documents: longest pause, "
+                    "worst (best) of %d runs, %.1f (%.1f) ms; reference (the same programme, its "
+                    "board empty) %.1f (%.1f) ms; ratio of the worst %.2f\n",
+                    documents, kRuns, pause.worst, pause.best, reference.worst, reference.best,
+                    pause.worst / reference.worst);
+    }
+}
+
+// A board of `rubrics` rubrics of `perRubric` documents each.
+vp::LegalBoardConfig wideBoard(int rubrics, int perRubric)
+{
+    vp::LegalBoardConfig board = vp::bench::largeLegalBoard(0);
+    board.rubrics.clear();
+    for (int r = 0; r < rubrics; ++r) {
+        vp::LegalRubric rubric;
+        rubric.id = QStringLiteral("rubric-%1").arg(r);
+        rubric.name = QStringLiteral("Rubrique %1").arg(r);
+        rubric.picto = QStringLiteral("maison");
+        board.rubrics.append(rubric);
+    }
+    vp::bench::addLegalDocuments(board, rubrics * perRubric);
+    return board;
+}
+
+// "Enregistrer" in the editor of `board`, opened as the program opens it: the longest pause of
+// the event loop and the time from the click until the editor gave the saved item, and the peak
+// of the process's memory over what it held before the click.
+struct SaveFigures
+{
+    Rounds pause;
+    Rounds time;
+    Rounds peakMiB;
+};
+
+SaveFigures saveFigures(vp::AppServices &services, const vp::LegalBoardConfig &board)
+{
+    SaveFigures figures;
+    const vp::PlaylistItem item = board.toItem(QStringLiteral("board"), QStringLiteral("KEY"));
+    for (int run = 0; run < kRuns; ++run) {
+        vp::bench::HomeWindow window;
+        QWidget *home = window.home;
+        std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
+        QTimer::singleShot(0, home, [&] {
+            opening.emplace(vp::LegalBoardEditorScreen::open(home, services, item));
+        });
+        vp::LegalBoardEditorScreen *editor = nullptr;
+        if (!vp::bench::turnUntil(
+                [&] { return (editor = window.stack->findChild<vp::LegalBoardEditorScreen *>()); },
+                600000, 300)) {
+            std::fprintf(stderr, "the editor did not open\n");
+            std::exit(1);
+        }
+        const qint64 before = vp::bench::procStatusKiB("VmRSS:");
+        vp::bench::resetPeakRss();
+        vp::bench::LoopPause pause;
+        QElapsedTimer timer;
+        pause.start();
+        timer.start();
+        QTimer::singleShot(0, editor, [editor] {
+            editor->findChild<QPushButton *>(QStringLiteral("legalSave"))->click();
+        });
+        double ms = 0;
+        if (!vp::bench::turnUntil(
+                [&] {
+                    const bool ready = opening->isReady();
+                    if (ready && ms == 0) ms = double(timer.nsecsElapsed()) / 1e6;
+                    return ready;
+                },
+                600000, 100)) {
+            std::fprintf(stderr, "the board was not saved\n");
+            std::exit(1);
+        }
+        figures.pause.add(pause.stop());
+        figures.time.add(ms);
+        figures.peakMiB.add(double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0);
+        vp::bench::turnUntil([] { return false; }, 0, 50);
+    }
+    return figures;
+}
+
+void saveBenchmarks(vp::AppServices &services)
+{
+    struct Case
+    {
+        const char *what;
+        vp::LegalBoardConfig board;
+    };
+    const Case cases[] = {
+        {"10,000 documents in 60 rubrics", vp::bench::largeLegalBoard(10'000)},
+        {"100 rubrics x 1,000 documents", wideBoard(100, 1'000)},
+    };
+    for (const Case &c : cases) {
+        const SaveFigures ours = saveFigures(services, c.board);
+        // The reference: the item written from the same board straight, in the same run.
+        Rounds time, peak;
+        for (int run = 0; run < kRuns; ++run) {
+            const qint64 before = vp::bench::procStatusKiB("VmRSS:");
+            vp::bench::resetPeakRss();
+            QElapsedTimer timer;
+            timer.start();
+            sink += c.board.toItem(QStringLiteral("board"), QStringLiteral("KEY")).extra.size();
+            time.add(double(timer.nsecsElapsed()) / 1e6);
+            peak.add(double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0);
+        }
+        std::printf("\"Enregistrer\" on a board of %s, worst (best) of %d runs: longest pause "
+                    "%.1f (%.1f) ms, item given after %.1f (%.1f) ms, peak %.0f (%.0f) MiB over "
+                    "what the editor held; reference (the item written straight from the board, "
+                    "on this thread) %.1f (%.1f) ms, peak %.0f (%.0f) MiB; ratios of the worst: "
+                    "pause to written %.2f, time %.2f, peak %.2f\n",
+                    c.what, kRuns, ours.pause.worst, ours.pause.best, ours.time.worst,
+                    ours.time.best, ours.peakMiB.worst, ours.peakMiB.best, time.worst, time.best,
+                    peak.worst, peak.best, ours.pause.worst / time.worst,
+                    ours.time.worst / time.worst, ours.peakMiB.worst / peak.worst);
+    }
 }
 
 } // namespace
@@ -595,34 +816,47 @@ int main(int argc, char **argv)
     const std::string text = item.extra.dump();
     const QDateTime now(QDate(2026, 4, 1), QTime(12, 0));
 
-    const double fromItem =
-        bestOf([&] { sink += vp::LegalBoardConfig::fromItem(item, now).documents.size(); });
-    const double toWire =
-        bestOf([&] { sink += board.toWire(QStringLiteral("KEY")).dump().size(); });
-    const double toItem = bestOf(
+    const Rounds fromItem =
+        timedRounds([&] { sink += vp::LegalBoardConfig::fromItem(item, now).documents.size(); });
+    const Rounds toWire =
+        timedRounds([&] { sink += board.toWire(QStringLiteral("KEY")).dump().size(); });
+    const Rounds toItem = timedRounds(
         [&] { sink += board.toItem(QStringLiteral("board"), QStringLiteral("KEY")).extra.size(); });
-    const double ordered = bestOf([&] { sink += board.ordered().size(); });
-    const double expired = bestOf([&] { sink += board.expiredDocuments(now).size(); });
-    const double reference =
-        bestOf([&] { sink += nlohmann::ordered_json::parse(text).dump().size(); });
+    const Rounds ordered = timedRounds([&] { sink += board.ordered().size(); });
+    const Rounds expired = timedRounds([&] { sink += board.expiredDocuments(now).size(); });
+    const Rounds reference =
+        timedRounds([&] { sink += nlohmann::ordered_json::parse(text).dump().size(); });
 
-    std::printf("legal board of %d documents in %d rubrics, %zu bytes of JSON\n",
-                vp::bench::kLegalDocuments, int(board.rubrics.size()), text.size());
-    std::printf("fromItem %.2f ms, toWire and dump %.2f ms, toItem %.2f ms, ordered %.3f ms, "
-                "expiredDocuments %.3f ms (%d expired)\n",
-                fromItem, toWire, toItem, ordered, expired,
+    std::printf("legal board of %d documents in %d rubrics, %zu bytes of JSON; best (worst) of %d "
+                "rounds\n",
+                vp::bench::kLegalDocuments, int(board.rubrics.size()), text.size(), kRepeats);
+    std::printf("fromItem %.2f (%.2f) ms, toWire and dump %.2f (%.2f) ms, toItem %.2f (%.2f) ms, "
+                "ordered %.3f (%.3f) ms, expiredDocuments %.3f (%.3f) ms (%d expired)\n",
+                fromItem.best, fromItem.worst, toWire.best, toWire.worst, toItem.best, toItem.worst,
+                ordered.best, ordered.worst, expired.best, expired.worst,
                 int(board.expiredDocuments(now).size()));
-    std::printf("reference (nlohmann::ordered_json parse and dump of the item's JSON) %.2f ms; "
-                "ratio (fromItem + toWire and dump) / reference %.2f\n",
-                reference, (fromItem + toWire) / reference);
+    std::printf("reference (nlohmann::ordered_json parse and dump of the item's JSON) %.2f (%.2f) "
+                "ms; ratio of the best (fromItem + toWire and dump) / reference %.2f\n",
+                reference.best, reference.worst, (fromItem.best + toWire.best) / reference.best);
     if (sink == 0) return 1;
 
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
-    // "--editor" or "--send" runs that part alone.
+    // "--editor", "--modifier", "--save" or "--send" runs that part alone.
     const QStringList parts = app.arguments().mid(1);
-    if (!parts.contains(QStringLiteral("--send"))) editorBenchmarks(*services);
-    if (!parts.contains(QStringLiteral("--editor"))) sendBenchmarks();
+    const bool alone =
+        parts.contains(QStringLiteral("--editor")) || parts.contains(QStringLiteral("--send")) ||
+        parts.contains(QStringLiteral("--modifier")) || parts.contains(QStringLiteral("--save"));
+    const auto runs = [&](const char *part) {
+        return !alone || parts.contains(QString::fromLatin1(part));
+    };
+    if (runs("--editor")) editorBenchmarks(*services);
+    if (runs("--modifier")) {
+        QTemporaryDir dir;
+        modifierBenchmarks(dir);
+    }
+    if (runs("--save")) saveBenchmarks(*services);
+    if (runs("--send")) sendBenchmarks();
     return 0;
 }

@@ -1,17 +1,19 @@
 // The documents page of the legal board editor on large boards (1,000 and 20,000 documents in 60
-// rubrics, every folder open), in a 1280 x 720 window: the editor opened as the program opens it
-// and turned to this page (the longest pause of the event loop, against an empty board), the
-// redraw after a change of the board, and each keystroke of a search typed letter by letter, each
-// drawn to the screen. The reference, in
-// the same run, measured the same way and alternated with the page step by step, does the work a
-// keystroke cannot avoid: every title searched (each folded once, as a page may keep them), and as
-// many plain labels as the page has rows made, laid out in a scroll area and drawn. The longest
-// keystroke should stay under 100 ms.
+// rubrics), in a 1280 x 720 window: the editor opened as the program opens it and turned to this
+// page (the longest pause of the event loop, against an empty board); then, on an editor opened
+// afresh each round as the user meets it, "Tout ouvrir" on closed folders, each keystroke of a
+// search typed letter by letter, each drawn to the screen, the search emptied again (the longest
+// pause of the event loop from the click until the page is still), and the redraw after a change
+// of the board. The reference, in the same run, alternated with the page round by round and driven
+// the same way, is Qt's own view of the same work: a QListView over a QSortFilterProxyModel of the
+// same titles, filtered by a QLineEdit typed by the same driver, its whole list shown for "Tout
+// ouvrir" and its filter emptied. The goal is no pause over 100 ms: each figure is printed as the
+// best and the worst of the rounds, the worst being what the goal is judged by.
 #include "app_services.h"
+#include "best_of.h"
 #include "large_legal_board.h"
 #include "loop_pause.h"
 #include "models/legal/legal_board_config.h"
-#include "models/legal/legal_picto.h"
 #include "offscreen.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
@@ -20,25 +22,31 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
-#include <QScrollArea>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <vector>
 
 namespace {
 
+using vp::bench::Rounds;
+
 constexpr int kRepeats = 3;
+// After a click, the loop is watched this long for the work it left to later turns.
+constexpr int kAfterMs = 400;
 
 // The rows of the page that exist as widgets: folder headers and documents.
 int rowsMade(const QWidget *page)
@@ -61,31 +69,31 @@ double msOf(const std::function<void()> &run)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The best of each keystroke over the rounds, and of the redraws.
-struct Figures
+// The longest pause of the event loop from `action`, run at the next turn, until `afterMs` later.
+double pauseOf(const std::function<void()> &action, int afterMs = kAfterMs)
 {
-    std::vector<double> keys;
-    double redraw = 1e300;
-
-    double longest() const { return *std::max_element(keys.begin(), keys.end()); }
-    double perKey() const
-    {
-        return std::accumulate(keys.begin(), keys.end(), 0.0) / double(keys.size());
-    }
-};
+    vp::bench::LoopPause pause;
+    pause.start();
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        action();
+        done = true;
+    });
+    vp::bench::turnUntil([&] { return done; }, 600000, afterMs);
+    return pause.stop();
+}
 
 struct Opened
 {
-    double opening = 0;
-    double documentsPage = 0;
+    Rounds opening;
+    Rounds documentsPage;
 };
 
 // The editor opened as the program opens it, from a screen of the window's stack, up to its first
-// frame, then turned to its documents page: the longest pause of the event loop in each, the worst
-// of a few runs.
+// frame, then turned to its documents page: the longest pause of the event loop in each.
 Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem &item)
 {
-    Opened worst;
+    Opened opened;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         vp::bench::HomeWindow window;
         QWidget *home = window.home;
@@ -103,116 +111,187 @@ Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem 
             std::fprintf(stderr, "the editor did not open\n");
             std::exit(1);
         }
-        worst.opening = std::max(worst.opening, pause.stop());
+        opened.opening.add(pause.stop());
         pause.start();
         editor->tabs()->setCurrentWidget(editor->findChild<vp::LegalDocumentsTab *>());
         vp::bench::turnUntil([] { return false; }, 0, 100);
-        worst.documentsPage = std::max(worst.documentsPage, pause.stop());
+        opened.documentsPage.add(pause.stop());
         editor->leave();
         vp::bench::turnUntil([&] { return opening->isReady(); }, 10000, 0);
     }
-    return worst;
+    return opened;
+}
+
+// One side's figures over the rounds: each key, "Tout ouvrir", the search emptied, a redraw.
+struct Figures
+{
+    std::vector<Rounds> keys;
+    Rounds openAll;
+    Rounds emptied;
+    Rounds redraw;
+
+    // The best and the worst over the keys of the rounds' per-key averages and longest keys.
+    Rounds perKey;
+    Rounds longestKey;
+};
+
+// The driver's side of one round: "Tout ouvrir", the keys, the search emptied, the redraw.
+struct Round
+{
+    std::function<void()> openAll;
+    std::function<void(const QString &)> key;
+    std::function<void()> empty;
+    std::function<void()> change;
+    QWidget *window = nullptr;
+};
+
+void runRound(const Round &round, const QString &query, Figures &figures)
+{
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        round.window->repaint();
+    };
+    figures.openAll.add(pauseOf(round.openAll));
+    double sum = 0;
+    double longest = 0;
+    for (int i = 1; i <= query.size(); ++i) {
+        const double ms = msOf([&] {
+            round.key(query.left(i));
+            settle();
+        });
+        figures.keys[i - 1].add(ms);
+        sum += ms;
+        longest = std::max(longest, ms);
+    }
+    figures.perKey.add(sum / double(query.size()));
+    figures.longestKey.add(longest);
+    figures.emptied.add(pauseOf(round.empty));
+    figures.redraw.add(msOf([&] {
+        round.change();
+        settle();
+    }));
+}
+
+void printRounds(const char *what, const Rounds &ours, const Rounds &reference)
+{
+    std::printf("  %-26s best %7.1f ms, worst %7.1f ms; reference best %6.1f ms, worst %6.1f ms; "
+                "ratio of the worst %.2f\n",
+                what, ours.best, ours.worst, reference.best, reference.worst,
+                ours.worst / reference.worst);
 }
 
 void run(vp::AppServices &services, int documents)
 {
     const vp::LegalBoardConfig board = vp::bench::largeLegalBoard(documents);
-    const Opened opened = openedAsTheProgramDoes(
-        services, board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
+    const vp::PlaylistItem item = board.toItem(QStringLiteral("board"), QStringLiteral("KEY"));
+    const Opened opened = openedAsTheProgramDoes(services, item);
     const Opened openedEmpty =
         openedAsTheProgramDoes(services, vp::LegalBoardConfig::withDefaults().toItem(
                                              QStringLiteral("board"), QStringLiteral("KEY")));
 
-    QMainWindow window;
-    window.resize(1280, 720);
-    auto *editor = new vp::LegalBoardEditorScreen(
-        services, board.toItem(QStringLiteral("board"), QStringLiteral("KEY")));
-    window.setCentralWidget(editor);
-    window.show();
-    auto *page = editor->findChild<vp::LegalDocumentsTab *>();
-    editor->tabs()->setCurrentWidget(page);
-    for (const vp::LegalRubric &rubric : board.rubrics)
-        editor->viewState().expandedRubrics.insert(rubric.id);
-    const auto settle = [](QWidget &shown) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shown.repaint();
-    };
-
-    int round = 0;
-    const auto change = [&] {
-        editor->changed(
-            [&] { editor->board().documents.first().title = QString::number(++round); });
-        settle(window);
-    };
-    change();
-    const int made = rowsMade(page);
-
-    // Each keystroke redraws the page; the loop is busy for as long as it takes.
-    auto *field = page->findChild<QLineEdit *>(QStringLiteral("legalDocumentSearch"));
     const QString query = QStringLiteral("voirie 12");
-    const auto pageKey = [&](const QString &text) {
-        field->setText(text);
-        emit field->textEdited(text);
-        settle(window);
-    };
-
-    QMainWindow reference;
-    reference.resize(1280, 720);
-    reference.show();
-    QStringList folds;
+    QStringList titles;
     for (const vp::LegalDocument &document : board.documents)
-        folds << vp::LegalPicto::plain(document.title);
-    int sink = 0;
-    const auto referenceKey = [&](const QString &text) {
-        const QString folded = vp::LegalPicto::plain(text.trimmed());
-        QStringList found;
-        for (qsizetype d = 0; d < board.documents.size(); ++d) {
-            if (folds.at(d).contains(folded)) found << board.documents.at(d).title;
-        }
-        sink += int(found.size());
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        for (int row = 0; row < made; ++row)
-            column->addWidget(new QLabel(found.value(row, QStringLiteral("Document")), content));
-        scroll->setWidget(content);
-        reference.setCentralWidget(scroll);
-        settle(reference);
-    };
+        titles << document.title;
 
-    Figures tab, labels;
-    tab.keys.assign(query.size(), 1e300);
-    labels.keys.assign(query.size(), 1e300);
-    // Warm: each side once before the rounds.
-    referenceKey(QString());
+    Figures page, reference;
+    page.keys.assign(query.size(), Rounds());
+    reference.keys.assign(query.size(), Rounds());
+    int made = 0;
+    int changes = 0;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        tab.redraw = std::min(tab.redraw, msOf(change));
-        labels.redraw = std::min(labels.redraw, msOf([&] { referenceKey(QString()); }));
-        for (int i = 1; i <= query.size(); ++i) {
-            tab.keys[i - 1] = std::min(tab.keys[i - 1], msOf([&] { pageKey(query.left(i)); }));
-            labels.keys[i - 1] =
-                std::min(labels.keys[i - 1], msOf([&] { referenceKey(query.left(i)); }));
+        // The page, on an editor opened afresh: nothing measured or folded yet.
+        {
+            QMainWindow window;
+            window.resize(1280, 720);
+            auto *editor = new vp::LegalBoardEditorScreen(services, item);
+            window.setCentralWidget(editor);
+            window.show();
+            auto *tab = editor->findChild<vp::LegalDocumentsTab *>();
+            editor->tabs()->setCurrentWidget(tab);
+            vp::bench::turnUntil([] { return false; }, 0, 100);
+            auto *field = tab->findChild<QLineEdit *>(QStringLiteral("legalDocumentSearch"));
+            Round round;
+            round.window = &window;
+            round.openAll = [&] {
+                tab->findChild<QPushButton *>(QStringLiteral("legalOpenAll"))->click();
+            };
+            round.key = [&](const QString &text) {
+                field->setText(text);
+                emit field->textEdited(text);
+            };
+            round.empty = [&] {
+                tab->findChild<QToolButton *>(QStringLiteral("legalSearchClear"))->click();
+            };
+            round.change = [&] {
+                editor->changed(
+                    [&] { editor->board().documents.first().title = QString::number(++changes); });
+            };
+            runRound(round, query, page);
+            made = std::max(made, rowsMade(tab));
         }
-        pageKey(QString());
+        vp::bench::turnUntil([] { return false; }, 0, 50);
+        // Qt's own view of the same titles, made afresh the same way.
+        {
+            QMainWindow window;
+            window.resize(1280, 720);
+            auto *content = new QWidget;
+            auto *column = new QVBoxLayout(content);
+            auto *field = new QLineEdit(content);
+            column->addWidget(field);
+            auto *view = new QListView(content);
+            column->addWidget(view);
+            window.setCentralWidget(content);
+            window.show();
+            vp::bench::turnUntil([] { return false; }, 0, 100);
+            auto *model = new QStringListModel(view);
+            auto *proxy = new QSortFilterProxyModel(view);
+            proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+            proxy->setSourceModel(model);
+            QObject::connect(field, &QLineEdit::textEdited, proxy,
+                             &QSortFilterProxyModel::setFilterFixedString);
+            view->setModel(proxy);
+            Round round;
+            round.window = &window;
+            round.openAll = [&] { model->setStringList(titles); };
+            round.key = [&](const QString &text) {
+                field->setText(text);
+                emit field->textEdited(text);
+            };
+            round.empty = [&] {
+                field->clear();
+                emit field->textEdited(QString());
+            };
+            round.change = [&] { model->setData(model->index(0), QString::number(++changes)); };
+            runRound(round, query, reference);
+        }
+        vp::bench::turnUntil([] { return false; }, 0, 50);
     }
 
-    std::printf("documents page, %d documents in %d rubrics, every folder open, %d rows made, "
-                "best of %d alternated\n",
+    std::printf("documents page, %d documents in %d rubrics, up to %d rows made; best and worst "
+                "of %d rounds, alternated with the reference\n",
                 documents, int(board.rubrics.size()), made, kRepeats);
-    std::printf("  opened as the program does: longest pause %.1f ms, turned to this page %.1f "
-                "ms; an empty board %.1f ms, %.1f ms\n",
-                opened.opening, opened.documentsPage, openedEmpty.opening,
-                openedEmpty.documentsPage);
-    std::printf("  redraw after a change %.1f ms; search typed (%d keys) %.1f ms per key, longest "
-                "%.1f ms\n",
-                tab.redraw, int(query.size()), tab.perKey(), tab.longest());
-    std::printf("  reference (titles searched, %d plain labels laid out and drawn): redraw %.1f "
-                "ms, %.1f ms per key, longest %.1f ms; ratio redraw %.2f, longest key %.2f\n",
-                made, labels.redraw, labels.perKey(), labels.longest(), tab.redraw / labels.redraw,
-                tab.longest() / labels.longest());
-    if (sink < 0) std::printf("%d\n", sink);
+    std::printf("  opened as the program does: longest pause best %.1f ms, worst %.1f ms; turned "
+                "to this page best %.1f ms, worst %.1f ms; an empty board: worst %.1f ms, %.1f "
+                "ms\n",
+                opened.opening.best, opened.opening.worst, opened.documentsPage.best,
+                opened.documentsPage.worst, openedEmpty.opening.worst,
+                openedEmpty.documentsPage.worst);
+    std::printf("  reference: a QListView over a QSortFilterProxyModel of the same titles, driven "
+                "the same way\n");
+    printRounds("\"Tout ouvrir\" (pause)", page.openAll, reference.openAll);
+    printRounds("search, per key", page.perKey, reference.perKey);
+    printRounds("search, longest key", page.longestKey, reference.longestKey);
+    printRounds("search emptied (pause)", page.emptied, reference.emptied);
+    printRounds("redraw after a change", page.redraw, reference.redraw);
+    std::printf("  keys, worst of the rounds:");
+    for (std::size_t i = 0; i < page.keys.size(); ++i)
+        std::printf(" %.1f", page.keys[i].worst);
+    std::printf(" ms; reference:");
+    for (std::size_t i = 0; i < reference.keys.size(); ++i)
+        std::printf(" %.1f", reference.keys[i].worst);
+    std::printf(" ms\n");
 }
 
 } // namespace

@@ -10,6 +10,26 @@ inline constexpr int kLegalTopRubrics = 12;
 inline constexpr int kLegalChildrenPerTop = 4;
 inline constexpr int kLegalDocuments = 5'000;
 
+// Appends `documents` documents spread over the board's rubrics in turn, two in three with a last
+// day, every file listed.
+inline void addLegalDocuments(LegalBoardConfig &board, int documents)
+{
+    const QDateTime start(QDate(2026, 1, 5), QTime(9, 30));
+    for (int d = 0; d < documents; ++d) {
+        LegalDocument document;
+        document.id = QStringLiteral("document-%1").arg(d);
+        document.rubricId = board.rubrics[d % board.rubrics.size()].id;
+        document.title = QStringLiteral("Arrêté municipal n° %1 relatif à la voirie").arg(d);
+        document.publishedAt = start.addSecs(qint64(d) * 3600);
+        if (d % 3 != 0) document.lastDay = document.publishedAt.date().addDays(d % 90);
+        document.fileName = QStringLiteral("document-%1.pdf").arg(d);
+        document.kind = QStringLiteral("pdf");
+        document.sizeBytes = 100'000 + d;
+        board.documents.append(document);
+        board.files.append({document.fileName, QStringLiteral("/docs/") + document.fileName});
+    }
+}
+
 inline LegalBoardConfig largeLegalBoard(int documents = kLegalDocuments)
 {
     LegalBoardConfig board = LegalBoardConfig::withDefaults();
@@ -29,20 +49,7 @@ inline LegalBoardConfig largeLegalBoard(int documents = kLegalDocuments)
             board.rubrics.append(child);
         }
     }
-    const QDateTime start(QDate(2026, 1, 5), QTime(9, 30));
-    for (int d = 0; d < documents; ++d) {
-        LegalDocument document;
-        document.id = QStringLiteral("document-%1").arg(d);
-        document.rubricId = board.rubrics[d % board.rubrics.size()].id;
-        document.title = QStringLiteral("Arrêté municipal n° %1 relatif à la voirie").arg(d);
-        document.publishedAt = start.addSecs(qint64(d) * 3600);
-        if (d % 3 != 0) document.lastDay = document.publishedAt.date().addDays(d % 90);
-        document.fileName = QStringLiteral("document-%1.pdf").arg(d);
-        document.kind = QStringLiteral("pdf");
-        document.sizeBytes = 100'000 + d;
-        board.documents.append(document);
-        board.files.append({document.fileName, QStringLiteral("/docs/") + document.fileName});
-    }
+    addLegalDocuments(board, documents);
     return board;
 }
 

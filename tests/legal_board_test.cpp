@@ -11,6 +11,8 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -345,6 +347,51 @@ TEST(LegalBoardRead, MistypedValuesAreAnErrorAndNeverReadAsDefaults)
         EXPECT_THROW(LegalBoardConfig::fromItem(moduleWith("legal_board", "legal", legal), kNow),
                      JsonTypeError)
             << legal;
+    }
+}
+
+// The tile's summary reads no document, yet tells what the whole read gives, or fails on the same
+// key.
+TEST(LegalBoardRead, TheSummaryAgreesWithTheWholeRead)
+{
+    const std::string longName(1200, 'x');
+    const std::string cases[] = {
+        R"({"legal": {"communeName": " Valbrune ", "rubrics": [{"id": "r"}, {"name": "A"}, 4],
+            "documents": [{"fileName": "a.pdf"}, {"rubricId": "r"}, [], null,
+                          {"fileName": "A.PDF", "rubricId": "r", "lastDay": "hier"},
+                          {"fileName": "p.JPG", "rubricId": "r", "title": null}]}})",
+        R"({"legal": {"communeName": ")" + longName + R"("}})",
+        R"({"legal": {"rubrics": {}, "documents": "x"}})",
+        R"({"_legalFiles": {"a.pdf": "/d/a.pdf"}})",
+        R"({"legal": {"communeName": 3}})",
+        R"({"legal": {"rubrics": [{"name": 1}]}})",
+        R"({"legal": {"documents": [{"fileName": 1, "rubricId": "r", "title": 2}]}})",
+        R"({"legal": {"documents": [{"fileName": "a", "rubricId": "r", "title": 2,
+            "publishedAt": 5}]}})",
+        R"({"legal": {"documents": [{"fileName": "a", "rubricId": "r", "kind": true}]}})",
+        R"({"legal": {"documents": [{"fileName": "a", "rubricId": "r", "sizeBytes": "12"}]}})",
+    };
+    for (const std::string &extra : cases) {
+        SCOPED_TRACE(extra);
+        PlaylistItem item = moduleWith("legal_board");
+        item.extra = Json::parse(extra);
+        std::optional<std::string> readFailure, summaryFailure;
+        LegalBoardConfig board;
+        LegalBoardConfig::Summary summary;
+        try {
+            board = LegalBoardConfig::fromItem(item, kNow);
+        } catch (const JsonTypeError &error) {
+            readFailure = error.key();
+        }
+        try {
+            summary = LegalBoardConfig::summaryOf(item);
+        } catch (const JsonTypeError &error) {
+            summaryFailure = error.key();
+        }
+        EXPECT_EQ(summaryFailure, readFailure);
+        EXPECT_EQ(summary.communeName, board.communeName);
+        EXPECT_EQ(summary.rubricCount, board.rubrics.size());
+        EXPECT_EQ(summary.documentCount, board.documents.size());
     }
 }
 

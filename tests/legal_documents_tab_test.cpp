@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -312,6 +314,37 @@ TEST_F(LegalDocumentsTabTest, ARowFollowsItsTitleWhenItWrapsAndWhenItNoLongerDoe
     EXPECT_GT(lineHeight(), oneLine);
     retitle(u"Arrêté du maire"_s);
     EXPECT_EQ(lineHeight(), oneLine);
+}
+
+// A long list is drawn before its lines out of view are measured: they are given the height of a
+// one-line document until they are, and must take their own height then, wherever the view is.
+TEST_F(LegalDocumentsTabTest, ALineOutOfViewTakesItsOwnHeightOnceMeasured)
+{
+    LegalBoardConfig board = smallBoard();
+    const QDateTime published(QDate(2025, 3, 1), QTime(8, 0));
+    for (int i = 0; i < 1500; ++i)
+        board.documents.append(
+            document(u"n%1"_s.arg(i), u"c"_s, u"Avis n° %1"_s.arg(i), published, std::nullopt));
+    board.documents.append(document(u"long"_s, u"c"_s,
+                                    u"Arrêté municipal portant réglementation "_s.repeated(8),
+                                    published, std::nullopt));
+    openBoard(board);
+    openAll()->click();
+    const auto lineHeight = [&](const QString &id) {
+        for (QWidget *row : page->findChildren<QWidget *>(u"legalDocument_"_s + id)) {
+            if (!row->parentWidget()->isHidden()) return row->parentWidget()->height();
+        }
+        return -1;
+    };
+    const int oneLine = lineHeight(u"n0"_s);
+    ASSERT_GT(oneLine, 0);
+    auto *bar = find<QScrollArea>(u"legalDocumentsScroll"_s)->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            bar->setValue(bar->maximum());
+            return lineHeight(u"long"_s) > oneLine;
+        },
+        10000));
 }
 
 TEST_F(LegalDocumentsTabTest, StatesAroundMidnightWithAndWithoutKeepingExpiredDocuments)

@@ -115,12 +115,12 @@ KindId infoBase(const PlaylistItem &item)
     return kind ? kind->id : KindId::finance;
 }
 
-// A board that cannot be read is still named as a board, with nothing in it. Titles never read
-// a document's publication time, so none is given for the documents stored without one.
-LegalBoardConfig readableBoard(const PlaylistItem &item)
+// A board that cannot be read is still named as a board, with nothing in it. Only its summary is
+// read: a tile of a board of thousands of documents is drawn with the programme.
+LegalBoardConfig::Summary readableBoard(const PlaylistItem &item)
 {
     try {
-        return LegalBoardConfig::fromItem(item, QDateTime{});
+        return LegalBoardConfig::summaryOf(item);
     } catch (const JsonTypeError &) {
         return {};
     }
@@ -134,10 +134,9 @@ QString legalBoardTitle(const PlaylistItem &item, const QString &name)
 
 QString legalBoardSubtitle(const PlaylistItem &item)
 {
-    const LegalBoardConfig board = readableBoard(item);
-    return counted(static_cast<int>(board.rubrics.size()), QStringLiteral("rubrique")) +
-           QStringLiteral(" · ") +
-           counted(static_cast<int>(board.documents.size()), QStringLiteral("document"));
+    const LegalBoardConfig::Summary board = readableBoard(item);
+    return counted(board.rubricCount, QStringLiteral("rubrique")) + QStringLiteral(" · ") +
+           counted(board.documentCount, QStringLiteral("document"));
 }
 
 // The first non-blank text among the round settings' keys that name a round module of `kind`.

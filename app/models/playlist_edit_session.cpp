@@ -41,7 +41,7 @@ PlaylistEditSession::PlaylistEditSession(const ApiKeys &keys, std::optional<Save
         }
     }
     m_round = (stored && stored->roundScreen) || (m_target && m_target->screenType == kRoundWire);
-    m_storedContent = contentOf(toSaved({}));
+    markStored(toSaved({}));
 }
 
 bool PlaylistEditSession::setTransition(int index, const QString &transition)
@@ -177,7 +177,7 @@ SavedPlaylist PlaylistEditSession::toSaved(const QDateTime &now) const
 
 void PlaylistEditSession::markStored(const SavedPlaylist &saved)
 {
-    m_storedContent = contentOf(saved);
+    m_stored = saved;
 }
 
 QByteArray PlaylistEditSession::contentOf(const SavedPlaylist &saved) const
@@ -189,7 +189,15 @@ QByteArray PlaylistEditSession::contentOf(const SavedPlaylist &saved) const
 
 bool PlaylistEditSession::hasUnsavedChanges() const
 {
-    return contentOf(toSaved({})) != m_storedContent;
+    SavedPlaylist current = toSaved({});
+    if (current.items.constData() != m_stored.items.constData() ||
+        current.items.size() != m_stored.items.size())
+        return contentOf(current) != contentOf(m_stored);
+    // The same items, not written out: the rest of the programme decides.
+    SavedPlaylist stored = m_stored;
+    current.items.clear();
+    stored.items.clear();
+    return contentOf(current) != contentOf(stored);
 }
 
 } // namespace vp

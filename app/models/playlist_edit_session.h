@@ -107,8 +107,9 @@ class PlaylistEditSession
     QString m_theme;
     bool m_round = false;
     QHash<QString, bool> m_trimmedVideos;
-    // contentOf() the programme the store has.
-    QByteArray m_storedContent;
+    // The programme the store has. Its items share their list with the working copy's until one
+    // changes: a programme of large items is written out for comparison only once it differs.
+    SavedPlaylist m_stored;
 };
 
 } // namespace vp

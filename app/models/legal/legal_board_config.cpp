@@ -100,12 +100,16 @@ LegalBoardConfig LegalBoardConfig::withDefaults()
     return board;
 }
 
-LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDateTime &now,
-                                            int *cutTexts)
+namespace {
+
+// The board stored in `item`, as fromItem reads it; with `documentCount`, its documents are
+// counted there rather than read, and its files are not read.
+LegalBoardConfig readBoard(const PlaylistItem &item, const QDateTime &now, int *cutTexts,
+                           int *documentCount)
 {
     LegalBoardConfig board;
     if (!item.extra.is_object()) return board;
-    board.files = filesOf(item.extra);
+    if (!documentCount) board.files = filesOf(item.extra);
 
     const auto found = item.extra.find("legal");
     if (found == item.extra.end() || !found->is_object()) return board;
@@ -117,9 +121,17 @@ LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDat
     board.rubrics = listAt<LegalRubric>(legal, "rubrics", [](const Json &entry) {
         return entry.is_object() ? std::optional(LegalRubric::fromJson(entry)) : std::nullopt;
     });
-    board.documents = listAt<LegalDocument>(legal, "documents", [&now](const Json &entry) {
-        return LegalDocument::fromJson(entry, now);
-    });
+    if (documentCount) {
+        const Json *list = json::find(legal, "documents");
+        *documentCount =
+            list && list->is_array()
+                ? int(std::count_if(list->begin(), list->end(), &LegalDocument::isReadable))
+                : 0;
+    } else {
+        board.documents = listAt<LegalDocument>(legal, "documents", [&now](const Json &entry) {
+            return LegalDocument::fromJson(entry, now);
+        });
+    }
 
     board.communeName = json::string(legal, "communeName");
     board.subtitle = json::string(legal, "subtitle", board.subtitle);
@@ -156,6 +168,22 @@ LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDat
         bound(document.title, cuts);
     if (cutTexts) *cutTexts = cuts;
     return board;
+}
+
+} // namespace
+
+LegalBoardConfig LegalBoardConfig::fromItem(const PlaylistItem &item, const QDateTime &now,
+                                            int *cutTexts)
+{
+    return readBoard(item, now, cutTexts, nullptr);
+}
+
+LegalBoardConfig::Summary LegalBoardConfig::summaryOf(const PlaylistItem &item)
+{
+    // Titles never read a document's publication time: none is given.
+    int documents = 0;
+    const LegalBoardConfig board = readBoard(item, QDateTime{}, nullptr, &documents);
+    return {board.communeName, int(board.rubrics.size()), documents};
 }
 
 int LegalBoardConfig::boundDocumentTitles(PlaylistItem &item)

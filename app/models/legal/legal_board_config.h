@@ -71,6 +71,16 @@ struct LegalBoardConfig
     // with "…", and counted in `cutTexts` when given.
     static LegalBoardConfig fromItem(const PlaylistItem &item, const QDateTime &now,
                                      int *cutTexts = nullptr);
+    // What a programme's list tells of a board: its commune as fromItem reads it, and how many
+    // rubrics and documents fromItem gives. Throws where fromItem throws, but reads no document:
+    // a tile of a board of thousands of them is drawn in a walk over their keys.
+    struct Summary
+    {
+        QString communeName;
+        int rubricCount = 0;
+        int documentCount = 0;
+    };
+    static Summary summaryOf(const PlaylistItem &item);
     // Cuts in place, as fromItem reads them, the document titles of the board that `item`
     // carries, so that a board from elsewhere is not kept with titles of megabytes. Leaves
     // anything else as it is; gives the number of titles cut.

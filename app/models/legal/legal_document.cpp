@@ -18,13 +18,27 @@ std::optional<QDateTime> optDateTime(const Json &object, std::string_view key)
 
 } // namespace
 
-std::optional<LegalDocument> LegalDocument::fromJson(const Json &value, const QDateTime &now)
+bool LegalDocument::isReadable(const Json &value)
 {
-    if (!value.is_object()) return std::nullopt;
+    if (!value.is_object()) return false;
     const Json *fileName = json::find(value, "fileName");
     const Json *rubricId = json::find(value, "rubricId");
-    if (!fileName || !fileName->is_string() || !rubricId || !rubricId->is_string())
-        return std::nullopt;
+    if (!fileName || !fileName->is_string() || !rubricId || !rubricId->is_string()) return false;
+    // The other keys in the order fromJson reads them, so that the same key is named.
+    for (const std::string_view key : {"id", "publishedAt", "lastDay", "title", "kind"}) {
+        if (const Json *text = json::find(value, key); text && !text->is_string())
+            (void)json::stringValue(*text, key);
+    }
+    if (const Json *size = json::find(value, "sizeBytes"); size && !size->is_number())
+        (void)json::intValue<qint64>(*size, "sizeBytes");
+    return true;
+}
+
+std::optional<LegalDocument> LegalDocument::fromJson(const Json &value, const QDateTime &now)
+{
+    if (!isReadable(value)) return std::nullopt;
+    const Json *fileName = json::find(value, "fileName");
+    const Json *rubricId = json::find(value, "rubricId");
 
     const QString name = json::toQString(fileName->get<std::string>());
     const std::optional<QString> id = json::optString(value, "id");

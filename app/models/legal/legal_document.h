@@ -37,6 +37,9 @@ struct LegalDocument
     // zone; a text that is no such date counts as missing. Any other key holding another JSON type
     // throws JsonTypeError.
     static std::optional<LegalDocument> fromJson(const Json &value, const QDateTime &now);
+    // Whether fromJson gives a document for `value`, throwing where it throws, without reading
+    // the document: counting a board's documents costs a walk over their keys.
+    static bool isReadable(const Json &value);
     Json toJson() const;
 
     // The whole last day is a display day: the document goes at the first instant of the day

@@ -118,6 +118,17 @@ void LazyColumn::setKeyedRows(QStringList keys, Heights heights, Make make, Upda
     fill();
 }
 
+void LazyColumn::heightsChanged()
+{
+    if (!m_heightsFor) return;
+    QList<int> heights = m_heightsFor(rowWidth());
+    if (heights.size() != m_heights.size()) return;
+    m_heightsWidth = isVisible() ? rowWidth() : -1;
+    m_heights = std::move(heights);
+    placeRows();
+    fill();
+}
+
 int LazyColumn::rowWidth() const
 {
     return width() - m_margins.left() - m_margins.right();

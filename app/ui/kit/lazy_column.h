@@ -48,6 +48,9 @@ class LazyColumn : public QWidget
     // made again, so that a row moved or changed keeps its state and focus. Only the rows made
     // are touched: a change costs the same whatever the length of the list.
     void setKeyedRows(QStringList keys, Heights heights, Make make, Update update);
+    // The heights of the same rows changed (a list that first gave estimates for rows out of view
+    // now knows them): they are asked again and the rows placed again, none made anew.
+    void heightsChanged();
     int rowCount() const { return int(m_heights.size()); }
     // The row's widget, or nullptr while it is out of the band.
     QWidget *rowWidget(int index) const;

@@ -34,7 +34,8 @@ template <typename T> class ScreenOutcome
 
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> handle) noexcept { state->waiter = handle; }
-        std::optional<T> await_resume() const { return state->result; }
+        // Handed over, not copied: a result may carry thousands of records.
+        std::optional<T> await_resume() const { return std::move(state->result); }
     };
 
     void setResult(std::optional<T> result) { m_state->result = std::move(result); }

@@ -8,6 +8,7 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/free_on_worker.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
@@ -35,6 +36,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <memory>
 
 namespace vp {
 
@@ -123,6 +125,12 @@ LegalBoardEditorScreen::~LegalBoardEditorScreen()
 {
     if (ScreenStack *stack = ScreenStack::of(this)) stack->setBackHandler(this, {});
     finish();
+    // A board of thousands of documents takes a while to free: the pages, which share its lists,
+    // go first, and the board and the stored item are freed on a worker thread.
+    delete m_tabs;
+    m_pages.clear();
+    freeOnWorker(std::move(m_board));
+    freeOnWorker(std::move(m_initial));
 }
 
 QCoro::Task<std::optional<PlaylistItem>>
@@ -139,9 +147,12 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         QString title;
         QString refusal;
     };
-    QFuture<Reading> reading =
+    // Handed back shared: a result awaited from a QFuture is a copy, and the item's JSON is as
+    // large as the board.
+    QFuture<std::shared_ptr<Reading>> reading =
         QtConcurrent::run([item = std::move(initial), now = services.clock->now()]() mutable {
-            Reading done;
+            auto read = std::make_shared<Reading>();
+            Reading &done = *read;
             try {
                 done.read = readBoard(item, now);
             } catch (const JsonTypeError &error) {
@@ -152,10 +163,11 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
                 done.refusal = error.message();
             }
             done.item = std::move(item);
-            return done;
+            return read;
         });
     QPointer<QWidget> from(context);
-    Reading board = co_await std::move(reading);
+    const std::shared_ptr<Reading> read = co_await std::move(reading);
+    Reading &board = *read;
     if (!from) co_return std::nullopt;
     ScreenStack *stack = ScreenStack::of(context);
     if (!stack) co_return std::nullopt;
@@ -202,26 +214,48 @@ void LegalBoardEditorScreen::changed(const std::function<void()> &action)
         page->refresh();
 }
 
-void LegalBoardEditorScreen::save()
+QCoro::Task<> LegalBoardEditorScreen::save()
 {
-    m_board.communeName = m_texts.commune;
-    m_board.subtitle = m_texts.subtitle;
-    m_board.tickerFeedUrl = m_texts.feed;
-    m_board.tickerText = m_texts.tickerText;
-    m_board.weatherCity = m_texts.weatherCity.trimmed();
-    m_board.idleMessage = m_texts.idleMessage.trimmed();
-    const QString feed = m_texts.feed.trimmed();
-    if (m_board.tickerMode == QLatin1String("rss") && !feed.isEmpty() && !hasWebScheme(feed)) {
-        showMessage(QStringLiteral("L'adresse du flux d'actualités doit commencer par https://"));
-        return;
-    }
-    if (m_board.weatherEnabled && m_board.weatherCity.isEmpty()) {
-        showMessage(QStringLiteral("Indiquez la ville pour la météo, ou coupez la météo."));
-        return;
-    }
-    m_dirty = false;
+    // One save at a time: a second press while the board is written does nothing more.
+    if (m_saving) co_return;
+    QPointer<LegalBoardEditorScreen> self(this);
     const QString id = m_initial ? m_initial->id : newUuid();
-    close(m_board.toItem(id, m_services.apiKeys.openWeatherMapApiKey));
+    const QString weatherApiKey = m_services.apiKeys.openWeatherMapApiKey;
+    for (;;) {
+        m_board.communeName = m_texts.commune;
+        m_board.subtitle = m_texts.subtitle;
+        m_board.tickerFeedUrl = m_texts.feed;
+        m_board.tickerText = m_texts.tickerText;
+        m_board.weatherCity = m_texts.weatherCity.trimmed();
+        m_board.idleMessage = m_texts.idleMessage.trimmed();
+        const QString feed = m_texts.feed.trimmed();
+        if (m_board.tickerMode == QLatin1String("rss") && !feed.isEmpty() && !hasWebScheme(feed)) {
+            showMessage(
+                QStringLiteral("L'adresse du flux d'actualités doit commencer par https://"));
+            co_return;
+        }
+        if (m_board.weatherEnabled && m_board.weatherCity.isEmpty()) {
+            showMessage(QStringLiteral("Indiquez la ville pour la météo, ou coupez la météo."));
+            co_return;
+        }
+        m_dirty = false;
+        // A board of thousands of documents takes a while to write: it is written on a worker
+        // thread from a copy, while the window goes on.
+        m_saving = true;
+        QFuture<std::shared_ptr<PlaylistItem>> writing =
+            QtConcurrent::run([board = m_board, id, weatherApiKey] {
+                return std::make_shared<PlaylistItem>(board.toItem(id, weatherApiKey));
+            });
+        const std::shared_ptr<PlaylistItem> item = co_await std::move(writing);
+        if (!self) co_return;
+        m_saving = false;
+        if (!isOpen()) co_return;
+        // A change made meanwhile is saved too: the board is written again with it.
+        if (!m_dirty) {
+            close(std::move(*item));
+            co_return;
+        }
+    }
 }
 
 QCoro::Task<> LegalBoardEditorScreen::leave()

@@ -42,8 +42,8 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     // Makes `dialogs` open the editor for the legal board's kind.
     static void serve(DialogRegistry &dialogs, AppServices &services);
     // "Enregistrer": refuses, with a message, an RSS ticker whose address has no web scheme and
-    // weather without a city; else closes the editor with the item.
-    void save();
+    // weather without a city; else closes the editor with the item, written on a worker thread.
+    QCoro::Task<> save();
     // The back arrow and keys: leaves at once when nothing is unsaved, else asks.
     QCoro::Task<> leave();
 
@@ -94,6 +94,8 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     std::function<QString()> m_newId;
     ScreenOutcome<PlaylistItem> m_outcome;
     bool m_asking = false;
+    // The board is being written for "Enregistrer".
+    bool m_saving = false;
 
     QTabWidget *m_tabs = nullptr;
     QList<LegalBoardPage *> m_pages;

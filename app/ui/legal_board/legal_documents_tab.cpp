@@ -21,6 +21,7 @@
 #include "utils/file_labels.h"
 #include "utils/french_spaces.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -277,15 +279,14 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     m_headLayout->setContentsMargins(0, 0, 0, 0);
     m_headLayout->setSpacing(kCardGap);
     column->addWidget(m_head);
-    auto *scroll =
-        setUpVerticalScroll(new QScrollArea(this), QStringLiteral("legalDocumentsScroll"));
-    scroll->setWidget(content);
+    m_scroll = setUpVerticalScroll(new QScrollArea(this), QStringLiteral("legalDocumentsScroll"));
+    m_scroll->setWidget(content);
     // A board may hold thousands of documents: only the lines in view and a screenful around
     // them exist.
-    m_rows = new LazyColumn(scroll, content, 0);
+    m_rows = new LazyColumn(m_scroll, content, 0);
     column->addWidget(m_rows);
     column->addStretch(1);
-    layout->addWidget(scroll);
+    layout->addWidget(m_scroll);
 }
 
 void LegalDocumentsTab::showEvent(QShowEvent *event)
@@ -551,6 +552,22 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
         }
         return *found;
     };
+    // The lines from a screenful above the view to two below it are measured, as are others
+    // while the time allowed lasts; the rest are given the likely height of a document's line
+    // and measured at the next turns of the event loop. Opening every folder of a board of
+    // thousands of documents, or searching in it, then waits for no line out of view.
+    // At least this many are measured each time, however long the walk takes, so that the
+    // measuring ends.
+    constexpr qint64 kMeasuringNs = 20'000'000;
+    constexpr int kLeastMeasured = 100;
+    int measured = 0;
+    QElapsedTimer measuring;
+    measuring.start();
+    const QWidget *viewport = m_scroll->viewport();
+    const int shownTop = -m_rows->mapTo(viewport, QPoint()).y();
+    const int page = std::max(viewport->height(), 800);
+    bool guessed = false;
+    int top = 0;
     QList<int> heights;
     heights.reserve(listing.lines.size());
     for (qsizetype i = 0; i < listing.lines.size(); ++i) {
@@ -586,12 +603,20 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
             // widths a page takes, with and without its scroll bar, are kept: a search that
             // shortens the list enough takes the bar away.
             const QDate published = document.publishedAt.date();
-            MeasuredDocument &measured = m_documentHeights[{room, document.id}];
-            if (measured.height > 0 && measured.sizeBytes == document.sizeBytes &&
-                measured.published == published && measured.lastDay == document.lastDay &&
-                measured.title == document.title) {
-                known = measured.height;
-                height += measured.height;
+            const auto kept = m_documentHeights.constFind({room, document.id});
+            if (kept != m_documentHeights.cend() && kept->sizeBytes == document.sizeBytes &&
+                kept->published == published && kept->lastDay == document.lastDay &&
+                kept->title == document.title) {
+                known = kept->height;
+                height += kept->height;
+                break;
+            }
+            const auto likely = m_likelyHeights.constFind(room);
+            if (likely != m_likelyHeights.cend() && measured >= kLeastMeasured &&
+                measuring.nsecsElapsed() > kMeasuringNs &&
+                (top + *likely <= shownTop - page || top >= shownTop + 2 * page)) {
+                guessed = true;
+                height += *likely;
                 break;
             }
             const std::pair texts(
@@ -608,14 +633,35 @@ QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
                 subtitle->setFixedHeight(texts.second);
                 found = rowHeightsByTexts.emplace(texts, row->sizeHint().height()).first;
             }
-            measured = {document.title, published, document.lastDay, document.sizeBytes,
-                        dividerHeight + kLineGap + found->second};
-            known = measured.height;
-            height += measured.height;
+            ++measured;
+            known = dividerHeight + kLineGap + found->second;
+            m_documentHeights.insert(
+                {room, document.id},
+                {document.title, published, document.lastDay, document.sizeBytes, known});
+            if (likely == m_likelyHeights.cend()) {
+                const int oneLine = titleMetrics->lineSpacing();
+                const bool oneLineEach = texts.first <= oneLine + 1 &&
+                                         texts.second <= subtitleMetrics->lineSpacing() + 1;
+                if (oneLineEach) m_likelyHeights.insert(room, known);
+            }
+            height += known;
             break;
         }
         }
         heights.append(height);
+        top += height;
+    }
+    if (guessed && !m_measuring) {
+        m_measuring = true;
+        QTimer::singleShot(0, this, [this] {
+            m_measuring = false;
+            // Hidden, the page is drawn again, and measured on, when it shows.
+            if (!isVisible()) {
+                m_stale = true;
+                return;
+            }
+            m_rows->heightsChanged();
+        });
     }
     return heights;
 }

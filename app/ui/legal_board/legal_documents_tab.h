@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -66,7 +67,14 @@ class LegalDocumentsTab : public LegalBoardPage
     QWidget *m_head = nullptr;
     QVBoxLayout *m_headLayout = nullptr;
     // The folders, drawn in rows of which only those in view exist.
+    QScrollArea *m_scroll = nullptr;
     LazyColumn *m_rows = nullptr;
+    // Lines out of view were given a likely height rather than measured: they are measured a
+    // little at each turn of the event loop, the first already queued.
+    bool m_measuring = false;
+    // The height of a document's line whose texts fit on one line each, by the width they wrap
+    // in: what a line not measured yet is given.
+    QHash<int, int> m_likelyHeights;
     // A change made while another page was shown: the list is drawn when this page shows again.
     bool m_stale = false;
     // The heights of the titles and of the date lines already measured, by the width they wrap
