@@ -14,6 +14,7 @@
 #include "loop_pause.h"
 #include "offscreen.h"
 #include "player_thread.h"
+#include "process_memory.h"
 #include "support/await_task.h"
 #include "support/fake_services.h"
 #include "support/sent_manifests.h"
@@ -37,8 +38,6 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -47,13 +46,6 @@ namespace {
 
 constexpr int kItems = 12;
 constexpr int kPhotos = 12;
-
-// Bytes the allocator has handed out and not had back.
-qint64 inUseBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-}
 
 // What the last step left for later (objects deleted a turn later, thumbnails, work on the shared
 // pool) is done before the next is measured.
@@ -156,7 +148,8 @@ int run(int count)
     const auto scheduleOf = [&](int programmeCount) {
         vp::DeviceSchedule schedule{.deviceId = device.id, .updatedAt = vp::PreciseDateTime(now)};
         for (int p = 0; p < programmeCount; ++p)
-            schedule.programIds.append(programmes.at(p * (count / programmeCount)).localId);
+            schedule.programIds.append(
+                QStringLiteral("programme-%1").arg(p * (count / programmeCount)));
         schedule.defaultProgramId = schedule.programIds.first();
         return schedule;
     };
@@ -191,7 +184,7 @@ int run(int count)
     const auto openScreen = [&](ScreenFigures &figures, const std::function<QWidget *()> &make,
                                 const std::function<bool(QWidget *)> &loaded) {
         settle();
-        const qint64 before = inUseBytes();
+        const qint64 before = vp::bench::inUseBytes();
         QWidget *screen = nullptr;
         figures.opening.add(pauseOf(
             [&] {
@@ -200,7 +193,7 @@ int run(int count)
             },
             [&] { return loaded(screen); }));
         settle();
-        figures.held = std::max(figures.held, inUseBytes() - before);
+        figures.held = std::max(figures.held, vp::bench::inUseBytes() - before);
         figures.closing.add(close(screen));
     };
     ScreenFigures schedule, zones;
@@ -221,6 +214,7 @@ int run(int count)
         stack->push(detail);
         settle();
         auto *button = detail->findChild<QPushButton *>(QStringLiteral("detailResend"));
+        vp::bench::turnUntil([&] { return button->isEnabled(); }, 60000, 0);
         const qsizetype before = uploadsTo(player);
         resend.add(pauseOf([&] { button->click(); },
                            [&] { return uploadsTo(player) > before && !sending(detail); }));
