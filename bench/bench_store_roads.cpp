@@ -213,46 +213,46 @@ int run(int count)
         auto *detail = new vp::DeviceDetailScreen(*services, dialogs, device);
         stack->push(detail);
         settle();
-        auto *button = detail->findChild<QPushButton *>(QStringLiteral("detailResend"));
-        vp::bench::turnUntil([&] { return button->isEnabled(); }, 60000, 0);
+        // The screen's buttons are made again as it refreshes: each is looked up when used.
+        const auto button = [detail] {
+            return detail->findChild<QPushButton *>(QStringLiteral("detailResend"));
+        };
+        vp::bench::turnUntil([&] { return button() && button()->isEnabled(); }, 60000, 0);
         const qsizetype before = uploadsTo(player);
-        resend.add(pauseOf([&] { button->click(); },
+        resend.add(pauseOf([&] { button()->click(); },
                            [&] { return uploadsTo(player) > before && !sending(detail); }));
         close(detail);
     };
     const auto pickRoom = [&] {
-        std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> dialog;
-        dialog.emplace(vp::AvailabilityDialog::show(shown.home,
-                                                    vp::ItemDialogContext::from(*services),
-                                                    std::nullopt, QStringLiteral("meeting")));
+        // Done once the dialog is closed below.
+        QCoro::Task<std::optional<vp::PlaylistItem>> dialog =
+            vp::AvailabilityDialog::show(shown.home, vp::ItemDialogContext::from(*services),
+                                         std::nullopt, QStringLiteral("meeting"));
         settle();
-        QPushButton *add = nullptr;
-        for (auto *button :
-             shown.window.findChildren<QPushButton *>(QStringLiteral("addRoomButton")))
-            add = button;
-        rooms.add(pauseOf([&] { add->click(); },
-                          [] {
-                              vp::OverlayDialog *top = vp::OverlayDialog::topmost();
-                              return top && top->objectName() == QLatin1String("roomSheet");
-                          }));
+        rooms.add(pauseOf(
+            [&] {
+                shown.window.findChild<QPushButton *>(QStringLiteral("addRoomButton"))->click();
+            },
+            [] {
+                vp::OverlayDialog *top = vp::OverlayDialog::topmost();
+                return top && top->objectName() == QLatin1String("roomSheet");
+            }));
         while (vp::OverlayDialog *top = vp::OverlayDialog::topmost()) {
             top->reject();
             settle();
         }
-        dialog.reset();
     };
     const auto sendSchedule = [&](int programmeCount) {
         vp::test::awaitTask(services->store.upsertSchedule(scheduleOf(programmeCount)));
         auto *screen = new vp::ScheduleScreen(*services, device);
         stack->push(screen);
         vp::bench::turnUntil([&] { return !screen->isLoading(); }, 600000, 0);
-        auto *button = screen->findChild<QPushButton *>(QStringLiteral("scheduleSend"));
         const qsizetype before = uploadsTo(player);
         QElapsedTimer timer;
         const double pause = pauseOf(
             [&] {
                 timer.start();
-                button->click();
+                screen->findChild<QPushButton *>(QStringLiteral("scheduleSend"))->click();
             },
             [&] { return uploadsTo(player) > before && !sending(screen); });
         const double ms = double(timer.nsecsElapsed()) / 1e6;
