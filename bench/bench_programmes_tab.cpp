@@ -44,8 +44,6 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -74,13 +72,6 @@ QStringList writePhotos(const QString &folder)
         paths << path;
     }
     return paths;
-}
-
-// Bytes the allocator has handed out and not had back.
-qint64 inUseBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
 }
 
 double msSince(const QElapsedTimer &timer)
@@ -171,12 +162,12 @@ int run(int count)
     // before (memory given back stays with the process and would hide the next peaks), and what
     // the tab holds once settled, in bytes allocated (its thumbnails included).
     const qint64 residentBefore = vp::bench::procStatusKiB("VmRSS:");
-    const qint64 inUseBefore = inUseBytes();
+    const qint64 inUseBefore = vp::bench::inUseBytes();
     vp::bench::resetPeakRss();
     openTab();
     settle();
     const qint64 peakOpening = vp::bench::procStatusKiB("VmHWM:") - residentBefore;
-    const qint64 held = (inUseBytes() - inUseBefore) / 1024;
+    const qint64 held = (vp::bench::inUseBytes() - inUseBefore) / 1024;
     // Both warm before either is timed.
     readStore();
     openTab();

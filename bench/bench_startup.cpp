@@ -80,7 +80,7 @@ int fillStore(int count)
         programmes.append(programme);
     }
     vp::test::awaitTask(store.savePlaylists(programmes));
-    return vp::test::awaitTask(store.loadPlaylists()).size() == count ? 0 : 1;
+    return vp::test::awaitTask(store.loadPlaylistsInBackground()).size() == count ? 0 : 1;
 }
 
 struct Sample

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -28,6 +29,14 @@ inline qint64 procStatusKiB(const char *field)
             return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
     }
     return -1;
+}
+
+// Bytes the allocator has handed out and not had back: what the process holds, whatever part of
+// it the system has paged in.
+inline qint64 inUseBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 // Starts a new peak: the high-water mark VmHWM becomes the current resident size.

@@ -399,12 +399,12 @@ TEST_F(DeviceDetailScreenTest, ResendSendsTheLatestProgrammeAndRecordsIt)
     test::awaitTask(services->store.upsertPlaylist(
         programme(QStringLiteral("b"), QStringLiteral("Récent"), 9)));
     DeviceDetailScreen *screen = open();
-    pressSend(QStringLiteral("detailResend"));
+    pressSend(QStringLiteral("detailResend"), true);
     waitIdle(screen);
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_EQ(test::manifestOf(uploads().first()).value("name", ""), "Récent");
     EXPECT_EQ(lastSnack(), QStringLiteral("Programme envoyé à l'écran."));
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylists())) {
+    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
         EXPECT_EQ(p.lastSentVersion.has_value(), p.localId == QLatin1String("b"))
             << p.localId.toStdString();
     }
@@ -504,7 +504,7 @@ TEST_F(DeviceDetailScreenTest, ResendToBothFacesUploadsFaceAThenFaceB)
         ASSERT_NE(row, nullptr);
         QTest::mouseClick(row, Qt::LeftButton);
     });
-    pressSend(QStringLiteral("detailResend"));
+    pressSend(QStringLiteral("detailResend"), true);
     waitIdle(screen);
     ASSERT_EQ(uploads().size(), 2);
     EXPECT_EQ(uploads().at(0).query, QStringLiteral("face=A"));
@@ -542,11 +542,12 @@ TEST_F(DeviceDetailScreenTest, ResendCancelledInTheMiddleSaysNothingAndRecordsNo
         });
         watch->start();
     });
-    pressSend(QStringLiteral("detailResend"));
+    pressSend(QStringLiteral("detailResend"), true);
     EXPECT_EQ(test::openDialog(), nullptr);
     EXPECT_EQ(stack->top(), screen);
     EXPECT_NE(lastSnack(), QStringLiteral("Programme envoyé à l'écran."));
-    const QList<SavedPlaylist> stored = test::awaitTask(services->store.loadPlaylists());
+    const QList<SavedPlaylist> stored =
+        test::awaitTask(services->store.loadPlaylistsInBackground());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_FALSE(stored.first().lastSentVersion.has_value());
 }

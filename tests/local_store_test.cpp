@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <vector>
@@ -58,7 +59,7 @@ class LocalStoreTest : public ::testing::Test
 
 TEST_F(LocalStoreTest, AFirstStartGivesEmptyListsAndTheFirstUpsertCreatesTheKey)
 {
-    EXPECT_TRUE(awaitTask(store.loadPlaylists()).isEmpty());
+    EXPECT_TRUE(awaitTask(store.loadPlaylistsInBackground()).isEmpty());
     EXPECT_TRUE(awaitTask(store.loadDevices()).isEmpty());
     EXPECT_TRUE(awaitTask(store.loadSchedules()).isEmpty());
     EXPECT_EQ(awaitTask(store.loadScheduleForDevice(QStringLiteral("a"))), std::nullopt);
@@ -67,7 +68,7 @@ TEST_F(LocalStoreTest, AFirstStartGivesEmptyListsAndTheFirstUpsertCreatesTheKey)
 
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("p1"), QStringLiteral("Accueil"))));
     ASSERT_TRUE(preferences.getString(LocalStore::playlistsKey));
-    const auto loaded = awaitTask(store.loadPlaylists());
+    const auto loaded = awaitTask(store.loadPlaylistsInBackground());
     ASSERT_EQ(loaded.size(), 1);
     EXPECT_EQ(loaded[0].toJson(keys),
               playlist(QStringLiteral("p1"), QStringLiteral("Accueil")).toJson(keys));
@@ -80,7 +81,7 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
                                    playlist(QStringLiteral("c"), QStringLiteral("C"))}));
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("b"), QStringLiteral("B modifié"))));
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("d"), QStringLiteral("D"))));
-    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylists()), &SavedPlaylist::name),
+    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylistsInBackground()), &SavedPlaylist::name),
               (QStringList{QStringLiteral("A"), QStringLiteral("B modifié"), QStringLiteral("C"),
                            QStringLiteral("D")}));
     const auto records = [this](const QList<SavedPlaylist> &list) {
@@ -89,8 +90,13 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
             out.push_back(entry.toJson(keys));
         return out;
     };
-    EXPECT_EQ(records(awaitTask(store.loadPlaylistsInBackground())),
-              records(awaitTask(store.loadPlaylists())));
+    // Programmes read by their ids for a worker: in the order asked, each once, the missing left
+    // out.
+    const std::function<QList<SavedPlaylist>()> read = store.playlistsReader(
+        {QStringLiteral("c"), QStringLiteral("z"), QStringLiteral("b"), QStringLiteral("c")});
+    EXPECT_EQ(records(read()),
+              records({playlist(QStringLiteral("c"), QStringLiteral("C")),
+                       playlist(QStringLiteral("b"), QStringLiteral("B modifié"))}));
     // One programme read by its id: as stored, or none when no programme has that id.
     const std::optional<SavedPlaylist> b =
         awaitTask(store.loadPlaylistInBackground(QStringLiteral("b")));
@@ -128,8 +134,51 @@ TEST_F(LocalStoreTest, RemoveTakesEveryEntryWithTheIdAndRewritesTheListEvenWhenN
                                    playlist(QStringLiteral("q"), QStringLiteral("Q")),
                                    playlist(QStringLiteral("p"), QStringLiteral("P2"))}));
     awaitTask(store.removePlaylist(QStringLiteral("p")));
-    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylists()), &SavedPlaylist::localId),
+    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylistsInBackground()), &SavedPlaylist::localId),
               QStringList{QStringLiteral("q")});
+}
+
+// A send of several programmes is recorded in one write of the list, whatever became of them.
+TEST_F(LocalStoreTest, ASendIsRecordedForTheStoredProgrammesInOneWrite)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList sent;
+        QStringList recorded;
+    };
+    const Case cases[] = {
+        {"several",
+         {QStringLiteral("c"), QStringLiteral("a")},
+         {QStringLiteral("a"), QStringLiteral("c")}},
+        {"one deleted meanwhile",
+         {QStringLiteral("a"), QStringLiteral("gone")},
+         {QStringLiteral("a")}},
+        {"none stored", {QStringLiteral("gone")}, {}},
+        {"none", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitTask(store.savePlaylists({playlist(QStringLiteral("a"), QStringLiteral("A")),
+                                       playlist(QStringLiteral("b"), QStringLiteral("B")),
+                                       playlist(QStringLiteral("c"), QStringLiteral("C"))}));
+        const int writes = preferences.writeCount;
+        const QSet<QString> recorded = awaitTask(
+            store.recordPlaylistsSent(c.sent, QStringLiteral("d1"), QStringLiteral("v7")));
+        EXPECT_EQ(recorded, QSet<QString>(c.recorded.cbegin(), c.recorded.cend()));
+        EXPECT_EQ(preferences.writeCount, writes + (c.recorded.isEmpty() ? 0 : 1));
+        const QList<SavedPlaylist> stored = awaitTask(store.loadPlaylistsInBackground());
+        EXPECT_EQ(fieldOf(stored, &SavedPlaylist::localId),
+                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        for (const SavedPlaylist &p : stored) {
+            SCOPED_TRACE(p.localId.toStdString());
+            const bool sent = c.recorded.contains(p.localId);
+            EXPECT_EQ(p.lastSentToDeviceId,
+                      sent ? std::optional(QStringLiteral("d1")) : std::nullopt);
+            EXPECT_EQ(p.lastSentVersion, sent ? std::optional(QStringLiteral("v7")) : std::nullopt);
+            EXPECT_EQ(p.updatedAt, PreciseDateTime(stamp)) << "a send keeps the programme's date";
+        }
+    }
 }
 
 TEST_F(LocalStoreTest, ScheduleForDeviceIsTheFirstOfThatPlayer)
@@ -238,9 +287,13 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
 
     preferences.setString(LocalStore::playlistsKey, QStringLiteral("[{\"localId\": 5}]"));
     const std::function<void()> loads[] = {
-        [&] { awaitTask(store.loadPlaylists()); },
         [&] { awaitTask(store.loadPlaylistsInBackground()); },
         [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("p"))); },
+        [&] { store.playlistsReader({QStringLiteral("p")})(); },
+        [&] {
+            awaitTask(store.recordPlaylistsSent({QStringLiteral("p")}, QStringLiteral("d"),
+                                                QStringLiteral("v")));
+        },
     };
     for (const auto &load : loads) {
         try {
@@ -269,9 +322,13 @@ TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresErr
     preferences.failure = QStringLiteral("Disque plein");
     const std::function<void()> calls[] = {
         [&] { awaitTask(store.upsertDevice(device(QStringLiteral("a")))); },
-        [&] { awaitTask(store.loadPlaylists()); },
         [&] { awaitTask(store.loadPlaylistsInBackground()); },
         [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("a"))); },
+        [&] { store.playlistsReader({QStringLiteral("a")})(); },
+        [&] {
+            awaitTask(store.recordPlaylistsSent({QStringLiteral("a")}, QStringLiteral("d"),
+                                                QStringLiteral("v")));
+        },
         [&] {
             awaitTask(store.updateDevicesLastSeen({{QStringLiteral("a"), stamp}}));
         },
@@ -305,8 +362,8 @@ TEST_F(LocalStoreTest, AProgrammeWithoutDateIsLoadedWithTheClocksTime)
     clock.set(fixed);
     preferences.setString(LocalStore::playlistsKey,
                           QStringLiteral("[{\"localId\": \"p\", \"name\": \"Sans date\"}]"));
-    for (auto load : {&LocalStore::loadPlaylists, &LocalStore::loadPlaylistsInBackground}) {
-        const auto loaded = awaitTask((store.*load)());
+    for (const QList<SavedPlaylist> &loaded : {awaitTask(store.loadPlaylistsInBackground()),
+                                               store.playlistsReader({QStringLiteral("p")})()}) {
         ASSERT_EQ(loaded.size(), 1);
         EXPECT_EQ(loaded[0].updatedAt, fixed);
     }
@@ -355,7 +412,7 @@ TEST_F(LocalStoreSetAsideTest, AnUnreadableListGoesToAFileAndStartsEmpty)
     // A readable list, or one that is not stored, is left alone.
     EXPECT_EQ(store.setAsideList(LocalStore::playlistsKey, folder.path()), QString());
     EXPECT_EQ(store.setAsideList(LocalStore::devicesKey, folder.path()), QString());
-    EXPECT_EQ(awaitTask(store.loadPlaylists()).size(), 1);
+    EXPECT_EQ(awaitTask(store.loadPlaylistsInBackground()).size(), 1);
 }
 
 // When the file cannot be written, the stored value stays.
@@ -399,7 +456,7 @@ TEST_F(LocalStoreOnDiskTest, ListsSurviveARestart)
     SqlitePreferences preferences(path());
     LocalStore store(preferences, keys, clock);
     EXPECT_EQ(awaitTask(store.loadDevices()), QList<Device>{seen});
-    const auto playlists = awaitTask(store.loadPlaylists());
+    const auto playlists = awaitTask(store.loadPlaylistsInBackground());
     ASSERT_EQ(playlists.size(), 1);
     EXPECT_EQ(playlists[0].toJson(keys),
               playlist(QStringLiteral("p"), QStringLiteral("Menu du jour")).toJson(keys));
@@ -433,6 +490,28 @@ TEST_F(LocalStoreOnDiskTest, FiftyUpsertsStartedAtOnceLoseNone)
     EXPECT_EQ(fieldOf(programmes, &SavedPlaylist::localId), kept);
     EXPECT_EQ(fieldOf(programmes, &SavedPlaylist::name),
               QStringList(kept.size(), QStringLiteral("B")));
+}
+
+// On a database, a send is recorded on the store's worker, and the programmes a send needs are
+// read on another thread through a connection of its own.
+TEST_F(LocalStoreOnDiskTest, ASendRecordedIsWhatAReaderOnAnotherThreadSees)
+{
+    SqlitePreferences preferences(path());
+    LocalStore store(preferences, keys, clock);
+    awaitTask(store.savePlaylists({playlist(QStringLiteral("a"), QStringLiteral("A")),
+                                   playlist(QStringLiteral("b"), QStringLiteral("B"))}));
+    EXPECT_EQ(awaitTask(store.recordPlaylistsSent({QStringLiteral("b"), QStringLiteral("z")},
+                                                  QStringLiteral("d1"), QStringLiteral("v2"))),
+              QSet<QString>{QStringLiteral("b")});
+    const std::function<QList<SavedPlaylist>()> read =
+        store.playlistsReader({QStringLiteral("b"), QStringLiteral("a")});
+    // Written after the reader was made: it reads the store when it runs.
+    awaitTask(store.upsertPlaylist(playlist(QStringLiteral("a"), QStringLiteral("A2"))));
+    const QList<SavedPlaylist> found = QtConcurrent::run(read).result();
+    ASSERT_EQ(fieldOf(found, &SavedPlaylist::name),
+              (QStringList{QStringLiteral("B"), QStringLiteral("A2")}));
+    EXPECT_EQ(found[0].lastSentVersion, QStringLiteral("v2"));
+    EXPECT_EQ(found[1].lastSentVersion, std::nullopt);
 }
 
 // A real process killed in the middle of its writes, as by a crash or a power cut.

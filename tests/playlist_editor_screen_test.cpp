@@ -176,7 +176,10 @@ class PlaylistEditorScreenTest : public ::testing::Test
         ASSERT_TRUE(test::waitForNoDialog());
     }
 
-    QList<SavedPlaylist> stored() { return test::awaitTask(services->store.loadPlaylists()); }
+    QList<SavedPlaylist> stored()
+    {
+        return test::awaitTask(services->store.loadPlaylistsInBackground());
+    }
 
     void storeDevice(const Device &known) { test::awaitTask(services->store.upsertDevice(known)); }
 

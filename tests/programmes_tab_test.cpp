@@ -191,7 +191,10 @@ class ProgrammesTabTest : public test::PlayerScreenTest
         return tab;
     }
 
-    QList<SavedPlaylist> stored() { return test::awaitTask(services->store.loadPlaylists()); }
+    QList<SavedPlaylist> stored()
+    {
+        return test::awaitTask(services->store.loadPlaylistsInBackground());
+    }
 
     std::optional<SavedPlaylist> storedById(const QString &id)
     {
@@ -658,7 +661,8 @@ TEST_F(ProgrammesTabTest, ExportThenImportElsewhere)
     ASSERT_EQ(otherTab->programmes().size(), 2);
     const QString importedId = otherTab->programmes().first().localId;
     SavedPlaylist imported;
-    for (const SavedPlaylist &playlist : test::awaitTask(other->store.loadPlaylists())) {
+    for (const SavedPlaylist &playlist :
+         test::awaitTask(other->store.loadPlaylistsInBackground())) {
         if (playlist.localId == importedId) imported = playlist;
     }
     EXPECT_EQ(imported.name, QStringLiteral("Vitrine (importé)"));

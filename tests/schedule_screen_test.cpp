@@ -699,7 +699,7 @@ TEST_F(ScheduleScreenTest, SendsTheBundleAndRecordsEachProgrammeKeepingItsDate)
     EXPECT_EQ(screen->findChild<QPushButton *>(QStringLiteral("scheduleSend"))->text(),
               QStringLiteral("Envoyer le planning à l'écran"));
     const QString version = QString::fromStdString(manifest.at("version").get<std::string>());
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylists())) {
+    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
         SCOPED_TRACE(p.name.toStdString());
         const bool included = p.localId == QLatin1String("a") || p.localId == QLatin1String("b");
         EXPECT_EQ(p.lastSentToDeviceId, included ? std::optional(device.id) : std::nullopt);
@@ -707,6 +707,33 @@ TEST_F(ScheduleScreenTest, SendsTheBundleAndRecordsEachProgrammeKeepingItsDate)
         EXPECT_EQ(p.updatedAt, PreciseDateTime(QDateTime(QDate(2025, 1, 2), QTime(8, 0)), 123));
     }
     EXPECT_EQ(stored(), before) << "a send never writes the schedule";
+}
+
+// The screen keeps names only: a send reads the programmes as they are stored when it starts, and
+// records them all in one write.
+TEST_F(ScheduleScreenTest, ASendTakesTheProgrammesAsStoredThenAndRecordsThemInOneWrite)
+{
+    store(schedule({"a", "b", "c"}, "b"));
+    open();
+    test::awaitTask(services->store.removePlaylist(QStringLiteral("a")));
+    test::awaitTask(
+        services->store.upsertPlaylist(programme(QStringLiteral("b"), QStringLiteral("Menu"), 2)));
+    const int writes = test::fakePreferences(*services).writeCount;
+    send();
+    ASSERT_EQ(uploads().size(), 1);
+    const Json manifest = manifestOf(uploads().at(0));
+    std::vector<std::string> ids;
+    for (const Json &p : manifest.at("programs"))
+        ids.push_back(p.at("id").get<std::string>());
+    EXPECT_EQ(ids, (std::vector<std::string>{"b", "c"})) << "the deleted programme is left out";
+    EXPECT_EQ(test::filePartCount(uploads().at(0)), 2) << "the photos added since are sent";
+    EXPECT_EQ(test::fakePreferences(*services).writeCount, writes + 1);
+    const QString version = QString::fromStdString(manifest.at("version").get<std::string>());
+    QStringList recorded;
+    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
+        if (p.lastSentVersion == version) recorded << p.localId;
+    }
+    EXPECT_EQ(recorded, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 TEST_F(ScheduleScreenTest, ADefaultNotAmongTheProgrammesIsLeftOutAndSlotsMayBeNone)
@@ -751,7 +778,7 @@ TEST_F(ScheduleScreenTest, AFailedUploadOffersFermerAloneAndRecordsNothing)
     EXPECT_TRUE(alert.text.contains(QStringLiteral("Mémoire pleine"))) << alert.text.toStdString();
     EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("Fermer")});
     EXPECT_EQ(uploads().size(), 1);
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylists())) {
+    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
         EXPECT_EQ(p.lastSentVersion, std::nullopt);
     }
     EXPECT_NE(lastSnack(), QStringLiteral("Planning envoyé à l'écran."));

@@ -163,7 +163,8 @@ class SendToPlayerTest : public ::testing::Test
 
     std::optional<SavedPlaylist> stored()
     {
-        const QList<SavedPlaylist> all = test::awaitTask(services->store.loadPlaylists());
+        const QList<SavedPlaylist> all =
+            test::awaitTask(services->store.loadPlaylistsInBackground());
         if (all.isEmpty()) return std::nullopt;
         return all.first();
     }

@@ -116,7 +116,7 @@ TEST_F(StoreCheckTest, UnreadableListsAreOfferedAndSetAsideBesideTheDatabase)
         dir.filePath(QStringLiteral("programmes-illisibles-2025-03-07-15h05m09.txt"));
     EXPECT_TRUE(outcome.contains(QDir::toNativeSeparators(file))) << outcome.toStdString();
     EXPECT_EQ(test::readAll(file), "pas du JSON");
-    EXPECT_TRUE(awaitTask(store.loadPlaylists()).isEmpty());
+    EXPECT_TRUE(awaitTask(store.loadPlaylistsInBackground()).isEmpty());
     EXPECT_EQ(awaitTask(store.loadDevices()).size(), 1);
     EXPECT_EQ(awaitTask(StoreCheck::run(preferences, store)).problem, StoreCheck::Problem::None);
 }

@@ -281,9 +281,31 @@ TEST_F(ZoneEditorScreenTest, SendsTheLayoutThenClosesWithItsSnackBar)
         EXPECT_EQ(lastSnack(), QStringLiteral("Écran divisé envoyé à « Accueil »."));
     }
     // Nothing is recorded on the programmes.
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylists())) {
+    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
         EXPECT_EQ(p.lastSentVersion, std::nullopt);
     }
+}
+
+// The zones' programmes are read from the store when the send starts: one deleted since it was
+// chosen is not sent as a black zone.
+TEST_F(ZoneEditorScreenTest, AProgrammeDeletedAfterItWasChosenStopsTheSend)
+{
+    open();
+    assign(0, QStringLiteral("Vitrine"));
+    test::awaitTask(services->store.removePlaylist(QStringLiteral("a")));
+    test::Alert alert;
+    test::whenDialogNamed(QStringLiteral("alertDialog"), [&alert](OverlayDialog *d) {
+        alert = test::readAlert(d);
+        pressButton(d, QStringLiteral("Fermer"));
+    });
+    send();
+    EXPECT_EQ(uploads().size(), 0);
+    EXPECT_EQ(alert.title, QStringLiteral("Échec de l'envoi"));
+    EXPECT_TRUE(alert.text.contains(QStringLiteral("Vitrine")) &&
+                alert.text.contains(QStringLiteral("n'est plus enregistré sur cet appareil")))
+        << alert.text.toStdString();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(zoneTitles(), QStringList{QStringLiteral("Vitrine")});
 }
 
 TEST_F(ZoneEditorScreenTest, BothFacesAndAFailureWithFermerAlone)

@@ -126,7 +126,8 @@ class EditorBench
             ADD_FAILURE() << "the programme was not saved";
             return trip;
         }
-        for (const SavedPlaylist &programme : awaitTask(m_services.store.loadPlaylists())) {
+        for (const SavedPlaylist &programme :
+             awaitTask(m_services.store.loadPlaylistsInBackground())) {
             if (programme.localId == m_localId && index < programme.items.size()) {
                 trip.stored = programme.items.at(index);
             }

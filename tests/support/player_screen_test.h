@@ -60,12 +60,18 @@ class PlayerScreenTest : public ::testing::Test
     }
 
     // Presses the button `name` of the pushed screen and waits until the send it started has
-    // ended (the screen may have closed meanwhile).
-    void pressSend(const QString &name)
+    // ended (the screen may have closed meanwhile). `startsLater`: the press reads the store
+    // before it sends, and the send is first waited for.
+    void pressSend(const QString &name, bool startsLater = false)
     {
         auto *button = pushed ? pushed->findChild<QPushButton *>(name) : nullptr;
         ASSERT_NE(button, nullptr) << name.toStdString();
         button->click();
+        if (startsLater) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [this] { return !pushed || pushed->property("vpSendToPlayerRunning").toBool(); },
+                10000));
+        }
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return !pushed || !pushed->property("vpSendToPlayerRunning").toBool(); },
             10000));

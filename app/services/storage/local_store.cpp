@@ -343,6 +343,33 @@ QCoro::Task<> changePlaylists(Preferences &preferences, const ApiKeys &keys, con
 
 } // namespace
 
+// Where the programmes are read from on a worker thread: a connection of the worker's own, or the
+// text read beforehand.
+struct LocalStore::PlaylistsSource
+{
+    SqlitePreferences::Opener opener;
+    std::optional<QByteArray> text;
+    QDateTime now;
+
+    // Nothing to read: no worker connection and no stored text.
+    bool isEmpty() const { return !opener && (!text || text->isEmpty()); }
+    // Reads and parses every stored programme on the calling thread, each handed to `take`.
+    // Throws as a load fails.
+    void read(const std::function<void(SavedPlaylist &&)> &take) const
+    {
+        readElements(playlistForm(now), opener ? opener()->getUtf8(playlistsKey) : text, take);
+    }
+};
+
+LocalStore::PlaylistsSource LocalStore::playlistsSource()
+{
+    // Read on the worker too, through a connection of its own, where the preferences give one:
+    // reading tens of megabytes is itself long. Otherwise read here and parsed there.
+    PlaylistsSource source{openerForWorker(m_preferences), std::nullopt, m_clock.now()};
+    if (!source.opener) source.text = guarded([&] { return utf8Of(m_preferences, playlistsKey); });
+    return source;
+}
+
 // Every operation below but those handed to the parsing thread finishes without waiting: the
 // store answers at once, and doing the whole read-change-write without yielding to the event
 // loop is what keeps changes of one list from overlapping inside this program (the store's
@@ -362,11 +389,6 @@ LocalStore::~LocalStore()
     m_parsing.waitForDone();
 }
 
-QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylists()
-{
-    co_return guarded([&] { return load(m_preferences, playlistForm(m_keys, m_clock.now())); });
-}
-
 QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
 {
     // Taken out once the read is over: the worker is then done with it.
@@ -380,22 +402,13 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
 
 QCoro::Task<> LocalStore::readPlaylistsInBackground(std::function<void(SavedPlaylist &&)> take)
 {
-    // Read on the worker too, through a connection of its own, where the preferences give one:
-    // reading tens of megabytes is itself long. Otherwise read here and parsed there.
-    SqlitePreferences::Opener opener = openerForWorker(m_preferences);
-    std::optional<QByteArray> text;
-    if (!opener) {
-        text = guarded([&] { return utf8Of(m_preferences, playlistsKey); });
-        if (!text || text->isEmpty()) co_return;
-    }
+    const PlaylistsSource source = playlistsSource();
+    if (source.isEmpty()) co_return;
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    QFuture<std::optional<QString>> reading = QtConcurrent::run(
-        &m_parsing,
-        [opener = std::move(opener), text = std::move(text), now = m_clock.now(),
-         take = std::move(take)]() -> std::optional<QString> {
+    QFuture<std::optional<QString>> reading =
+        QtConcurrent::run(&m_parsing, [source, take = std::move(take)]() -> std::optional<QString> {
             const Outcome<bool> outcome = outcomeOf([&] {
-                readElements(playlistForm(now), opener ? opener()->getUtf8(playlistsKey) : text,
-                             take);
+                source.read(take);
                 return true;
             });
             if (const auto *failure = std::get_if<QString>(&outcome)) return *failure;
@@ -404,6 +417,28 @@ QCoro::Task<> LocalStore::readPlaylistsInBackground(std::function<void(SavedPlay
     if (const std::optional<QString> failure = co_await std::move(reading)) {
         throw LocalStoreError(*failure);
     }
+}
+
+std::function<QList<SavedPlaylist>()> LocalStore::playlistsReader(QStringList localIds)
+{
+    return [source = playlistsSource(), localIds = std::move(localIds)] {
+        QHash<QString, SavedPlaylist> found;
+        const QSet<QString> wanted(localIds.cbegin(), localIds.cend());
+        guarded([&] {
+            source.read([&](SavedPlaylist &&playlist) {
+                if (wanted.contains(playlist.localId) && !found.contains(playlist.localId))
+                    found.insert(playlist.localId, std::move(playlist));
+            });
+        });
+        QList<SavedPlaylist> ordered;
+        for (const QString &id : localIds) {
+            const auto it = found.find(id);
+            if (it == found.end()) continue;
+            ordered.append(std::move(*it));
+            found.erase(it);
+        }
+        return ordered;
+    };
 }
 
 QCoro::Task<std::optional<SavedPlaylist>> LocalStore::loadPlaylistInBackground(QString localId)
@@ -444,6 +479,29 @@ QCoro::Task<> LocalStore::removePlaylist(QString localId)
                                removeFrom(list, localId, playlistId);
                                return true;
                            });
+}
+
+QCoro::Task<QSet<QString>> LocalStore::recordPlaylistsSent(QStringList localIds, QString deviceId,
+                                                           QString version)
+{
+    // Filled on the worker; read once the change is over.
+    auto recorded = std::make_shared<QSet<QString>>();
+    if (localIds.isEmpty()) co_return {};
+    QCoro::Task<> changing = changePlaylists(
+        m_preferences, m_keys, m_clock, m_parsing,
+        [recorded, wanted = QSet<QString>(localIds.cbegin(), localIds.cend()),
+         changes = SavedPlaylistChanges{.lastSentToDeviceId = deviceId,
+                                        .lastSentVersion = version}](QList<SavedPlaylist> &list) {
+            recorded->clear();
+            for (SavedPlaylist &playlist : list) {
+                if (!wanted.contains(playlist.localId)) continue;
+                playlist = playlist.copyWith(changes);
+                recorded->insert(playlist.localId);
+            }
+            return !recorded->isEmpty();
+        });
+    co_await std::move(changing);
+    co_return std::move(*recorded);
 }
 
 QCoro::Task<QList<Device>> LocalStore::loadDevices()

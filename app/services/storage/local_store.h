@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <qcoro/qcorotask.h>
@@ -68,11 +69,9 @@ class LocalStore
     // Waits for a list being parsed.
     ~LocalStore();
 
-    QCoro::Task<QList<SavedPlaylist>> loadPlaylists();
-    // The same list, read and parsed on a worker thread (read here when the preferences are no
-    // database file), the long part with thousands of programmes: for the screens that show the
-    // whole store while the window goes on answering. Unlike the other operations it waits, so
-    // it is not for a read-change-write step.
+    // Every stored programme, read and parsed on a worker thread (read here when the preferences
+    // are no database file), the long part with thousands of programmes, while the window goes on
+    // answering. Unlike the other operations it waits, so it is not for a read-change-write step.
     QCoro::Task<QList<SavedPlaylist>> loadPlaylistsInBackground();
     // Every stored programme, read and parsed on the worker thread as loadPlaylistsInBackground
     // does, each handed to `take` there as soon as it is parsed and dropped after: a screen keeps
@@ -82,11 +81,23 @@ class LocalStore
     QCoro::Task<> readPlaylistsInBackground(std::function<void(SavedPlaylist &&)> take);
     // The first stored programme with that localId, read as above; none when none has it.
     QCoro::Task<std::optional<SavedPlaylist>> loadPlaylistInBackground(QString localId);
+    // The work that reads the stored programmes with those localIds, in the order of `localIds`
+    // (the first stored with each id), leaving out those no longer stored, for a worker thread
+    // that needs them as they are when it runs (the manifest of a send). It holds nothing of the
+    // store: it reads through a connection of its own where the preferences give one, otherwise
+    // from the text read here and now. Fails with a LocalStoreError as a load does.
+    std::function<QList<SavedPlaylist>()> playlistsReader(QStringList localIds);
     QCoro::Task<> savePlaylists(QList<SavedPlaylist> playlists);
     // Replaces the first programme with the same localId in place, or appends it.
     QCoro::Task<> upsertPlaylist(SavedPlaylist playlist);
     // Removes every programme with that localId.
     QCoro::Task<> removePlaylist(QString localId);
+    // Records one send of the programmes named to player `deviceId`: each stored one takes that
+    // player and manifest `version` as its last send, its date unchanged, all in one
+    // read-change-write of the list on the worker. Returns the ids recorded; those no longer
+    // stored are skipped, and nothing is written when none is stored.
+    QCoro::Task<QSet<QString>> recordPlaylistsSent(QStringList localIds, QString deviceId,
+                                                   QString version);
 
     QCoro::Task<QList<Device>> loadDevices();
     QCoro::Task<> saveDevices(QList<Device> devices);
@@ -134,6 +145,9 @@ class LocalStore
     QString setAsideList(const QString &key, const QString &folder);
 
   private:
+    struct PlaylistsSource;
+    PlaylistsSource playlistsSource();
+
     Preferences &m_preferences;
     const ApiKeys &m_keys;
     const Clock &m_clock;

@@ -49,6 +49,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace vp {
 
@@ -647,26 +649,29 @@ QCoro::Task<> DeviceDetailScreen::renameDevice()
 QCoro::Task<> DeviceDetailScreen::resendLast()
 {
     QPointer<DeviceDetailScreen> self(this);
-    QList<SavedPlaylist> playlists;
+    // Only the latest programme sent here is kept of the store, chosen on its worker as each is
+    // read.
+    auto latest = std::make_shared<std::optional<SavedPlaylist>>();
     try {
-        playlists = co_await m_services.store.loadPlaylists();
+        QCoro::Task<> reading = m_services.store.readPlaylistsInBackground(
+            [latest, deviceId = m_device.id](SavedPlaylist &&playlist) {
+                if (playlist.lastSentToDeviceId != deviceId) return;
+                // Strictly later: on equal times the first stored stays.
+                if (!*latest || playlist.updatedAt > (*latest)->updatedAt)
+                    *latest = std::move(playlist);
+            });
+        co_await std::move(reading);
     } catch (const UserError &error) {
         if (stillShown(self)) showSnackBar(this, error.message());
         co_return;
     }
     if (!stillShown(self)) co_return;
-    const SavedPlaylist *latest = nullptr;
-    for (const SavedPlaylist &playlist : playlists) {
-        if (playlist.lastSentToDeviceId != m_device.id) continue;
-        // Strictly later: on equal times the first stored stays.
-        if (!latest || playlist.updatedAt > latest->updatedAt) latest = &playlist;
-    }
-    if (!latest) {
+    if (!*latest) {
         showSnackBar(this, QStringLiteral("Aucun programme n'a encore été envoyé à cet écran "
                                           "depuis cette appli."));
         co_return;
     }
-    co_await sendPlaylist(*latest);
+    co_await sendPlaylist(std::move(**latest));
 }
 
 QCoro::Task<> DeviceDetailScreen::sendPlaylist(SavedPlaylist playlist)

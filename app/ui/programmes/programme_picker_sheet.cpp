@@ -2,6 +2,7 @@
 
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/list_row.h"
+#include "ui/programmes/programme_card.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -14,18 +15,18 @@ namespace vp {
 namespace {
 
 // One row per programme (objects named `rowPrefix`0, 1…); a tap calls `choose` with it.
-void addProgrammeRows(BottomSheet *sheet, const QList<SavedPlaylist> &programmes,
+void addProgrammeRows(BottomSheet *sheet, const QList<ProgrammeSummary> &programmes,
                       const QString &rowPrefix,
-                      const std::function<void(const SavedPlaylist &)> &choose)
+                      const std::function<void(const ProgrammeSummary &)> &choose)
 {
     auto *rows = new QWidget(sheet->body());
     auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
     for (qsizetype i = 0; i < programmes.size(); ++i) {
-        const SavedPlaylist &programme = programmes.at(i);
+        const ProgrammeSummary &programme = programmes.at(i);
         auto *row = new ListRow(QStringLiteral("playlist_play"), programmeDisplayName(programme),
-                                QStringLiteral("%1 élément(s)").arg(programme.items.size()), rows);
+                                QStringLiteral("%1 élément(s)").arg(programme.itemCount), rows);
         row->setObjectName(rowPrefix + QString::number(i));
         QObject::connect(row, &ListRow::clicked, sheet, [choose, programme] { choose(programme); });
         rowsLayout->addWidget(row);
@@ -35,13 +36,13 @@ void addProgrammeRows(BottomSheet *sheet, const QList<SavedPlaylist> &programmes
 
 } // namespace
 
-QString programmeDisplayName(const SavedPlaylist &programme)
+QString programmeDisplayName(const ProgrammeSummary &programme)
 {
-    return programme.name.isEmpty() ? QStringLiteral("Programme sans nom") : programme.name;
+    return ProgrammeCard::displayName(programme.name);
 }
 
-QCoro::Task<std::optional<SavedPlaylist>>
-showScheduleProgrammeSheet(QWidget *context, QList<SavedPlaylist> programmes)
+QCoro::Task<std::optional<ProgrammeSummary>>
+showScheduleProgrammeSheet(QWidget *context, QList<ProgrammeSummary> programmes)
 {
     auto *sheet = new BottomSheet(context);
     sheet->setObjectName(QStringLiteral("scheduleProgrammeSheet"));
@@ -49,9 +50,9 @@ showScheduleProgrammeSheet(QWidget *context, QList<SavedPlaylist> programmes)
     sheet->addTitle(QStringLiteral("Ajouter un programme au planning"))
         ->setObjectName(QStringLiteral("scheduleProgrammeTitle"));
 
-    std::optional<SavedPlaylist> chosen;
+    std::optional<ProgrammeSummary> chosen;
     addProgrammeRows(sheet, programmes, QStringLiteral("scheduleProgrammeRow"),
-                     [sheet, &chosen](const SavedPlaylist &programme) {
+                     [sheet, &chosen](const ProgrammeSummary &programme) {
                          chosen = programme;
                          sheet->accept();
                      });
@@ -60,7 +61,7 @@ showScheduleProgrammeSheet(QWidget *context, QList<SavedPlaylist> programmes)
 }
 
 QCoro::Task<std::optional<ZoneChoice>> showZoneProgrammeSheet(QWidget *context, int index,
-                                                              QList<SavedPlaylist> programmes)
+                                                              QList<ProgrammeSummary> programmes)
 {
     auto *sheet = new BottomSheet(context);
     sheet->setObjectName(QStringLiteral("zoneProgrammeSheet"));
@@ -91,7 +92,7 @@ QCoro::Task<std::optional<ZoneChoice>> showZoneProgrammeSheet(QWidget *context, 
         content->addSpacing(12);
     } else {
         addProgrammeRows(sheet, programmes, QStringLiteral("zoneProgrammeRow"),
-                         [sheet, &chosen](const SavedPlaylist &programme) {
+                         [sheet, &chosen](const ProgrammeSummary &programme) {
                              chosen = ZoneChoice{programme};
                              sheet->accept();
                          });

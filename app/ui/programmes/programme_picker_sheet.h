@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/saved_playlist.h"
+#include "ui/programmes/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,22 +14,22 @@ class QWidget;
 namespace vp {
 
 // The name a programme is shown under: its own, or "Programme sans nom".
-QString programmeDisplayName(const SavedPlaylist &programme);
+QString programmeDisplayName(const ProgrammeSummary &programme);
 
 // Asks which of `programmes` (in the order given) joins a weekly schedule. Completes with the
 // programme tapped, nothing when the sheet is dismissed.
-QCoro::Task<std::optional<SavedPlaylist>>
-showScheduleProgrammeSheet(QWidget *context, QList<SavedPlaylist> programmes);
+QCoro::Task<std::optional<ProgrammeSummary>>
+showScheduleProgrammeSheet(QWidget *context, QList<ProgrammeSummary> programmes);
 
 // The answer of the zone sheet: a programme, or none for a zone left black.
 struct ZoneChoice
 {
-    std::optional<SavedPlaylist> programme{};
+    std::optional<ProgrammeSummary> programme{};
 };
 
 // Asks what zone `index` (counted from 0) plays: "Zone vide (écran noir)" or one of `programmes`
 // in the order given. Completes with the choice, nothing when the sheet is dismissed.
 QCoro::Task<std::optional<ZoneChoice>> showZoneProgrammeSheet(QWidget *context, int index,
-                                                              QList<SavedPlaylist> programmes);
+                                                              QList<ProgrammeSummary> programmes);
 
 } // namespace vp

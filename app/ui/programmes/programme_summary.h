@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 namespace vp {
 
 // What the programmes list keeps of a stored programme: what its card shows and the list is
@@ -27,6 +29,15 @@ struct ProgrammeSummary
 
     // Pure values: made on the store's worker as each programme is read.
     static ProgrammeSummary of(const SavedPlaylist &programme);
+    // The same without previews, for the lists that show a programme by its name.
+    static ProgrammeSummary named(const SavedPlaylist &programme);
 };
+
+class LocalStore;
+
+// The summaries of every stored programme, in the store's order, each made on the store's worker
+// as it is read (`previews`: with them, as `of` makes them, else as `named` does): the programmes
+// themselves are never held together. Fails as the store's reads do.
+QCoro::Task<QList<ProgrammeSummary>> readProgrammeSummaries(LocalStore &store, bool previews);
 
 } // namespace vp

@@ -153,25 +153,13 @@ void sortMostRecentFirst(QList<ProgrammeSummary> &programmes)
     }
 }
 
-// The summaries of every stored programme, each made on the store's worker as it is read: the
-// programmes themselves are never held together.
-QCoro::Task<QList<ProgrammeSummary>> readSummaries(LocalStore &store)
-{
-    auto read = std::make_shared<QList<ProgrammeSummary>>();
-    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
-    QCoro::Task<> reading = store.readPlaylistsInBackground(
-        [read](SavedPlaylist &&programme) { read->append(ProgrammeSummary::of(programme)); });
-    co_await std::move(reading);
-    co_return std::move(*read);
-}
-
 } // namespace
 
 ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
     // The store is parsed on a worker while the tab is built.
-    QCoro::Task<QList<ProgrammeSummary>> firstRead = readSummaries(m_services.store);
+    QCoro::Task<QList<ProgrammeSummary>> firstRead = readProgrammeSummaries(m_services.store, true);
     setObjectName(QStringLiteral("programmesTab"));
     const ColorScheme &scheme = appColorScheme();
     auto *layout = new QVBoxLayout(this);
@@ -265,7 +253,7 @@ ProgrammesTab::~ProgrammesTab() = default;
 
 QCoro::Task<> ProgrammesTab::load()
 {
-    return showRead(readSummaries(m_services.store));
+    return showRead(readProgrammeSummaries(m_services.store, true));
 }
 
 QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<ProgrammeSummary>> reading)

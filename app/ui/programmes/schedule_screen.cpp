@@ -49,10 +49,10 @@ QLabel *makeEmptyText(const QString &text, const QString &name, QWidget *parent)
     return label;
 }
 
-bool hasProgramme(const QList<SavedPlaylist> &programmes, const QString &localId)
+bool hasProgramme(const QList<ProgrammeSummary> &programmes, const QString &localId)
 {
     return std::any_of(programmes.cbegin(), programmes.cend(),
-                       [&localId](const SavedPlaylist &p) { return p.localId == localId; });
+                       [&localId](const ProgrammeSummary &p) { return p.localId == localId; });
 }
 
 QString storeFailure(const std::exception &error)
@@ -88,11 +88,11 @@ ScheduleScreen::ScheduleScreen(AppServices &services, Device device, QWidget *pa
 
 ScheduleScreen::~ScheduleScreen() = default;
 
-QList<SavedPlaylist> ScheduleScreen::includedProgrammes() const
+QList<ProgrammeSummary> ScheduleScreen::includedProgrammes() const
 {
-    QList<SavedPlaylist> included;
+    QList<ProgrammeSummary> included;
     if (!m_schedule) return included;
-    for (const SavedPlaylist &programme : m_programmes) {
+    for (const ProgrammeSummary &programme : m_programmes) {
         if (m_schedule->programIds.contains(programme.localId)) included.append(programme);
     }
     return included;
@@ -101,11 +101,13 @@ QList<SavedPlaylist> ScheduleScreen::includedProgrammes() const
 QCoro::Task<> ScheduleScreen::load()
 {
     QPointer<ScheduleScreen> self(this);
-    QList<SavedPlaylist> programmes;
+    QList<ProgrammeSummary> programmes;
     std::optional<DeviceSchedule> stored;
     QString failure;
     try {
-        programmes = co_await m_services.store.loadPlaylists();
+        QCoro::Task<QList<ProgrammeSummary>> reading =
+            readProgrammeSummaries(m_services.store, false);
+        programmes = co_await std::move(reading);
         if (!stillShown(self)) co_return;
         stored = co_await m_services.store.loadScheduleForDevice(m_device.id);
     } catch (const std::exception &error) {
@@ -114,7 +116,7 @@ QCoro::Task<> ScheduleScreen::load()
     if (!stillShown(self)) co_return;
     // Character-code order, not the locale's: capitals first, accented letters after "z".
     std::stable_sort(programmes.begin(), programmes.end(),
-                     [](const SavedPlaylist &a, const SavedPlaylist &b) {
+                     [](const ProgrammeSummary &a, const ProgrammeSummary &b) {
                          return QString::compare(a.name, b.name) < 0;
                      });
     m_programmes = std::move(programmes);
@@ -149,8 +151,8 @@ QWidget *ScheduleScreen::buildContent()
         QStringLiteral("Un planning sans créneau diffuse simplement le programme par défaut en "
                        "continu — comme avant."),
         content));
-    const QList<SavedPlaylist> included = includedProgrammes();
-    for (const SavedPlaylist &programme : included) {
+    const QList<ProgrammeSummary> included = includedProgrammes();
+    for (const ProgrammeSummary &programme : included) {
         layout->addWidget(programmeCard(programme, content));
     }
     if (included.isEmpty()) {
@@ -204,7 +206,7 @@ QWidget *ScheduleScreen::buildContent()
     return content;
 }
 
-QWidget *ScheduleScreen::programmeCard(const SavedPlaylist &programme, QWidget *parent)
+QWidget *ScheduleScreen::programmeCard(const ProgrammeSummary &programme, QWidget *parent)
 {
     const bool isDefault = m_schedule->defaultProgramId == programme.localId;
     auto *menuButton = new QToolButton;
@@ -229,7 +231,7 @@ QWidget *ScheduleScreen::programmeCard(const SavedPlaylist &programme, QWidget *
 QWidget *ScheduleScreen::slotCard(const ScheduleSlot &slot, QWidget *parent)
 {
     QString programmeName = QStringLiteral("Programme supprimé");
-    for (const SavedPlaylist &programme : std::as_const(m_programmes)) {
+    for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
         if (programme.localId == slot.programId) {
             programmeName = programmeDisplayName(programme);
             break;
@@ -264,8 +266,8 @@ QWidget *ScheduleScreen::slotCard(const ScheduleSlot &slot, QWidget *parent)
 QCoro::Task<> ScheduleScreen::addProgramme()
 {
     if (!m_schedule || m_editing) co_return;
-    QList<SavedPlaylist> candidates;
-    for (const SavedPlaylist &programme : std::as_const(m_programmes)) {
+    QList<ProgrammeSummary> candidates;
+    for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
         if (!m_schedule->programIds.contains(programme.localId)) candidates.append(programme);
     }
     if (candidates.isEmpty()) {
@@ -275,7 +277,7 @@ QCoro::Task<> ScheduleScreen::addProgramme()
     }
     QPointer<ScheduleScreen> self(this);
     m_editing = true;
-    const std::optional<SavedPlaylist> chosen =
+    const std::optional<ProgrammeSummary> chosen =
         co_await showScheduleProgrammeSheet(this, candidates);
     if (!stillShown(self)) co_return;
     m_editing = false;
@@ -289,7 +291,7 @@ QCoro::Task<> ScheduleScreen::addProgramme()
     co_await persist();
 }
 
-QCoro::Task<> ScheduleScreen::chooseProgrammeAction(SavedPlaylist programme)
+QCoro::Task<> ScheduleScreen::chooseProgrammeAction(ProgrammeSummary programme)
 {
     if (!m_schedule || m_editing) co_return;
     QList<SheetAction> actions;
@@ -319,7 +321,7 @@ QCoro::Task<> ScheduleScreen::setDefault(QString localId)
     co_await persist();
 }
 
-QCoro::Task<> ScheduleScreen::removeProgramme(SavedPlaylist programme)
+QCoro::Task<> ScheduleScreen::removeProgramme(ProgrammeSummary programme)
 {
     if (!m_schedule) co_return;
     const bool used = std::any_of(
@@ -348,7 +350,7 @@ QCoro::Task<> ScheduleScreen::removeProgramme(SavedPlaylist programme)
 QCoro::Task<> ScheduleScreen::addSlot()
 {
     if (!m_schedule || m_editing) co_return;
-    const QList<SavedPlaylist> included = includedProgrammes();
+    const QList<ProgrammeSummary> included = includedProgrammes();
     if (included.isEmpty()) {
         showSnackBar(this,
                      QStringLiteral("Ajoutez au moins un programme avant de créer un créneau."));
@@ -373,7 +375,7 @@ QCoro::Task<> ScheduleScreen::editSlot(ScheduleSlot slot, bool isNew)
 {
     QPointer<ScheduleScreen> self(this);
     m_editing = true;
-    QList<SavedPlaylist> offered = includedProgrammes();
+    QList<ProgrammeSummary> offered = includedProgrammes();
     const QDate today = m_services.clock->now().date();
     const std::optional<ScheduleSlot> edited =
         co_await showSlotEditorSheet(this, std::move(slot), isNew, std::move(offered), today);
@@ -441,8 +443,8 @@ QCoro::Task<> ScheduleScreen::send()
         co_return;
     }
     QPointer<ScheduleScreen> self(this);
-    // What the last attempt built is what its record step records.
-    auto sent = std::make_shared<QList<SavedPlaylist>>();
+    // What the last attempt sent is what its record step records.
+    auto sent = std::make_shared<QStringList>();
 
     SendToPlayerOptions options;
     options.device = m_device;
@@ -454,30 +456,26 @@ QCoro::Task<> ScheduleScreen::send()
         rebuild();
     };
     options.buildManifest = [this, sent]() -> ManifestWork {
-        *sent = includedProgrammes();
-        return [programmes = *sent, schedule = *m_schedule, keys = m_services.apiKeys,
-                clock = StoppedClock(m_services.clock->now())] {
+        sent->clear();
+        for (const ProgrammeSummary &programme : includedProgrammes())
+            sent->append(programme.localId);
+        // The programmes as stored when the attempt starts, read with the manifest's work.
+        return [read = m_services.store.playlistsReader(*sent), schedule = *m_schedule,
+                keys = m_services.apiKeys, clock = StoppedClock(m_services.clock->now())] {
+            const QList<SavedPlaylist> programmes = read();
+            if (programmes.isEmpty()) {
+                throw UserError(QStringLiteral("Les programmes de ce planning ne sont plus "
+                                               "enregistrés sur cet appareil."));
+            }
             return SendManifest::fromBundle(
                 ManifestBuilder::buildBundle(programmes, schedule, keys, clock));
         };
     };
     options.recordSend = [this, sent](const SendManifest &manifest) -> QCoro::Task<> {
-        LocalStore &store = m_services.store;
-        const QString deviceId = m_device.id;
-        // The programmes as stored now: a copy read at opening would undo edits made since,
-        // and one deleted meanwhile must not come back.
-        const QList<SavedPlaylist> current = co_await store.loadPlaylists();
-        for (const SavedPlaylist &programme : std::as_const(*sent)) {
-            const auto it = std::find_if(
-                current.cbegin(), current.cend(),
-                [&programme](const SavedPlaylist &p) { return p.localId == programme.localId; });
-            if (it == current.cend()) continue;
-            // Built apart: GCC 12 destroys a braced temporary inside a co_await expression twice.
-            const SavedPlaylistChanges changes{.lastSentToDeviceId = deviceId,
-                                               .lastSentVersion = manifest.version};
-            SavedPlaylist recorded = it->copyWith(changes);
-            co_await store.upsertPlaylist(std::move(recorded));
-        }
+        // One change of the store for the whole send; a programme deleted meanwhile stays so.
+        QCoro::Task<QSet<QString>> recording =
+            m_services.store.recordPlaylistsSent(*sent, m_device.id, manifest.version);
+        co_await std::move(recording);
     };
 
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));

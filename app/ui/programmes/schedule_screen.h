@@ -2,7 +2,7 @@
 
 #include "models/players/device.h"
 #include "models/players/device_schedule.h"
-#include "models/saved_playlist.h"
+#include "ui/programmes/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -43,19 +43,19 @@ class ScheduleScreen : public QWidget
     // The schedule as the screen shows it; none while loading.
     const std::optional<DeviceSchedule> &schedule() const { return m_schedule; }
     // The schedule's programmes that still exist, by name.
-    QList<SavedPlaylist> includedProgrammes() const;
+    QList<ProgrammeSummary> includedProgrammes() const;
 
   private:
     QCoro::Task<> load();
     void rebuild();
     QWidget *buildContent();
-    QWidget *programmeCard(const SavedPlaylist &programme, QWidget *parent);
+    QWidget *programmeCard(const ProgrammeSummary &programme, QWidget *parent);
     QWidget *slotCard(const ScheduleSlot &slot, QWidget *parent);
 
     QCoro::Task<> addProgramme();
-    QCoro::Task<> chooseProgrammeAction(SavedPlaylist programme);
+    QCoro::Task<> chooseProgrammeAction(ProgrammeSummary programme);
     QCoro::Task<> setDefault(QString localId);
-    QCoro::Task<> removeProgramme(SavedPlaylist programme);
+    QCoro::Task<> removeProgramme(ProgrammeSummary programme);
     QCoro::Task<> addSlot();
     QCoro::Task<> openSlot(ScheduleSlot slot);
     QCoro::Task<> deleteSlot(QString slotId);
@@ -71,7 +71,9 @@ class ScheduleScreen : public QWidget
     bool m_sending = false;
     // One sheet at a time over the screen.
     bool m_editing = false;
-    QList<SavedPlaylist> m_programmes;
+    // Every stored programme as the screen shows it, by name; the programmes themselves are read
+    // when a send needs them.
+    QList<ProgrammeSummary> m_programmes;
     std::optional<DeviceSchedule> m_schedule;
     // What the store holds, as last read or written here (none: nothing stored yet).
     std::optional<DeviceSchedule> m_stored;

@@ -67,7 +67,7 @@ QString SlotEditorSheet::writeTime(QTime time)
 }
 
 SlotEditorSheet::SlotEditorSheet(QWidget *context, const ScheduleSlot &slot, bool isNew,
-                                 QList<SavedPlaylist> programmes, QDate today)
+                                 QList<ProgrammeSummary> programmes, QDate today)
     : BottomSheet(context), m_slot(slot), m_programmes(std::move(programmes)), m_today(today),
       m_programId(slot.programId), m_days(slot.days), m_startTime(slot.startTime),
       m_endTime(slot.endTime), m_startDate(slot.startDate), m_endDate(slot.endDate),
@@ -95,7 +95,7 @@ SlotEditorSheet::SlotEditorSheet(QWidget *context, const ScheduleSlot &slot, boo
     m_programme->setObjectName(QStringLiteral("slotProgramme"));
     m_programme->setAccessibleName(programmeCaption->text());
     programmeCaption->setBuddy(m_programme);
-    for (const SavedPlaylist &programme : std::as_const(m_programmes)) {
+    for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
         m_programme->addItem(programmeDisplayName(programme), programme.localId);
     }
     // A slot whose programme has gone shows no choice, and keeps its programme unless one is
@@ -302,7 +302,7 @@ void SlotEditorSheet::save()
 
 QCoro::Task<std::optional<ScheduleSlot>> showSlotEditorSheet(QWidget *context, ScheduleSlot slot,
                                                              bool isNew,
-                                                             QList<SavedPlaylist> programmes,
+                                                             QList<ProgrammeSummary> programmes,
                                                              QDate today)
 {
     auto *sheet = new SlotEditorSheet(context, slot, isNew, std::move(programmes), today);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/players/schedule_slot.h"
-#include "models/saved_playlist.h"
 #include "ui/kit/bottom_sheet.h"
+#include "ui/programmes/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -35,7 +35,7 @@ class SlotEditorSheet : public BottomSheet
     // `programmes` are those the drop-down offers; `today` fixes the selectable dates (1 January
     // of last year to 1 January of the fifth year after this one).
     SlotEditorSheet(QWidget *context, const ScheduleSlot &slot, bool isNew,
-                    QList<SavedPlaylist> programmes, QDate today);
+                    QList<ProgrammeSummary> programmes, QDate today);
 
     // The slot as the sheet holds it now (label trimmed, an empty date cleared).
     ScheduleSlot editedSlot() const;
@@ -51,7 +51,7 @@ class SlotEditorSheet : public BottomSheet
     void refresh();
 
     ScheduleSlot m_slot;
-    QList<SavedPlaylist> m_programmes;
+    QList<ProgrammeSummary> m_programmes;
     QDate m_today;
 
     QString m_programId;
@@ -78,13 +78,13 @@ class SlotEditorSheet : public BottomSheet
     std::optional<ScheduleSlot> m_result;
 
     friend QCoro::Task<std::optional<ScheduleSlot>>
-    showSlotEditorSheet(QWidget *, ScheduleSlot, bool, QList<SavedPlaylist>, QDate);
+    showSlotEditorSheet(QWidget *, ScheduleSlot, bool, QList<ProgrammeSummary>, QDate);
 };
 
 // Completes with the edited slot on "Enregistrer", nothing on "Annuler" or when dismissed.
 QCoro::Task<std::optional<ScheduleSlot>> showSlotEditorSheet(QWidget *context, ScheduleSlot slot,
                                                              bool isNew,
-                                                             QList<SavedPlaylist> programmes,
+                                                             QList<ProgrammeSummary> programmes,
                                                              QDate today);
 
 } // namespace vp

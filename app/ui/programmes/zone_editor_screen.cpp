@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace vp {
@@ -140,10 +141,12 @@ ZoneEditorScreen::~ZoneEditorScreen() = default;
 QCoro::Task<> ZoneEditorScreen::load()
 {
     QPointer<ZoneEditorScreen> self(this);
-    QList<SavedPlaylist> programmes;
+    QList<ProgrammeSummary> programmes;
     QString failure;
     try {
-        programmes = co_await m_services.store.loadPlaylists();
+        QCoro::Task<QList<ProgrammeSummary>> reading =
+            readProgrammeSummaries(m_services.store, false);
+        programmes = co_await std::move(reading);
     } catch (const UserError &error) {
         failure = error.message();
     }
@@ -194,7 +197,7 @@ QWidget *ZoneEditorScreen::buildContent()
         QStringLiteral("Chaque zone joue son programme en boucle, indépendamment des autres."),
         content));
     for (int i = 0; i < m_zones.size(); ++i) {
-        const std::optional<SavedPlaylist> &zone = m_zones.at(i);
+        const std::optional<ProgrammeSummary> &zone = m_zones.at(i);
         const QString title =
             zone ? programmeDisplayName(*zone) : QStringLiteral("Zone vide (écran noir)");
         auto *chevron =
@@ -245,10 +248,34 @@ QCoro::Task<> ZoneEditorScreen::send()
         refreshSendButton();
     };
     options.buildManifest = [this]() -> ManifestWork {
-        return [zones = m_zones, templateId = m_template->id, keys = m_services.apiKeys,
+        QStringList ids;
+        for (const std::optional<ProgrammeSummary> &zone : std::as_const(m_zones)) {
+            if (zone) ids.append(zone->localId);
+        }
+        // The programmes as stored when the attempt starts, read with the manifest's work.
+        return [read = m_services.store.playlistsReader(ids), zones = m_zones,
+                templateId = m_template->id, keys = m_services.apiKeys,
                 clock = StoppedClock(m_services.clock->now())] {
+            const QList<SavedPlaylist> programmes = read();
+            QList<std::optional<SavedPlaylist>> played;
+            for (const std::optional<ProgrammeSummary> &zone : zones) {
+                if (!zone) {
+                    played.append(std::nullopt);
+                    continue;
+                }
+                const auto stored = std::find_if(
+                    programmes.cbegin(), programmes.cend(),
+                    [&zone](const SavedPlaylist &p) { return p.localId == zone->localId; });
+                // A zone is never left black in place of a programme deleted meanwhile.
+                if (stored == programmes.cend()) {
+                    throw UserError(QStringLiteral("« ") + programmeDisplayName(*zone) +
+                                    QStringLiteral(" » n'est plus enregistré sur cet appareil : "
+                                                   "il a sans doute été supprimé entre-temps."));
+                }
+                played.append(*stored);
+            }
             return SendManifest::fromBundle(
-                ManifestBuilder::buildZones(zones, templateId, keys, clock));
+                ManifestBuilder::buildZones(played, templateId, keys, clock));
         };
     };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/players/device.h"
-#include "models/saved_playlist.h"
+#include "ui/programmes/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -41,7 +41,7 @@ class ZoneEditorScreen : public QWidget
     bool isLoading() const { return m_loading; }
     bool isSending() const { return m_sending; }
     // One entry per zone, in zone order; none for an empty zone.
-    const QList<std::optional<SavedPlaylist>> &zones() const { return m_zones; }
+    const QList<std::optional<ProgrammeSummary>> &zones() const { return m_zones; }
 
     // Makes `option` the layout: zone i keeps what it had, new zones start empty.
     void selectTemplate(const ZoneTemplateOption &option);
@@ -60,9 +60,10 @@ class ZoneEditorScreen : public QWidget
     bool m_loading = true;
     bool m_sending = false;
     bool m_choosing = false;
-    QList<SavedPlaylist> m_programmes;
+    // What the screen shows of every stored programme; a send reads those of the zones.
+    QList<ProgrammeSummary> m_programmes;
     const ZoneTemplateOption *m_template = nullptr;
-    QList<std::optional<SavedPlaylist>> m_zones;
+    QList<std::optional<ProgrammeSummary>> m_zones;
 
     LoadingBody *m_body = nullptr;
     QPushButton *m_send = nullptr;
