@@ -8,9 +8,11 @@
 //     of 12 megapixels for a tile;
 //   - programme files whose header is padded up to the 64 MiB limit (numbers or one long text
 //     under a key the reader does not use, a text slide of 60 MiB, 112,000 items, numbers
-//     under an item's own key): the peak memory the import adds against the header's length,
-//     and against a plain parse of the same header into a JSON document; a real programme (a
-//     legal board of 10,000 documents) beside them.
+//     under an item's own key, a list of 620 texts of 100,000 characters under an item's own
+//     key, items of 500,000 or 1,000,000 tiny keys): the peak memory the import adds against the
+//     header's length, and against a plain parse of the same header into a JSON document, best
+//     and worst of a few rounds; a real programme (a legal board of 10,000 documents) beside
+//     them.
 //
 // The files are written by the benchmark into a temporary folder.
 #include "best_of.h"
@@ -28,6 +30,7 @@
 #include "support/temp_documents_folder.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/scaled_picture.h"
+#include "utils/json_fields.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 using vp::BirthdayListError;
 using vp::BirthdayListReader;
@@ -53,6 +57,9 @@ using vp::bench::bestOfNs;
 namespace {
 
 constexpr int kRepeats = 5;
+// Each programme header is imported this many times: a peak can differ from one round to the
+// next with what the allocator kept.
+constexpr int kHeaderRounds = 3;
 constexpr int kYear = 2026;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -178,20 +185,37 @@ bool writeProgramFile(const QString &path, const QByteArray &header)
            file.write(header) == header.size();
 }
 
-// A header around `program` and `extra`, padded with `pad` repeated until it holds about
-// `bytes`: `open` + pads + `close` goes where `program` or `extra` names "@PAD@".
-QByteArray paddedHeader(const QByteArray &program, const QByteArray &extra, const QByteArray &pad,
-                        qsizetype bytes)
+// A header around `program` and `extra`, with `padding` where `program` or `extra` names
+// "@PAD@".
+QByteArray headerWith(const QByteArray &program, const QByteArray &extra, QByteArray padding)
 {
-    QByteArray header = R"({"format":"vitrel-pannex-programme","formatVersion":1,"program":)" +
-                        program + R"(,"files":[])" + extra + "}";
+    const QByteArray header =
+        R"({"format":"vitrel-pannex-programme","formatVersion":1,"program":)" + program +
+        R"(,"files":[])" + extra + "}";
     const qsizetype at = header.indexOf("@PAD@");
     if (at < 0) return header;
-    const qsizetype count = std::max<qsizetype>(1, (bytes - header.size()) / pad.size());
-    QByteArray padding = pad.repeated(count);
     // A separator left at the end of a list.
     if (padding.endsWith(',')) padding.chop(1);
     return header.left(at) + padding + header.mid(at + 5);
+}
+
+// headerWith `pad` repeated until the header holds about `bytes`.
+QByteArray paddedHeader(const QByteArray &program, const QByteArray &extra, const QByteArray &pad,
+                        qsizetype bytes)
+{
+    const qsizetype around = program.size() + extra.size() + 80;
+    return headerWith(program, extra,
+                      pad.repeated(std::max<qsizetype>(1, (bytes - around) / pad.size())));
+}
+
+// `count` keys of one object, each of its own name and holding 0: "k0":0,"k1":0…
+QByteArray tinyKeys(int count)
+{
+    QByteArray keys;
+    keys.reserve(qsizetype(count) * 12);
+    for (int i = 0; i < count; ++i)
+        keys += "\"k" + QByteArray::number(i) + "\":0,";
+    return keys;
 }
 
 // The peak memory `run` adds above what the process held before, in MiB.
@@ -260,11 +284,35 @@ void programmeHeaders(const QTemporaryDir &dir)
                  R"({"localId":"p","name":"Hall","items":[{"type":"text","pad":[@PAD@]}]})", {},
                  "1,", 64 * kMiB - 256);
          }},
+        {"620 texts of 100,000 chars, item's key",
+         [&] {
+             return headerWith(
+                 R"({"localId":"p","name":"Hall","items":[{"type":"text","notes":[@PAD@]}]})", {},
+                 ('"' + QByteArray(100'000, 'a') + "\",").repeated(620));
+         }},
+        {"500,000 tiny keys of one item",
+         [&] {
+             return headerWith(R"({"localId":"p","name":"Hall","items":[{"type":"x",@PAD@}]})", {},
+                               tinyKeys(500'000));
+         }},
+        {"1,000,000 tiny keys of one item",
+         [&] {
+             return headerWith(R"({"localId":"p","name":"Hall","items":[{"type":"x",@PAD@}]})", {},
+                               tinyKeys(1'000'000));
+         }},
+        {"500,000 tiny keys over 10,000 items",
+         [&] {
+             return headerWith(
+                 R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
+                 (R"({"type":"text",)" + tinyKeys(50).chopped(1) + "},").repeated(10'000));
+         }},
     };
 
-    std::printf("\nProgramme file headers (import with no media; peak memory added, once)\n");
-    std::printf("%-40s %10s %12s %8s %14s %8s  %s\n", "header", "length", "import peak", "x length",
-                "plain DOM peak", "x length", "outcome");
+    std::printf("\nProgramme file headers (import with no media; peak memory added, best and "
+                "worst of %d rounds)\n",
+                kHeaderRounds);
+    std::printf("%-40s %10s %19s %13s %10s %8s %13s  %s\n", "header", "length", "import peak",
+                "x length", "plain DOM", "x length", "x plain DOM", "outcome");
     vp::test::TempDocumentsFolder documents;
     const vp::MediaStore media(documents);
     for (const Header &header : headers) {
@@ -278,33 +326,42 @@ void programmeHeaders(const QTemporaryDir &dir)
         QString outcome;
         QElapsedTimer clock;
         clock.start();
-        const double importPeak = addedPeakMiB([&] {
-            try {
-                const vp::ProgramImport imported = vp::test::awaitTask(
-                    vp::ProgramTransfer::importFile(media, path, {}, QDateTime::currentDateTime()));
-                outcome = QStringLiteral("accepted, %1 item(s), %2 text(s) cut")
-                              .arg(imported.itemCount)
-                              .arg(imported.cutTexts);
-            } catch (const vp::ProgramFileError &error) {
-                outcome = QStringLiteral("refused: ") + error.message();
-            }
+        const vp::bench::Rounds importPeak = vp::bench::roundsOf(kHeaderRounds, [&] {
+            return addedPeakMiB([&] {
+                try {
+                    const vp::ProgramImport imported =
+                        vp::test::awaitTask(vp::ProgramTransfer::importFile(
+                            media, path, {}, QDateTime::currentDateTime()));
+                    outcome = QStringLiteral("accepted, %1 item(s), %2 text(s) cut")
+                                  .arg(imported.itemCount)
+                                  .arg(imported.cutTexts);
+                } catch (const vp::ProgramFileError &error) {
+                    outcome = QStringLiteral("refused: ") + error.message();
+                }
+            });
         });
-        const double importMs = double(clock.nsecsElapsed()) / 1e6;
+        const double importMs = double(clock.nsecsElapsed()) / 1e6 / kHeaderRounds;
         // The reference: the whole header read and parsed into a document, as a reader that keeps
-        // everything does.
-        const double plainPeak = addedPeakMiB([&] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) std::exit(1);
-            file.seek(32);
-            const QByteArray bytes = file.readAll();
-            const nlohmann::ordered_json document =
-                nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
-            if (document.empty()) std::exit(1);
+        // everything does. The program's own parser, whose time stays linear in the keys of an
+        // object where the library's own takes their square.
+        const vp::bench::Rounds plainPeak = vp::bench::roundsOf(kHeaderRounds, [&] {
+            return addedPeakMiB([&] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly)) std::exit(1);
+                file.seek(32);
+                const QByteArray bytes = file.readAll();
+                const std::optional<vp::Json> document = vp::json::parse(bytes);
+                if (!document || document->empty()) std::exit(1);
+            });
         });
         const double mib = double(length) / double(kMiB);
-        std::printf("%-40s %6.1f MiB %8.1f MiB %8.2f %10.1f MiB %8.2f  %s (%.0f ms)\n", header.name,
-                    mib, importPeak, importPeak / mib, plainPeak, plainPeak / mib,
+        std::printf("%-40s %6.1f MiB %7.1f /%7.1f MiB %5.2f /%5.2f %6.1f MiB %8.2f %5.2f /%5.2f  "
+                    "%s (%.0f ms)\n",
+                    header.name, mib, importPeak.best, importPeak.worst, importPeak.best / mib,
+                    importPeak.worst / mib, plainPeak.best, plainPeak.best / mib,
+                    importPeak.best / plainPeak.best, importPeak.worst / plainPeak.best,
                     qPrintable(outcome), importMs);
+        std::fflush(stdout);
     }
 }
 
@@ -317,6 +374,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
+    // "programmes" runs the programme headers alone.
+    if (argc > 1 && qstrcmp(argv[1], "programmes") == 0) {
+        programmeHeaders(dir);
+        return 0;
+    }
     const auto path = [&dir](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
 
     std::printf("People-list import (file read, table read, people parsed; best of %d)\n",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <limits>
+#include <map>
 
 using namespace vp;
 
@@ -153,6 +154,50 @@ TEST(JsonFields, ListWatchStopsTheParseAtTheElementItRefuses)
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(json::parse(R"({"files":[1,2,3]})", limits));
     EXPECT_TRUE(json::parse(R"([[1,2,3]])", limits));
+}
+
+// Only a new key counts: a repeated one takes no more memory.
+TEST(JsonFields, ObjectWatchCountsNewKeysAndStopsTheParseAtTheKeyItRefuses)
+{
+    std::vector<std::tuple<int, std::string, std::size_t>> seen;
+    json::ParseFilter filter{
+        .watchObject = [&](int depth, std::string_view key, std::size_t count) {
+            seen.emplace_back(depth, std::string(key), count);
+            return count <= 2;
+        }};
+    EXPECT_TRUE(
+        json::parse(R"({"a":{"x":1,"x":2,"y":3},"b":[{"z":0}]})", json::ParseLimits{}, filter));
+    const std::vector<std::tuple<int, std::string, std::size_t>> expected = {
+        {0, "", 1}, {1, "a", 1}, {1, "a", 2}, {0, "", 2}, {2, "", 1}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(json::parse(R"({"a":{"x":1,"y":2,"z":3}})", json::ParseLimits{}, filter));
+}
+
+// What is kept is reported under the path of its container, what a filter drops is not, and a
+// refusal stops the parse.
+TEST(JsonFields, KeptWatchSeesWhatIsKeptUnderItsPath)
+{
+    std::map<std::string, std::size_t> kept;
+    json::ParseFilter filter{
+        .keepKey = [](json::KeyPath, std::string_view key) { return key != "drop"; },
+        .watchKept =
+            [&](json::KeyPath path, std::size_t bytes) {
+                std::string at;
+                for (const std::string &key : path)
+                    at += "/" + key;
+                kept[at] += bytes;
+                return kept[at] < 1000;
+            },
+    };
+    const QByteArray big = QByteArray(2000, 'a');
+    EXPECT_TRUE(json::parse(R"({"a":{"t":"text","n":[1,2]},"drop":")" + big + R"("})",
+                            json::ParseLimits{}, filter));
+    EXPECT_EQ(kept.size(), 3u);
+    EXPECT_GT(kept["/a"], 0u);
+    EXPECT_GT(kept["/a/n"], 0u);
+    EXPECT_LT(kept[""], 1000u) << "the dropped text is not counted";
+    kept.clear();
+    EXPECT_FALSE(json::parse(R"({"a":{"t":")" + big + R"("}})", json::ParseLimits{}, filter));
 }
 
 // A long list read one element at a time: each element of the top-level array, plain or

@@ -1,6 +1,10 @@
 #include "services/storage/program_transfer.h"
 
+#include "models/item_kind.h"
 #include "models/legal/legal_board_config.h"
+#include "models/modules/birthday_entry.h"
+#include "models/modules/birthday_import.h"
+#include "models/modules/round_item.h"
 #include "services/storage/import_journal.h"
 #include "services/storage/media_store.h"
 #include "support/await_task.h"
@@ -9,6 +13,8 @@
 #include "support/playlist_item_fixtures.h"
 #include "support/temp_documents_folder.h"
 #include "utils/outside_text.h"
+// The benchmarks' large board is the largest real board the import takes.
+#include "../bench/large_legal_board.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +74,8 @@ const QString kNewer = QStringLiteral(
 const QString kNoProgramme = QStringLiteral("Fichier de programme abîmé (programme absent).");
 const QString kIncomplete =
     QStringLiteral("Fichier de programme incomplet (photo ou vidéo manquante).");
+const QString kTooLarge = QStringLiteral(
+    "Fichier de programme trop volumineux : sa description dépasse ce que l'appli peut importer.");
 const QString kChanged =
     QStringLiteral("Une photo ou une vidéo du programme a changé pendant l'export, réessayez");
 
@@ -366,7 +374,7 @@ TEST_F(ProgramTransferTest, ALegalBoardComesInWithItsLongTitlesCut)
 
 // A header costs memory only for what the reader keeps: what it does not use is dropped as it is
 // read, and what an item may hold is bounded, refused or cut. Eight hundred thousand empty
-// objects kept would take more memory than the header allows; dropped, they cost nothing.
+// objects kept would take more memory than an item may keep; dropped, they cost nothing.
 TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
 {
     const QByteArray values = QByteArray("{},").repeated(800'000) + "{}";
@@ -383,8 +391,6 @@ TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
     const auto items = [](int count) {
         return QByteArray(R"({"type":"text"},)").repeated(count - 1) + R"({"type":"text"})";
     };
-    const QString tooLarge = QStringLiteral("Fichier de programme trop volumineux : sa description "
-                                            "dépasse ce que l'appli peut importer.");
     const struct
     {
         const char *what;
@@ -402,7 +408,8 @@ TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
          0},
         {"values under an item's own key",
          header(R"({"type":"text","pad":[)" + values + "]}"),
-         tooLarge,
+         QStringLiteral("Programme trop grand : l'élément n° 1 est trop volumineux pour être "
+                        "importé."),
          0,
          {},
          0},
@@ -444,6 +451,132 @@ TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
         }
         EXPECT_EQ(imported.cutTexts, c.cutTexts);
     }
+}
+
+// What an item keeps, under keys the program has a field for or not, is bounded while the header
+// is read: a list of texts each within the text limit, or an object of many tiny keys, is refused
+// before it costs its memory, whether the item is of a kind this program knows or not; so are
+// tiny keys spread over many items, by the bound of the whole header. A board's list of files as
+// long as an object may be, and a list of long texts within what an item may keep, come in.
+TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
+{
+    const auto file = [](const QByteArray &items) {
+        return programFile(R"({"format":"vitrel-pannex-programme","formatVersion":1,)"
+                           R"("program":{"localId":"x","name":"Hall","items":[)" +
+                               items + R"(]},"files":[{"id":"f0","name":"acte.pdf","size":4}]})",
+                           "%PDF");
+    };
+    // `count` values joined by commas, each made by `make` from its number.
+    const auto joined = [](int count, const std::function<QByteArray(int)> &make) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += (i ? "," : "") + make(i);
+        return out;
+    };
+    const auto tinyKeys = [&](int count) {
+        return joined(count, [](int i) { return "\"k" + QByteArray::number(i) + "\":0"; });
+    };
+    const auto filesOf = [&](int count) {
+        return joined(
+            count, [](int i) { return "\"acte" + QByteArray::number(i) + ".pdf\":\"vpfile:f0\""; });
+    };
+    // Each text within the limit, the list beyond what one item may keep.
+    const QByteArray longText = '"' + QByteArray(ProgramFileReader::maxItemTextLength, 'a') + '"';
+    const QByteArray longTexts =
+        longText
+            .repeated(int(ProgramFileReader::maxItemMemory / ProgramFileReader::maxItemTextLength) +
+                      1)
+            .replace("\"\"", "\",\"");
+    const int keys = ProgramFileReader::maxObjectKeys;
+    const QByteArray board = json::toStd(rawTypeOf(KindId::legalBoard)).c_str();
+
+    const QString tooManyKeys =
+        QStringLiteral("Programme trop grand : un ensemble de réglages compte plus de %1 "
+                       "entrées, l'appli en importe %1 au plus.")
+            .arg(keys);
+    const auto itemTooLarge = [](int item) {
+        return QStringLiteral(
+                   "Programme trop grand : l'élément n° %1 est trop volumineux pour être "
+                   "importé.")
+            .arg(item);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+        QString error; // empty when accepted
+    } cases[] = {
+        {"long texts under an unknown kind's key",
+         file(R"({"type":"x","notes":[)" + longTexts + "]}"), itemTooLarge(1)},
+        {"long texts in a known kind's own keys",
+         file(R"({"type":"text"},{"type":"text","text":"Bonjour","notes":[)" + longTexts + "]}"),
+         itemTooLarge(2)},
+        {"tiny keys under an unknown kind's key",
+         file(R"({"type":"x","data":{)" + tinyKeys(keys + 1) + "}}"), tooManyKeys},
+        {"tiny keys of a known kind's item", file(R"({"type":"text",)" + tinyKeys(keys + 1) + "}"),
+         tooManyKeys},
+        {"a board's files beyond the keys of one object",
+         file(R"({"type":")" + board + R"(","_legalFiles":{)" + filesOf(keys + 1) + "}}"),
+         tooManyKeys},
+        {"tiny keys over the most items",
+         file(joined(ProgramFileReader::maxItems,
+                     [&](int) { return R"({"type":"text",)" + tinyKeys(60) + "}"; })),
+         kTooLarge},
+        {"a board's files at the keys of one object",
+         file(R"({"type":")" + board + R"(","_legalFiles":{)" + filesOf(keys) + "}}"),
+         {}},
+        {"a list of long texts within an item's share",
+         file(R"({"type":"x","notes":[)" + longText.repeated(20).replace("\"\"", "\",\"") + "]}"),
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString error = errorOf([&] { importBytes(c.file); });
+        EXPECT_EQ(error, c.error.isEmpty() ? QStringLiteral("<no error>") : c.error);
+    }
+}
+
+// The largest real items: a legal board of 10,000 documents, each with its file, and a birthday
+// board of 10,000 people whose names are as long as the people list allows.
+TEST_F(ProgramTransferTest, TheLargestRealItemsComeInWhole)
+{
+    constexpr int count = 10'000;
+    const QString acte = source(QStringLiteral("acte.pdf"), "%PDF");
+    LegalBoardConfig board = bench::largeLegalBoard(count);
+    // Each document has a file of its own name; all are the same one here.
+    for (auto &file : board.files)
+        file.second = acte;
+    Json people = Json::array();
+    const QString longName = QString(kMaxBirthdayCellChars, u'é');
+    for (int p = 0; p < count; ++p) {
+        BirthdayEntry person;
+        person.name = longName;
+        person.last = longName;
+        person.team = longName;
+        person.day = 1 + p % 28;
+        person.month = 1 + p % 12;
+        people.push_back(person.toJson());
+    }
+    SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Mairie");
+    playlist.items = {board.toItem(QStringLiteral("a"), QString()),
+                      moduleItem(QStringLiteral("b"), rawTypeOf(KindId::birthdays), 20,
+                                 {{"birthdays", {{"people", people}}}})};
+    const QString exported = sources.filePath(QStringLiteral("mairie.vpprog"));
+    awaitTask(ProgramTransfer::prepare(playlist, keys, kNow).writeTo(exported));
+
+    const ProgramImport imported =
+        awaitTask(ProgramTransfer::importFile(media, exported, {}, kNow));
+
+    ASSERT_EQ(imported.program.items.size(), 2);
+    const Json &extra = imported.program.items[0].extra;
+    EXPECT_EQ(extra["legal"]["documents"].size(), std::size_t(count));
+    ASSERT_EQ(extra["_legalFiles"].size(), std::size_t(count));
+    EXPECT_EQ(
+        readAll(json::toQString(extra["_legalFiles"]["document-9999.pdf"].get<std::string>())),
+        "%PDF");
+    EXPECT_EQ(imported.program.items[1].extra["birthdays"]["people"], people);
 }
 
 TEST_F(ProgramTransferTest, CarriedFileNamesGiveOnlyAnExtension)

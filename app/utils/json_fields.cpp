@@ -186,7 +186,13 @@ class DocumentBuilder
                 frame.keys->emplace(name, object.size());
             }
         }
-        if (at == object.size()) object.emplace_back(name, nullptr);
+        if (at == object.size()) {
+            if (m_filter.watchObject &&
+                !m_filter.watchObject(int(m_stack.size()) - 1, m_path.back(), at + 1)) {
+                return false;
+            }
+            object.emplace_back(name, nullptr);
+        }
         m_slot = &object[at].second;
         m_key = std::move(name);
         return true;
@@ -224,8 +230,10 @@ class DocumentBuilder
     // Counts `bytes` more kept; false when the memory watch refuses them.
     bool kept(std::size_t bytes)
     {
-        if (!m_filter.watchMemory) return true;
+        if (!m_filter.watchMemory && !m_filter.watchKept) return true;
         if (m_stack.empty() || m_stack.back().value->is_array()) bytes += kElementCost;
+        if (m_filter.watchKept && !m_filter.watchKept(path(), bytes)) return false;
+        if (!m_filter.watchMemory) return true;
         m_memory += bytes;
         if (m_memory < m_nextWatch) return true;
         m_nextWatch = m_memory + kWatchStep;

@@ -30,6 +30,14 @@ struct ParseFilter
     // Called each time what the parse keeps has grown by another MiB, with an estimate of its
     // bytes in memory. Returning false stops the parse, which then gives nullopt.
     std::function<bool(std::size_t bytes)> watchMemory{};
+    // Called for each value and key kept, with the path of its container and its share of that
+    // estimate, so that a part of the document can be held to a share of its own. Returning
+    // false stops the parse, which then gives nullopt.
+    std::function<bool(KeyPath path, std::size_t bytes)> watchKept{};
+    // Called for each new key of an object kept, as ParseLimits::watchList is for each element of
+    // an array (a repeated key is not counted again): an object of too many keys is refused as a
+    // list is.
+    ListWatch watchObject{};
 };
 
 // Gives the next bytes of a text, at most `room` of them, into `into`; 0 at its end.

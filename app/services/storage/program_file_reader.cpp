@@ -200,13 +200,16 @@ void resolveItem(Json &item, const FileMap &files)
 // What a header may hold, checked while it is parsed, so that its memory stays within a few
 // times its length whatever it holds: the keys the reader does not use are dropped as they are
 // read, the lists of carried files and items are refused beyond their limits, the texts of items
-// are cut, and what is kept may take at most one and a half times the header's length (or
-// kMemoryFloor). The header is parsed as it is read, so its own bytes are never whole in memory.
+// are cut, no object may have more than maxObjectKeys keys nor an item keep more than
+// maxItemMemory, and what is kept in all may take at most its length and kMemoryMargin, or one and
+// a half times its length when that is more. The header is parsed as it is read, so its own bytes
+// are never whole in memory.
 class HeaderLimits
 {
   public:
     explicit HeaderLimits(qint64 headerLength)
-        : m_memoryLimit(std::max<std::size_t>(std::size_t(headerLength) * 3 / 2, kMemoryFloor))
+        : m_memoryLimit(std::max(std::size_t(headerLength) * 3 / 2,
+                                 std::size_t(headerLength) + kMemoryMargin))
     {}
 
     json::ParseLimits parseLimits()
@@ -219,10 +222,14 @@ class HeaderLimits
                         count > std::size_t(ProgramFileReader::maxFileEntries)) {
                         return false;
                     }
-                    if (depth == 2 && key == "items" &&
-                        count > std::size_t(ProgramFileReader::maxItems)) {
-                        m_refusal = tooManyItems();
-                        return false;
+                    if (depth == 2 && key == "items") {
+                        if (count > std::size_t(ProgramFileReader::maxItems)) {
+                            m_refusal = tooManyItems();
+                            return false;
+                        }
+                        // The next item begins: what follows is its own.
+                        m_item = int(count);
+                        m_itemMemory = 0;
                     }
                     return true;
                 },
@@ -235,15 +242,27 @@ class HeaderLimits
             .keepKey = [](json::KeyPath path, std::string_view key) { return used(path, key); },
             .boundText =
                 [this](json::KeyPath path, std::string &text) {
-                    if (path.size() >= 3 && path[0] == "program" && path[1] == "items" &&
-                        cutItemText(text)) {
-                        ++m_cutTexts;
-                    }
+                    if (insideItem(path) && cutItemText(text)) ++m_cutTexts;
                 },
             .watchMemory =
                 [this](std::size_t bytes) {
                     if (bytes <= m_memoryLimit) return true;
                     m_refusal = tooLarge;
+                    return false;
+                },
+            .watchKept =
+                [this](json::KeyPath path, std::size_t bytes) {
+                    if (!insideItem(path)) return true;
+                    m_itemMemory += bytes;
+                    if (m_itemMemory <= ProgramFileReader::maxItemMemory) return true;
+                    // "items" is a list of items; under another value it stands as one.
+                    m_refusal = m_item > 0 ? itemTooLarge(m_item) : tooLarge;
+                    return false;
+                },
+            .watchObject =
+                [this](int, std::string_view, std::size_t count) {
+                    if (count <= std::size_t(ProgramFileReader::maxObjectKeys)) return true;
+                    m_refusal = tooManyKeys();
                     return false;
                 },
         };
@@ -254,9 +273,11 @@ class HeaderLimits
     int cutTexts() const { return m_cutTexts; }
 
   private:
-    // The least memory allowed, that no real programme comes near: a header of a few megabytes
-    // whose many short values cost more than their text stays within it.
-    static constexpr std::size_t kMemoryFloor = std::size_t(64) << 20;
+    // What the whole header may keep beyond its own length. Many short values cost more than
+    // their text: a legal board of 10,000 documents keeps about 14 MiB from less than 3 MiB, a
+    // birthday board of 10,000 people 7 MiB from less than 1 MiB; a programme holding both, and
+    // more, stays within it.
+    static constexpr std::size_t kMemoryMargin = std::size_t(32) << 20;
 
     // The keys the reader reads: of the header, of the programme (SavedPlaylist::fromJson) and
     // of a carried file. Items keep every key: what the program does not know of an item
@@ -274,6 +295,12 @@ class HeaderLimits
         if (path.size() == 1 && path[0] == "program") return program.contains(key);
         if (path.size() == 2 && path[0] == "files") return file.contains(key);
         return true;
+    }
+
+    // Whether the container at `path` is an item or inside one.
+    static bool insideItem(json::KeyPath path)
+    {
+        return path.size() >= 3 && path[1] == "items" && path[0] == "program";
     }
 
     // Cuts a text longer than maxItemTextLength UTF-16 units with "…"; true when it was cut.
@@ -296,6 +323,18 @@ class HeaderLimits
                               "%1 au plus.")
             .arg(ProgramFileReader::maxItems);
     }
+    static QString tooManyKeys()
+    {
+        return QStringLiteral("Programme trop grand : un ensemble de réglages compte plus de %1 "
+                              "entrées, l'appli en importe %1 au plus.")
+            .arg(ProgramFileReader::maxObjectKeys);
+    }
+    static QString itemTooLarge(int item)
+    {
+        return QStringLiteral("Programme trop grand : l'élément n° %1 est trop volumineux pour "
+                              "être importé.")
+            .arg(item);
+    }
     const QString tooLarge = QStringLiteral(
         "Fichier de programme trop volumineux : sa description dépasse ce que l'appli peut "
         "importer.");
@@ -303,6 +342,9 @@ class HeaderLimits
     std::size_t m_memoryLimit;
     std::optional<QString> m_refusal;
     int m_cutTexts = 0;
+    // The item being read (its number in the list, from 1), and what it keeps so far.
+    int m_item = 0;
+    std::size_t m_itemMemory = 0;
 };
 
 ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,

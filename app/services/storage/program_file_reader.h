@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 
 class QIODevice;
@@ -47,6 +48,13 @@ class ProgramFileReader
     // The longest text of an item, in UTF-16 units: a text slide shows a few lines, a legal
     // board's longest text is a thousand characters. A longer one is cut with "…".
     static constexpr qsizetype maxItemTextLength = 100'000;
+    // What one item may keep once read, in bytes of memory: its texts, lists and objects, the
+    // keys the program has no field for included. The largest real item, a legal board of 10,000
+    // documents, takes about 14 MiB, and some more for each long title.
+    static constexpr std::size_t maxItemMemory = std::size_t(32) << 20;
+    // The most keys of one object. The largest object of a real programme is a legal board's list
+    // of files, one key per carried file (maxFileEntries at most).
+    static constexpr int maxObjectKeys = 2 * maxFileEntries;
     static constexpr qint64 chunkSize = 1024 * 1024;
     static inline const QString fileReferencePrefix = QStringLiteral("vpfile:");
 
