@@ -2,6 +2,7 @@
 
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/list_row.h"
+#include "utils/french_number.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -24,8 +25,9 @@ void addProgrammeRows(BottomSheet *sheet, const QList<SavedPlaylist> &programmes
     rowsLayout->setSpacing(0);
     for (qsizetype i = 0; i < programmes.size(); ++i) {
         const SavedPlaylist &programme = programmes.at(i);
-        auto *row = new ListRow(QStringLiteral("playlist_play"), programmeDisplayName(programme),
-                                QStringLiteral("%1 élément(s)").arg(programme.items.size()), rows);
+        auto *row = new ListRow(
+            QStringLiteral("playlist_play"), programmeDisplayName(programme),
+            QStringLiteral("%1 élément(s)").arg(frenchInteger(programme.items.size())), rows);
         row->setObjectName(rowPrefix + QString::number(i));
         QObject::connect(row, &ListRow::clicked, sheet, [choose, programme] { choose(programme); });
         rowsLayout->addWidget(row);

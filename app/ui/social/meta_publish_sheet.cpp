@@ -18,6 +18,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/shell/dialog_registry.h"
 #include "ui/social/social_accounts_screen.h"
+#include "utils/french_number.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
 
@@ -540,7 +541,8 @@ QWidget *MetaPublishSheet::renderForm()
         auto *counter = new QLabel(content);
         counter->setObjectName(QStringLiteral("publishCaptionCounter"));
         counter->setAlignment(Qt::AlignRight);
-        counter->setText(QStringLiteral("%1/%2").arg(m_caption.size()).arg(kCaptionLimit));
+        counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(m_caption.size()),
+                                                     frenchInteger(kCaptionLimit)));
         connect(caption, &QPlainTextEdit::textChanged, this, [this, caption, counter] {
             QString text = caption->toPlainText();
             if (text.size() > kCaptionLimit) {
@@ -550,7 +552,8 @@ QWidget *MetaPublishSheet::renderForm()
                 caption->moveCursor(QTextCursor::End);
             }
             m_caption = text;
-            counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kCaptionLimit));
+            counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(text.size()),
+                                                         frenchInteger(kCaptionLimit)));
         });
         layout->addWidget(caption);
         layout->addWidget(counter);
