@@ -166,8 +166,11 @@ TEST_F(DialogKeyboardTest, TheFieldFilledInAdvanceIsReplacedByWhatIsTypedAfterAC
 TEST_F(DialogKeyboardTest, EnterInAFieldConfirmsTheLegalBoardsDialogs)
 {
     activate();
-    test::whenDialogNamed(u"legalDocumentDialog"_s,
-                          [](OverlayDialog *d) { test::typeKeys(d, u"Avis au public\n"_s); });
+    test::whenDialogNamed(u"legalDocumentDialog"_s, [](OverlayDialog *d) {
+        test::typeKeys(d, u"Avis au public\n"_s);
+        EXPECT_FALSE(d->isOpen()) << "Enter left the dialog open";
+        d->reject();
+    });
     const std::optional<LegalDocument> document = test::awaitTask(this->document());
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ(document->title, u"Avis au public"_s);
