@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QMainWindow>
 #include <QSpinBox>
@@ -93,6 +94,39 @@ TEST_F(PickerDialogTest, TheDatePickerGivesTheChosenDayWithinItsRange)
     EXPECT_EQ(run(showDatePicker(window.centralWidget(), QDate(2025, 1, 1), QDate(2024, 1, 1),
                                  QDate(2030, 1, 1))),
               std::nullopt);
+}
+
+// The picker opens on the day shown: the arrows move it from the first key on, and Enter
+// chooses it.
+TEST_F(PickerDialogTest, TheArrowsMoveTheDayFromTheFirstKey)
+{
+    struct Case
+    {
+        const char *name;
+        QList<Qt::Key> keys;
+        QDate want;
+    };
+    const QDate opened(2025, 3, 12);
+    const QList<Case> cases = {
+        {"Enter alone", {Qt::Key_Return}, opened},
+        {"one day on", {Qt::Key_Right, Qt::Key_Return}, QDate(2025, 3, 13)},
+        {"one day back", {Qt::Key_Left, Qt::Key_Return}, QDate(2025, 3, 11)},
+        {"a week on", {Qt::Key_Down, Qt::Key_Return}, QDate(2025, 3, 19)},
+        {"two days on", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, QDate(2025, 3, 14)},
+    };
+    // Keys reach the focused day only in the active window.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::whenDialogNamed(QStringLiteral("datePickerDialog"), [&c](OverlayDialog *) {
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+        });
+        EXPECT_EQ(run(showDatePicker(window.centralWidget(), opened, QDate(2025, 3, 10),
+                                     QDate(2025, 12, 31))),
+                  c.want);
+    }
 }
 
 TEST_F(PickerDialogTest, TheTimePickerGivesHoursAndMinutes)

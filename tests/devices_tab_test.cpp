@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,27 @@ class DevicesTabTest : public ::testing::Test
     QAbstractButton *button(const char *name) const
     {
         return app->findChild<QAbstractButton *>(QLatin1String(name));
+    }
+
+    // On the add screen just opened, adds `player` as `name` the manual way, through the
+    // confirmation sheet.
+    void addManually(const QString &name, FakePlayer &player)
+    {
+        QWidget *screen = app->screens()->top();
+        ASSERT_EQ(screen->objectName(), QStringLiteral("addDeviceScreen"));
+        auto *tabs = screen->findChild<QTabBar *>(QStringLiteral("addDeviceTabs"));
+        tabs->setCurrentIndex(2);
+        screen->findChild<QLineEdit *>(QStringLiteral("manualName"))->setText(name);
+        screen->findChild<QLineEdit *>(QStringLiteral("manualIp"))->setText("127.0.0.1");
+        screen->findChild<QLineEdit *>(QStringLiteral("manualPort"))
+            ->setText(QString::number(player.port()));
+        test::whenModalOpens([](QWidget *sheet) {
+            auto *save = sheet->findChild<QPushButton *>(QStringLiteral("confirmSave"));
+            auto *loading = sheet->findChild<QWidget *>(QStringLiteral("confirmLoading"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !loading->isVisible(); }, 5000));
+            save->click();
+        });
+        screen->findChild<QAbstractButton *>(QStringLiteral("manualContinue"))->click();
     }
 
     test::MemoryPreferences *preferences = nullptr;
@@ -403,23 +425,7 @@ TEST_F(DevicesTabTest, AddedPlayerIsStoredListedAndChecked)
     EXPECT_EQ(loads.count(), 0);
 
     button("addDeviceButton")->click();
-    QWidget *screen = app->screens()->top();
-    ASSERT_EQ(screen->objectName(), QStringLiteral("addDeviceScreen"));
-
-    // The manual way, then the confirmation sheet.
-    auto *tabs = screen->findChild<QTabBar *>(QStringLiteral("addDeviceTabs"));
-    tabs->setCurrentIndex(2);
-    screen->findChild<QLineEdit *>(QStringLiteral("manualName"))->setText("Entrée");
-    screen->findChild<QLineEdit *>(QStringLiteral("manualIp"))->setText("127.0.0.1");
-    screen->findChild<QLineEdit *>(QStringLiteral("manualPort"))
-        ->setText(QString::number(added.port()));
-    test::whenModalOpens([](QWidget *sheet) {
-        auto *save = sheet->findChild<QPushButton *>(QStringLiteral("confirmSave"));
-        auto *loading = sheet->findChild<QWidget *>(QStringLiteral("confirmLoading"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !loading->isVisible(); }, 5000));
-        save->click();
-    });
-    screen->findChild<QAbstractButton *>(QStringLiteral("manualContinue"))->click();
+    addManually(QStringLiteral("Entrée"), added);
     ASSERT_TRUE(loads.count() > 0 || loads.wait(10000));
 
     EXPECT_EQ(app->screens()->top(), app->home());
@@ -432,6 +438,25 @@ TEST_F(DevicesTabTest, AddedPlayerIsStoredListedAndChecked)
     EXPECT_EQ(snack->text(), QStringLiteral("Écran « Entrée » enregistré."));
     ASSERT_TRUE(waitForStatus(after[0].id, DeviceStatus::online));
     EXPECT_EQ(storedDevice(after[0].id)->lastSeenAt, kNow);
+}
+
+// Added from the keyboard, a player leaves the focus on "Ajouter un écran", not on the first
+// control of the tab ("Guichet"), which the next Space would press.
+TEST_F(DevicesTabTest, AddingAPlayerGivesTheFocusBackToTheAddButton)
+{
+    FakePlayer added;
+    added.setInfo({{"id", "p-new"}, {"width", 1920}, {"height", 1080}});
+    open();
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    QSignalSpy loads(tab, &DevicesTab::devicesLoaded);
+    button("addDeviceButton")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    addManually(QStringLiteral("Entrée"), added);
+    ASSERT_TRUE(loads.count() > 0 || loads.wait(10000));
+    test::runQueuedEvents();
+    EXPECT_EQ(app->screens()->top(), app->home());
+    EXPECT_EQ(QApplication::focusWidget(), button("addDeviceButton"));
 }
 
 struct CounterCase

@@ -354,6 +354,8 @@ TEST_F(MediaImportTest, CancelledPickerAddsNothing)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.at(0).kind, FilePickRequest::Kind::openMany);
     EXPECT_TRUE(requests.at(0).filters.at(0).extensions.contains(u"mp4"_s));
+    // Where the pictures are, not the documents that hold the program's own media folder.
+    EXPECT_EQ(requests.at(0).startIn, FilePickRequest::StartIn::pictures);
 }
 
 TEST_F(MediaImportTest, AFileThatCannotBeReadIsToldAndLeavesNoCopy)

@@ -261,9 +261,9 @@ TEST_F(LegalBoardEditorFrameTest, OverlongTextsOpenCutAndTheUserIsTold)
     const Case cases[] = {
         {"none", 0, QString()},
         {"one", 1,
-         u"Un texte de plus de 1000 caractères a été coupé ; il sera enregistré ainsi."_s},
+         u"Un texte de plus de 1\u202f000 caractères a été coupé ; il sera enregistré ainsi."_s},
         {"two", 2,
-         u"2 textes de plus de 1000 caractères ont été coupés ; ils seront enregistrés ainsi."_s},
+         u"2 textes de plus de 1\u202f000 caractères ont été coupés ; ils seront enregistrés ainsi."_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

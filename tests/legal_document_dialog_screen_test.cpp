@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -247,6 +249,64 @@ TEST_F(LegalDocumentDialogScreenTest, OpensOnTheDocumentAndFollowsTheChips)
     EXPECT_EQ(result.title, u"Document"_s);
     EXPECT_EQ(result.toJson()["fileName"], "legal_doc_1a2b3c4d.pdf");
     EXPECT_EQ(result.sizeBytes, 1300000);
+}
+
+// Pressed from the keyboard, a chip or a picker's button draws the dates again without losing
+// the focus: it stays on the control pressed, never on the title, whose selected text the next
+// Space would replace.
+TEST_F(LegalDocumentDialogScreenTest, TheFocusStaysOnThePressedControl)
+{
+    struct Case
+    {
+        const char *name;
+        QString control;
+        QStringList pickers; // answered with Enter, in turn
+        QString focus;       // where the focus is afterwards
+    };
+    const QString date = u"datePickerDialog"_s;
+    const QString time = u"timePickerDialog"_s;
+    const Case cases[] = {
+        {"now", u"documentNow"_s, {}, u"documentNow"_s},
+        {"15 days", u"documentDuration_15d"_s, {}, u"documentDuration_15d"_s},
+        {"10 days", u"documentDuration_10d"_s, {}, u"documentDuration_10d"_s},
+        {"no end", u"documentDuration_none"_s, {}, u"documentDuration_none"_s},
+        {"scheduled", u"documentSchedule"_s, {date, time}, u"documentSchedule"_s},
+        {"until a day", u"documentDuration_until"_s, {date}, u"documentDuration_until"_s},
+        {"the last day's button", u"documentPickLastDay"_s, {date}, u"documentPickLastDay"_s},
+        {"a picker cancelled", u"documentPickLastDay"_s, {}, u"documentPickLastDay"_s},
+        // Gone with the end date: the focus waits on the dialog, from where Tab goes on.
+        {"the end date removed", u"documentClearLastDay"_s, {}, u"legalDocumentDialog"_s},
+    };
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn(stored(QDateTime(QDate(2025, 3, 1), QTime(8, 5)), QDate(2025, 4, 30)), false);
+        QList<QPointer<QTimer>> answers;
+        for (const QString &picker : c.pickers) {
+            answers << test::whenDialogNamed(picker, [](OverlayDialog *d) {
+                QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            });
+        }
+        const bool cancelled = c.pickers.isEmpty() && c.control == u"documentPickLastDay"_s;
+        if (cancelled) {
+            answers << test::whenDialogNamed(
+                date, [](OverlayDialog *d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); });
+        }
+        find<QPushButton>(c.control)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(answers.begin(), answers.end(),
+                                   [](const QPointer<QTimer> &t) { return t.isNull(); });
+            },
+            5000));
+        ASSERT_TRUE(test::waitUntilInFront(dialog));
+        test::runQueuedEvents();
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus ? focus->objectName() : u"<none>"_s, c.focus);
+        EXPECT_EQ(find<QLineEdit>(u"documentTitle"_s)->text(), u"Arrêté"_s);
+    }
 }
 
 TEST_F(LegalDocumentDialogScreenTest, DatePickers)

@@ -352,6 +352,7 @@ TEST(LegalDocumentsView, RowTexts)
     EXPECT_EQ(legalDocumentCountText(0), u"0 document"_s);
     EXPECT_EQ(legalDocumentCountText(1), u"1 document"_s);
     EXPECT_EQ(legalDocumentCountText(2), u"2 documents"_s);
+    EXPECT_EQ(legalDocumentCountText(12500), u"12\u202f500 documents"_s);
 
     LegalDocument d = document("d", "r", "Arrêté");
     d.publishedAt = QDateTime(QDate(2026, 3, 9), QTime(23, 59));
@@ -381,6 +382,8 @@ TEST(LegalDocumentsView, PurgeQuestion)
         {3, true, u"Supprimer les documents à retirer ?"_s,
          u"3 documents dont la date de fin est passée disparaîtront de la borne au prochain envoi "_s
          "et seront effacés de cette liste."_s},
+        {1500, false, u"Supprimer les documents retirés ?"_s,
+         u"1\u202f500 documents dont la date de fin est passée seront effacés de cette liste."_s},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(legalPurgeTitle(c.keepExpired), c.title) << c.count << c.keepExpired;

@@ -2,6 +2,7 @@
 // loopback: rows and batches, tiles, shape and overlay, saving, and sending through the one send
 // road.
 #include "app_services.h"
+#include "models/legal/legal_board_config.h"
 #include "models/playlist_item.h"
 #include "services/storage/local_store.h"
 #include "support/await_task.h"
@@ -20,6 +21,7 @@
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/switch_row.h"
+#include "ui/legal_board/legal_board_editor_screen.h"
 #include "utils/french_spaces.h"
 
 #include <gtest/gtest.h>
@@ -682,6 +684,28 @@ TEST_F(PlaylistEditorScreenTest, AddAndEditGoThroughTheDialogOfEachKind)
     EXPECT_EQ(dialogs.calls.last().initialId, QStringLiteral("a"));
     EXPECT_EQ(named<QLabel>(tileOf(QStringLiteral("a")), "itemTitle")->text(),
               tileOf(QStringLiteral("a"))->titleOf(editor->items().at(0)));
+}
+
+// Saved from the keyboard, the legal board editor gives the focus back to the board's edit
+// button, not to the programme editor's back arrow, which the next Space would press.
+TEST_F(PlaylistEditorScreenTest, SavingTheLegalBoardGivesTheFocusBackToItsEditButton)
+{
+    LegalBoardEditorScreen::serve(registry, *services);
+    SavedPlaylist programme = programmeOf({"a"});
+    programme.items.append(
+        LegalBoardConfig::withDefaults().toItem(QStringLiteral("board"), QStringLiteral("KEY")));
+    open(programme);
+    named<QAbstractButton>(tileOf(QStringLiteral("board")), "editButton")
+        ->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return qobject_cast<LegalBoardEditorScreen *>(stack->top()) != nullptr; }, 5000));
+    named<QAbstractButton>(stack->top(), "legalSave")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return stack->top() == editor.data(); }, 5000));
+    test::runQueuedEvents();
+    EXPECT_EQ(QApplication::focusWidget(),
+              named<QAbstractButton>(tileOf(QStringLiteral("board")), "editButton"));
 }
 
 // --- Shape and overlay -----------------------------------------------------------------------

@@ -428,8 +428,8 @@ TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
          0},
         {"one item too many",
          header(items(ProgramFileReader::maxItems + 1)),
-         QStringLiteral("Programme trop grand : plus de 10000 éléments, l'appli en importe "
-                        "10000 au plus."),
+         QStringLiteral("Programme trop grand : plus de 10\u202f000 éléments, l'appli en importe "
+                        "10\u202f000 au plus."),
          0,
          {},
          0},

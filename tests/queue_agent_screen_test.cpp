@@ -562,7 +562,7 @@ TEST_F(QueueAgentScreenTest, ALargeQueueMakesOnlyWhatIsInViewAndRefreshesInPlace
                                          {"tickets", tickets}}));
     open();
     EXPECT_EQ(text(QStringLiteral("queueWaitingHeading")),
-              QStringLiteral("En attente (2000) — premier arrivé en haut"));
+              QStringLiteral("En attente (2\u202f000) — premier arrivé en haut"));
     const auto rowsMade = [this] {
         int made = 0;
         for (int i = 0; i < 2000; ++i)

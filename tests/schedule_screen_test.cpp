@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFile>
@@ -734,6 +735,30 @@ TEST_F(ScheduleScreenTest, ASendTakesTheProgrammesAsStoredThenAndRecordsThemInOn
         if (p.lastSentVersion == version) recorded << p.localId;
     }
     EXPECT_EQ(recorded, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+}
+
+// Turned off while it sends, the button pressed from the keyboard gets the focus back once the
+// send is over: the next Space sends again instead of pressing the back arrow.
+TEST_F(ScheduleScreenTest, TheSendButtonKeepsTheFocusItWasPressedWith)
+{
+    store(schedule({"a"}, "a"));
+    open();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        screen->findChild<QPushButton *>(QStringLiteral("scheduleSend"))
+            ->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !screen->property("vpSendToPlayerRunning").toBool(); }, 10000));
+        test::runQueuedEvents();
+        ASSERT_EQ(uploads().size(), press);
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_EQ(focus ? focus->objectName() : QStringLiteral("<none>"),
+                  QStringLiteral("scheduleSend"));
+        EXPECT_EQ(stack->top(), screen.data());
+    }
 }
 
 TEST_F(ScheduleScreenTest, ADefaultNotAmongTheProgrammesIsLeftOutAndSlotsMayBeNone)

@@ -1,6 +1,7 @@
 #include "ui/kit/dispose_later.h"
 #include "utils/color_hex.h"
 #include "utils/french_dates.h"
+#include "utils/french_number.h"
 #include "utils/french_spaces.h"
 #include "utils/ip_address.h"
 
@@ -8,10 +9,13 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <limits>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -154,6 +158,34 @@ TEST(FrenchDates, LongDate)
     EXPECT_EQ(frenchLongDate(QDate(2024, 5, 15)), QStringLiteral("Mercredi 15 mai"));
     EXPECT_EQ(frenchLongDate(QDate(2024, 9, 1)), QStringLiteral("Dimanche 1er septembre"));
     EXPECT_EQ(frenchLongDate(QDate(2024, 8, 17)), QStringLiteral("Samedi 17 août"));
+}
+
+TEST(FrenchNumber, GroupsTheDigitsByThreeWithANarrowNoBreakSpace)
+{
+    // "_" stands for the narrow no-break space in the expected texts.
+    const struct
+    {
+        qint64 value;
+        QString shown;
+    } cases[] = {
+        {0, u"0"_s},
+        {7, u"7"_s},
+        {999, u"999"_s},
+        {1000, u"1_000"_s},
+        {10000, u"10_000"_s},
+        {123456, u"123_456"_s},
+        {1234567, u"1_234_567"_s},
+        {-2500, u"-2_500"_s},
+        {-999, u"-999"_s},
+        {std::numeric_limits<qint64>::max(), u"9_223_372_036_854_775_807"_s},
+        {std::numeric_limits<qint64>::min(), u"-9_223_372_036_854_775_808"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(frenchInteger(c.value).replace(QChar(kThousandsSeparator), u'_'), c.shown);
+    }
+    // The separator Qt's own French texts use, so that no two numbers of a screen differ.
+    EXPECT_EQ(frenchInteger(1234567), QLocale(QLocale::French, QLocale::France).toString(1234567));
 }
 
 TEST(FrenchSpaces, KeepsTogetherWhatMustNotBreakAndNothingElse)

@@ -244,7 +244,7 @@ TEST_F(SocialFeedDialogTest, theLinesFollowTheSlidersAndSwitchesAndTheSaveWrites
     driver.find<QSlider>(u"socialPerVideo"_s)->setValue(24);
     EXPECT_EQ(text(dialog, u"socialCountHeading"_s),
               u"Nombre de publications : les 10 dernières"_s);
-    EXPECT_EQ(text(dialog, u"socialDuration"_s), kVideoDuration.arg(1200));
+    EXPECT_EQ(text(dialog, u"socialDuration"_s), kVideoDuration.arg(u"1\u202f200"_s));
 
     driver.find<QSlider>(u"socialPerPost"_s)->setValue(1);
     driver.find<QSlider>(u"socialCount"_s)->setValue(1);

@@ -7,6 +7,7 @@
 #include "models/modules/round_item.h"
 #include "models/modules/service_item.h"
 #include "utils/french_dates.h"
+#include "utils/french_number.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -415,7 +416,7 @@ QString serviceTitle(const PlaylistItem &item)
                                                 ? QStringLiteral("Nos salons")
                                                 : QStringLiteral("Disponibilité des salles"));
         return QStringLiteral("%1 — %2 (%3)")
-            .arg(name, shown, QString::number(countAt(settings, "rooms")));
+            .arg(name, shown, frenchInteger(countAt(settings, "rooms")));
     }
     case KindId::doorSign:
         return withDetail(name, nonBlankAt(settings, "name"));

@@ -4,8 +4,11 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace vp::test {
 
@@ -22,11 +25,23 @@ class FakeFilePicker final : public FilePicker
     // Runs while the chooser is "open", before it answers: a test closes the screen there.
     std::function<void()> whilePicking;
 
+    // As the desktop's chooser, a window of its own that is active while it is open: the
+    // program's window is no longer active when the chooser answers, and is activated again only
+    // when the test does it (the desktop does it a moment later).
+    bool takesActivation = false;
+
     const QList<FilePickRequest> &requests() const { return m_requests; }
 
     QCoro::Task<QStringList> pick(QWidget *, FilePickRequest request) override
     {
         m_requests.append(std::move(request));
+        if (takesActivation) {
+            const auto chooser = std::make_unique<QWidget>();
+            chooser->setObjectName(QStringLiteral("fakeChooserWindow"));
+            chooser->show();
+            chooser->activateWindow();
+            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(chooser.get());
+        }
         if (whilePicking) whilePicking();
         co_return m_answers.isEmpty() ? QStringList{} : m_answers.takeFirst();
     }

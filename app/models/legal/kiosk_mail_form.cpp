@@ -1,6 +1,7 @@
 #include "models/legal/kiosk_mail_form.h"
 
 #include "models/legal/kiosk_date_text.h"
+#include "utils/french_number.h"
 #include "utils/iso_date.h"
 #include "utils/whole_number.h"
 
@@ -170,7 +171,7 @@ QString kioskMailStateLine(const Json &state)
     const auto pending = state.find("pending");
     const int waiting =
         pending != state.end() && pending->is_number() ? json::numberToInteger<int>(*pending) : 0;
-    if (waiting > 0) parts.append(QString::number(waiting) + QStringLiteral(" en attente"));
+    if (waiting > 0) parts.append(frenchInteger(waiting) + QStringLiteral(" en attente"));
     const auto error = state.find("lastError");
     const std::optional<PreciseDateTime> failedAt = dateAt(state, "lastErrorAt");
     if (error != state.end() && error->is_string() && failedAt &&

@@ -2,6 +2,7 @@
 
 #include "models/legal/legal_duration.h"
 #include "models/legal/legal_picto.h"
+#include "utils/french_number.h"
 #include "utils/uuid.h"
 
 #include <QTime>
@@ -258,7 +259,7 @@ std::optional<QString> LegalDocumentsView::toRemoveText(const LegalRubric &folde
     if (!m_board.keepExpired) return std::nullopt;
     const int count = toRemoveCount(folder, subFolder);
     if (count == 0) return std::nullopt;
-    return QString::number(count) + QStringLiteral(" à retirer");
+    return frenchInteger(count) + QStringLiteral(" à retirer");
 }
 
 LegalDocumentState LegalDocumentsView::stateOfDocument(const LegalDocument &document) const
@@ -291,7 +292,7 @@ std::optional<QString> LegalDocumentsView::purgeButtonLabel() const
     if (count == 0) return std::nullopt;
     return (m_board.keepExpired ? QStringLiteral("Supprimer les documents à retirer (")
                                 : QStringLiteral("Supprimer les documents retirés (")) +
-           QString::number(count) + u')';
+           frenchInteger(count) + u')';
 }
 
 bool LegalDocumentsView::allOpen() const
@@ -324,7 +325,7 @@ LegalStateChipStyle legalStateChip(const QString &code)
 
 QString legalDocumentCountText(int count)
 {
-    return QString::number(count) + QStringLiteral(" document") + plural(count);
+    return frenchInteger(count) + QStringLiteral(" document") + plural(count);
 }
 
 QString legalDocumentDates(const LegalDocument &document)
@@ -369,7 +370,7 @@ QString legalPurgeTitle(bool keepExpired)
 QString legalPurgeText(int count, bool keepExpired)
 {
     const bool one = count == 1;
-    QString text = QString::number(count) + QStringLiteral(" document") + plural(count) +
+    QString text = frenchInteger(count) + QStringLiteral(" document") + plural(count) +
                    QStringLiteral(" dont la date de fin est passée ");
     if (keepExpired) {
         text += QStringLiteral("disparaîtr") + (one ? QStringLiteral("a") : QStringLiteral("ont")) +

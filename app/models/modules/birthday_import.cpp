@@ -1,9 +1,9 @@
 #include "models/modules/birthday_import.h"
 
 #include "utils/fold_for_search.h"
+#include "utils/french_number.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -95,8 +95,8 @@ bool isShort(const QString &cell)
 [[noreturn]] void refuseLongCell(qsizetype row)
 {
     throw BirthdayListTooBig(QStringLiteral("la ligne %1 a une case de plus de %2 caractères")
-                                 .arg(row + 1)
-                                 .arg(kMaxBirthdayCellChars));
+                                 .arg(frenchInteger(row + 1))
+                                 .arg(frenchInteger(kMaxBirthdayCellChars)));
 }
 
 Columns columnsOf(const QStringList &header)
@@ -228,8 +228,8 @@ QList<BirthdayEntry> parseBirthdayRows(const TableFile::Table &rows, int current
     }
     // The header and what stands above it are no people.
     if (rows.size() - start > kMaxBirthdayRows) {
-        throw BirthdayListTooBig(QStringLiteral("plus de %1 lignes")
-                                     .arg(QLocale(QLocale::French).toString(kMaxBirthdayRows)));
+        throw BirthdayListTooBig(
+            QStringLiteral("plus de %1 lignes").arg(frenchInteger(kMaxBirthdayRows)));
     }
     const bool byColumns = columns && columns->first >= 0 && columns->date >= 0;
 

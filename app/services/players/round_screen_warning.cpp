@@ -2,6 +2,7 @@
 
 #include "models/item_titles.h"
 #include "models/modules/round_item.h"
+#include "utils/french_number.h"
 
 #include <algorithm>
 
@@ -36,13 +37,13 @@ std::optional<RoundScreenWarning> RoundScreenWarning::forSend(const Device &devi
     const int count = static_cast<int>(titles.size());
     const bool one = count == 1;
     RoundScreenWarning warning;
-    warning.paragraph = QStringLiteral("« ") + device.name +
-                        QStringLiteral(" » est un écran rond. ") +
-                        (one ? QStringLiteral("Cet élément est pensé")
-                             : QStringLiteral("Ces %1 éléments sont pensés").arg(count)) +
-                        QStringLiteral(" pour un écran rectangulaire : ") +
-                        (one ? QStringLiteral("ses") : QStringLiteral("leurs")) +
-                        QStringLiteral(" bords seraient coupés.");
+    warning.paragraph =
+        QStringLiteral("« ") + device.name + QStringLiteral(" » est un écran rond. ") +
+        (one ? QStringLiteral("Cet élément est pensé")
+             : QStringLiteral("Ces %1 éléments sont pensés").arg(frenchInteger(count))) +
+        QStringLiteral(" pour un écran rectangulaire : ") +
+        (one ? QStringLiteral("ses") : QStringLiteral("leurs")) +
+        QStringLiteral(" bords seraient coupés.");
     warning.shownTitles = titles.mid(0, maxShownTitles);
     warning.hiddenCount = std::max(0, count - maxShownTitles);
     return warning;

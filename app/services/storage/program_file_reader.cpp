@@ -3,6 +3,7 @@
 #include "platform/file_failure.h"
 #include "services/storage/chunked_copy.h"
 #include "services/storage/program_file_error.h"
+#include "utils/french_number.h"
 #include "utils/iso_date.h"
 #include "utils/json_fields.h"
 #include "utils/json_parse_filter.h"
@@ -321,7 +322,7 @@ class HeaderLimits
     {
         return QStringLiteral("Programme trop grand : plus de %1 éléments, l'appli en importe "
                               "%1 au plus.")
-            .arg(ProgramFileReader::maxItems);
+            .arg(frenchInteger(ProgramFileReader::maxItems));
     }
     static QString tooManyKeys()
     {

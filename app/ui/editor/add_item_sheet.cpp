@@ -5,6 +5,7 @@
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
+#include "utils/french_number.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -174,7 +175,7 @@ QWidget *AddItemSheet::makeHeader(const AddItemCategory &category, QWidget *pare
     bold.setBold(true);
     title->setFont(bold);
     row->addWidget(title, 1);
-    QLabel *count = passive(makeSecondaryLabel(QString::number(category.entries.size()), line));
+    QLabel *count = passive(makeSecondaryLabel(frenchInteger(category.entries.size()), line));
     count->setWordWrap(false);
     row->addWidget(count);
     const bool open = m_open == category.key;

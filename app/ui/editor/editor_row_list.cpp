@@ -7,6 +7,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/rounded_surface.h"
 #include "ui/kit/secondary_label.h"
+#include "utils/french_number.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,7 +121,7 @@ class EditorRowList::BatchCard : public QFrame
     {
         m_start = start;
         m_count = static_cast<int>(members.size());
-        m_title->setText(QStringLiteral("%1 photos").arg(m_count));
+        m_title->setText(QStringLiteral("%1 photos").arg(frenchInteger(m_count)));
         m_summary->setText(batchDurationSummary(members));
         if (!m_expanded || *m_expanded != expanded) {
             m_expanded = expanded;

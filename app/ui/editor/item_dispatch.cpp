@@ -85,9 +85,13 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::importMedia(QWidget *context, App
 {
     QPointer<QWidget> alive(context);
     QList<PlaylistItem> none;
-    const QString title = QStringLiteral("Photos et vidéos");
-    QList<FileTypeFilter> filters = mediaFilters();
-    const QStringList paths = co_await services.files->pickFiles(context, title, filters);
+    // Photos and videos are looked for where the pictures are, not in the documents (where
+    // the program's own media folder stands).
+    FilePickRequest request{.kind = FilePickRequest::Kind::openMany,
+                            .title = QStringLiteral("Photos et vidéos"),
+                            .filters = mediaFilters(),
+                            .startIn = FilePickRequest::StartIn::pictures};
+    const QStringList paths = co_await services.files->pick(context, std::move(request));
     if (paths.isEmpty() || !stillShown(alive)) co_return none;
     // Read from the headers, before anything is asked, decoded or copied.
     for (const QString &path : paths) {

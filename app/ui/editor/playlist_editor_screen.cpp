@@ -33,6 +33,7 @@
 #include "ui/sending/device_picker_sheet.h"
 #include "ui/sending/programme_send.h"
 #include "ui/sending/screen_type_schematic.h"
+#include "utils/french_number.h"
 #include "utils/user_error.h"
 
 #include <QAbstractButton>
@@ -91,7 +92,7 @@ QString unfitMessage(int count)
     }
     return QStringLiteral("%1 éléments ne sont pas adaptés à l'écran rond : ils sont signalés en "
                           "orange.")
-        .arg(count);
+        .arg(frenchInteger(count));
 }
 
 // Store writes of this screen, with the store's French reason on failure; empty when done.

@@ -4,6 +4,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/material_icons.h"
 #include "utils/arrow_icon.h"
+#include "utils/french_number.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -122,7 +123,8 @@ void ArrowPickerDialog::select(const std::optional<QString> &arrow)
 
 void ArrowPickerDialog::updateCounter()
 {
-    m_counter->setText(QStringLiteral("%1/%2").arg(m_hint->text().size()).arg(kHintLength));
+    m_counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(m_hint->text().size()),
+                                                   frenchInteger(kHintLength)));
 }
 
 ArrowChoice ArrowPickerDialog::choice() const

@@ -55,6 +55,8 @@ DatePickerDialog::DatePickerDialog(QWidget *context, const QString &title, QDate
     footerLayout()->addWidget(ok);
     // Picking a day stores nothing by itself: the caller decides what the day changes.
     setDefaultButton(ok);
+    // The arrows move the day from the first key on; Enter chooses it.
+    setOpeningFocus(m_calendar);
     connect(cancel, &QPushButton::clicked, this, &OverlayDialog::reject);
     connect(ok, &QPushButton::clicked, this, &OverlayDialog::accept);
     connect(m_calendar, &QCalendarWidget::activated, this, &OverlayDialog::accept);

@@ -15,7 +15,8 @@ class QPushButton;
 namespace vp {
 
 // A month calendar in French from which one day between `first` and `last` is chosen. Use
-// showDatePicker().
+// showDatePicker(). It opens with the focus on the day shown: the arrows move it, Enter chooses
+// it.
 class DatePickerDialog : public OverlayDialog
 {
     Q_OBJECT

@@ -6,7 +6,6 @@
 #include "ui/kit/readable_column.h"
 #include "ui/kit/spinner.h"
 
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -34,10 +33,14 @@ void LoadingBody::setContent(QWidget *content)
     // or button of the same name. Both are read before the old content leaves.
     const int scrolled = m_scroll->verticalScrollBar()->value();
     QString focused;
-    if (const QWidget *shown = m_scroll->widget()) {
-        const QWidget *focus = QApplication::focusWidget();
-        if (focus && shown->isAncestorOf(focus)) focused = focus->objectName();
+    const QWidget *focus = window()->focusWidget();
+    if (const QWidget *shown = m_scroll->widget(); shown && focus && shown->isAncestorOf(focus)) {
+        focused = focus->objectName();
+    } else if (focus && focus == m_waitingFrom) {
+        focused = m_waitingName;
     }
+    m_waitingName.clear();
+    m_waitingFrom = nullptr;
     QWidget *old = m_scroll->takeWidget();
     if (old) {
         old->hide();
@@ -48,9 +51,16 @@ void LoadingBody::setContent(QWidget *content)
     setCurrentWidget(m_scroll);
     if (!old) return;
     m_scroll->verticalScrollBar()->setValue(scrolled);
-    if (!focused.isEmpty()) {
-        const QList<QWidget *> again = content->findChildren<QWidget *>(focused);
-        if (again.size() == 1) again.first()->setFocus();
+    if (focused.isEmpty()) return;
+    const QList<QWidget *> again = content->findChildren<QWidget *>(focused);
+    if (again.size() != 1) return;
+    if (again.first()->isEnabled()) {
+        again.first()->setFocus();
+    } else {
+        // Turned off while its work runs ("Envoi en cours…"): the focus went on elsewhere, and
+        // comes back when a later content has the control on again, unless the user moved it.
+        m_waitingName = focused;
+        m_waitingFrom = window()->focusWidget();
     }
 }
 

@@ -416,18 +416,45 @@ bool isField(const QWidget *widget)
            qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget);
 }
 
+// The whole text of a field, so that what is typed replaces it.
+void selectWhole(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field)) {
+        line->selectAll();
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(field)) {
+        spin->selectAll();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
+        plain->selectAll();
+    } else if (auto *rich = qobject_cast<QTextEdit *>(field)) {
+        rich->selectAll();
+    }
+}
+
 } // namespace
+
+void OverlayDialog::setOpeningFocus(QWidget *widget)
+{
+    m_openingFocus = widget;
+}
 
 void OverlayDialog::focusInside()
 {
+    if (m_openingFocus && m_openingFocus->isEnabled() && m_openingFocus->isVisible()) {
+        m_openingFocus->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // The chain is read from where the widgets stand: a form just filled is laid out first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QList<QWidget *> chain = focusChain();
     const auto field = std::find_if(chain.begin(), chain.end(), isField);
     if (field != chain.end()) {
         // Typed keys go where the form is filled, replacing what the field shows, as when Tab
-        // reaches it: a button in front would take them for presses, or drop them.
+        // reaches it: a button in front would take them for presses, or drop them. The text is
+        // selected here and not left to the focus event: in a window that is not active (a file
+        // chooser has just closed) the field gets its focus only once the window is activated,
+        // and then as a window's focus, which selects nothing.
         (*field)->setFocus(Qt::TabFocusReason);
+        selectWhole(*field);
     } else if (m_defaultButton && m_defaultButton->isEnabled() && m_defaultButton->isVisible()) {
         m_defaultButton->setFocus(Qt::OtherFocusReason);
     } else if (!chain.isEmpty()) {
@@ -435,6 +462,38 @@ void OverlayDialog::focusInside()
     } else {
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool OverlayDialog::holdFocusForRedraw()
+{
+    // Called while the control with the focus is being hidden: a chip or a button that draws
+    // again the part of the form it stands in (a chosen duration, a day picked) takes itself
+    // away. Moved on to the next control, the focus would land on the form's first field with
+    // its text selected, which the next Space replaces. It waits on the dialog instead and goes
+    // to the control of the same name in the new drawing, once that stands.
+    QWidget *focus = focusWidget();
+    if (!isOpen() || !isVisible() || !focus || focus == this || !isAncestorOf(focus) ||
+        focus->isVisible() || focus->objectName().isEmpty()) {
+        return false;
+    }
+    const QString name = focus->objectName();
+    setFocus(Qt::OtherFocusReason);
+    QPointer<OverlayDialog> self(this);
+    const auto refocus = [self, name] {
+        if (!self || !self->isOpen() || self->focusWidget() != self.data()) return;
+        QList<QWidget *> again;
+        for (QWidget *widget : self->findChildren<QWidget *>(name)) {
+            if (widget->isVisible() && widget->isEnabled()) again.append(widget);
+        }
+        // A control gone for good leaves the focus on the dialog, from where Tab goes on.
+        if (again.size() == 1) again.first()->setFocus(Qt::OtherFocusReason);
+    };
+    // Two turns of the event loop: widgets added to a shown form are shown on the turn after
+    // they are added.
+    QMetaObject::invokeMethod(
+        this, [self, refocus] { QMetaObject::invokeMethod(self, refocus, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void OverlayDialog::keepFocus(QWidget *now)
@@ -455,6 +514,7 @@ void OverlayDialog::keepFocus(QWidget *now)
 
 bool OverlayDialog::focusNextPrevChild(bool next)
 {
+    if (holdFocusForRedraw()) return true;
     const QList<QWidget *> chain = focusChain();
     if (chain.isEmpty()) return true;
     const qsizetype count = chain.size();

@@ -58,6 +58,10 @@ class OverlayDialog : public QWidget
     // "ownEnter" to true and is left alone.
     void setEnterButton(QAbstractButton *button);
 
+    // The widget that has the focus when the dialog opens, in place of its first field or its
+    // default button: a calendar, whose arrows then move the day.
+    void setOpeningFocus(QWidget *widget);
+
     // The widest the panel gets; it is never wider than its window.
     void setMaximumPanelWidth(int width);
 
@@ -117,6 +121,7 @@ class OverlayDialog : public QWidget
     void keepHeldInPlace(int maxHeight);
     void releaseHold();
     void focusInside();
+    bool holdFocusForRedraw();
     QList<QWidget *> focusChain() const;
     void keepFocus(QWidget *now);
 
@@ -132,6 +137,7 @@ class OverlayDialog : public QWidget
     QHBoxLayout *m_footerLayout = nullptr;
     QPointer<QAbstractButton> m_defaultButton;
     QPointer<QAbstractButton> m_enterButton;
+    QPointer<QWidget> m_openingFocus;
     QPointer<QWidget> m_held;
     int m_heldY = 0;
     int m_maxPanelWidth;

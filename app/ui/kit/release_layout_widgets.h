@@ -10,10 +10,11 @@ namespace vp {
 // that click is over.
 inline void releaseWidget(QWidget *widget)
 {
+    // Hidden first: what the focus does when its control goes may read that control's name.
+    widget->hide();
     widget->setObjectName(QString());
     for (QObject *child : widget->findChildren<QObject *>())
         child->setObjectName(QString());
-    widget->hide();
     widget->deleteLater();
 }
 

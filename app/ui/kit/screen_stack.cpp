@@ -43,6 +43,11 @@ ScreenStack *ScreenStack::of(const QWidget *widget)
 void ScreenStack::push(QWidget *screen)
 {
     if (!screen || m_screens.contains(screen)) return;
+    // The control that opened the screen, most often the one just pressed, gets the focus back
+    // when the screen closes.
+    const QWidget *under = currentWidget();
+    QWidget *focus = window()->focusWidget();
+    if (under && focus && under->isAncestorOf(focus)) m_pressed.insert(screen, focus);
     m_screens.append(screen);
     addWidget(screen);
     setCurrentWidget(screen);
@@ -94,9 +99,16 @@ void ScreenStack::closeTop()
 {
     QPointer<QWidget> screen = m_screens.takeLast();
     m_backHandlers.remove(screen.data());
+    const QPointer<QWidget> pressed = m_pressed.take(screen.data());
     removeWidget(screen);
     if (!m_screens.isEmpty()) setCurrentWidget(m_screens.last());
     screen->hide();
+    // Without it the focus goes to the first control of the screen shown again (its back arrow),
+    // which the next Space presses.
+    if (pressed && pressed->isVisible() && pressed->isEnabled() && !m_screens.isEmpty() &&
+        m_screens.last()->isAncestorOf(pressed)) {
+        pressed->setFocus(Qt::OtherFocusReason);
+    }
     emit screenClosed(screen);
     if (screen) screen->deleteLater();
 }

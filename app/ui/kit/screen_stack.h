@@ -11,7 +11,8 @@ namespace vp {
 
 // The full-page screens of the main window: the home screen at the bottom, every other screen
 // pushed over it and shown alone. A screen finds the stack it lives in with `of(this)` and
-// closes itself with `pop(this)`; the screen under it is shown again as it was left. Escape,
+// closes itself with `pop(this)`; the screen under it is shown again as it was left, the focus
+// back on the control that had it when the screen was pushed (when it still stands). Escape,
 // Alt+Left, the keyboard's Back key and the mouse's back button leave the top screen, as its
 // arrow does (a dialog open over it takes those keys first).
 class ScreenStack : public QStackedWidget
@@ -58,6 +59,7 @@ class ScreenStack : public QStackedWidget
 
     QList<QPointer<QWidget>> m_screens;
     QHash<const QWidget *, std::function<void()>> m_backHandlers;
+    QHash<const QWidget *, QPointer<QWidget>> m_pressed;
 };
 
 } // namespace vp

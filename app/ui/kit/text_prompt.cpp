@@ -2,6 +2,7 @@
 
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/secondary_label.h"
+#include "utils/french_number.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +52,8 @@ QCoro::Task<std::optional<QString>> askText(QWidget *context, TextPrompt prompt)
         counter->setObjectName(QStringLiteral("promptCounter"));
         counter->setAlignment(Qt::AlignRight);
         const auto count = [counter, field, limit = prompt.maxLength] {
-            counter->setText(QStringLiteral("%1/%2").arg(field->text().size()).arg(limit));
+            counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(field->text().size()),
+                                                         frenchInteger(limit)));
         };
         QObject::connect(field, &QLineEdit::textChanged, counter, count);
         count();

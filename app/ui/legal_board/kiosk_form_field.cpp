@@ -2,6 +2,7 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/secondary_label.h"
+#include "utils/french_number.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +47,8 @@ KioskField addKioskField(QBoxLayout *column, QWidget *parent, const KioskFieldSp
         counter->setObjectName(spec.objectName + QStringLiteral("Counter"));
         counter->setAlignment(Qt::AlignRight);
         const auto count = [counter, edit = field.edit, limit = spec.maxLength] {
-            counter->setText(QStringLiteral("%1/%2").arg(edit->text().size()).arg(limit));
+            counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(edit->text().size()),
+                                                         frenchInteger(limit)));
         };
         QObject::connect(field.edit, &QLineEdit::textChanged, counter, count);
         count();

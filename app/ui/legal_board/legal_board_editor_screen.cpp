@@ -19,6 +19,7 @@
 #include "ui/legal_board/legal_settings_tab.h"
 #include "ui/shell/dialog_registry.h"
 #include "utils/file_labels.h"
+#include "utils/french_number.h"
 #include "utils/user_error.h"
 #include "utils/uuid.h"
 #include "utils/web_scheme.h"
@@ -194,13 +195,13 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         if (guard) guard->leave();
     });
     if (const int cut = screen->m_cutTexts; cut > 0) {
-        const QString limit = QString::number(kLegalMaxTextLength);
+        const QString limit = frenchInteger(kLegalMaxTextLength);
         screen->showMessage(cut == 1 ? QStringLiteral("Un texte de plus de %1 caractères a été "
                                                       "coupé ; il sera enregistré ainsi.")
                                            .arg(limit)
                                      : QStringLiteral("%1 textes de plus de %2 caractères ont été "
                                                       "coupés ; ils seront enregistrés ainsi.")
-                                           .arg(cut)
+                                           .arg(frenchInteger(cut))
                                            .arg(limit));
     }
     co_return co_await completion;

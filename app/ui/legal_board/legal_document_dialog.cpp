@@ -100,6 +100,7 @@ LegalDocumentDialog::LegalDocumentDialog(QWidget *context, LegalDocument documen
     applyFilledButtonStyle(save);
     connect(save, &QPushButton::clicked, this, &OverlayDialog::accept);
     footerLayout()->addWidget(save);
+    setEnterButton(save);
 
     redraw();
 }

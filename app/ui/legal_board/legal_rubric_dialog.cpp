@@ -157,6 +157,7 @@ LegalRubricDialog::LegalRubricDialog(QWidget *context, Inputs inputs)
     applyFilledButtonStyle(m_save);
     connect(m_save, &QPushButton::clicked, this, &LegalRubricDialog::confirm);
     footerLayout()->addWidget(m_save);
+    setEnterButton(m_save);
 
     connect(m_name, &QLineEdit::textChanged, this, &LegalRubricDialog::onNameChanged);
     redraw();

@@ -10,6 +10,7 @@
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_rubric_dialog.h"
 #include "ui/legal_board/legal_tappable_row.h"
+#include "utils/french_number.h"
 #include "utils/french_spaces.h"
 
 #include <QDropEvent>
@@ -37,7 +38,7 @@ namespace {
 // "1 document", "2 documents".
 QString counted(int count, const QString &noun)
 {
-    return QString::number(count) + QLatin1Char(' ') + noun +
+    return frenchInteger(count) + QLatin1Char(' ') + noun +
            (count >= 2 ? QStringLiteral("s") : QString());
 }
 
@@ -570,7 +571,7 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
     const LegalBoardConfig &board = ed->board();
     if (!rubric && board.rubrics.size() >= kLegalMaxRubrics) {
         ed->showMessage(QStringLiteral("Un affichage légal compte au plus %1 rubriques.")
-                            .arg(kLegalMaxRubrics));
+                            .arg(frenchInteger(kLegalMaxRubrics)));
         co_return;
     }
 

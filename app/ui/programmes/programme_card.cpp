@@ -10,6 +10,7 @@
 #include "ui/kit/rounded_surface.h"
 #include "ui/kit/text_color.h"
 #include "utils/color_for.h"
+#include "utils/french_number.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,14 +101,14 @@ QString ProgrammeCard::displayName(const QString &name)
 QString ProgrammeCard::subtitle(const ProgrammeSummary &programme)
 {
     return (programme.roundScreen ? QStringLiteral("Écran rond · ") : QString()) +
-           QString::number(programme.itemCount) + QStringLiteral(" élément(s) · modifié le ") +
+           frenchInteger(programme.itemCount) + QStringLiteral(" élément(s) · modifié le ") +
            programme.updatedAt.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
 QString ProgrammeCard::moreLabel(const ProgrammeSummary &programme)
 {
     const qsizetype beyond = programme.itemCount - ProgrammeSummary::kPreviewCount;
-    return beyond > 0 ? QStringLiteral("+") + QString::number(beyond) : QString();
+    return beyond > 0 ? QStringLiteral("+") + frenchInteger(beyond) : QString();
 }
 
 void ProgrammeCard::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/list_row.h"
 #include "ui/programmes/programme_card.h"
+#include "utils/french_number.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -25,8 +26,9 @@ void addProgrammeRows(BottomSheet *sheet, const QList<ProgrammeSummary> &program
     rowsLayout->setSpacing(0);
     for (qsizetype i = 0; i < programmes.size(); ++i) {
         const ProgrammeSummary &programme = programmes.at(i);
-        auto *row = new ListRow(QStringLiteral("playlist_play"), programmeDisplayName(programme),
-                                QStringLiteral("%1 élément(s)").arg(programme.itemCount), rows);
+        auto *row = new ListRow(
+            QStringLiteral("playlist_play"), programmeDisplayName(programme),
+            QStringLiteral("%1 élément(s)").arg(frenchInteger(programme.itemCount)), rows);
         row->setObjectName(rowPrefix + QString::number(i));
         QObject::connect(row, &ListRow::clicked, sheet, [choose, programme] { choose(programme); });
         rowsLayout->addWidget(row);

@@ -24,6 +24,7 @@
 #include "ui/programmes/programme_summary.h"
 #include "ui/sending/device_picker_sheet.h"
 #include "ui/sending/programme_send.h"
+#include "utils/french_number.h"
 #include "utils/user_error.h"
 #include "utils/uuid.h"
 
@@ -609,10 +610,10 @@ QCoro::Task<> ProgrammesTab::exportProgramme(ProgrammeSummary programme)
         if (busy) busy->finish();
         if (!stillShown(self)) co_return;
         QString text = QStringLiteral("« ") + name + QStringLiteral(" » exporté (") +
-                       QString::number(prepared.files.size()) +
+                       frenchInteger(prepared.files.size()) +
                        QStringLiteral(" photo(s)/vidéo(s)) : ") + path;
         if (prepared.missingCount > 0) {
-            text += QStringLiteral(" — ") + QString::number(prepared.missingCount) +
+            text += QStringLiteral(" — ") + frenchInteger(prepared.missingCount) +
                     QStringLiteral(" photo(s)/vidéo(s) introuvable(s) sur cet appareil, non "
                                    "incluse(s)");
         }
@@ -658,11 +659,12 @@ QCoro::Task<> ProgrammesTab::importProgramme()
         co_await load();
         if (!stillShown(self)) co_return;
         QString text = QStringLiteral("« ") + imported.program.name +
-                       QStringLiteral(" » importé : ") + QString::number(imported.itemCount) +
-                       QStringLiteral(" élément(s), ") + QString::number(imported.fileCount) +
+                       QStringLiteral(" » importé : ") + frenchInteger(imported.itemCount) +
+                       QStringLiteral(" élément(s), ") + frenchInteger(imported.fileCount) +
                        QStringLiteral(" photo(s)/vidéo(s).");
         if (imported.cutTexts > 0) {
-            text += QStringLiteral(" %1 texte(s) trop long(s) coupé(s).").arg(imported.cutTexts);
+            text += QStringLiteral(" %1 texte(s) trop long(s) coupé(s).")
+                        .arg(frenchInteger(imported.cutTexts));
         }
         showSnackBar(this, text);
     } catch (const std::exception &error) {

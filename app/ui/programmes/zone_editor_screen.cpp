@@ -26,6 +26,7 @@
 #include "ui/sending/send_to_player.h"
 #include "ui/shell/dialog_registry.h"
 #include "ui/shell/open_screen.h"
+#include "utils/french_number.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,7 +191,8 @@ QWidget *ZoneEditorScreen::buildContent()
     layout->addSpacing(12);
 
     auto *zonesHeading = makeSectionHeading(
-        QStringLiteral("Programme de chaque zone (%1)").arg(m_template->zoneCount()), content);
+        QStringLiteral("Programme de chaque zone (%1)").arg(frenchInteger(m_template->zoneCount())),
+        content);
     zonesHeading->setObjectName(QStringLiteral("zoneCountHeading"));
     layout->addWidget(zonesHeading);
     layout->addWidget(makeSecondaryLabel(

@@ -24,6 +24,7 @@
 #include "ui/kit/tall_button.h"
 #include "ui/kit/text_prompt.h"
 #include "ui/shell/dialog_registry.h"
+#include "utils/french_number.h"
 #include "utils/outside_text.h"
 #include "utils/user_error.h"
 
@@ -728,8 +729,8 @@ void QueueAgentScreen::updateDesks(const QStringList &desks)
     m_deskPicker->setCurrentIndex(m_desk ? int(offered.indexOf(*m_desk)) : -1);
     m_deskMore->setVisible(desks.size() > kMostDesks);
     m_deskMore->setText(QStringLiteral("Seuls les %1 premiers guichets sont proposés (%2 en tout).")
-                            .arg(kMostDesks)
-                            .arg(desks.size()));
+                            .arg(frenchInteger(kMostDesks))
+                            .arg(frenchInteger(desks.size())));
 }
 
 void QueueAgentScreen::updateChips()
@@ -769,8 +770,8 @@ void QueueAgentScreen::updateChips()
     m_chipsMore->setVisible(m_queueCount > kMostQueueChips);
     m_chipsMore->setText(
         QStringLiteral("Seules les %1 premières files sont proposées (%2 en tout).")
-            .arg(kMostQueueChips)
-            .arg(m_queueCount));
+            .arg(frenchInteger(kMostQueueChips))
+            .arg(frenchInteger(m_queueCount)));
 }
 
 void QueueAgentScreen::updateCurrent()
@@ -835,7 +836,7 @@ void QueueAgentScreen::updateWaiting()
 {
     const qsizetype count = m_waiting.tickets.size();
     m_waitingHeading->setText(
-        QStringLiteral("En attente (%1) — premier arrivé en haut").arg(count));
+        QStringLiteral("En attente (%1) — premier arrivé en haut").arg(frenchInteger(count)));
     m_waitingHeading->setVisible(count > 0);
     const int height = waitingRowHeight();
     m_waitingList->setKeyedRows(

@@ -7,10 +7,10 @@
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/shown_text.h"
 #include "ui/kit/still_shown.h"
+#include "utils/french_number.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -79,12 +79,10 @@ QCoro::Task<std::optional<MetaPage>> askPage(QPointer<QWidget> context, QList<Me
     const qsizetype received = pages.size();
     if (received > kMostPagesOffered) {
         pages.resize(kMostPagesOffered);
-        const QLocale french(QLocale::French, QLocale::France);
-        auto *cut =
-            new QLabel(QStringLiteral("Seules les %1 premières Pages sont proposées "
-                                      "(sur %2 reçues).")
-                           .arg(french.toString(kMostPagesOffered), french.toString(received)),
-                       dialog->body());
+        auto *cut = new QLabel(QStringLiteral("Seules les %1 premières Pages sont proposées "
+                                              "(sur %2 reçues).")
+                                   .arg(frenchInteger(kMostPagesOffered), frenchInteger(received)),
+                               dialog->body());
         cut->setObjectName(QStringLiteral("metaPagesCut"));
         cut->setWordWrap(true);
         dialog->bodyLayout()->addWidget(cut);

@@ -19,6 +19,7 @@
 #include "ui/kit/vertical_scroll.h"
 #include "ui/shell/dialog_registry.h"
 #include "ui/social/social_accounts_screen.h"
+#include "utils/french_number.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
 
@@ -542,7 +543,8 @@ QWidget *MetaPublishSheet::renderForm()
         auto *counter = new QLabel(content);
         counter->setObjectName(QStringLiteral("publishCaptionCounter"));
         counter->setAlignment(Qt::AlignRight);
-        counter->setText(QStringLiteral("%1/%2").arg(m_caption.size()).arg(kCaptionLimit));
+        counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(m_caption.size()),
+                                                     frenchInteger(kCaptionLimit)));
         connect(caption, &QPlainTextEdit::textChanged, this, [this, caption, counter] {
             QString text = caption->toPlainText();
             if (text.size() > kCaptionLimit) {
@@ -552,7 +554,8 @@ QWidget *MetaPublishSheet::renderForm()
                 caption->moveCursor(QTextCursor::End);
             }
             m_caption = text;
-            counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kCaptionLimit));
+            counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(text.size()),
+                                                         frenchInteger(kCaptionLimit)));
         });
         layout->addWidget(caption);
         layout->addWidget(counter);

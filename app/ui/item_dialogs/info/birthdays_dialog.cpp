@@ -22,6 +22,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
+#include "utils/french_number.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -316,7 +317,7 @@ class BirthdaysState : public QObject
             m_rows->addWidget(row);
             row->show();
         }
-        m_count->setText(QStringLiteral("Personnes (%1)").arg(m_form.people.size()));
+        m_count->setText(QStringLiteral("Personnes (%1)").arg(frenchInteger(m_form.people.size())));
         m_empty->setVisible(m_form.people.isEmpty());
         m_export->setText(m_form.people.isEmpty() ? QStringLiteral("Fichier modèle")
                                                   : QStringLiteral("Exporter la liste"));
@@ -360,7 +361,7 @@ class BirthdaysState : public QObject
         if (!m_form.people.isEmpty()) {
             QCoro::Task<std::optional<int>> asking = askChoice(
                 m_frame->dialog(),
-                QString::number(read->size()) + QStringLiteral(" personne(s) trouvée(s)"),
+                frenchInteger(read->size()) + QStringLiteral(" personne(s) trouvée(s)"),
                 QStringLiteral("Remplacer la liste actuelle (fichier mis à jour), ou ajouter ces "
                                "personnes à la liste ?"),
                 {QStringLiteral("Annuler"), QStringLiteral("Ajouter"),
@@ -373,8 +374,9 @@ class BirthdaysState : public QObject
         m_form.people = std::move(merge.people);
         rebuild();
         snack(replace
-                  ? QStringLiteral("Liste remplacée : %1 personne(s).").arg(m_form.people.size())
-                  : QStringLiteral("%1 personne(s) ajoutée(s).").arg(merge.added));
+                  ? QStringLiteral("Liste remplacée : %1 personne(s).")
+                        .arg(frenchInteger(m_form.people.size()))
+                  : QStringLiteral("%1 personne(s) ajoutée(s).").arg(frenchInteger(merge.added)));
     }
 
     QCoro::Task<> exportList()

@@ -22,6 +22,7 @@
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
+#include "utils/french_number.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -44,8 +45,8 @@ const QString kChartIcon = QStringLiteral("show_chart");
 
 QString counted(const QString &name, qsizetype count, int limit)
 {
-    return name + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" sur ") +
-           QString::number(limit) + QLatin1Char(')');
+    return name + QStringLiteral(" (") + frenchInteger(count) + QStringLiteral(" sur ") +
+           frenchInteger(limit) + QLatin1Char(')');
 }
 
 QLabel *sectionCaption(QWidget *parent, const QString &name)

@@ -18,6 +18,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/switch_row.h"
+#include "utils/french_number.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -315,7 +316,8 @@ class WorldClockState : public QObject
     {
         const qsizetype count = m_form.cities.size();
         m_citiesCaption->setText(
-            QStringLiteral("Villes (%1 sur %2)").arg(count).arg(WorldClockForm::kMaxCities));
+            QStringLiteral("Villes (%1 sur %2)")
+                .arg(frenchInteger(count), frenchInteger(WorldClockForm::kMaxCities)));
         rebuildCityRows();
 
         const bool canAdd = m_form.canAddCity();

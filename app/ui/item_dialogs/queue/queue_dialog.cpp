@@ -17,6 +17,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/text_prompt.h"
+#include "utils/french_number.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -174,7 +175,7 @@ class QueueDialogState : public QObject
     void showQueues()
     {
         QWidget *body = m_dialog->body();
-        m_queueCount->setText(QStringLiteral("Files (%1)").arg(m_form.queueCount()));
+        m_queueCount->setText(QStringLiteral("Files (%1)").arg(frenchInteger(m_form.queueCount())));
         releaseLayoutWidgets(m_queueRows);
         for (int index = 0; index < m_form.queueCount(); ++index) {
             const QString suffix = QString::number(index);
@@ -202,7 +203,8 @@ class QueueDialogState : public QObject
     void showDesks()
     {
         QWidget *body = m_dialog->body();
-        m_deskCount->setText(QStringLiteral("Guichets (%1)").arg(m_form.deskCount()));
+        m_deskCount->setText(
+            QStringLiteral("Guichets (%1)").arg(frenchInteger(m_form.deskCount())));
         releaseLayoutWidgets(m_deskRows);
         for (int index = 0; index < m_form.deskCount(); ++index) {
             const QString suffix = QString::number(index);

@@ -28,6 +28,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/sending/device_picker_sheet.h"
+#include "utils/french_number.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -223,7 +224,7 @@ class AvailabilityState : public QObject
     void showRooms()
     {
         m_count->setText((funeral() ? QStringLiteral("Salons") : QStringLiteral("Salles")) +
-                         QStringLiteral(" à afficher (") + QString::number(m_form.roomCount()) +
+                         QStringLiteral(" à afficher (") + frenchInteger(m_form.roomCount()) +
                          QStringLiteral(")"));
         QWidget *old = m_rowsWidget;
         m_rowsWidget = new QWidget(m_dialog->body());

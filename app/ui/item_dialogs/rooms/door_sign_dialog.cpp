@@ -12,6 +12,7 @@
 #include "ui/kit/light_dark_picker.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/switch_row.h"
+#include "utils/french_number.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -274,7 +275,8 @@ class DoorSignState : public QObject
 
     void showCounter()
     {
-        m_codeCounter->setText(QStringLiteral("%1/%2").arg(m_code->text().size()).arg(kCodeLength));
+        m_codeCounter->setText(QStringLiteral("%1/%2").arg(frenchInteger(m_code->text().size()),
+                                                           frenchInteger(kCodeLength)));
     }
 
     void setProvider(const QString &provider)

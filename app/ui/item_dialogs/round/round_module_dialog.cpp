@@ -24,6 +24,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/time_picker_dialog.h"
+#include "utils/french_number.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -235,7 +236,9 @@ class RoundModuleState : public QObject
         }
         const int maxLength = row.maxLength;
         const auto count = [counter, maxLength](const QString &text) {
-            if (counter) counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(maxLength));
+            if (counter)
+                counter->setText(QStringLiteral("%1/%2").arg(frenchInteger(text.size()),
+                                                             frenchInteger(maxLength)));
         };
         count(stored);
         if (!row.help.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/duration_row.h"
+#include "utils/french_number.h"
 #include "utils/french_spaces.h"
 
 #include <QComboBox>
@@ -117,7 +118,7 @@ class YoutubeItemState : public QObject
 QString YoutubeItemDialog::noteFor(int videoCount)
 {
     if (videoCount > 1) {
-        return QStringLiteral("Fait tourner l'affichage parmi les ") + QString::number(videoCount) +
+        return QStringLiteral("Fait tourner l'affichage parmi les ") + frenchInteger(videoCount) +
                QStringLiteral(" dernières vidéos de la chaîne (une différente à chaque passage), "
                               "mises à jour automatiquement par l'écran.");
     }

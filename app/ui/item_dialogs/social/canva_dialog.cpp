@@ -27,6 +27,7 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "ui/kit/text_color.h"
+#include "utils/french_number.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
 
@@ -630,9 +631,10 @@ class CanvaDialogState : public QObject
         if (m_settings.pageCount > 1) {
             layout->addWidget(makeSectionHeading(QStringLiteral("Pages"), options, 14));
             QWidget *choices = chipRow(options, row);
-            row->addWidget(chip(QStringLiteral("Toutes (%1)").arg(m_settings.pageCount),
-                                QStringLiteral("canvaAllPages"), !m_settings.pages, choices,
-                                [this] { m_settings.pages.reset(); }));
+            row->addWidget(
+                chip(QStringLiteral("Toutes (%1)").arg(frenchInteger(m_settings.pageCount)),
+                     QStringLiteral("canvaAllPages"), !m_settings.pages, choices,
+                     [this] { m_settings.pages.reset(); }));
             row->addWidget(chip(QStringLiteral("Choisir…"), QStringLiteral("canvaChoosePages"),
                                 m_settings.pages.has_value(), choices,
                                 [this] { m_settings.chooseEachPage(); }));

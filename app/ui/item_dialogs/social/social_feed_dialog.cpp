@@ -16,6 +16,7 @@
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
+#include "utils/french_number.h"
 #include "utils/user_error.h"
 
 #include <QLabel>
@@ -333,8 +334,8 @@ class SocialFeedDialogState : public QObject
     // The headings and the duration follow the sliders and switches at once.
     void updateLines()
     {
-        m_countHeading->setText(
-            QStringLiteral("Nombre de publications : les %1 dernières").arg(m_settings.count));
+        m_countHeading->setText(QStringLiteral("Nombre de publications : les %1 dernières")
+                                    .arg(frenchInteger(m_settings.count)));
         m_perPostHeading->setText(QStringLiteral("Temps d’affichage de chaque publication : %1 s")
                                       .arg(m_settings.perPost));
         m_perVideoHeading->setText(QStringLiteral("Temps d’affichage d’une vidéo : %1 s au plus")
@@ -344,8 +345,9 @@ class SocialFeedDialogState : public QObject
             m_settings.video
                 ? QStringLiteral("Durée dans le programme : %1 s au plus (l’écran passe à la suite "
                                  "dès que toutes les publications sont passées).")
-                      .arg(m_settings.total())
-                : QStringLiteral("Durée totale dans le programme : %1 s").arg(m_settings.total()));
+                      .arg(frenchInteger(m_settings.total()))
+                : QStringLiteral("Durée totale dans le programme : %1 s")
+                      .arg(frenchInteger(m_settings.total())));
         m_dialog->refresh();
     }
 
