@@ -6,9 +6,19 @@
 // end, each step timed from before the scroll bar moves to its frame drawn, alternated with the
 // same frame drawn with nothing moved: the longest step says whether anything grows with the
 // list. Prints the times, the ratios and the cards that exist.
+//
+// Then players that answer their information request with about 8 MB, 1 and then 10 of them, each
+// a fake player serving on loopback from a thread of its own: the longest pause of the event loop
+// (the largest gap of a 5 ms timer) while the tab opens until every check is over, and while
+// "Actualiser" checks them again. The reference, alternated with the measure, is Qt's own reading
+// of the same replies: as many QJsonDocument parsed on workers while the event loop turns. Each
+// pause is given for the best and the worst of the rounds: a goal such as "no pause over 100 ms"
+// is judged by the worst.
 #include "app_services.h"
 #include "best_of.h"
+#include "loop_pause.h"
 #include "offscreen.h"
+#include "player_thread.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_services.h"
@@ -20,14 +30,20 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -177,6 +193,134 @@ std::optional<Opening> run(int count, bool quiet = false)
     return best;
 }
 
+// The information a player gives, followed by a journal that takes it to about `bytes`.
+QByteArray bigInfo(qsizetype bytes)
+{
+    vp::Json journal = vp::Json::array();
+    std::size_t size = 0;
+    for (int i = 0; size < std::size_t(bytes); ++i) {
+        vp::Json line = {{"at", 1700000000000LL + i * 1000LL},
+                         {"event", "lecture"},
+                         {"item", "Élément " + std::to_string(i)}};
+        size += line.dump().size() + 1;
+        journal.push_back(std::move(line));
+    }
+    const vp::Json info = {{"id", "player"},
+                           {"width", 1920},
+                           {"height", 1080},
+                           {"appVersion", "3.2.1"},
+                           {"orientationMode", "auto"},
+                           {"faceCount", 1},
+                           {"journal", journal}};
+    return QByteArray::fromStdString(info.dump());
+}
+
+struct BigInfoRound
+{
+    double startMs = 0;
+    double refreshMs = 0;
+};
+
+// Opens the tab on the players of `services` until every check is over, then presses
+// "Actualiser" and waits until they are over again: the longest pause of each.
+BigInfoRound bigInfoTab(vp::AppServices &services, qsizetype players)
+{
+    vp::DialogRegistry dialogs;
+    vp::bench::TabWindow shown;
+    vp::DevicesTab *tab = nullptr;
+    int checks = 0;
+    BigInfoRound round;
+    vp::bench::LoopPause pause;
+    pause.start();
+    tab = new vp::DevicesTab(services, dialogs);
+    QObject::connect(tab, &vp::DevicesTab::checksFinished, tab, [&checks] { ++checks; });
+    shown.stack->push(tab);
+    const auto online = [&] {
+        return std::all_of(tab->devices().begin(), tab->devices().end(), [&](const vp::Device &d) {
+            return tab->statusOf(d.id) == vp::DeviceStatus::online;
+        });
+    };
+    if (!vp::bench::turnUntil([&] { return checks == 1 && online(); }, 600000) ||
+        tab->devices().size() != players) {
+        std::fprintf(stderr, "the players were not all seen\n");
+        std::exit(1);
+    }
+    round.startMs = pause.stop();
+    pause.start();
+    tab->findChild<QToolButton *>(QStringLiteral("refreshDevicesButton"))->click();
+    if (!vp::bench::turnUntil([&] { return checks == 2 && online(); }, 600000)) {
+        std::fprintf(stderr, "the refresh did not end\n");
+        std::exit(1);
+    }
+    round.refreshMs = pause.stop();
+    shown.stack->pop();
+    delete tab;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return round;
+}
+
+// The reference: `count` copies of the reply read by QJsonDocument on workers while the event
+// loop turns.
+double qtReadings(const QByteArray &reply, int count)
+{
+    vp::bench::LoopPause pause;
+    pause.start();
+    std::vector<QFuture<bool>> readings;
+    for (int i = 0; i < count; ++i) {
+        readings.push_back(QtConcurrent::run([reply] {
+            return QJsonDocument::fromJson(reply).object().contains(QStringLiteral("id"));
+        }));
+    }
+    const auto done = [&] {
+        return std::all_of(readings.begin(), readings.end(),
+                           [](const QFuture<bool> &f) { return f.isFinished(); });
+    };
+    if (!vp::bench::turnUntil(done, 600000) ||
+        !std::all_of(readings.begin(), readings.end(), [](QFuture<bool> &f) { return f.result(); }))
+        std::exit(1);
+    return pause.stop();
+}
+
+void runBigInfo(int count)
+{
+    constexpr int kRounds = 4;
+    const QByteArray reply = bigInfo(8'000'000);
+    std::vector<std::unique_ptr<vp::bench::PlayerThread>> players;
+    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    QList<vp::Device> devices;
+    for (int i = 0; i < count; ++i) {
+        auto player = std::make_unique<vp::bench::PlayerThread>();
+        player->with([&](vp::test::FakePlayer &fake) {
+            fake.setReply("GET", QStringLiteral("/info"), vp::test::FakeReply::raw(reply));
+        });
+        devices.append({.id = QStringLiteral("player-%1").arg(i),
+                        .name = QStringLiteral("Écran %1").arg(i),
+                        .ip = player->host(),
+                        .port = player->port()});
+        players.push_back(std::move(player));
+    }
+    vp::test::awaitTask(services->store.saveDevices(devices));
+    vp::bench::Rounds start;
+    vp::bench::Rounds refresh;
+    vp::bench::Rounds qt;
+    for (int i = 0; i < kRounds; ++i) {
+        const BigInfoRound round = bigInfoTab(*services, count);
+        start.add(round.startMs);
+        refresh.add(round.refreshMs);
+        qt.add(qtReadings(reply, count));
+    }
+    std::printf("%d player%s answering %.1f MB of information, %d rounds, longest pause best / "
+                "worst\n",
+                count, count > 1 ? "s" : "", double(reply.size()) / 1e6, kRounds);
+    std::printf("  players tab, opening until every check is over: %7.1f / %7.1f ms\n", start.best,
+                start.worst);
+    std::printf("  \"Actualiser\" until every check is over:         %7.1f / %7.1f ms\n",
+                refresh.best, refresh.worst);
+    std::printf("  reference, %d QJsonDocument on workers:          %7.1f / %7.1f ms; worst "
+                "pause x%.2f (opening), x%.2f (Actualiser) the reference's worst\n",
+                count, qt.best, qt.worst, start.worst / qt.worst, refresh.worst / qt.worst);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -192,5 +336,7 @@ int main(int argc, char **argv)
     std::printf("1,000 against 100 players: first frame x%.2f, longest scroll frame x%.2f\n",
                 large->firstFrameMs / small->firstFrameMs,
                 large->longestScrollMs / small->longestScrollMs);
+    runBigInfo(1);
+    runBigInfo(10);
     return 0;
 }

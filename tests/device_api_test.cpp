@@ -182,8 +182,8 @@ TEST_F(DeviceApiTest, RepliesAreReadIntoWhatTheCallerGets)
     EXPECT_EQ(info.screenType, "round");
 
     EXPECT_EQ(awaitTask(api.door(ip(), port(), Json{{"state", "dnd"}}))["state"], "dnd");
-    const Json queue = awaitTask(api.queue(ip(), port()));
-    EXPECT_TRUE(queue.contains("config") && queue.contains("history"));
+    const QueueState queue = awaitTask(api.queue(ip(), port()));
+    EXPECT_TRUE(queue.reply().contains("config") && queue.reply().contains("history"));
 
     // A player without the kiosk objects is a player too old for them.
     EXPECT_EQ(awaitTask(api.getLegalMailState(ip(), port())), std::nullopt);
@@ -356,6 +356,46 @@ TEST_F(DeviceApiTest, RepliesAreReadWhateverTheirFraming)
     }
 }
 
+// A player gone wrong answers its information in megabytes, read apart from the small replies:
+// every key the information reads is read as from a small reply, and a broken one fails as a
+// small one does.
+TEST_F(DeviceApiTest, AnInformationReplyOfMegabytesIsReadLikeASmallOne)
+{
+    Json journal = Json::array();
+    for (int i = 0; i < 40000; ++i)
+        journal.push_back({{"at", i}, {"event", "lecture"}});
+    const Json info{{"id", "p-9"},
+                    {"journal", journal},
+                    {"width", 1920},
+                    {"height", 1080},
+                    {"currentPlaylistVersion", "v7"},
+                    {"currentPlaylistName", "Accueil"},
+                    {"batteryPercent", 55},
+                    {"appVersion", "3.2.1"},
+                    {"orientationMode", "portrait"},
+                    {"faceCount", 2},
+                    {"screenType", "round"},
+                    {"shortId", "K7"},
+                    {"board", "vb-2"},
+                    {"vitrelBoard", true}};
+    ASSERT_GT(info.dump().size(), 1024u * 1024u);
+    player.setReply("GET", "/info", FakeReply::json(info));
+    EXPECT_EQ(awaitTask(api.getInfo(ip(), port())), DeviceInfo::fromJson(info));
+
+    const QByteArray large(512 * 1024, ' ');
+    const std::vector<std::pair<QByteArray, std::string>> broken = {
+        {"{" + large, "Réponse illisible de l'écran (JSON invalide)."},
+        {"[" + large + "]", kUnexpected},
+        {R"({"width":"large")" + large + "}",
+         "Donnée invalide : la valeur de « width » devrait être un nombre."},
+    };
+    for (const auto &[body, message] : broken) {
+        SCOPED_TRACE(message);
+        player.setReply("GET", "/info", FakeReply::raw(body));
+        EXPECT_EQ(seen(api.getInfo(ip(), port())).message, message);
+    }
+}
+
 // A waiting room of thousands of tickets answers in megabytes, read apart from the small replies:
 // the reply comes whole, and a broken one fails as a small one does.
 TEST_F(DeviceApiTest, AQueueReplyOfMegabytesIsReadLikeASmallOne)
@@ -364,9 +404,10 @@ TEST_F(DeviceApiTest, AQueueReplyOfMegabytesIsReadLikeASmallOne)
     for (int i = 0; i < 20000; ++i)
         tickets.push_back({{"queue", "A"}, {"number", i}, {"status", "waiting"}});
     player.setReply("GET", "/queue", FakeReply::json({{"tickets", tickets}}));
-    const Json queue = awaitTask(api.queue(ip(), port()));
-    ASSERT_EQ(queue["tickets"].size(), 20000u);
-    EXPECT_EQ(queue["tickets"][19999]["number"], 19999);
+    const QueueState queue = awaitTask(api.queue(ip(), port()));
+    ASSERT_EQ(queue.reply()["tickets"].size(), 20000u);
+    EXPECT_EQ(queue.reply()["tickets"][19999]["number"], 19999);
+    EXPECT_EQ(queue.ticketsLeftOut(), 0);
 
     const QByteArray large(512 * 1024, ' ');
     const std::vector<std::pair<QByteArray, std::string>> broken = {

@@ -251,6 +251,35 @@ TEST_F(DevicesTabTest, ChecksShowBadgesAndStoreLastSeenTimes)
     EXPECT_EQ(hall.requestCount(), asked + 1);
 }
 
+// Players that answer their information in megabytes are read as the others are, at the opening
+// and at each refresh: a valid reply shows its player online and stores its time, a broken one
+// shows its player offline.
+TEST_F(DevicesTabTest, InformationOfMegabytesReadsAsASmallOne)
+{
+    QByteArray info = R"({"id":"big","journal":[)";
+    for (int i = 0; i < 100000; ++i)
+        info += R"({"at":)" + QByteArray::number(i) + R"(,"event":"lecture"},)";
+    info += R"({}],"width":1920,"faceCount":1})";
+    FakePlayer big;
+    big.setReply("GET", QStringLiteral("/info"), FakeReply::raw(info));
+    FakePlayer broken;
+    broken.setReply("GET", QStringLiteral("/info"), FakeReply::raw(info.chopped(1)));
+    open({player("big", "Hall", big.port()), player("broken", "Cave", broken.port())});
+    QSignalSpy finished(tab, &DevicesTab::checksFinished);
+    for (int check = 0; check < 2; ++check) {
+        SCOPED_TRACE(check);
+        if (check == 1) button("refreshDevicesButton")->click();
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_EQ(tab->statusOf("big"), DeviceStatus::online);
+        EXPECT_EQ(tab->statusOf("broken"), DeviceStatus::offline);
+        EXPECT_EQ(tile("big")->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(),
+                  QStringLiteral("En ligne"));
+        EXPECT_EQ(storedDevice("big")->lastSeenAt, kNow);
+        EXPECT_EQ(storedDevice("broken")->lastSeenAt, std::nullopt);
+    }
+    EXPECT_EQ(big.requestCount(), 2);
+}
+
 // Each check that gets an answer writes while the others are still running; none may undo
 // another's time, nor a change made to the stored list in the meantime.
 TEST_F(DevicesTabTest, ChecksFinishingTogetherLoseNothing)

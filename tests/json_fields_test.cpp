@@ -200,6 +200,47 @@ TEST(JsonFields, KeptWatchSeesWhatIsKeptUnderItsPath)
     EXPECT_FALSE(json::parse(R"({"a":{"t":")" + big + R"("}})", json::ParseLimits{}, filter));
 }
 
+// Elements refused as they start are skipped whole, whatever they hold, and the parse goes on
+// with the next one; the filter sees the path of the array and the element's type.
+TEST(JsonFields, ElementFilterDropsRefusedElementsWhole)
+{
+    std::vector<std::pair<std::string, Json::value_t>> seen;
+    const json::ParseFilter objectsOnly{.keepElement = [&](json::KeyPath path, Json::value_t type) {
+        std::string joined;
+        for (const std::string &key : path)
+            joined += "/" + key;
+        seen.emplace_back(joined, type);
+        return path.size() != 1 || path[0] != "t" || type == Json::value_t::object;
+    }};
+    const struct
+    {
+        const char *text;
+        const char *kept; // nullptr: refused
+    } cases[] = {
+        {R"({"t":[1,"x",[[2],{"a":[3]}],{"n":1},null,true,2.5,{"n":2}],"u":[1,[2]]})",
+         R"({"t":[{"n":1},{"n":2}],"u":[1,[2]]})"},
+        {R"({"t":[[],{},[{"deep":[[]]}]]})", R"({"t":[{}]})"},
+        {R"({"t":[1,2,3]})", R"({"t":[]})"},
+        // A dropped element still counts toward the depth limit, and must still be valid.
+        {R"({"t":[[[[[[1]]]]]]})", nullptr},
+        {R"({"t":[[1,}]})", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Json> parsed =
+            json::parse(c.text, json::ParseLimits{.maxDepth = 6}, objectsOnly);
+        ASSERT_EQ(parsed.has_value(), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_EQ(parsed->dump(), c.kept);
+        }
+    }
+    seen.clear();
+    json::parse(R"({"t":[{"a":[1]}]})", json::ParseLimits{}, objectsOnly);
+    const std::vector<std::pair<std::string, Json::value_t>> expected = {
+        {"/t", Json::value_t::object}, {"/t//a", Json::value_t::number_unsigned}};
+    EXPECT_EQ(seen, expected);
+}
+
 // A long list read one element at a time: each element of the top-level array, plain or
 // container, reaches the sink whole and is not kept; nothing deeper is handed over.
 TEST(JsonFields, ElementSinkTakesEachTopLevelElementWholeAndKeepsNone)

@@ -589,6 +589,63 @@ TEST_F(QueueAgentScreenTest, ALargeQueueMakesOnlyWhatIsInViewAndRefreshesInPlace
     EXPECT_EQ(find<ChoiceChip>(QStringLiteral("queueChip_A")), chip);
 }
 
+// A player gone wrong lists hundreds of thousands of entries under "tickets": those that are not
+// tickets are skipped, and past the tickets the console keeps, it says how many it leaves out.
+TEST_F(QueueAgentScreenTest, AHugeTicketListShowsWhatItHolds)
+{
+    struct Case
+    {
+        const char *what;
+        int numbers; // entries that are numbers, half before the tickets and half after
+        int waiting; // waiting tickets after the called one
+        QString heading;
+        QString next;
+        QString more;
+    };
+    const int most = int(QueueState::kMostTickets);
+    const QList<Case> cases = {
+        {"numbers among a few tickets", 300000, 3,
+         QStringLiteral("En attente (3) — premier arrivé en haut"), QStringLiteral("A4"),
+         QStringLiteral("<none>")},
+        {"more tickets than kept", 10, most + 5,
+         QStringLiteral("En attente (%1) — premier arrivé en haut").arg(most - 1),
+         QStringLiteral("A%1").arg(most),
+         QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici.")
+             .arg(most + 6)
+             .arg(most)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray reply = R"({"config":{"queues":[{"letter":"A"}],"desks":[{"name":"G1"}]},)"
+                           R"("history":[{"queue":"A","number":1,"desk":"G1"}],"tickets":[)";
+        const auto numbers = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                reply += "7,";
+        };
+        numbers(c.numbers / 2);
+        reply += R"({"queue":"A","number":1,"status":"called","name":"Léa"},)";
+        // Each later one taken earlier: the first waiting is the last ticket kept.
+        for (int n = 2; n < 2 + c.waiting; ++n) {
+            reply += R"({"queue":"A","number":)" + QByteArray::number(n) +
+                     R"(,"status":"waiting","label":"A)" + QByteArray::number(n) +
+                     R"(","createdMs":)" + QByteArray::number(1000000 - n) + "},";
+        }
+        numbers(c.numbers - c.numbers / 2);
+        reply.chop(1);
+        reply += "]}";
+        player.setReply("GET", kRoute, FakeReply::raw(reply));
+        open();
+        EXPECT_EQ(text(QStringLiteral("queueCurrent")), QStringLiteral("A 001"));
+        EXPECT_EQ(text(QStringLiteral("queueCurrentDetails")), QStringLiteral("Léa"));
+        EXPECT_TRUE(shown(QStringLiteral("queueReceived")));
+        EXPECT_EQ(text(QStringLiteral("queueWaitingHeading")), c.heading);
+        EXPECT_EQ(text(QStringLiteral("queueNextNumber")), c.next);
+        EXPECT_EQ(text(QStringLiteral("queueTicketsMore")), c.more);
+        delete pushed.data();
+        test::runQueuedEvents();
+    }
+}
+
 // Visitors' names, ticket labels, desks and the player's messages are shown without the
 // controls that would turn them around or hide part of them, and cut with "…" where long.
 TEST_F(QueueAgentScreenTest, PlayerTextsShowWithoutInvisibleControlsAndCutVisibly)

@@ -1,6 +1,7 @@
 // The queue as the desk console reads a player's reply: hand-written replies, odd parts included.
 #include "models/queue/queue_state.h"
 #include "support/qstring_printers.h"
+#include "utils/json_parse_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,66 @@ namespace {
 Json queues(Json entries)
 {
     return Json{{"config", Json{{"queues", std::move(entries)}}}};
+}
+
+// A reply parsed with the state's filter keeps what the state reads, and nothing it would skip.
+TEST(QueueStateTest, TheReplyFilterKeepsWhatTheStateReads)
+{
+    QByteArray manyTickets = R"({"tickets":[)";
+    for (int i = 0; i < QueueState::kMostTickets + 3; ++i)
+        manyTickets += R"({"number":)" + QByteArray::number(i) + "},";
+    manyTickets += "7]}";
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        const char *kept;
+        qsizetype leftOut;
+    };
+    const QList<Case> cases = {
+        {"unread parts and keys dropped, read ones whole",
+         R"({"player":{"big":[1,2]},"waiting":{"A":2,"B":[3]},"last":{"A":9},)"
+         R"("config":{"queues":[{"letter":"A","name":"Accueil","color":"red"}],"theme":1,)"
+         R"("desks":[{"name":"G1","floor":2}]},)"
+         R"("tickets":[{"queue":"A","number":1,"status":"waiting","label":"A1","name":{"x":1},)"
+         R"("service":"S","createdMs":5,"photo":"…"}],)"
+         R"("history":[{"queue":"A","number":1,"desk":"G1","at":3}]})",
+         R"({"waiting":{"A":2,"B":[3]},"last":{"A":9},)"
+         R"("config":{"queues":[{"letter":"A","name":"Accueil"}],"desks":[{"name":"G1"}]},)"
+         R"("tickets":[{"queue":"A","number":1,"status":"waiting","label":"A1","name":{"x":1},)"
+         R"("service":"S","createdMs":5}],"history":[{"queue":"A","number":1,"desk":"G1"}]})",
+         0},
+        {"entries the state skips dropped; the first calls kept whatever they are",
+         R"({"config":{"queues":[1,{"letter":"A"},"B"],"desks":[[],{"name":"G"}]},)"
+         R"("tickets":[1,"x",[{"queue":"A"}],null,{"queue":"A"},2.5],)"
+         R"("history":[1,2,3,4,5,6,7,{"number":1},9,{"number":2},[3]]})",
+         R"({"config":{"queues":[{"letter":"A"}],"desks":[{"name":"G"}]},)"
+         R"("tickets":[{"queue":"A"}],)"
+         R"("history":[1,2,3,4,5,6,7,{"number":1},{"number":2}]})",
+         0},
+        {"a part repeated counts its tickets anew",
+         R"({"tickets":[{"number":1}],"tickets":[{"number":2},3]})",
+         R"({"tickets":[{"number":2}]})", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        qsizetype leftOut = -1;
+        const std::optional<Json> parsed =
+            json::parse(c.text, json::ParseLimits{}, QueueState::replyFilter(leftOut));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->dump(), Json::parse(c.kept).dump());
+        EXPECT_EQ(leftOut, c.leftOut);
+    }
+
+    // Past the tickets kept, the others are counted only.
+    qsizetype leftOut = 0;
+    const std::optional<Json> parsed =
+        json::parse(manyTickets, json::ParseLimits{}, QueueState::replyFilter(leftOut));
+    ASSERT_TRUE(parsed);
+    const Json &kept = parsed->at("tickets");
+    ASSERT_EQ(qsizetype(kept.size()), QueueState::kMostTickets);
+    EXPECT_EQ(kept.back().at("number"), QueueState::kMostTickets - 1);
+    EXPECT_EQ(leftOut, 3);
 }
 
 TEST(QueueStateTest, ReadsQueuesAndDesksLeniently)

@@ -144,12 +144,14 @@ class DocumentBuilder
     bool string(string_t &value)
     {
         if (m_skipping) return skipped();
+        if (dropsElement(Json::value_t::string)) return true;
         if (m_filter.boundText) m_filter.boundText(path(), value);
         return kept(value.size() + kStringCost) && place(std::move(value)) != nullptr;
     }
     bool binary(binary_t &value)
     {
         if (m_skipping) return skipped();
+        if (dropsElement(Json::value_t::binary)) return true;
         return kept(value.size() + kStringCost) && place(Json::binary(std::move(value))) != nullptr;
     }
 
@@ -248,9 +250,17 @@ class DocumentBuilder
         return true;
     }
 
+    // Whether the filter drops the next element of the array the parser stands in, of `type`.
+    bool dropsElement(Json::value_t type)
+    {
+        return m_filter.keepElement && !m_stack.empty() && m_stack.back().value->is_array() &&
+               !m_filter.keepElement(path(), type);
+    }
+
     bool scalar(Json &&value)
     {
         if (m_skipping) return skipped();
+        if (dropsElement(value.type())) return true;
         return kept(0) && place(std::move(value)) != nullptr;
     }
 
@@ -288,6 +298,12 @@ class DocumentBuilder
             return int(m_stack.size()) + m_skippedDepth <= m_limits.maxDepth;
         }
         if (int(m_stack.size()) >= m_limits.maxDepth) return false;
+        if (dropsElement(container.type())) {
+            // Skipped as the value of a dropped key is, this container counted open.
+            m_skipping = true;
+            m_skippedDepth = 1;
+            return true;
+        }
         if (!kept(kContainerCost)) return false;
         std::string key =
             !m_stack.empty() && m_stack.back().value->is_object() ? m_key : std::string();

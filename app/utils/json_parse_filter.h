@@ -24,6 +24,10 @@ struct ParseFilter
     // Called for each key of an object, with the path of that object. Returning false drops the
     // key and its whole value as they are read.
     std::function<bool(KeyPath path, std::string_view key)> keepKey{};
+    // Called for each element of an array as it starts, with the path of that array (its own key
+    // last) and the element's type. Returning false drops the element and its whole value as
+    // they are read; the next element takes its place.
+    std::function<bool(KeyPath path, Json::value_t type)> keepElement{};
     // Called for each text value kept, with the path of its container; it may shorten the text
     // before it is kept.
     std::function<void(KeyPath path, std::string &text)> boundText{};

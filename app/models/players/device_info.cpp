@@ -1,5 +1,8 @@
 #include "models/players/device_info.h"
 
+#include <algorithm>
+#include <array>
+
 namespace vp {
 
 DeviceInfo DeviceInfo::fromJson(const Json &json)
@@ -20,6 +23,24 @@ DeviceInfo DeviceInfo::fromJson(const Json &json)
     info.board = json::optString(json, "board");
     info.vitrelBoard = json::optBool(json, "vitrelBoard");
     return info;
+}
+
+bool DeviceInfo::reads(std::string_view key)
+{
+    static constexpr std::array<std::string_view, 13> keys = {"id",
+                                                              "width",
+                                                              "height",
+                                                              "currentPlaylistVersion",
+                                                              "currentPlaylistName",
+                                                              "batteryPercent",
+                                                              "appVersion",
+                                                              "orientationMode",
+                                                              "faceCount",
+                                                              "screenType",
+                                                              "shortId",
+                                                              "board",
+                                                              "vitrelBoard"};
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 } // namespace vp

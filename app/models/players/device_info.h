@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace vp {
 
@@ -37,6 +38,9 @@ struct DeviceInfo
     // Reads the reply object; keys it does not know are ignored, a known key with a value of the
     // wrong JSON type fails with JsonTypeError, as does a reply that is not an object.
     static DeviceInfo fromJson(const Json &json);
+    // Whether fromJson reads the reply's key `key`: a reply parsed without the others reads the
+    // same.
+    static bool reads(std::string_view key);
 
     bool operator==(const DeviceInfo &) const = default;
 };

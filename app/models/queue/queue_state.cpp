@@ -1,6 +1,7 @@
 #include "models/queue/queue_state.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,8 +62,64 @@ QString twoDigits(qint64 value)
 
 } // namespace
 
-QueueState::QueueState(Json reply) : m_reply(reply.is_object() ? std::move(reply) : Json::object())
+QueueState::QueueState(Json reply, qsizetype ticketsLeftOut)
+    : m_reply(reply.is_object() ? std::move(reply) : Json::object()),
+      m_ticketsLeftOut(ticketsLeftOut)
 {}
+
+json::ParseFilter QueueState::replyFilter(qsizetype &ticketsLeftOut)
+{
+    // The keys read at each place of the reply; a place not listed keeps all of its keys.
+    using Names = std::vector<std::string_view>;
+    static const std::vector<std::pair<Names, Names>> readKeys = {
+        {{}, {"config", "tickets", "waiting", "last", "history"}},
+        {{"config"}, {"queues", "desks"}},
+        {{"config", "queues", ""}, {"letter", "name"}},
+        {{"config", "desks", ""}, {"name"}},
+        {{"tickets", ""}, {"queue", "number", "status", "label", "name", "service", "createdMs"}},
+        {{"history", ""}, {"queue", "number", "desk"}},
+    };
+    static const Names ticketList = {"tickets"}, queueList = {"config", "queues"},
+                       deskList = {"config", "desks"}, historyList = {"history"};
+    const auto at = [](json::KeyPath path, const Names &place) {
+        return std::equal(path.begin(), path.end(), place.begin(), place.end());
+    };
+    // The tickets and history entries kept so far, counted again when a repeated key starts its
+    // list anew.
+    auto counts = std::make_shared<std::pair<qsizetype, qsizetype>>();
+    ticketsLeftOut = 0;
+    return json::ParseFilter{
+        .keepKey =
+            [counts, &ticketsLeftOut, at](json::KeyPath path, std::string_view key) {
+                if (path.empty() && key == "tickets") {
+                    counts->first = 0;
+                    ticketsLeftOut = 0;
+                }
+                if (path.empty() && key == "history") counts->second = 0;
+                for (const auto &[place, keys] : readKeys) {
+                    if (at(path, place))
+                        return std::find(keys.begin(), keys.end(), key) != keys.end();
+                }
+                return true;
+            },
+        .keepElement =
+            [counts, &ticketsLeftOut, at](json::KeyPath path, Json::value_t type) {
+                const bool object = type == Json::value_t::object;
+                if (at(path, ticketList)) {
+                    if (!object) return false;
+                    if (counts->first == kMostTickets) {
+                        ++ticketsLeftOut;
+                        return false;
+                    }
+                    ++counts->first;
+                    return true;
+                }
+                if (at(path, queueList) || at(path, deskList)) return object;
+                if (at(path, historyList)) return counts->second++ < kRecentCalls || object;
+                return true;
+            },
+    };
+}
 
 QString QueueState::asText(const Json *value)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/json_fields.h"
+#include "utils/json_parse_filter.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,11 +39,24 @@ class QueueState
 
     static constexpr int kRecentCalls = 8;
     static constexpr int kHighestNumber = 999;
+    // The most tickets a state keeps: a player gone wrong lists millions, more than a desk can
+    // look through.
+    static constexpr qsizetype kMostTickets = 20000;
 
-    // Anything but an object reads as a queue with nothing in it.
-    explicit QueueState(Json reply = Json::object());
+    // Anything but an object reads as a queue with nothing in it. `ticketsLeftOut`: the tickets
+    // of the reply that replyFilter() did not keep.
+    explicit QueueState(Json reply = Json::object(), qsizetype ticketsLeftOut = 0);
+
+    // What a parse of a reply's text keeps for the state, so that a reply of megabytes costs
+    // memory only for what the console reads: of the parts above, the keys read; of "tickets",
+    // the first kMostTickets objects, the others counted in `ticketsLeftOut`, which must outlive
+    // the parse; of the config's lists, the objects; of "history", its first kRecentCalls entries
+    // and the objects after them. Every other entry of these lists is one the state skips.
+    static json::ParseFilter replyFilter(qsizetype &ticketsLeftOut);
 
     const Json &reply() const { return m_reply; }
+    // The tickets of the reply left out of the state (see replyFilter).
+    qsizetype ticketsLeftOut() const { return m_ticketsLeftOut; }
 
     // The value as text: "" when missing or null, a text as it is, anything else as JSON.
     static QString asText(const Json *value);
@@ -94,6 +108,7 @@ class QueueState
     int count(std::string_view key, const QString &letter) const;
 
     Json m_reply;
+    qsizetype m_ticketsLeftOut = 0;
 };
 
 } // namespace vp

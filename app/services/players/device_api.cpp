@@ -1,7 +1,9 @@
 #include "services/players/device_api.h"
 
 #include "models/legal/kiosk_date_text.h"
+#include "models/queue/queue_state.h"
 #include "services/http/http_transport.h"
+#include "utils/json_parse_filter.h"
 #include "utils/player_address.h"
 #include "utils/player_file_name.h"
 
@@ -200,10 +202,10 @@ struct ParsedBody
     Json object;
 };
 
-ParsedBody parseBody(const QByteArray &body)
+ParsedBody parseBody(const QByteArray &body, const json::ParseFilter &filter = {})
 {
     if (body.isEmpty()) return {};
-    std::optional<Json> parsed = json::parse(body, 64);
+    std::optional<Json> parsed = json::parse(body, json::ParseLimits{.maxDepth = 64}, filter);
     if (!parsed) return {BodyForm::invalid, {}};
     if (!parsed->is_object()) return {};
     return {BodyForm::object, std::move(*parsed)};
@@ -226,20 +228,35 @@ Json asJsonMap(const QByteArray &body)
 // Replies up to this size are read where they arrive: a few milliseconds at most.
 constexpr qsizetype kReadHere = 256 * 1024;
 
-// `body` read by `read`: where it arrives when small; on a worker when it is larger, as its
-// reading takes longer than a frame lasts, and what `read` drops is freed there too. The result
-// comes back behind a pointer, as the future hands out copies of its result. The future is made
-// apart from the wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
-QCoro::Task<ParsedBody> readBody(QByteArray body,
-                                 std::function<ParsedBody(const QByteArray &)> read)
+// What a worker made of a reply: the value read, or the failure the user sees.
+template <typename T> struct WorkerRead
+{
+    std::optional<T> value;
+    std::optional<ServiceError> failure;
+};
+
+// `body` read by `read`, which may raise a ServiceError: where it arrives when small; on a worker
+// when it is larger, as its reading takes longer than a frame lasts, and what `read` drops is
+// freed there too. The result comes back behind a pointer, as the future hands out copies of its
+// result, and a failure is raised again here. The future is made apart from the wait: GCC 12
+// destroys the captures of a temporary in a co_await expression twice.
+template <typename T>
+QCoro::Task<T> readBody(QByteArray body, std::function<T(const QByteArray &)> read)
 {
     if (body.size() <= kReadHere) co_return read(body);
-    QFuture<std::shared_ptr<ParsedBody>> reading =
+    QFuture<std::shared_ptr<WorkerRead<T>>> reading =
         QtConcurrent::run([body = std::move(body), read = std::move(read)] {
-            return std::make_shared<ParsedBody>(read(body));
+            auto outcome = std::make_shared<WorkerRead<T>>();
+            try {
+                outcome->value.emplace(read(body));
+            } catch (const ServiceError &error) {
+                outcome->failure.emplace(error);
+            }
+            return outcome;
         });
-    const std::shared_ptr<ParsedBody> parsed = co_await std::move(reading);
-    co_return std::move(*parsed);
+    const std::shared_ptr<WorkerRead<T>> outcome = co_await std::move(reading);
+    if (outcome->failure) throw *outcome->failure;
+    co_return std::move(*outcome->value);
 }
 
 // `text` cut to `limit` characters followed by "…", never splitting a surrogate pair.
@@ -443,15 +460,17 @@ QCoro::Task<> postCommand(HttpTransport &http, DeviceApiTimeouts timeouts, QUrl 
 // holds none. A kiosk gone wrong reports megabytes: only the bounded part is kept.
 QCoro::Task<std::optional<Json>> kioskObjectOf(QByteArray body, const char *key)
 {
-    QCoro::Task<ParsedBody> reading = readBody(std::move(body), [key](const QByteArray &bytes) {
-        ParsedBody parsed = parseBody(bytes);
-        if (parsed.form != BodyForm::object) return parsed;
-        Json kept = Json::object();
-        const auto kiosk = parsed.object.find(key);
-        if (kiosk != parsed.object.end() && kiosk->is_object()) kept[key] = kioskBounded(*kiosk);
-        parsed.object = std::move(kept);
-        return parsed;
-    });
+    QCoro::Task<ParsedBody> reading =
+        readBody<ParsedBody>(std::move(body), [key](const QByteArray &bytes) {
+            ParsedBody parsed = parseBody(bytes);
+            if (parsed.form != BodyForm::object) return parsed;
+            Json kept = Json::object();
+            const auto kiosk = parsed.object.find(key);
+            if (kiosk != parsed.object.end() && kiosk->is_object())
+                kept[key] = kioskBounded(*kiosk);
+            parsed.object = std::move(kept);
+            return parsed;
+        });
     co_return objectAt(objectOf(co_await std::move(reading)), key);
 }
 
@@ -533,12 +552,20 @@ QCoro::Task<DeviceInfo> DeviceApi::getInfo(QString ip, int port)
     Call call{.url = playerUrl(ip, port, QStringLiteral("/info")), .limits = m_timeouts.info};
     const Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
-    const Json reply = asJsonMap(outcome.body);
-    try {
-        co_return DeviceInfo::fromJson(reply);
-    } catch (const JsonTypeError &error) {
-        throw ServiceError(error.message());
-    }
+    // A player gone wrong answers megabytes: only the keys read are kept.
+    QCoro::Task<DeviceInfo> reading =
+        readBody<DeviceInfo>(outcome.body, [](const QByteArray &bytes) {
+            const Json reply =
+                objectOf(parseBody(bytes, {.keepKey = [](json::KeyPath path, std::string_view key) {
+                                       return !path.empty() || DeviceInfo::reads(key);
+                                   }}));
+            try {
+                return DeviceInfo::fromJson(reply);
+            } catch (const JsonTypeError &error) {
+                throw ServiceError(error.message());
+            }
+        });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<> DeviceApi::sendCommand(QString ip, int port, PlayerCommand command)
@@ -631,7 +658,7 @@ QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body
     co_return std::move(*door);
 }
 
-QCoro::Task<Json> DeviceApi::queue(QString ip, int port, std::optional<Json> body)
+QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Json> body)
 {
     Call call =
         readOrPost(playerUrl(ip, port, QStringLiteral("/queue")), body, m_timeouts.doorAndQueue);
@@ -649,9 +676,15 @@ QCoro::Task<Json> DeviceApi::queue(QString ip, int port, std::optional<Json> bod
         }
     }
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
-    // A waiting room of thousands of tickets answers in megabytes.
-    QCoro::Task<ParsedBody> reading = readBody(outcome.body, parseBody);
-    co_return objectOf(co_await std::move(reading));
+    // A waiting room of thousands of tickets answers in megabytes, a player gone wrong in
+    // millions of entries: only what the state reads is kept of them.
+    QCoro::Task<QueueState> reading =
+        readBody<QueueState>(outcome.body, [](const QByteArray &bytes) {
+            qsizetype ticketsLeftOut = 0;
+            Json reply = objectOf(parseBody(bytes, QueueState::replyFilter(ticketsLeftOut)));
+            return QueueState(std::move(reply), ticketsLeftOut);
+        });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<Json>> DeviceApi::getLegalAlertState(QString ip, int port)

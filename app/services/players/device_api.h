@@ -3,6 +3,7 @@
 #include "models/players/device_info.h"
 #include "models/players/screen_orientation_mode.h"
 #include "models/players/screen_type.h"
+#include "models/queue/queue_state.h"
 #include "services/http/cancel_token.h"
 #include "services/http/http_transport.h"
 #include "services/http/service_error.h"
@@ -70,6 +71,7 @@ class DeviceApi
     DeviceApi(const DeviceApi &) = delete;
     DeviceApi &operator=(const DeviceApi &) = delete;
 
+    // The player's information; a reply of megabytes is read on a worker.
     QCoro::Task<DeviceInfo> getInfo(QString ip, int port);
     QCoro::Task<> sendCommand(QString ip, int port, PlayerCommand command);
     QCoro::Task<> setOrientation(QString ip, int port, ScreenOrientationMode mode);
@@ -88,8 +90,10 @@ class DeviceApi
 
     // Door plate: reads the state (no body) or changes it; returns the reply's "door" object.
     QCoro::Task<Json> door(QString ip, int port, std::optional<Json> body = std::nullopt);
-    // Visitor queue: reads the state (no body) or runs an action; returns the whole reply.
-    QCoro::Task<Json> queue(QString ip, int port, std::optional<Json> body = std::nullopt);
+    // Visitor queue: reads the state (no body) or runs an action; returns the state the player
+    // answers, as much of it as QueueState::replyFilter keeps. One of megabytes is read on a
+    // worker.
+    QCoro::Task<QueueState> queue(QString ip, int port, std::optional<Json> body = std::nullopt);
 
     // Legal-notice kiosk: none when the player does not report the object (a player too old
     // for the function). The object is bounded as kioskBounded says, and one of megabytes is read

@@ -137,9 +137,9 @@ struct QueueAgentScreen::Reading
     Waiting waiting{};
 };
 
-std::shared_ptr<QueueAgentScreen::Reading> QueueAgentScreen::read(Json reply, QString queue)
+std::shared_ptr<QueueAgentScreen::Reading> QueueAgentScreen::read(QueueState replied, QString queue)
 {
-    auto reading = std::make_shared<Reading>(Reading{.state = QueueState(std::move(reply))});
+    auto reading = std::make_shared<Reading>(Reading{.state = std::move(replied)});
     const QueueState &state = reading->state;
     reading->letters = state.letters();
     reading->deskNames = state.deskNames();
@@ -329,14 +329,17 @@ QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
     // What the state replaced leaves, which the rows point into until they are shown again.
     std::shared_ptr<Reading> replaced;
     try {
-        Json reply = co_await m_api->queue(m_device.ip, m_device.port, std::move(body));
-        if (!stillShown(self)) co_return;
+        QueueState replied = co_await m_api->queue(m_device.ip, m_device.port, std::move(body));
+        if (!stillShown(self)) {
+            freeOnWorker(std::move(replied));
+            co_return;
+        }
         if (number >= m_appliedSeq) {
             // Read on a worker while the window keeps turning. The future is made apart from the
             // wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
             QFuture<std::shared_ptr<Reading>> reading =
-                QtConcurrent::run([reply = std::move(reply), queue = m_queue]() mutable {
-                    return read(std::move(reply), std::move(queue));
+                QtConcurrent::run([replied = std::move(replied), queue = m_queue]() mutable {
+                    return read(std::move(replied), std::move(queue));
                 });
             replaced = co_await std::move(reading);
             if (!stillShown(self)) {
@@ -661,6 +664,9 @@ void QueueAgentScreen::buildConsole()
     m_waitingList = new LazyColumn(m_body->scrollArea(), m_console, 8);
     m_waitingList->setObjectName(QStringLiteral("queueWaitingList"));
     column->addWidget(m_waitingList);
+    m_ticketsMore = makeSecondaryLabel(QString(), m_console, 12);
+    m_ticketsMore->setObjectName(QStringLiteral("queueTicketsMore"));
+    column->addWidget(m_ticketsMore);
 
     QLabel *history = makeSectionHeading(QStringLiteral("Derniers appels"), m_console);
     history->setObjectName(QStringLiteral("queueHistoryHeading"));
@@ -711,6 +717,12 @@ void QueueAgentScreen::updateConsole()
     showOutside(m_actionError, m_error, kLongText);
     m_actionError->setVisible(!m_error.isEmpty());
     updateWaiting();
+    const qsizetype leftOut = state.ticketsLeftOut();
+    m_ticketsMore->setVisible(leftOut > 0);
+    m_ticketsMore->setText(
+        QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici.")
+            .arg(QueueState::kMostTickets + leftOut)
+            .arg(QueueState::kMostTickets));
     updateHistory();
     updateEnabled();
 }

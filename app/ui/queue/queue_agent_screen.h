@@ -114,9 +114,9 @@ class QueueAgentScreen : public QWidget
         QStringList keys;
     };
 
-    // Reads `reply` for the console showing `queue`: a hostile player lists tens of thousands of
-    // queues, desks and tickets, which take longer to read than a frame lasts.
-    static std::shared_ptr<Reading> read(Json reply, QString queue);
+    // Reads the state `replied` for the console showing `queue`: a hostile player lists tens of
+    // thousands of queues, desks and tickets, which take longer to read than a frame lasts.
+    static std::shared_ptr<Reading> read(QueueState replied, QString queue);
     static Waiting waitingOf(const QueueState &state, const QString &queue);
 
     void restore();
@@ -204,6 +204,8 @@ class QueueAgentScreen : public QWidget
     QLabel *m_actionError = nullptr;
     QLabel *m_waitingHeading = nullptr;
     LazyColumn *m_waitingList = nullptr;
+    // Says that the player listed more tickets than the state keeps.
+    QLabel *m_ticketsMore = nullptr;
     int m_waitingRowHeight = -1;
     QList<QWidget *> m_historyRows;
     QPushButton *m_reset = nullptr;
