@@ -86,11 +86,12 @@ class KioskScreenTest : public ::testing::Test
 
     KioskList *list() const { return pushed ? pushed->findChild<KioskList *>() : nullptr; }
 
-    // Until no row is being read and no player has a request pending.
+    // Until no row is being read and no player has a request pending. The bound is generous: a
+    // kiosk answering megabytes takes seconds under the sanitizers on a loaded machine.
     void settle()
     {
-        ASSERT_EVENTUALLY(list() != nullptr, 10000);
-        ASSERT_EVENTUALLY(!checking(), 10000);
+        ASSERT_EVENTUALLY(list() != nullptr, 30000);
+        ASSERT_EVENTUALLY(!checking(), 30000);
         for (FakePlayer &player : players)
             ASSERT_TRUE(player.waitUntilIdle());
         runQueuedEvents();
