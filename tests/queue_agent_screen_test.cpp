@@ -16,6 +16,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/spinner.h"
 #include "ui/queue/queue_agent_screen.h"
+#include "utils/french_number.h"
 
 #include <gtest/gtest.h>
 
@@ -608,11 +609,11 @@ TEST_F(QueueAgentScreenTest, AHugeTicketListShowsWhatItHolds)
          QStringLiteral("En attente (3) — premier arrivé en haut"), QStringLiteral("A4"),
          QStringLiteral("<none>")},
         {"more tickets than kept", 10, most + 5,
-         QStringLiteral("En attente (%1) — premier arrivé en haut").arg(most - 1),
+         QStringLiteral("En attente (%1) — premier arrivé en haut").arg(frenchInteger(most - 1)),
          QStringLiteral("A%1").arg(most),
          QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici.")
-             .arg(most + 6)
-             .arg(most)},
+             .arg(frenchInteger(most + 6))
+             .arg(frenchInteger(most))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

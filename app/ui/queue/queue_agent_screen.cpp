@@ -721,8 +721,8 @@ void QueueAgentScreen::updateConsole()
     m_ticketsMore->setVisible(leftOut > 0);
     m_ticketsMore->setText(
         QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici.")
-            .arg(QueueState::kMostTickets + leftOut)
-            .arg(QueueState::kMostTickets));
+            .arg(frenchInteger(QueueState::kMostTickets + leftOut))
+            .arg(frenchInteger(QueueState::kMostTickets)));
     updateHistory();
     updateEnabled();
 }
