@@ -300,6 +300,52 @@ TEST(HttpTransport, StreamsTheBodyAndReportsItsProgress)
     EXPECT_EQ(shrunk.unreadablePart, 1);
 }
 
+QCoro::Task<std::vector<HttpResponse>> sendAll(HttpTransport &transport,
+                                               std::vector<HttpRequest> requests)
+{
+    // All started before the first is awaited.
+    std::vector<QCoro::Task<HttpResponse>> sending;
+    for (HttpRequest &request : requests)
+        sending.push_back(transport.send(std::move(request)));
+    std::vector<HttpResponse> responses;
+    for (QCoro::Task<HttpResponse> &task : sending)
+        responses.push_back(co_await std::move(task));
+    co_return responses;
+}
+
+// Answers of megabytes arriving together are taken in a piece at a time, each transfer waiting
+// its turn: every byte of each comes through once and in order, over plain http as over TLS.
+TEST(HttpTransport, TakesLargeAnswersArrivingTogetherWhole)
+{
+    constexpr int kAnswers = 4;
+    for (const auto security : {FakeWebHost::Security::plain, FakeWebHost::Security::tls}) {
+        SCOPED_TRACE(security == FakeWebHost::Security::tls ? "tls" : "http");
+        FakeWebHost host(security);
+        HttpTransport transport(test::TestCertificates::instance().clientAuthoritiesPem());
+        std::vector<QByteArray> bodies;
+        std::vector<HttpRequest> requests;
+        for (int i = 0; i < kAnswers; ++i) {
+            QByteArray body(3 * 1024 * 1024 + 17 * i, Qt::Uninitialized);
+            for (qsizetype at = 0; at < body.size(); ++at)
+                body[at] = char((at / 4096 + i) * 31 + at % 251);
+            const QString path = u"/big%1"_s.arg(i);
+            host.setReply("GET", path, WebReply::raw(body));
+            bodies.push_back(body);
+            requests.push_back({.url = QUrl(host.url(path)),
+                                .limits = limits(10s),
+                                .maxAnswerBytes = 4 * 1024 * 1024});
+        }
+        const std::vector<HttpResponse> responses =
+            awaitTask(sendAll(transport, std::move(requests)));
+        for (int i = 0; i < kAnswers; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(responses[size_t(i)].failure, HttpFailure::none);
+            EXPECT_EQ(responses[size_t(i)].status, 200);
+            EXPECT_TRUE(responses[size_t(i)].body == bodies[size_t(i)]);
+        }
+    }
+}
+
 // The caller may go at any time: it cancels, or drops the client that owns the transport.
 TEST(HttpTransport, EndsWhenTheCallerGoes)
 {

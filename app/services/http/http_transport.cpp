@@ -25,6 +25,12 @@ using std::chrono::milliseconds;
 // body's size, and the pieces are large enough for a fast link.
 constexpr long kUploadBuffer = 512 * 1024;
 
+// Bytes of answers taken in by one turn of the event loop, all transfers together. libcurl goes
+// on reading a socket that stays readable, and reads the others that are ready in the same call:
+// left alone, answers of megabytes arriving together would all be read in one turn, and the
+// window would stand still meanwhile. Past this, a transfer pauses until the next turn.
+constexpr qint64 kBytesPerTurn = 1024 * 1024;
+
 // libcurl, and with it the TLS, Kerberos, LDAP and SSH libraries it needs, is loaded by the first
 // request rather than when the program starts: its first window needs none of them.
 struct CurlLibrary
@@ -32,6 +38,7 @@ struct CurlLibrary
     decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
     decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
     decltype(&::curl_easy_init) easyInit = nullptr;
+    decltype(&::curl_easy_pause) easyPause = nullptr;
     decltype(&::curl_easy_setopt) easySetopt = nullptr;
     decltype(&::curl_global_init) globalInit = nullptr;
     decltype(&::curl_multi_add_handle) multiAddHandle = nullptr;
@@ -62,6 +69,7 @@ const CurlLibrary &curl()
         api.loaded = resolve(library, api.easyCleanup, "curl_easy_cleanup") &&
                      resolve(library, api.easyGetinfo, "curl_easy_getinfo") &&
                      resolve(library, api.easyInit, "curl_easy_init") &&
+                     resolve(library, api.easyPause, "curl_easy_pause") &&
                      resolve(library, api.easySetopt, "curl_easy_setopt") &&
                      resolve(library, api.globalInit, "curl_global_init") &&
                      resolve(library, api.multiAddHandle, "curl_multi_add_handle") &&
@@ -115,6 +123,9 @@ class HttpTransport::Engine : public QObject
     void remove(Exchange *exchange);
     // Makes the coming close of `easy`'s connection a reset.
     void reset(CURL *easy);
+    // Whether `bytes` more of an answer may be taken in this turn; when not, `exchange` pauses
+    // and goes on at the next turn.
+    bool take(Exchange *exchange, qint64 bytes);
 
   private:
     struct Watch
@@ -131,6 +142,7 @@ class HttpTransport::Engine : public QObject
     void setWatch(QSocketNotifier *&notifier, curl_socket_t socket, QSocketNotifier::Type type,
                   bool wanted);
     void act(curl_socket_t socket, int events);
+    void resume();
     void collect();
 
     CURLM *m_multi = nullptr;
@@ -140,6 +152,10 @@ class HttpTransport::Engine : public QObject
     std::set<Exchange *> m_known;
     std::set<Exchange *> m_running;
     int m_busy = 0;
+    // Bytes of answers taken in since the turn began, and the transfers paused for the next.
+    qint64 m_turnBytes = 0;
+    std::set<Exchange *> m_paused;
+    QTimer m_resume;
 };
 
 // One request on its own easy handle, awaited by the coroutine of HttpTransport::send. It
@@ -225,6 +241,9 @@ HttpTransport::Engine::Engine(const QByteArray &trustedAuthorities)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    m_resume.setSingleShot(true);
+    m_resume.setInterval(0);
+    connect(&m_resume, &QTimer::timeout, this, [this] { resume(); });
 }
 
 HttpTransport::Engine::~Engine()
@@ -262,6 +281,7 @@ void HttpTransport::Engine::add(Exchange *exchange)
 void HttpTransport::Engine::remove(Exchange *exchange)
 {
     m_known.erase(exchange);
+    m_paused.erase(exchange);
     if (m_running.erase(exchange) == 0) return;
     curl().multiRemoveHandle(m_multi, exchange->easy());
 }
@@ -331,11 +351,36 @@ void HttpTransport::Engine::setWatch(QSocketNotifier *&notifier, curl_socket_t s
     notifier->setEnabled(wanted);
 }
 
+bool HttpTransport::Engine::take(Exchange *exchange, qint64 bytes)
+{
+    // The count starts again at the next turn.
+    if (!m_resume.isActive()) m_resume.start();
+    if (m_turnBytes > 0 && m_turnBytes + bytes > kBytesPerTurn) {
+        m_paused.insert(exchange);
+        return false;
+    }
+    m_turnBytes += bytes;
+    return true;
+}
+
 void HttpTransport::Engine::act(curl_socket_t socket, int events)
 {
     int running = 0;
     ++m_busy;
     curl().multiSocketAction(m_multi, socket, events, &running);
+    --m_busy;
+    collect();
+}
+
+// Hands libcurl back the transfers paused, with the bytes it kept for them; it then reads on.
+void HttpTransport::Engine::resume()
+{
+    m_turnBytes = 0;
+    const std::set<Exchange *> paused = std::exchange(m_paused, {});
+    ++m_busy;
+    for (Exchange *exchange : paused) {
+        if (m_running.contains(exchange)) curl().easyPause(exchange->easy(), CURLPAUSE_CONT);
+    }
     --m_busy;
     collect();
 }
@@ -558,6 +603,7 @@ size_t HttpTransport::Exchange::onWrite(char *data, size_t size, size_t count, v
         self->m_tooLarge = true;
         return 0;
     }
+    if (self->m_engine && !self->m_engine->take(self, qint64(bytes))) return CURL_WRITEFUNC_PAUSE;
     self->m_response.body.append(data, qsizetype(bytes));
     return bytes;
 }
@@ -584,6 +630,8 @@ size_t HttpTransport::Exchange::onHeader(char *data, size_t size, size_t count, 
             self->m_tooLarge = true;
             return 0;
         }
+        // Room for the whole body at once, rather than copies of it as it grows.
+        if (status >= 200 && length > 0) self->m_response.body.reserve(qsizetype(length));
     }
     return bytes;
 }

@@ -550,11 +550,12 @@ QString DeviceApi::guessContentType(const QString &remoteName)
 QCoro::Task<DeviceInfo> DeviceApi::getInfo(QString ip, int port)
 {
     Call call{.url = playerUrl(ip, port, QStringLiteral("/info")), .limits = m_timeouts.info};
-    const Outcome outcome = co_await perform(*m_transport, std::move(call));
+    Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
-    // A player gone wrong answers megabytes: only the keys read are kept.
+    // A player gone wrong answers megabytes: only the keys read are kept. The reply is handed
+    // over, so that it is freed where it is read.
     QCoro::Task<DeviceInfo> reading =
-        readBody<DeviceInfo>(outcome.body, [](const QByteArray &bytes) {
+        readBody<DeviceInfo>(std::move(outcome.body), [](const QByteArray &bytes) {
             const Json reply =
                 objectOf(parseBody(bytes, {.keepKey = [](json::KeyPath path, std::string_view key) {
                                        return !path.empty() || DeviceInfo::reads(key);
@@ -662,7 +663,7 @@ QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Jso
 {
     Call call =
         readOrPost(playerUrl(ip, port, QStringLiteral("/queue")), body, m_timeouts.doorAndQueue);
-    const Outcome outcome = co_await perform(*m_transport, std::move(call));
+    Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure == Failure::badStatus) {
         if (outcome.status == 404) throw ServiceError(kNoQueue, 404);
         const ParsedBody parsed = parseBody(outcome.body);
@@ -679,7 +680,7 @@ QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Jso
     // A waiting room of thousands of tickets answers in megabytes, a player gone wrong in
     // millions of entries: only what the state reads is kept of them.
     QCoro::Task<QueueState> reading =
-        readBody<QueueState>(outcome.body, [](const QByteArray &bytes) {
+        readBody<QueueState>(std::move(outcome.body), [](const QByteArray &bytes) {
             qsizetype ticketsLeftOut = 0;
             Json reply = objectOf(parseBody(bytes, QueueState::replyFilter(ticketsLeftOut)));
             return QueueState(std::move(reply), ticketsLeftOut);
