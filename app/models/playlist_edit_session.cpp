@@ -80,10 +80,21 @@ bool PlaylistEditSession::setTrimmed(int index, bool on)
     return true;
 }
 
-bool PlaylistEditSession::replaceItem(int index, const QString &id, const PlaylistItem &edited)
+bool PlaylistEditSession::replaceItem(int index, const QString &id, PlaylistItem edited)
 {
     if (!hasItem(index) || m_items.at(index).id != id) return false;
-    m_items[index] = edited;
+    // Built anew rather than detached: detaching would copy the replaced item too, and a board's
+    // item carries thousands of records.
+    QList<PlaylistItem> items;
+    items.reserve(m_items.size());
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (i == index) {
+            items.append(std::move(edited));
+        } else {
+            items.append(m_items.at(i));
+        }
+    }
+    m_items = std::move(items);
     return true;
 }
 
@@ -175,9 +186,9 @@ SavedPlaylist PlaylistEditSession::toSaved(const QDateTime &now) const
     return saved;
 }
 
-void PlaylistEditSession::markStored(const SavedPlaylist &saved)
+SavedPlaylist PlaylistEditSession::markStored(const SavedPlaylist &saved)
 {
-    m_stored = saved;
+    return std::exchange(m_stored, saved);
 }
 
 QByteArray PlaylistEditSession::contentOf(const SavedPlaylist &saved) const

@@ -50,7 +50,7 @@ class PlaylistEditSession
     // A video cut gets a duration (its own, else 10 s); one played in full has none.
     bool setTrimmed(int index, bool on);
     // The item at `index` replaced by `edited`, as long as it is still the item with that id.
-    bool replaceItem(int index, const QString &id, const PlaylistItem &edited);
+    bool replaceItem(int index, const QString &id, PlaylistItem edited);
     bool removeItem(int index);
     // The `count` items from `start`: a whole batch.
     bool removeItems(int start, int count);
@@ -82,8 +82,9 @@ class PlaylistEditSession
 
     // The stored form of the working copy, dated `now`.
     SavedPlaylist toSaved(const QDateTime &now) const;
-    // The store now has `saved`.
-    void markStored(const SavedPlaylist &saved);
+    // The store now has `saved`; gives back what it was deemed to have, for the caller to free
+    // where a large programme's freeing does not hold the window.
+    SavedPlaylist markStored(const SavedPlaylist &saved);
     // Whether the working copy differs from what the store has (or, when new, from an empty
     // programme).
     bool hasUnsavedChanges() const;

@@ -60,11 +60,10 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::addKind(QWidget *context, AppServ
     QPointer<QWidget> alive(context);
     // The task is made before the co_await: GCC 12 destroys temporaries built inside one twice.
     QCoro::Task<ItemResult> dialog = dialogs.open(context, kind, std::nullopt);
-    const ItemResult result = co_await dialog;
+    ItemResult result = co_await std::move(dialog);
     if (!result || !stillShown(alive)) co_return added;
-    PlaylistItemChanges fresh;
-    fresh.id = newUuid();
-    added.append(result->copyWith(fresh));
+    result->id = newUuid();
+    added.append(std::move(*result));
     co_return added;
 }
 
@@ -75,8 +74,10 @@ ItemDispatch::edit(QWidget *context, const DialogRegistry &dialogs, PlaylistItem
     // Photos and videos are changed in the editor itself, whatever the registry holds.
     const ItemKind *kind = ItemKind::of(item);
     const bool hasDialog = kind && kind->family != ItemFamily::media;
-    QCoro::Task<ItemResult> dialog = hasDialog ? dialogs.open(context, kind->id, item) : nothing();
-    ItemResult result = co_await dialog;
+    // Handed over, not copied: a board's item carries thousands of records.
+    QCoro::Task<ItemResult> dialog =
+        hasDialog ? dialogs.open(context, kind->id, std::move(item)) : nothing();
+    ItemResult result = co_await std::move(dialog);
     if (!stillShown(alive)) co_return std::nullopt;
     co_return result;
 }

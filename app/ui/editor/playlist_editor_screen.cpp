@@ -1,6 +1,7 @@
 #include "ui/editor/playlist_editor_screen.h"
 
 #include "ui/editor/editor_row_list.h"
+#include "ui/kit/free_on_worker.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/shell/dialog_registry.h"
@@ -573,11 +574,15 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
     if (index < 0 || index >= m_session.items().size()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
     const QString id = m_session.items().at(index).id;
-    const std::optional<PlaylistItem> edited =
+    std::optional<PlaylistItem> edited =
         co_await ItemDispatch::edit(this, m_dialogs, m_session.items().at(index));
     // The dialog covered the list, so the item is still where it was; checked all the same.
     if (!stillShown(self) || !edited) co_return;
-    redrawIf(m_session.replaceItem(index, id, *edited));
+    // The replaced item may be a board of thousands of records: held here while the list is
+    // rebuilt, then freed on a worker thread.
+    QList<PlaylistItem> before = m_session.items();
+    redrawIf(m_session.replaceItem(index, id, std::move(*edited)));
+    freeOnWorker(std::move(before));
 }
 
 QCoro::Task<> PlaylistEditorScreen::detectRound(QString lastDeviceId)
@@ -612,7 +617,7 @@ QCoro::Task<> PlaylistEditorScreen::saveLocally()
     const SavedPlaylist saved = buildSavedPlaylist();
     const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
     if (!self) co_return;
-    if (failure.isNull()) m_session.markStored(saved);
+    if (failure.isNull()) freeOnWorker(m_session.markStored(saved));
     if (!stillShown(self)) co_return;
     m_saving = false;
     refreshBusy();
@@ -651,7 +656,7 @@ QCoro::Task<> PlaylistEditorScreen::send()
     const SavedPlaylist saved = buildSavedPlaylist();
     const QString failure = co_await failureOf(m_services.store.upsertPlaylist(saved));
     if (!self) co_return;
-    if (failure.isNull()) m_session.markStored(saved);
+    if (failure.isNull()) freeOnWorker(m_session.markStored(saved));
     if (!stillShown(self)) co_return;
     if (!failure.isNull()) {
         co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);

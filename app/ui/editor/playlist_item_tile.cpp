@@ -12,6 +12,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/duration_field.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/free_on_worker.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/rounded_surface.h"
 #include "ui/kit/secondary_label.h"
@@ -85,7 +86,8 @@ void PlaylistItemTile::setItem(const PlaylistItem &item, bool round, bool trimVi
 {
     const bool kindChanged =
         isVideo(item) != m_builtAsVideo || hasAddressSubtitle(item) != hasAddressSubtitle(m_item);
-    m_item = item;
+    // The item shown before may be a board of thousands of records: freed on a worker thread.
+    freeOnWorker(std::exchange(m_item, item));
     m_round = round;
     m_trimVideo = trimVideo;
     if (kindChanged)
