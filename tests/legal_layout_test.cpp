@@ -142,17 +142,18 @@ TEST(LegalLayout, PictureRowsAndChoices)
     LegalBoardConfig board;
     EXPECT_EQ(legalLogoButtonLabel(board), u"Logo du client"_s);
     EXPECT_EQ(legalBackgroundButtonLabel(board), u"Photo de fond (facultative)"_s);
-    EXPECT_EQ(legalPreviewFile(board, board.logoFileName), std::nullopt);
+    EXPECT_EQ(legalPictureCopy(board, board.logoFileName), std::nullopt);
 
     board.files = {{u"logo.png"_s, logoPath}, {u"fond.jpg"_s, media.filePath(u"gone.jpg"_s)}};
     board.logoFileName = u"logo.png"_s;
     board.backgroundFileName = u"fond.jpg"_s;
     EXPECT_EQ(legalLogoButtonLabel(board), u"Changer le logo"_s);
     EXPECT_EQ(legalBackgroundButtonLabel(board), u"Changer la photo"_s);
-    EXPECT_EQ(legalPreviewFile(board, board.logoFileName), logoPath);
-    // A copy gone from disk, or a name without a file entry: the button stays, no preview.
-    EXPECT_EQ(legalPreviewFile(board, board.backgroundFileName), std::nullopt);
-    EXPECT_EQ(legalPreviewFile(board, u"autre.png"_s), std::nullopt);
+    EXPECT_EQ(legalPictureCopy(board, board.logoFileName), logoPath);
+    // The copy named, even gone from the disk (the page then shows no preview); none for a name
+    // without a file entry.
+    EXPECT_EQ(legalPictureCopy(board, board.backgroundFileName), media.filePath(u"gone.jpg"_s));
+    EXPECT_EQ(legalPictureCopy(board, u"autre.png"_s), std::nullopt);
 
     QStringList modes;
     for (const LegalLayoutChoice &mode : legalTickerModes())

@@ -2,8 +2,6 @@
 
 #include "models/legal/legal_place.h"
 
-#include <QFileInfo>
-
 namespace vp {
 
 namespace {
@@ -49,13 +47,11 @@ QString legalBackgroundButtonLabel(const LegalBoardConfig &board)
                                     : QStringLiteral("Photo de fond (facultative)");
 }
 
-std::optional<QString> legalPreviewFile(const LegalBoardConfig &board,
+std::optional<QString> legalPictureCopy(const LegalBoardConfig &board,
                                         const std::optional<QString> &fileName)
 {
     if (!fileName) return std::nullopt;
-    const std::optional<QString> path = localPathOf(board, *fileName);
-    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
-    return path;
+    return localPathOf(board, *fileName);
 }
 
 QString legalWeatherCityOnSwitch(bool on, const QString &cityText, const QString &communeText)

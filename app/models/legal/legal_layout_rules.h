@@ -28,9 +28,9 @@ const QStringList &legalBackgroundSwatches();
 // The picture rows' buttons: what they read with and without a picture.
 QString legalLogoButtonLabel(const LegalBoardConfig &board);
 QString legalBackgroundButtonLabel(const LegalBoardConfig &board);
-// The local copy of a logo or background to preview: only when the board has a file entry for
-// the name and the copy is still on disk.
-std::optional<QString> legalPreviewFile(const LegalBoardConfig &board,
+// The local copy of a logo or background that the board names: only when the board has a file
+// entry for the name. Whether the copy is still on disk is for the caller to see.
+std::optional<QString> legalPictureCopy(const LegalBoardConfig &board,
                                         const std::optional<QString> &fileName);
 
 // The weather city field's text once the weather is switched: turned on with a blank field, the

@@ -21,6 +21,7 @@
 #include "utils/user_error.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -395,7 +396,12 @@ void LegalLayoutTab::refreshFeedPicker()
 void LegalLayoutTab::refreshPreviews()
 {
     const LegalBoardConfig &board = editor().board();
-    const QString logo = legalPreviewFile(board, board.logoFileName).value_or(QString());
+    // A copy gone from the disk shows no preview; its button still offers the change.
+    const auto onDisk = [&board](const std::optional<QString> &fileName) {
+        const std::optional<QString> path = legalPictureCopy(board, fileName);
+        return path && QFileInfo(*path).isFile() ? *path : QString();
+    };
+    const QString logo = onDisk(board.logoFileName);
     // Large pictures are decoded off the UI thread: the preview is empty until they are there.
     const auto picture = [](const QString &path, const QSize &bounds, PictureShape shape) {
         return path.isEmpty() ? QImage() : PictureReader::shared().picture(path, bounds, shape);
@@ -410,8 +416,7 @@ void LegalLayoutTab::refreshPreviews()
                                            kLogoBounds.height(), Qt::SmoothTransformation)));
     }
     m_logoPreview->setVisible(!m_logoShown.isEmpty());
-    const QString background =
-        legalPreviewFile(board, board.backgroundFileName).value_or(QString());
+    const QString background = onDisk(board.backgroundFileName);
     if (background != m_backgroundShown || m_backgroundPending) {
         m_backgroundShown = background;
         const std::optional<QImage> image =
