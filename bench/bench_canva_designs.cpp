@@ -19,6 +19,7 @@
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_services.h"
+#include "support/numbered.h"
 #include "ui/item_dialogs/social/canva_dialog.h"
 #include "ui/kit/overlay_dialog.h"
 
@@ -50,7 +51,7 @@ QByteArray reply(int from, int to, const std::string &next)
     vp::Json items = vp::Json::array();
     // Short entries: 10,000 of them still fit in an answer the client reads whole.
     for (int i = from; i < to; ++i) {
-        items.push_back({{"id", "D" + std::to_string(i)},
+        items.push_back({{"id", vp::test::numbered("D", i)},
                          {"title", "Affiche n° " + std::to_string(i)},
                          {"width", i % 3 ? 1920 : 1080},
                          {"height", i % 3 ? 1080 : 1920},

@@ -13,6 +13,7 @@
 #include "support/await_task.h"
 #include "support/fake_maker_service.h"
 #include "support/fake_services.h"
+#include "support/numbered.h"
 #include "tab_window.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/social/social_accounts_screen.h"
@@ -33,9 +34,9 @@ vp::Json statusWith(int pages)
 {
     vp::Json list = vp::Json::array();
     for (int i = 0; i < pages; ++i) {
-        vp::Json page = {{"id", "p" + std::to_string(i)}};
+        vp::Json page = {{"id", vp::test::numbered("p", i)}};
         if (i % 4 == 0) page["name"] = "Mairie n° " + std::to_string(i);
-        if (i % 10 == 0) page["instagram"] = "m" + std::to_string(i);
+        if (i % 10 == 0) page["instagram"] = vp::test::numbered("m", i);
         list.push_back(page);
     }
     return {{"state", "connected"}, {"pages", list}, {"page", "none"}};

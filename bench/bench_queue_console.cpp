@@ -23,6 +23,7 @@
 #include "player_thread.h"
 #include "process_memory.h"
 #include "support/fake_services.h"
+#include "support/numbered.h"
 #include "tab_window.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/queue/queue_agent_screen.h"
@@ -53,7 +54,7 @@ vp::Json ticketsReply(int tickets, int queues, int desks, int mark)
 {
     vp::Json queueList = vp::Json::array();
     for (int i = 0; i < queues; ++i)
-        queueList.push_back({{"letter", i == 0 ? std::string("A") : "Q" + std::to_string(i)},
+        queueList.push_back({{"letter", i == 0 ? std::string("A") : vp::test::numbered("Q", i)},
                              {"name", "File " + std::to_string(i)}});
     vp::Json deskList = vp::Json::array();
     for (int i = 0; i < desks; ++i)
@@ -63,7 +64,7 @@ vp::Json ticketsReply(int tickets, int queues, int desks, int mark)
         list.push_back({{"queue", "A"},
                         {"number", i},
                         {"status", "waiting"},
-                        {"label", "A" + std::to_string(i)},
+                        {"label", vp::test::numbered("A", i)},
                         {"name", "Visiteur " + std::to_string(i)},
                         {"service", "Passeport"},
                         {"createdMs", 1700000000000LL + i * 1000LL}});

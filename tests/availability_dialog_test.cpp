@@ -13,6 +13,7 @@
 #include "support/item_dialog_driver.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
+#include "support/numbered.h"
 #include "support/qstring_printers.h"
 #include "support/room_dialog_fixture.h"
 #include "support/run_queued_events.h"
@@ -484,7 +485,7 @@ TEST_F(AvailabilityDialogTest, TheListTakesAtMost24Rooms)
 {
     Json rooms = Json::array();
     for (int i = 0; i < AvailabilityDialog::kMaxRooms; ++i)
-        rooms.push_back({{"label", "S" + std::to_string(i)}, {"calendarId", "c"}});
+        rooms.push_back({{"label", test::numbered("S", i)}, {"calendarId", "c"}});
     test::ItemDialogDriver driver;
     open(driver, overview({{"rooms", rooms}}));
     driver.press(u"addRoomButton"_s);

@@ -18,6 +18,7 @@
 #include "support/lookup_fixture.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
+#include "support/numbered.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
@@ -429,7 +430,7 @@ TEST_F(CanvaDialogTest, theDesignPages)
     link();
     Json first = Json::array();
     for (int i = 0; i < 3; ++i)
-        first.push_back(design("D" + std::to_string(i), 1920, 1080, 1));
+        first.push_back(design(test::numbered("D", i), 1920, 1080, 1));
     first[0]["thumbnail"] = pictures.url(u"/a.png"_s).toStdString();
     first[1]["thumbnail"] = pictures.url(u"/b.png"_s).toStdString();
     first[1]["pages"] = 3;
@@ -608,7 +609,7 @@ TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
     link();
     Json designs = Json::array();
     for (int i = 0; i < 12; ++i)
-        designs.push_back(design("D" + std::to_string(i), 1920, 1080, 1));
+        designs.push_back(design(test::numbered("D", i), 1920, 1080, 1));
     service.reply("/canva/designs", WebReply::json({{"items", designs}}));
     test::ItemDialogDriver &d = open();
     ASSERT_EVENTUALLY(cards().size() == 12, 5000);
@@ -677,7 +678,7 @@ TEST_F(CanvaDialogTest, aCardShowsWhatCanBeShownOfTheDesign)
     link();
     Json designs = Json::array();
     for (qsizetype i = 0; i < cases.size(); ++i) {
-        Json one = design("D" + std::to_string(i), 1920, 1080, 2, {}, cases.at(i).updatedAt);
+        Json one = design(test::numbered("D", i), 1920, 1080, 2, {}, cases.at(i).updatedAt);
         one["title"] = cases.at(i).title;
         designs.push_back(one);
     }
@@ -704,7 +705,7 @@ TEST_F(CanvaDialogTest, aLongListMakesOnlyTheCardsInView)
     link();
     Json first = Json::array();
     for (int i = 0; i < 3000; ++i)
-        first.push_back(design("D" + std::to_string(i), 1920, 1080, 1));
+        first.push_back(design(test::numbered("D", i), 1920, 1080, 1));
     service.reply("/canva/designs", WebReply::json({{"items", first}, {"continuation", "n1"}}));
     test::ItemDialogDriver &d = open();
     ASSERT_EVENTUALLY(shown<QWidget>(u"canvaDesign_D0"_s), 5000);

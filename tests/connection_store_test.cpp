@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/fake_secret_store.h"
 #include "support/memory_preferences.h"
+#include "support/numbered.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST_F(ConnectionStoreTest, writesStartedTogetherLoseNone)
         writes.push_back(MetaApi::save(store, MetaConnection{id, u"secret-"_s + id, std::nullopt}));
         writes.push_back(
             store.write(u"other_%1"_s.arg(i),
-                        Json{{"id", id.toStdString()}, {"secret", "x" + std::to_string(i)}}));
+                        Json{{"id", id.toStdString()}, {"secret", test::numbered("x", i)}}));
     }
     for (QCoro::Task<> &write : writes) {
         awaitTask(std::move(write));
@@ -244,7 +245,7 @@ TEST_F(ConnectionStoreTest, writesStartedTogetherLoseNone)
     for (int i = 0; i < 20; ++i) {
         const std::optional<Json> other = awaitTask(store.read(u"other_%1"_s.arg(i)));
         ASSERT_TRUE(other) << i;
-        EXPECT_EQ((*other)["secret"], "x" + std::to_string(i));
+        EXPECT_EQ((*other)["secret"], test::numbered("x", i));
     }
     // One entry per stored record: the replaced links left none behind.
     EXPECT_EQ(secrets.entries.size(), 21);

@@ -2,6 +2,7 @@
 // service, the currency chips and their limit, the reference currency, renaming, and the saved
 // settings as the player gets them.
 #include "support/info_module_item.h"
+#include "support/numbered.h"
 #include "support/qstring_printers.h"
 #include "support/search_dialog_fixture.h"
 #include "ui/kit/alert_dialog.h"
@@ -233,7 +234,7 @@ TEST_F(FinanceDialogTest, PicksUpToFourStocks)
     // Nine hits: eight listed.
     Json nine = Json::array();
     for (int i = 0; i < 9; ++i)
-        nine.push_back(hit(("S" + std::to_string(i)).c_str(), "Nom"));
+        nine.push_back(hit(test::numbered("S", i).c_str(), "Nom"));
     answerWith(nine);
     search(u"financeQuery"_s, u"s"_s);
     EXPECT_EQ(hits().size(), 8);

@@ -4,6 +4,7 @@
 #include "models/legal/kiosk_alert_form.h"
 #include "models/legal/kiosk_date_text.h"
 #include "models/legal/kiosk_mail_form.h"
+#include "support/numbered.h"
 #include "support/qstring_printers.h"
 #include "support/scoped_time_zone.h"
 
@@ -475,7 +476,7 @@ TEST(KioskForms, ReportsBeyondWhatAKioskKeepsAreCut)
     const std::string huge(1'000'000, 'a');
     Json many = Json::array();
     for (int i = 0; i < 100'000; ++i)
-        many.push_back("a" + std::to_string(i) + "@x.fr");
+        many.push_back(test::numbered("a", i, "@x.fr"));
     const Json alerts{{"enabled", true}, {"emails", many}, {"group", huge}, {"lastResult", huge}};
     const Json mail{{"configured", true},  {"host", huge},
                     {"fromAddress", huge}, {"username", std::string(1'000'000, 'b')},
@@ -522,10 +523,10 @@ TEST(KioskForms, TheBoundedReportReadsAsTheWholeOne)
         euros += "€";
     Json many = Json::array();
     for (int i = 0; i < 100'000; ++i)
-        many.push_back("a" + std::to_string(i) + "@x.fr");
+        many.push_back(test::numbered("a", i, "@x.fr"));
     Json mixed = Json::array({1, nullptr, Json::object()});
     for (int i = 0; i < 20; ++i)
-        mixed.push_back("m" + std::to_string(i) + "@x.fr");
+        mixed.push_back(test::numbered("m", i, "@x.fr"));
     const struct
     {
         const char *name;

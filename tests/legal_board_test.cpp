@@ -192,7 +192,7 @@ TEST(LegalBoardWire, PlayersFormOfBoards)
 TEST(LegalBoardWire, ItemCarriesTheBoardAndOnlyTheFilesInUseInImportOrder)
 {
     LegalBoardConfig board;
-    board.logoFileName = u"logo.png"_s;
+    board.logoFileName.emplace(u"logo.png"_s);
     board.backgroundFileName = u"absent.jpg"_s; // referenced but never imported
     LegalRubric pictured = rubric("r1", "Urbanisme");
     pictured.iconFileName = u"plan.png"_s;

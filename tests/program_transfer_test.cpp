@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/eventually.h"
 #include "support/file_contents.h"
+#include "support/numbered.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/temp_documents_folder.h"
 #include "utils/outside_text.h"
@@ -846,7 +847,7 @@ Json carryingHeader(std::initializer_list<Carried> carried)
     Json items = Json::array();
     Json files = Json::array();
     for (const Carried &file : carried) {
-        const std::string id = "f" + std::to_string(files.size());
+        const std::string id = test::numbered("f", files.size());
         items.push_back(
             {{"id", "i" + id}, {"type", file.type}, {"_localFilePath", "vpfile:" + id}});
         files.push_back({{"id", id}, {"name", file.name}, {"size", file.size}});

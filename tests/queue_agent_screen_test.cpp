@@ -7,6 +7,7 @@
 #include "support/fake_services.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
+#include "support/numbered.h"
 #include "support/player_screen_test.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
@@ -546,7 +547,7 @@ TEST_F(QueueAgentScreenTest, ALargeQueueMakesOnlyWhatIsInViewAndRefreshesInPlace
 {
     Json queues = Json::array();
     for (int i = 0; i < 40; ++i)
-        queues.push_back(Json{{"letter", i == 0 ? std::string("A") : "Q" + std::to_string(i)}});
+        queues.push_back(Json{{"letter", i == 0 ? std::string("A") : test::numbered("Q", i)}});
     Json desks = Json::array();
     for (int i = 0; i < 300; ++i)
         desks.push_back(Json{{"name", "Guichet " + std::to_string(i + 1)}});
@@ -555,7 +556,7 @@ TEST_F(QueueAgentScreenTest, ALargeQueueMakesOnlyWhatIsInViewAndRefreshesInPlace
         tickets.push_back(Json{{"queue", "A"},
                                {"number", i},
                                {"status", "waiting"},
-                               {"label", "A" + std::to_string(i)},
+                               {"label", test::numbered("A", i)},
                                {"createdMs", 1700000000000LL + i}});
     }
     player.setReply("GET", kRoute,

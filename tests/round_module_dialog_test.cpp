@@ -713,7 +713,7 @@ TEST_F(RoundModuleDialogTest, PreviewFollowsTypingInTheSameField)
     EXPECT_EQ(field->text().size(), 28);
     EXPECT_EQ(text(u"titleCounter"_s), u"28/28"_s);
     driver().press(u"mode_daily"_s);
-    EXPECT_EQ(savedSettings()["title"], "Happy" + std::string(23, 'x'));
+    EXPECT_EQ(savedSettings()["title"], std::string("Happy").append(23, 'x'));
 }
 
 } // namespace

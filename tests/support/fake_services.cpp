@@ -112,13 +112,17 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
             return LocalNetworkScanner::Endpoint{QStringLiteral("127.0.0.1"), refused};
         };
     }
+    // Made apart: GCC 12 takes the route inside the initialiser below for one that may be
+    // destroyed uninitialised.
+    LocalNetworkScanner::Options scanner{
+        .interfaces = std::make_shared<FakeNetworkInterfaces>(options.interfaces),
+        .route = loopbackOnly(std::move(route)),
+        .probeTimeout = 400ms};
     AppServices::Connections connections{
         .makeDeviceApi =
             [] { return std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s)); },
         .discovery = loopbackDiscovery(options.mdnsPort),
-        .scanner = {.interfaces = std::make_shared<FakeNetworkInterfaces>(options.interfaces),
-                    .route = loopbackOnly(std::move(route)),
-                    .probeTimeout = 400ms},
+        .scanner = std::move(scanner),
         .makeCamera = [] { return std::make_unique<FakeCameraFrames>(); },
         .lookups = loopbackLookups(),
         // An address that names no host: every call ends at once without an answer.

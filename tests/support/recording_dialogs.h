@@ -72,15 +72,15 @@ class RecordingDialogs
             };
         }
         registry.queueConsole = [this](QWidget *, Device, bool canSwitch) {
-            calls.append({.entry = QStringLiteral("queueConsole"), .canSwitch = canSwitch});
+            record(QStringLiteral("queueConsole")).canSwitch = canSwitch;
             return ready<std::optional<bool>>(std::nullopt);
         };
         registry.publishSheet = [this](QWidget *, SavedPlaylist) {
-            calls.append({.entry = QStringLiteral("publishSheet")});
+            record(QStringLiteral("publishSheet"));
             return done();
         };
         registry.socialAccounts = [this](QWidget *) {
-            calls.append({.entry = QStringLiteral("socialAccounts")});
+            record(QStringLiteral("socialAccounts"));
             return done();
         };
         registry.programmeEditor = [this](QWidget *context, DialogRegistry *opens,
@@ -104,6 +104,14 @@ class RecordingDialogs
     }
 
   private:
+    // Made in place: GCC 12 takes the copy of a call's empty optionals for a read of
+    // uninitialised memory.
+    DialogCall &record(const QString &entry)
+    {
+        DialogCall &call = calls.emplaceBack();
+        call.entry = entry;
+        return call;
+    }
     template <typename T> static QCoro::Task<T> ready(T value) { co_return value; }
     static QCoro::Task<> done() { co_return; }
     static QCoro::Task<bool> emptyPage(QWidget *context)
