@@ -111,17 +111,7 @@ int run(int count)
     // next opening: both free the last list before they are timed, and read into the memory
     // it leaves.
     QList<vp::SavedPlaylist> kept;
-    // What the last opening or read left for later (an object deleted a turn later, the rows
-    // around the view made a turn later, thumbnails on the picture reader's own thread and
-    // their arrival, work on the shared pool) is done before the next is timed.
-    const auto settle = [] {
-        for (int pass = 0; pass < 3; ++pass) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QThreadPool::globalInstance()->waitForDone();
-            vp::PictureReader::shared().waitForWorker();
-        }
-    };
+    const auto settle = [] { vp::bench::settleLaterWork(); };
     const auto readStore = [&] {
         kept = {};
         settle();

@@ -47,23 +47,11 @@ namespace {
 constexpr int kItems = 12;
 constexpr int kPhotos = 12;
 
-// What the last step left for later (objects deleted a turn later, thumbnails, work on the shared
-// pool) is done before the next is measured.
-void settle()
-{
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThreadPool::globalInstance()->waitForDone();
-        vp::PictureReader::shared().waitForWorker();
-    }
-}
-
 // The longest pause of the event loop while `act` runs and the loop turns until `done` holds,
 // then 100 ms more.
 double pauseOf(const std::function<void()> &act, const std::function<bool()> &done)
 {
-    settle();
+    vp::bench::settleLaterWork();
     vp::bench::LoopPause pause;
     pause.start();
     act();
@@ -183,7 +171,7 @@ int run(int count)
     };
     const auto openScreen = [&](ScreenFigures &figures, const std::function<QWidget *()> &make,
                                 const std::function<bool(QWidget *)> &loaded) {
-        settle();
+        vp::bench::settleLaterWork();
         const qint64 before = vp::bench::inUseBytes();
         QWidget *screen = nullptr;
         figures.opening.add(pauseOf(
@@ -192,7 +180,7 @@ int run(int count)
                 stack->push(screen);
             },
             [&] { return loaded(screen); }));
-        settle();
+        vp::bench::settleLaterWork();
         figures.held = std::max(figures.held, vp::bench::inUseBytes() - before);
         figures.closing.add(close(screen));
     };
@@ -212,7 +200,7 @@ int run(int count)
     const auto resendLast = [&] {
         auto *detail = new vp::DeviceDetailScreen(*services, dialogs, device);
         stack->push(detail);
-        settle();
+        vp::bench::settleLaterWork();
         // The screen's buttons are made again as it refreshes: each is looked up when used.
         const auto button = [detail] {
             return detail->findChild<QPushButton *>(QStringLiteral("detailResend"));
@@ -228,7 +216,7 @@ int run(int count)
         QCoro::Task<std::optional<vp::PlaylistItem>> dialog =
             vp::AvailabilityDialog::show(shown.home, vp::ItemDialogContext::from(*services),
                                          std::nullopt, QStringLiteral("meeting"));
-        settle();
+        vp::bench::settleLaterWork();
         rooms.add(pauseOf(
             [&] {
                 shown.window.findChild<QPushButton *>(QStringLiteral("addRoomButton"))->click();
@@ -239,7 +227,7 @@ int run(int count)
             }));
         while (vp::OverlayDialog *top = vp::OverlayDialog::topmost()) {
             top->reject();
-            settle();
+            vp::bench::settleLaterWork();
         }
     };
     const auto sendSchedule = [&](int programmeCount) {
@@ -301,7 +289,7 @@ int run(int count)
         send30Pause.add(pause);
         QList<vp::SavedPlaylist> all =
             vp::test::awaitTask(services->store.loadPlaylistsInBackground());
-        settle();
+        vp::bench::settleLaterWork();
         QElapsedTimer timer;
         timer.start();
         vp::test::awaitTask(services->store.savePlaylists(std::move(all)));

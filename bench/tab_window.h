@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QThreadPool>
 
 #include <vector>
 
@@ -43,6 +45,19 @@ struct HomeWindow
     ScreenStack *stack = new ScreenStack;
     QWidget *home = new QWidget;
 };
+
+// What the last step left for later (an object deleted a turn later, rows made a turn later,
+// pictures decoded on the picture reader's own thread and their arrival, work on the shared
+// pool) is done before the next step is measured.
+inline void settleLaterWork()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
+        PictureReader::shared().waitForWorker();
+    }
+}
 
 // What the event loop does before the next frame, then the frame drawn in `window`. Outside an
 // event loop, the rows left behind are deleted only when asked.
