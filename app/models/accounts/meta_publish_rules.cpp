@@ -124,9 +124,7 @@ PublishResultLine MetaPublishRules::tiktokLine(const MetaTarget &target, const Q
                                            "TikTok pour terminer la vidéo et la publier.")};
     }
     if (target.failed() && target.error == QLatin1String("uncertain")) {
-        return {Mark::uncertain,
-                QStringLiteral("La réponse du site s’est perdue : la vidéo est peut-être partie. "
-                               "Regardez vos notifications TikTok avant de la renvoyer.")};
+        return {Mark::uncertain, tiktokLostText()};
     }
     if (target.failed() && target.error == QLatin1String("request")) {
         return {Mark::failed,
@@ -135,6 +133,12 @@ PublishResultLine MetaPublishRules::tiktokLine(const MetaTarget &target, const Q
     if (target.failed()) return {Mark::failed, QStringLiteral("Pas envoyé : ") + refusal};
     return {Mark::pending, QStringLiteral("Toujours en cours : la vidéo arrivera dans vos "
                                           "notifications TikTok dans quelques minutes.")};
+}
+
+QString MetaPublishRules::tiktokLostText()
+{
+    return QStringLiteral("La réponse du site s’est perdue : la vidéo est peut-être partie. "
+                          "Regardez vos notifications TikTok avant de la renvoyer.");
 }
 
 } // namespace vp

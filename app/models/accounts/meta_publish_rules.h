@@ -92,6 +92,8 @@ class MetaPublishRules
     // failed target (MetaApi::targetMessage, TikTokApi::targetMessage).
     static PublishResultLine metaLine(const MetaTarget &target, const QString &refusal);
     static PublishResultLine tiktokLine(const MetaTarget &target, const QString &refusal);
+    // Said when the answer to the upload to TikTok was lost: the video may have gone.
+    static QString tiktokLostText();
 };
 
 } // namespace vp

@@ -5,6 +5,8 @@
 #include "platform/url_opener.h"
 #include "services/accounts/connection_store.h"
 #include "services/accounts/meta_api.h"
+#include "services/accounts/publish_file.h"
+#include "services/accounts/publish_links.h"
 #include "services/accounts/social_offer.h"
 #include "services/accounts/tiktok_api.h"
 #include "ui/items/item_thumbnail.h"
@@ -20,13 +22,9 @@
 #include "ui/shell/dialog_registry.h"
 #include "ui/social/social_accounts_screen.h"
 #include "utils/french_number.h"
-#include "utils/lenient_json.h"
 #include "utils/user_error.h"
 
-#include <qcoro/qcorotimer.h>
-
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,25 +42,6 @@ namespace {
 
 constexpr int kCaptionLimit = 2200;
 constexpr int kThumbnailSize = 80;
-
-// Awaited calls take named values: GCC 12 destroys the temporaries made inside a co_await
-// expression twice.
-const std::optional<MetaConnection> kNoMeta;
-const std::optional<TikTokConnection> kNoTikTok;
-
-// The "maxUpload" of a status answer, made whole; none when it is not a number.
-std::optional<qint64> maxUpload(const Json &body)
-{
-    const Json *value = lenient::value(body, "maxUpload");
-    if (!value || !value->is_number()) return std::nullopt;
-    return json::numberToInteger<qint64>(*value);
-}
-
-MetaTarget targetOf(const Json &body, const char *key)
-{
-    const Json *value = lenient::value(body, key);
-    return value ? MetaTarget::fromJson(*value) : MetaTarget{};
-}
 
 QLabel *textLine(const QString &text, QWidget *parent, const QString &name = {})
 {
@@ -125,55 +104,19 @@ PublishChoice MetaPublishSheet::choice() const
 QCoro::Task<> MetaPublishSheet::load()
 {
     QPointer<MetaPublishSheet> self(this);
-    ConnectionStore &store = *m_options.accounts.store;
-    std::optional<MetaConnection> meta;
-    std::optional<TikTokConnection> tiktok;
-    qint64 limit = m_limit;
-    std::optional<QString> failure;
-    try {
-        meta = co_await MetaApi::saved(store);
-        if (!stillShown(self)) co_return;
-        if (meta) {
-            const MetaConnection saved = *meta;
-            const MetaResult answer = co_await m_metaApi->status(saved);
-            if (!stillShown(self)) co_return;
-            if (MetaApi::isGone(answer)) {
-                meta.reset();
-                co_await MetaApi::save(store, kNoMeta);
-            } else if (answer.status == 200) {
-                meta = saved.withPage(MetaApi::chosenPage(answer));
-                co_await MetaApi::save(store, meta);
-                limit = maxUpload(answer.body).value_or(0);
-            }
-            if (!stillShown(self)) co_return;
-        }
-        tiktok = co_await TikTokApi::saved(store);
-        if (!stillShown(self)) co_return;
-        if (tiktok) {
-            const TikTokConnection saved = *tiktok;
-            const MetaResult answer = co_await m_tiktokApi->status(saved);
-            if (!stillShown(self)) co_return;
-            if (TikTokApi::isGone(answer)) {
-                tiktok.reset();
-                co_await TikTokApi::save(store, kNoTikTok);
-            } else if (answer.status == 200) {
-                tiktok = saved.withStatus(answer.body);
-                co_await TikTokApi::save(store, tiktok);
-                if (limit == 0) limit = maxUpload(answer.body).value_or(0);
-            }
-        }
-    } catch (const UserError &error) {
-        failure = error.message();
-    }
-    if (!stillShown(self)) co_return;
-    m_meta = meta && meta->page ? meta : std::nullopt;
-    m_tiktok = tiktok && tiktok->canUpload ? tiktok : std::nullopt;
-    m_limit = limit;
+    QCoro::Task<std::optional<PublishLinks>> reading =
+        PublishLinks::refresh(*m_options.accounts.store, *m_metaApi, *m_tiktokApi, m_limit,
+                              [self] { return stillShown(self); });
+    const std::optional<PublishLinks> links = co_await std::move(reading);
+    if (!links || !stillShown(self)) co_return;
+    m_meta = links->meta;
+    m_tiktok = links->tiktok;
+    m_limit = links->limit;
     m_selected = 0;
     m_facebookTicked = m_meta.has_value();
     m_instagramTicked = m_meta && m_meta->page->hasInstagram;
     m_tiktokTicked = !m_meta && m_tiktok;
-    m_error = failure;
+    m_error = links->failure;
     m_step = m_meta || m_tiktok ? Step::form : Step::notConnected;
     render();
 }
@@ -220,30 +163,23 @@ QCoro::Task<> MetaPublishSheet::publish()
         co_return;
     }
     m_started = true;
-    const QFileInfo info(file);
-    if (file.isEmpty() || !info.isFile()) {
+    if (const std::optional<QString> refusal = PublishFile::refusal(file, m_limit)) {
         m_started = false;
-        m_error = QStringLiteral(
-            "Fichier introuvable sur cet appareil : rechoisissez-le dans le programme.");
-        render();
-        co_return;
-    }
-    if (const std::optional<QString> tooBig = MetaPublishRules::tooBigText(info.size(), m_limit)) {
-        m_started = false;
-        m_error = tooBig;
+        m_error = refusal;
         render();
         co_return;
     }
     m_isVideo = video;
     m_tiktokAhead = chosen.tiktok;
-    m_facebookResult = m_instagramResult = m_tiktokResult = MetaTarget{};
+    m_results = PublishTargets{};
     m_step = Step::sending;
     m_progress = 0;
     m_error.reset();
     m_status = MetaPublishRules::sendingText(chosen);
     render();
 
-    std::optional<MetaResult> metaReply;
+    PublishFollowUp::Jobs jobs;
+    bool metaSent = false;
     if (chosen.meta()) {
         const MetaConnection connection = *m_meta;
         auto progress = [self](qint64 sent, qint64 total) {
@@ -266,28 +202,24 @@ QCoro::Task<> MetaPublishSheet::publish()
             backToForm(*unreadable);
             co_return;
         }
-        if (answer.status != 200) {
-            if (answer.error() == QLatin1String("revoked")) {
-                try {
-                    co_await MetaApi::save(store, kNoMeta);
-                } catch (const UserError &) {
-                    // Erased at the next opening, when the service says it again.
-                }
+        const UploadOutcome outcome =
+            PublishAnswers::metaUpload(answer.status, answer.error(), answer.body, m_progress >= 1,
+                                       MetaApi::message(answer, m_metaApi->baseUrl()));
+        if (!outcome.accepted) {
+            if (outcome.revoked) {
+                co_await PublishLinks::forgetMeta(store);
                 if (!stillShown(self)) co_return;
             }
-            backToForm(MetaPublishRules::uncertain(m_progress >= 1, answer.error(), answer.status)
-                           ? QStringLiteral("La réponse du site s’est perdue : la publication a "
-                                            "peut-être été faite. Vérifiez votre Page et votre "
-                                            "Instagram avant de republier.")
-                           : MetaApi::message(answer, m_metaApi->baseUrl()));
+            backToForm(outcome.text);
             co_return;
         }
-        m_facebookResult = targetOf(answer.body, "facebook");
-        m_instagramResult = targetOf(answer.body, "instagram");
-        metaReply = answer;
+        m_results.facebook = outcome.targets.facebook;
+        m_results.instagram = outcome.targets.instagram;
+        jobs.meta = connection;
+        jobs.metaJob = outcome.job;
+        metaSent = true;
     }
 
-    std::optional<MetaResult> tiktokReply;
     if (chosen.tiktok) {
         m_progress = 0;
         m_status = QStringLiteral("Envoi de la vidéo pour TikTok…");
@@ -308,89 +240,48 @@ QCoro::Task<> MetaPublishSheet::publish()
         }
         if (!stillShown(self)) co_return;
         m_tiktokAhead = false;
-        if (unreadable && !metaReply) {
-            backToForm(*unreadable);
+        const UploadOutcome outcome =
+            unreadable
+                ? PublishAnswers::unreadableFile(*unreadable)
+                : PublishAnswers::tiktokUpload(answer.status, answer.error(), answer.body,
+                                               m_progress >= 1,
+                                               TikTokApi::message(answer, m_tiktokApi->baseUrl()));
+        if (outcome.revoked) {
+            co_await PublishLinks::forgetTikTok(store);
+            if (!stillShown(self)) co_return;
+        }
+        if (!outcome.accepted && !metaSent) {
+            backToForm(outcome.text);
             co_return;
         }
-        if (unreadable) {
-            m_tiktokResult =
-                MetaTarget{QStringLiteral("error"), QStringLiteral("request"), *unreadable, {}};
-        } else if (answer.status == 200) {
-            m_tiktokResult = targetOf(answer.body, "tiktok");
-            tiktokReply = answer;
-        } else {
-            if (answer.error() == QLatin1String("revoked")) {
-                try {
-                    co_await TikTokApi::save(store, kNoTikTok);
-                } catch (const UserError &) {
-                    // Erased at the next opening, when the service says it again.
-                }
-                if (!stillShown(self)) co_return;
-            }
-            const bool uncertain =
-                MetaPublishRules::uncertain(m_progress >= 1, answer.error(), answer.status);
-            const QString refusal = TikTokApi::message(answer, m_tiktokApi->baseUrl());
-            if (!metaReply) {
-                backToForm(uncertain
-                               ? QStringLiteral("La réponse du site s’est perdue : la vidéo est "
-                                                "peut-être partie. Regardez vos notifications "
-                                                "TikTok avant de la renvoyer.")
-                               : refusal);
-                co_return;
-            }
-            m_tiktokResult =
-                uncertain
-                    ? MetaTarget{QStringLiteral("error"), QStringLiteral("uncertain"), {}, {}}
-                    : MetaTarget{QStringLiteral("error"), QStringLiteral("request"), refusal, {}};
+        // Refused after the post went: TikTok's line says so among the results.
+        m_results.tiktok = outcome.targets.tiktok;
+        if (outcome.accepted) {
+            jobs.tiktok = connection;
+            jobs.tiktokJob = outcome.job;
         }
     }
-    co_await follow(std::move(metaReply), std::move(tiktokReply));
+    co_await follow(std::move(jobs));
 }
 
-QCoro::Task<> MetaPublishSheet::follow(std::optional<MetaResult> metaReply,
-                                       std::optional<MetaResult> tiktokReply)
+QCoro::Task<> MetaPublishSheet::follow(PublishFollowUp::Jobs jobs)
 {
     QPointer<MetaPublishSheet> self(this);
-    const QString metaJob = metaReply ? MetaPublishRules::jobToFollow(metaReply->body) : QString();
-    const QString tiktokJob =
-        tiktokReply ? MetaPublishRules::jobToFollow(tiktokReply->body) : QString();
-    bool metaFinished = metaJob.isEmpty();
-    bool tiktokFinished = tiktokJob.isEmpty();
-    const Clock &clock = *m_options.accounts.clock;
-    const QDateTime start = clock.now();
-    while (stillShown(self) && (!metaFinished || !tiktokFinished) &&
-           MetaPublishRules::followGoesOn(std::chrono::milliseconds(start.msecsTo(clock.now())),
-                                          m_options.followLimit)) {
+    PublishFollowUp::Options options;
+    options.clock = m_options.accounts.clock;
+    options.pause = m_options.followPause;
+    options.limit = m_options.followLimit;
+    options.stillWanted = [self] { return stillShown(self); };
+    options.onPass = [this](bool metaFinished) {
         m_progress = 1;
         m_status = MetaPublishRules::followText(metaFinished, m_isVideo);
         render();
-        co_await QCoro::sleepFor(m_options.followPause);
-        if (!stillShown(self)) co_return;
-        if (!metaFinished) {
-            const MetaConnection connection = *m_meta;
-            const MetaResult answer = co_await m_metaApi->job(connection, metaJob);
-            if (!stillShown(self)) co_return;
-            if (answer.status == 200) {
-                m_facebookResult = targetOf(answer.body, "facebook");
-                m_instagramResult = targetOf(answer.body, "instagram");
-                metaFinished = lenient::isTrue(answer.body, "done");
-            } else if (answer.status == 403 || answer.status == 404) {
-                metaFinished = true;
-            }
-        }
-        if (!tiktokFinished) {
-            const TikTokConnection connection = *m_tiktok;
-            const MetaResult answer = co_await m_tiktokApi->job(connection, tiktokJob);
-            if (!stillShown(self)) co_return;
-            if (answer.status == 200) {
-                m_tiktokResult = targetOf(answer.body, "tiktok");
-                tiktokFinished = lenient::isTrue(answer.body, "done");
-            } else if (answer.status == 403 || answer.status == 404) {
-                tiktokFinished = true;
-            }
-        }
-    }
-    if (!stillShown(self)) co_return;
+    };
+    QCoro::Task<std::optional<PublishTargets>> following =
+        PublishFollowUp::run(*m_metaApi, *m_tiktokApi, std::move(jobs), m_results, options);
+    const std::optional<PublishTargets> results = co_await std::move(following);
+    if (!results || !stillShown(self)) co_return;
+    m_results = *results;
     m_step = Step::result;
     render();
 }
@@ -733,8 +624,8 @@ QWidget *MetaPublishSheet::renderResult()
         const char *name;
         const char *title;
         const MetaTarget &target;
-    } metaSides[] = {{"facebook", "Facebook", m_facebookResult},
-                     {"instagram", "Instagram", m_instagramResult}};
+    } metaSides[] = {{"facebook", "Facebook", m_results.facebook},
+                     {"instagram", "Instagram", m_results.instagram}};
     for (const auto &side : metaSides) {
         if (side.target.skipped()) continue;
         QWidget *row = resultLine(
@@ -743,10 +634,11 @@ QWidget *MetaPublishSheet::renderResult()
         row->setParent(content);
         layout->addWidget(row);
     }
-    if (!m_tiktokResult.skipped()) {
-        QWidget *row = resultLine(
-            QStringLiteral("tiktok"), QStringLiteral("TikTok"),
-            MetaPublishRules::tiktokLine(m_tiktokResult, TikTokApi::targetMessage(m_tiktokResult)));
+    if (!m_results.tiktok.skipped()) {
+        QWidget *row =
+            resultLine(QStringLiteral("tiktok"), QStringLiteral("TikTok"),
+                       MetaPublishRules::tiktokLine(m_results.tiktok,
+                                                    TikTokApi::targetMessage(m_results.tiktok)));
         row->setParent(content);
         layout->addWidget(row);
     }

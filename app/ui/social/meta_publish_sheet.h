@@ -2,10 +2,11 @@
 
 #include "models/accounts/meta_connection.h"
 #include "models/accounts/meta_publish_rules.h"
+#include "models/accounts/publish_answers.h"
 #include "models/accounts/tiktok_connection.h"
 #include "models/saved_playlist.h"
 #include "services/accounts/account_linking.h"
-#include "services/http/service_answer.h"
+#include "services/accounts/publish_follow_up.h"
 #include "ui/kit/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>
@@ -65,8 +66,7 @@ class MetaPublishSheet : public BottomSheet
     QCoro::Task<> load();
     QCoro::Task<> openSettings();
     QCoro::Task<> publish();
-    QCoro::Task<> follow(std::optional<MetaResult> metaReply,
-                         std::optional<MetaResult> tiktokReply);
+    QCoro::Task<> follow(PublishFollowUp::Jobs jobs);
 
     QList<PlaylistItem> offered();
     PublishChoice choice() const;
@@ -101,9 +101,7 @@ class MetaPublishSheet : public BottomSheet
     bool m_isVideo = false;
     QString m_status;
     std::optional<QString> m_error;
-    MetaTarget m_facebookResult;
-    MetaTarget m_instagramResult;
-    MetaTarget m_tiktokResult;
+    PublishTargets m_results;
     QString m_caption;
 
     QWidget *m_content = nullptr;
