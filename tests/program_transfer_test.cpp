@@ -103,6 +103,33 @@ TEST(ProgramTransferFileName, IsSafeOnEverySystem)
     }
 }
 
+// The chooser may answer a name without the extension: it is added, and the user is asked
+// before a file already there under the full name is replaced.
+TEST(ProgramTransferExportTarget, AddsTheExtensionAndAsksOnlyForAFileItWouldReplace)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("sortie.vpprog"));
+    writeFile(existing, "ancien");
+    const struct
+    {
+        const char *chosen;
+        const char *path;
+        bool asks;
+    } cases[] = {
+        {"sortie.vpprog", "sortie.vpprog", false},
+        {"sortie.VpProg", "sortie.VpProg", false},
+        {"sortie", "sortie.vpprog", true},
+        {"neuf", "neuf.vpprog", false},
+        {"neuf.vpprog.txt", "neuf.vpprog.txt.vpprog", false},
+    };
+    for (const auto &c : cases) {
+        const ProgramTransfer::ExportTarget target =
+            ProgramTransfer::exportTarget(dir.filePath(QString::fromUtf8(c.chosen)));
+        EXPECT_EQ(target.path, dir.filePath(QString::fromUtf8(c.path))) << c.chosen;
+        EXPECT_EQ(target.asksBeforeReplacing, c.asks) << c.chosen;
+    }
+}
+
 TEST(ProgramTransferUniqueName, AddsTheFirstFreeSuffix)
 {
     const QString name = QStringLiteral("Vitrine");

@@ -3,6 +3,7 @@
 
 #include "ui/programmes/programmes_tab.h"
 
+#include "models/programme_summary.h"
 #include "services/accounts/connection_store.h"
 #include "services/accounts/meta_api.h"
 #include "services/accounts/social_offer.h"
@@ -21,7 +22,6 @@
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/list_row.h"
 #include "ui/programmes/programme_card.h"
-#include "ui/programmes/programme_summary.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,5 +1,8 @@
 #include "services/accounts/social_offer.h"
 
+#include "services/accounts/meta_api.h"
+#include "services/accounts/tiktok_api.h"
+
 #include <QFileInfo>
 #include <QSet>
 
@@ -47,6 +50,19 @@ bool SocialOffer::offered(const std::optional<MetaConnection> &meta,
            std::any_of(publishable.begin(), publishable.end(), [](const PlaylistItem &item) {
                return item.type == PlaylistItemType::video;
            });
+}
+
+QCoro::Task<bool> SocialOffer::offeredAfterSend(ConnectionStore &store, SavedPlaylist sent)
+{
+    std::optional<MetaConnection> meta;
+    std::optional<TikTokConnection> tiktok;
+    try {
+        meta = co_await MetaApi::saved(store);
+        tiktok = co_await TikTokApi::saved(store);
+    } catch (const std::exception &) {
+        co_return false;
+    }
+    co_return offered(meta, tiktok, publishableItems(sent));
 }
 
 } // namespace vp

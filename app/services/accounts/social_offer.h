@@ -6,9 +6,13 @@
 
 #include <QList>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace vp {
+
+class ConnectionStore;
 
 // Whether a programme just sent has something worth publishing to the linked social accounts.
 // Decided from what is saved on this computer alone: no service is asked.
@@ -24,6 +28,10 @@ class SocialOffer
     static bool offered(const std::optional<MetaConnection> &meta,
                         const std::optional<TikTokConnection> &tiktok,
                         const QList<PlaylistItem> &publishable);
+
+    // `offered` for `sent` with the Facebook and TikTok accounts saved in `store`. A saved
+    // account that cannot be read only means no offer: the send it follows went through.
+    static QCoro::Task<bool> offeredAfterSend(ConnectionStore &store, SavedPlaylist sent);
 };
 
 } // namespace vp

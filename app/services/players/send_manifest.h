@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace vp {
 
 struct ApiKeys;
@@ -25,5 +27,10 @@ struct SendManifest
     // A weekly bundle or a zone layout.
     static SendManifest fromBundle(const BundleBuildResult &built);
 };
+
+// Builds the manifest of one attempt on a worker thread, from what it holds: copies taken on the
+// UI thread, never anything that the window may change meanwhile (a screen's members, the
+// program's clock).
+using ManifestWork = std::function<SendManifest()>;
 
 } // namespace vp

@@ -4,6 +4,7 @@
 
 #include "models/players/device.h"
 #include "models/players/device_schedule.h"
+#include "models/programme_summary.h"
 #include "models/saved_playlist.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
@@ -79,6 +80,10 @@ class LocalStore
     // the worker and must own what it uses, as the caller may be gone by then. Fails as
     // loadPlaylistsInBackground does, `take` having seen the programmes read before the failure.
     QCoro::Task<> readPlaylistsInBackground(std::function<void(SavedPlaylist &&)> take);
+    // The summaries of every stored programme, in the store's order, each made on the worker as
+    // it is read (`previews`: with them, as ProgrammeSummary::of makes them, else as `named`
+    // does): the programmes themselves are never held together. Fails as the reads above do.
+    QCoro::Task<QList<ProgrammeSummary>> readProgrammeSummaries(bool previews);
     // The first stored programme with that localId, read as above; none when none has it.
     QCoro::Task<std::optional<SavedPlaylist>> loadPlaylistInBackground(QString localId);
     // The work that reads the stored programmes with those localIds, in the order of `localIds`

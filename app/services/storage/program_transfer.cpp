@@ -251,7 +251,15 @@ QString ProgramTransfer::suggestedFileName(const SavedPlaylist &playlist)
         name.truncate(name.at(79).isHighSurrogate() ? 79 : 80);
         name = name.trimmed();
     }
-    return name + QStringLiteral(".vpprog");
+    return name + QLatin1Char('.') + fileExtension();
+}
+
+ProgramTransfer::ExportTarget ProgramTransfer::exportTarget(const QString &chosen)
+{
+    const QString suffix = QLatin1Char('.') + fileExtension();
+    if (chosen.endsWith(suffix, Qt::CaseInsensitive)) return {chosen, false};
+    const QString path = chosen + suffix;
+    return {path, QFileInfo::exists(path)};
 }
 
 ProgramExport ProgramTransfer::prepare(const SavedPlaylist &playlist, const ApiKeys &keys,

@@ -45,8 +45,22 @@ class ProgramTransfer
   public:
     using StoreProgram = std::function<QCoro::Task<>(SavedPlaylist)>;
 
+    // The extension of a programme file, without its dot.
+    static QString fileExtension() { return QStringLiteral("vpprog"); }
+
     // The programme's name made safe as a file name on any system, with ".vpprog".
     static QString suggestedFileName(const SavedPlaylist &playlist);
+
+    // Where an export goes once the file chooser answered `chosen`.
+    struct ExportTarget
+    {
+        // `chosen`, with ".vpprog" added when it does not end so (in any case).
+        QString path{};
+        // The extension was added and a file is already there: the chooser's own question
+        // about replacing a file was about another name, so the user is asked here.
+        bool asksBeforeReplacing = false;
+    };
+    static ExportTarget exportTarget(const QString &chosen);
 
     // Builds the header, dated `now`, and lists the media to carry. Reads only lengths and
     // existence of the media; a medium that no longer exists is dropped from the copy and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playlist_item.h"
+#include "models/thumbnail_drawing.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -8,41 +9,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <optional>
-
 class QPainter;
 
 namespace vp {
 
 class Clock;
 class PictureReader;
-
-// What a thumbnail shows for one item, decided from the item alone (no file is read here).
-struct ThumbnailDrawing
-{
-    enum class Style {
-        placeholder, // `icon` on the pair of colours, when given
-        picture,     // the file at `picturePath`, or the placeholder when it cannot be shown
-        textSample,  // "Aa" in `foreground` over `background` or the background picture
-        clockTime,   // the current time with `pattern`, in `foreground` over `background`
-        iconSquare,  // `icon` in `foreground` over `background` or the background picture
-    };
-    enum class Clip {
-        none,
-        smallCorners, // radius 6
-        circle,
-    };
-
-    Style style = Style::placeholder;
-    QString icon{};
-    std::optional<QColor> background{};
-    std::optional<QColor> foreground{};
-    std::optional<QString> picturePath{};
-    QString pattern{};
-    Clip clip = Clip::none;
-
-    bool operator==(const ThumbnailDrawing &) const = default;
-};
 
 // The square thumbnail of a programme item: its picture, a small drawing of a text, clock,
 // countdown, QR code or meeting-room item, or an icon on colours chosen by kind or module family.
@@ -59,8 +31,6 @@ class ItemThumbnail : public QWidget
     void setItem(const PlaylistItem &item, bool round);
     const ThumbnailDrawing &drawing() const { return m_drawing; }
     QSize sizeHint() const override;
-
-    static ThumbnailDrawing drawingFor(const PlaylistItem &item, bool round);
 
     // Draws `drawing` in the square (0, 0, size, size) of `painter`'s device.
     static void paint(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,

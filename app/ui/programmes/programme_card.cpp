@@ -59,7 +59,7 @@ ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clo
 
     auto *texts = new QVBoxLayout();
     texts->setSpacing(4);
-    auto *title = new QLabel(displayName(programme.name), this);
+    auto *title = new QLabel(programme.displayName(), this);
     title->setObjectName(QStringLiteral("programmeTitle"));
     title->setTextFormat(Qt::PlainText);
     QFont bold = title->font();
@@ -91,11 +91,6 @@ ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clo
         m_held = true;
         emit longPressed();
     });
-}
-
-QString ProgrammeCard::displayName(const QString &name)
-{
-    return name.isEmpty() ? QStringLiteral("Programme sans nom") : name;
 }
 
 QString ProgrammeCard::subtitle(const ProgrammeSummary &programme)

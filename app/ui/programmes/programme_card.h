@@ -1,7 +1,7 @@
 #pragma once
 
+#include "models/programme_summary.h"
 #include "ui/items/item_thumbnail.h"
-#include "ui/programmes/programme_summary.h"
 
 #include <QColor>
 #include <QFrame>
@@ -29,8 +29,6 @@ class ProgrammeCard : public QFrame
 
     const ProgrammeSummary &programme() const { return m_programme; }
 
-    // The name, or "Programme sans nom".
-    static QString displayName(const QString &name);
     // "Écran rond · 3 élément(s) · modifié le 12/03/2025 10:42", in local time.
     static QString subtitle(const ProgrammeSummary &programme);
     // "+3" for 11 items; empty when every item has its thumbnail.

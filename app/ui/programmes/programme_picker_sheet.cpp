@@ -27,7 +27,7 @@ void addProgrammeRows(BottomSheet *sheet, const QList<ProgrammeSummary> &program
     for (qsizetype i = 0; i < programmes.size(); ++i) {
         const ProgrammeSummary &programme = programmes.at(i);
         auto *row = new ListRow(
-            QStringLiteral("playlist_play"), programmeDisplayName(programme),
+            QStringLiteral("playlist_play"), programme.displayName(),
             QStringLiteral("%1 élément(s)").arg(frenchInteger(programme.itemCount)), rows);
         row->setObjectName(rowPrefix + QString::number(i));
         QObject::connect(row, &ListRow::clicked, sheet, [choose, programme] { choose(programme); });
@@ -37,11 +37,6 @@ void addProgrammeRows(BottomSheet *sheet, const QList<ProgrammeSummary> &program
 }
 
 } // namespace
-
-QString programmeDisplayName(const ProgrammeSummary &programme)
-{
-    return ProgrammeCard::displayName(programme.name);
-}
 
 QCoro::Task<std::optional<ProgrammeSummary>>
 showScheduleProgrammeSheet(QWidget *context, QList<ProgrammeSummary> programmes)

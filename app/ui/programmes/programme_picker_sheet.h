@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/programmes/programme_summary.h"
+#include "models/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -12,9 +12,6 @@
 class QWidget;
 
 namespace vp {
-
-// The name a programme is shown under: its own, or "Programme sans nom".
-QString programmeDisplayName(const ProgrammeSummary &programme);
 
 // Asks which of `programmes` (in the order given) joins a weekly schedule. Completes with the
 // programme tapped, nothing when the sheet is dismissed.

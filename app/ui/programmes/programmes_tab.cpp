@@ -5,9 +5,7 @@
 #include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
-#include "services/accounts/meta_api.h"
 #include "services/accounts/social_offer.h"
-#include "services/accounts/tiktok_api.h"
 #include "services/players/device_api.h"
 #include "services/storage/program_transfer.h"
 #include "ui/kit/action_sheet.h"
@@ -21,7 +19,6 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
 #include "ui/programmes/programme_card.h"
-#include "ui/programmes/programme_summary.h"
 #include "ui/sending/device_picker_sheet.h"
 #include "ui/sending/programme_send.h"
 #include "utils/french_number.h"
@@ -42,10 +39,8 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include <algorithm>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace vp {
 
@@ -54,11 +49,10 @@ namespace {
 constexpr int kUnderFloatingButton = 88;
 // A read of the programme that an action needs is shown once it takes longer than this.
 constexpr int kLoadShownAfterMs = 300;
-const QString kExtension = QStringLiteral("vpprog");
 
 QList<FileTypeFilter> programmeFilter()
 {
-    return {FileTypeFilter{QStringLiteral("Programme"), {kExtension}}};
+    return {FileTypeFilter{QStringLiteral("Programme"), {ProgramTransfer::fileExtension()}}};
 }
 
 // The rename dialog: the trimmed text on "Enregistrer", nothing otherwise.
@@ -112,55 +106,13 @@ QCoro::Task<QString> chooseAction(QWidget *context, bool social)
     co_return chosen.value_or(QString());
 }
 
-// When `time` was, in microseconds, as its wall-clock reading: no time-zone look-up.
-qint64 wallClockMicros(const PreciseDateTime &time)
-{
-    if (!time.isValid()) return 0;
-    constexpr qint64 kMicrosPerDay = 86'400'000'000;
-    return time.date().toJulianDay() * kMicrosPerDay +
-           qint64(time.time().msecsSinceStartOfDay()) * 1000 + time.microsecond();
-}
-
-// Most recently changed first, programmes changed at the same time in stored order. A local
-// time's conversion to an instant looks the time zone up each time and costs far more than the
-// comparison: the dates as the store gives them, local times without an offset, are compared by
-// their wall-clock reading, which orders them as their instants do (a time in the hour repeated
-// when clocks go back is always read with the same offset, and one in the hour skipped was moved
-// past it when read). Should any date be of another kind, all are compared as instants.
-void sortMostRecentFirst(QList<ProgrammeSummary> &programmes)
-{
-    const bool allLocal = std::all_of(programmes.cbegin(), programmes.cend(), [](const auto &p) {
-        return p.updatedAt.timeSpec() == Qt::LocalTime;
-    });
-    std::vector<std::pair<qint64, qsizetype>> order;
-    order.reserve(programmes.size());
-    for (qsizetype i = 0; i < programmes.size(); ++i) {
-        const PreciseDateTime &changed = programmes.at(i).updatedAt;
-        order.emplace_back(-(allLocal ? wallClockMicros(changed) : changed.toMicrosSinceEpoch()),
-                           i);
-    }
-    std::sort(order.begin(), order.end());
-    // Moved into place where they stand: a second list would be freed here, and its memory,
-    // taken on the worker that parsed the store, costs a millisecond to give back there.
-    std::vector<qsizetype> place(order.size());
-    for (qsizetype rank = 0; rank < qsizetype(order.size()); ++rank)
-        place[order[rank].second] = rank;
-    for (qsizetype i = 0; i < qsizetype(place.size()); ++i) {
-        while (place[i] != i) {
-            const qsizetype to = place[i];
-            std::swap(programmes[i], programmes[to]);
-            std::swap(place[i], place[to]);
-        }
-    }
-}
-
 } // namespace
 
 ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
     // The store is parsed on a worker while the tab is built.
-    QCoro::Task<QList<ProgrammeSummary>> firstRead = readProgrammeSummaries(m_services.store, true);
+    QCoro::Task<QList<ProgrammeSummary>> firstRead = m_services.store.readProgrammeSummaries(true);
     setObjectName(QStringLiteral("programmesTab"));
     const ColorScheme &scheme = appColorScheme();
     auto *layout = new QVBoxLayout(this);
@@ -254,7 +206,7 @@ ProgrammesTab::~ProgrammesTab() = default;
 
 QCoro::Task<> ProgrammesTab::load()
 {
-    return showRead(readProgrammeSummaries(m_services.store, true));
+    return showRead(m_services.store.readProgrammeSummaries(true));
 }
 
 QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<ProgrammeSummary>> reading)
@@ -272,7 +224,7 @@ QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<ProgrammeSummary>> readi
         failure = error.message();
     }
     if (!stillShown(self) || read != m_reads) co_return;
-    sortMostRecentFirst(programmes);
+    ProgrammeSummary::sortMostRecentFirst(programmes);
     // Thousands of programmes take tens of milliseconds to free.
     freeOnWorker(std::exchange(m_programmes, std::move(programmes)));
     m_loading = false;
@@ -335,8 +287,7 @@ QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSumm
     QTimer waiting;
     waiting.setSingleShot(true);
     connect(&waiting, &QTimer::timeout, this, [this, &busy, &programme] {
-        busy = new BusyDialog(this, QStringLiteral("Ouverture de « ") +
-                                        ProgrammeCard::displayName(programme.name) +
+        busy = new BusyDialog(this, QStringLiteral("Ouverture de « ") + programme.displayName() +
                                         QStringLiteral(" »…"));
         busy->setObjectName(QStringLiteral("programmeLoadBusy"));
         busy->start();
@@ -358,7 +309,7 @@ QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSumm
         // show what the store now holds.
         load();
         co_await showAlert(this, QStringLiteral("Programme introuvable"),
-                           QStringLiteral("« ") + ProgrammeCard::displayName(programme.name) +
+                           QStringLiteral("« ") + programme.displayName() +
                                QStringLiteral(" » n'est plus enregistré sur cet appareil : il a "
                                               "sans doute été supprimé entre-temps."));
     } else {
@@ -538,16 +489,10 @@ QCoro::Task<bool> ProgrammesTab::offerAfterSend(SavedPlaylist sent)
 {
     // Nothing to open from the snack bar until the publishing sheet is there.
     if (!m_dialogs.publishSheet.isFilled()) co_return false;
-    std::optional<MetaConnection> meta;
-    std::optional<TikTokConnection> tiktok;
-    try {
-        meta = co_await MetaApi::saved(m_services.connectionStore);
-        tiktok = co_await TikTokApi::saved(m_services.connectionStore);
-    } catch (const std::exception &) {
-        // The send went through: a connection that cannot be read only means no offer.
-        co_return false;
-    }
-    co_return SocialOffer::offered(meta, tiktok, SocialOffer::publishableItems(sent));
+    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
+    QCoro::Task<bool> offering =
+        SocialOffer::offeredAfterSend(m_services.connectionStore, std::move(sent));
+    co_return co_await std::move(offering);
 }
 
 void ProgrammesTab::showError(const QString &title, const std::exception &error)
@@ -576,7 +521,7 @@ QCoro::Task<> ProgrammesTab::exportProgramme(ProgrammeSummary programme)
         showError(title, error);
         co_return;
     }
-    const QString name = ProgrammeCard::displayName(playlist.name);
+    const QString name = ProgrammeSummary::displayName(playlist.name);
     QPointer<BusyDialog> busy;
     try {
         // The chooser adds the extension itself, so its question about replacing a file is about
@@ -588,20 +533,18 @@ QCoro::Task<> ProgrammesTab::exportProgramme(ProgrammeSummary programme)
         request.title = QStringLiteral("Exporter « ") + name + QStringLiteral(" »");
         request.filters = programmeFilter();
         request.proposedName = ProgramTransfer::suggestedFileName(playlist);
-        request.defaultSuffix = kExtension;
+        request.defaultSuffix = ProgramTransfer::fileExtension();
         const QStringList chosen = co_await m_services.files->pick(this, request);
         if (!stillShown(self) || chosen.isEmpty() || chosen.first().isEmpty()) co_return;
-        QString path = chosen.first();
-        if (!path.toLower().endsWith(QStringLiteral(".") + kExtension)) {
-            path += QStringLiteral(".") + kExtension;
-            if (QFileInfo::exists(path)) {
-                const bool replace =
-                    co_await askConfirmation(this, QStringLiteral("Remplacer le fichier ?"),
-                                             QStringLiteral("« ") + QFileInfo(path).fileName() +
-                                                 QStringLiteral(" » existe déjà. Le remplacer ?"),
-                                             QStringLiteral("Remplacer"));
-                if (!stillShown(self) || !replace) co_return;
-            }
+        const ProgramTransfer::ExportTarget target = ProgramTransfer::exportTarget(chosen.first());
+        const QString path = target.path;
+        if (target.asksBeforeReplacing) {
+            const bool replace =
+                co_await askConfirmation(this, QStringLiteral("Remplacer le fichier ?"),
+                                         QStringLiteral("« ") + QFileInfo(path).fileName() +
+                                             QStringLiteral(" » existe déjà. Le remplacer ?"),
+                                         QStringLiteral("Remplacer"));
+            if (!stillShown(self) || !replace) co_return;
         }
         busy = new BusyDialog(this, QStringLiteral("Export de « ") + name + QStringLiteral(" »…"));
         busy->setObjectName(QStringLiteral("exportBusy"));

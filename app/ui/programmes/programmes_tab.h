@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/players/device.h"
+#include "models/programme_summary.h"
 #include "models/saved_playlist.h"
-#include "ui/programmes/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 

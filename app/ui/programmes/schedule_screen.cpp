@@ -3,8 +3,8 @@
 #include "app_services.h"
 #include "models/players/schedule_format.h"
 #include "models/players/schedule_slot.h"
+#include "services/players/bundle_send.h"
 #include "services/players/device_api.h"
-#include "services/players/manifest_builder.h"
 #include "services/players/send_manifest.h"
 #include "services/storage/local_store.h"
 #include "ui/kit/action_sheet.h"
@@ -106,7 +106,7 @@ QCoro::Task<> ScheduleScreen::load()
     QString failure;
     try {
         QCoro::Task<QList<ProgrammeSummary>> reading =
-            readProgrammeSummaries(m_services.store, false);
+            m_services.store.readProgrammeSummaries(false);
         programmes = co_await std::move(reading);
         if (!stillShown(self)) co_return;
         stored = co_await m_services.store.loadScheduleForDevice(m_device.id);
@@ -221,7 +221,7 @@ QWidget *ScheduleScreen::programmeCard(const ProgrammeSummary &programme, QWidge
             [this, programme] { chooseProgrammeAction(programme); });
 
     auto *icon = makeIconLabel(QStringLiteral("playlist_play"), 24, appColorScheme().primary);
-    auto *card = new CardRow(icon, programmeDisplayName(programme),
+    auto *card = new CardRow(icon, programme.displayName(),
                              isDefault ? QStringLiteral("Programme par défaut") : QString(),
                              menuButton, parent);
     card->setObjectName(QStringLiteral("programmeCard"));
@@ -233,7 +233,7 @@ QWidget *ScheduleScreen::slotCard(const ScheduleSlot &slot, QWidget *parent)
     QString programmeName = QStringLiteral("Programme supprimé");
     for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
         if (programme.localId == slot.programId) {
-            programmeName = programmeDisplayName(programme);
+            programmeName = programme.displayName();
             break;
         }
     }
@@ -329,7 +329,7 @@ QCoro::Task<> ScheduleScreen::removeProgramme(ProgrammeSummary programme)
         [&programme](const ScheduleSlot &slot) { return slot.programId == programme.localId; });
     if (used) {
         showSnackBar(this, QStringLiteral("Retirez d'abord les créneaux qui utilisent « ") +
-                               programmeDisplayName(programme) + QStringLiteral(" »."));
+                               programme.displayName() + QStringLiteral(" »."));
         co_return;
     }
     m_schedule->programIds.removeAll(programme.localId);
@@ -460,16 +460,8 @@ QCoro::Task<> ScheduleScreen::send()
         for (const ProgrammeSummary &programme : includedProgrammes())
             sent->append(programme.localId);
         // The programmes as stored when the attempt starts, read with the manifest's work.
-        return [read = m_services.store.playlistsReader(*sent), schedule = *m_schedule,
-                keys = m_services.apiKeys, clock = StoppedClock(m_services.clock->now())] {
-            const QList<SavedPlaylist> programmes = read();
-            if (programmes.isEmpty()) {
-                throw UserError(QStringLiteral("Les programmes de ce planning ne sont plus "
-                                               "enregistrés sur cet appareil."));
-            }
-            return SendManifest::fromBundle(
-                ManifestBuilder::buildBundle(programmes, schedule, keys, clock));
-        };
+        return BundleSend::scheduleWork(m_services.store, *sent, *m_schedule, m_services.apiKeys,
+                                        m_services.clock->now());
     };
     options.recordSend = [this, sent](const SendManifest &manifest) -> QCoro::Task<> {
         // One change of the store for the whole send; a programme deleted meanwhile stays so.

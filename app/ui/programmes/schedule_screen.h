@@ -2,7 +2,7 @@
 
 #include "models/players/device.h"
 #include "models/players/device_schedule.h"
-#include "ui/programmes/programme_summary.h"
+#include "models/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -96,7 +96,7 @@ SlotEditorSheet::SlotEditorSheet(QWidget *context, const ScheduleSlot &slot, boo
     m_programme->setAccessibleName(programmeCaption->text());
     programmeCaption->setBuddy(m_programme);
     for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
-        m_programme->addItem(programmeDisplayName(programme), programme.localId);
+        m_programme->addItem(programme.displayName(), programme.localId);
     }
     // A slot whose programme has gone shows no choice, and keeps its programme unless one is
     // chosen.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/players/schedule_slot.h"
+#include "models/programme_summary.h"
 #include "ui/kit/bottom_sheet.h"
-#include "ui/programmes/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 

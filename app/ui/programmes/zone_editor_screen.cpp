@@ -2,8 +2,8 @@
 
 #include "app_services.h"
 #include "models/players/screen_type.h"
+#include "services/players/bundle_send.h"
 #include "services/players/device_api.h"
-#include "services/players/manifest_builder.h"
 #include "services/players/send_manifest.h"
 #include "services/storage/local_store.h"
 #include "ui/kit/alert_dialog.h"
@@ -146,7 +146,7 @@ QCoro::Task<> ZoneEditorScreen::load()
     QString failure;
     try {
         QCoro::Task<QList<ProgrammeSummary>> reading =
-            readProgrammeSummaries(m_services.store, false);
+            m_services.store.readProgrammeSummaries(false);
         programmes = co_await std::move(reading);
     } catch (const UserError &error) {
         failure = error.message();
@@ -200,8 +200,7 @@ QWidget *ZoneEditorScreen::buildContent()
         content));
     for (int i = 0; i < m_zones.size(); ++i) {
         const std::optional<ProgrammeSummary> &zone = m_zones.at(i);
-        const QString title =
-            zone ? programmeDisplayName(*zone) : QStringLiteral("Zone vide (écran noir)");
+        const QString title = zone ? zone->displayName() : QStringLiteral("Zone vide (écran noir)");
         auto *chevron =
             makeIconLabel(QStringLiteral("chevron_right"), 24, appColorScheme().onSurfaceVariant);
         auto *card = new CardRow(makeNumberAvatar(i + 1, nullptr), title, {}, chevron, content);
@@ -250,35 +249,9 @@ QCoro::Task<> ZoneEditorScreen::send()
         refreshSendButton();
     };
     options.buildManifest = [this]() -> ManifestWork {
-        QStringList ids;
-        for (const std::optional<ProgrammeSummary> &zone : std::as_const(m_zones)) {
-            if (zone) ids.append(zone->localId);
-        }
         // The programmes as stored when the attempt starts, read with the manifest's work.
-        return [read = m_services.store.playlistsReader(ids), zones = m_zones,
-                templateId = m_template->id, keys = m_services.apiKeys,
-                clock = StoppedClock(m_services.clock->now())] {
-            const QList<SavedPlaylist> programmes = read();
-            QList<std::optional<SavedPlaylist>> played;
-            for (const std::optional<ProgrammeSummary> &zone : zones) {
-                if (!zone) {
-                    played.append(std::nullopt);
-                    continue;
-                }
-                const auto stored = std::find_if(
-                    programmes.cbegin(), programmes.cend(),
-                    [&zone](const SavedPlaylist &p) { return p.localId == zone->localId; });
-                // A zone is never left black in place of a programme deleted meanwhile.
-                if (stored == programmes.cend()) {
-                    throw UserError(QStringLiteral("« ") + programmeDisplayName(*zone) +
-                                    QStringLiteral(" » n'est plus enregistré sur cet appareil : "
-                                                   "il a sans doute été supprimé entre-temps."));
-                }
-                played.append(*stored);
-            }
-            return SendManifest::fromBundle(
-                ManifestBuilder::buildZones(played, templateId, keys, clock));
-        };
+        return BundleSend::zonesWork(m_services.store, m_zones, m_template->id, m_services.apiKeys,
+                                     m_services.clock->now());
     };
 
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/players/device.h"
-#include "ui/programmes/programme_summary.h"
+#include "models/programme_summary.h"
 
 #include <qcoro/qcorotask.h>
 

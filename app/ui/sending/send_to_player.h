@@ -36,11 +36,6 @@ enum class SendOutcome {
     alreadySending,
 };
 
-// Builds the manifest of one attempt on a worker thread, from what it holds: copies taken on the
-// UI thread, never anything that the window may change meanwhile (a screen's members, the
-// program's clock).
-using ManifestWork = std::function<SendManifest()>;
-
 // What differs between the screens that send to a player.
 struct SendToPlayerOptions
 {

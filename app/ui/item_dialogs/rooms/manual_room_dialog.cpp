@@ -19,9 +19,6 @@ namespace vp {
 
 namespace {
 
-const QString kGoogle = QStringLiteral("google");
-const QString kMicrosoft = QStringLiteral("ms365");
-
 // The card's inner margins around the content, on both sides.
 constexpr int kPanelPadding = 48;
 
@@ -56,8 +53,10 @@ ManualRoomDialog::ManualRoomDialog(QWidget *context, Ms365OrganisationPicker::Op
     chips->addWidget(m_microsoft);
     chips->addStretch(1);
     column->addLayout(chips);
-    connect(m_google, &ChoiceChip::clicked, this, [this] { setProvider(kGoogle); });
-    connect(m_microsoft, &ChoiceChip::clicked, this, [this] { setProvider(kMicrosoft); });
+    connect(m_google, &ChoiceChip::clicked, this,
+            [this] { setProvider(ManualRoomForm::google()); });
+    connect(m_microsoft, &ChoiceChip::clicked, this,
+            [this] { setProvider(ManualRoomForm::microsoft()); });
 
     m_calendarLabel = new QLabel(body());
     column->addWidget(m_calendarLabel);
@@ -93,14 +92,14 @@ ManualRoomDialog::ManualRoomDialog(QWidget *context, Ms365OrganisationPicker::Op
     footerLayout()->addWidget(m_add);
     setDefaultButton(cancel);
 
-    setProvider(kGoogle);
+    setProvider(ManualRoomForm::google());
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(); });
 }
 
 void ManualRoomDialog::setProvider(const QString &provider)
 {
     m_provider = provider;
-    const bool microsoft = provider == kMicrosoft;
+    const bool microsoft = provider == ManualRoomForm::microsoft();
     m_google->setSelected(!microsoft);
     m_microsoft->setSelected(microsoft);
     m_calendarLabel->setText(microsoft ? QStringLiteral("Adresse e-mail de la salle")
@@ -124,29 +123,24 @@ void ManualRoomDialog::redraw()
     m_add->setEnabled(isValid());
 }
 
+ManualRoomForm ManualRoomDialog::form() const
+{
+    ManualRoomForm form;
+    form.name = m_name->text();
+    form.calendar = m_calendar->text();
+    form.provider = m_provider;
+    form.organisation = m_link->chosen();
+    return form;
+}
+
 bool ManualRoomDialog::isValid() const
 {
-    const QString name = m_name->text().trimmed();
-    const QString calendar = m_calendar->text().trimmed();
-    if (name.isEmpty() || calendar.isEmpty()) return false;
-    if (m_provider != kMicrosoft) return true;
-    const std::optional<Ms365Connection> &organisation = m_link->chosen();
-    return organisation && !organisation->screenKey.isEmpty() &&
-           calendar.contains(QLatin1Char('@'));
+    return form().isValid();
 }
 
 Json ManualRoomDialog::room() const
 {
-    Json room = Json::object();
-    room["label"] = json::text(m_name->text().trimmed());
-    room["calendarId"] = json::text(m_calendar->text().trimmed());
-    room["provider"] = json::text(m_provider);
-    const std::optional<Ms365Connection> &organisation = m_link->chosen();
-    if (m_provider == kMicrosoft && organisation) {
-        room["email"] = json::text(organisation->credentials());
-        room["key"] = json::text(organisation->screenKey);
-    }
-    return room;
+    return form().write();
 }
 
 QCoro::Task<std::optional<Json>> ManualRoomDialog::show(QWidget *context,

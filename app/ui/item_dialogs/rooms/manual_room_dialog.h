@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/modules/manual_room_form.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 #include "ui/kit/overlay_dialog.h"
 #include "utils/json_fields.h"
@@ -40,10 +41,12 @@ class ManualRoomDialog : public OverlayDialog
     static constexpr int kWidth = 380;
 
   private:
+    // The form as the fields now stand.
+    ManualRoomForm form() const;
     void setProvider(const QString &provider);
     void redraw();
 
-    QString m_provider = QStringLiteral("google");
+    QString m_provider = ManualRoomForm::google();
     Ms365PickerLink *m_link = nullptr;
     QPointer<Ms365OrganisationPicker> m_picker;
     QLineEdit *m_name = nullptr;

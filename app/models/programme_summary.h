@@ -1,13 +1,11 @@
 #pragma once
 
 #include "models/saved_playlist.h"
-#include "ui/items/item_thumbnail.h"
+#include "models/thumbnail_drawing.h"
 #include "utils/precise_date_time.h"
 
 #include <QList>
 #include <QString>
-
-#include <qcoro/qcorotask.h>
 
 namespace vp {
 
@@ -31,13 +29,13 @@ struct ProgrammeSummary
     static ProgrammeSummary of(const SavedPlaylist &programme);
     // The same without previews, for the lists that show a programme by its name.
     static ProgrammeSummary named(const SavedPlaylist &programme);
+
+    // The name a programme is shown under: its own, or "Programme sans nom".
+    static QString displayName(const QString &name);
+    QString displayName() const { return displayName(name); }
+
+    // Most recently changed first, programmes changed at the same time in the given order.
+    static void sortMostRecentFirst(QList<ProgrammeSummary> &programmes);
 };
-
-class LocalStore;
-
-// The summaries of every stored programme, in the store's order, each made on the store's worker
-// as it is read (`previews`: with them, as `of` makes them, else as `named` does): the programmes
-// themselves are never held together. Fails as the store's reads do.
-QCoro::Task<QList<ProgrammeSummary>> readProgrammeSummaries(LocalStore &store, bool previews);
 
 } // namespace vp

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "models/players/device_schedule.h"
+#include "models/programme_summary.h"
+#include "services/players/send_manifest.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vp {
+
+struct ApiKeys;
+class LocalStore;
+
+// The manifests of the sends of several stored programmes at once, a weekly schedule or a split
+// screen: the work of one attempt reads the programmes as the store has them when it runs, on
+// the worker of the send, and builds the manifest from them, dated `now`. It holds copies of what
+// it is given, so the caller may change them meanwhile; `store` must outlive it.
+class BundleSend
+{
+  public:
+    // `schedule` with its programmes `programmeIds`, in that order. A programme deleted meanwhile
+    // is left out; the work fails with a UserError when none is left.
+    static ManifestWork scheduleWork(LocalStore &store, const QStringList &programmeIds,
+                                     const DeviceSchedule &schedule, const ApiKeys &keys,
+                                     const QDateTime &now);
+
+    // The layout `templateId` with a programme per zone, none leaving the zone empty. A zone is
+    // never left black in place of a programme deleted meanwhile: the work fails with a
+    // UserError naming the first one gone.
+    static ManifestWork zonesWork(LocalStore &store,
+                                  const QList<std::optional<ProgrammeSummary>> &zones,
+                                  const QString &templateId, const ApiKeys &keys,
+                                  const QDateTime &now);
+};
+
+} // namespace vp
