@@ -230,6 +230,13 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
 
     void setListing(std::shared_ptr<const Listing> listing)
     {
+        // The faces of the documents hold while the board's list is the one they were taken from,
+        // its data shared with the listing's: a keystroke lists thousands of them again.
+        if (m_facesOf.constData() != listing->documents.constData() ||
+            m_facesOf.size() != listing->documents.size()) {
+            m_facesOf = listing->documents;
+            m_documentFaces.fill(0, m_facesOf.size());
+        }
         m_listing = std::move(listing);
         // The samples are measured again for each listing, as the style may have changed.
         m_measures = {};
@@ -265,9 +272,7 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
         case Listing::Line::Document:
             break;
         }
-        const LegalDocument &document = m_listing->documents.at(line.document);
-        return qHashMulti(place, line.state, document.title, document.publishedAt.date(),
-                          document.lastDay.value_or(QDate()), document.sizeBytes);
+        return qHashMulti(place, line.state, documentFace(line.document));
     }
 
     QWidget *make(int row, QWidget *parent) override
@@ -447,7 +452,23 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
         return found->second;
     }
 
+    // What the height of a document's line depends on in the document, by its position.
+    std::size_t documentFace(qsizetype position) const
+    {
+        std::size_t &face = m_documentFaces[position];
+        if (face == 0) {
+            const LegalDocument &document = m_facesOf.at(position);
+            face = qHashMulti(1, document.title, document.publishedAt.date(),
+                              document.lastDay.value_or(QDate()), document.sizeBytes) |
+                   1;
+        }
+        return face;
+    }
+
     LegalDocumentsTab &m_tab;
+    // The documents whose faces are kept, and those faces; 0 for one not taken yet.
+    QList<LegalDocument> m_facesOf;
+    mutable QList<std::size_t> m_documentFaces;
     // Never shown: the parent of the samples, each deleted once measured.
     QWidget *m_samples = nullptr;
     std::shared_ptr<const Listing> m_listing;
