@@ -1,5 +1,7 @@
 #include "ui/kit/lazy_column.h"
 
+#include "ui/kit/lazy_column_model.h"
+
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
 
@@ -14,6 +16,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <thread>
 
 namespace vp {
 namespace {
@@ -83,6 +88,224 @@ class LazyColumnTest : public ::testing::Test
     QStringList made;
     QStringList updated;
 };
+
+// Rows stated as a model: each row has a text, which its label shows, and a kind; rows of kind 0
+// take its hint, rows of kind 1 are measured, as tall as `measuredHeights` says for their text.
+class TextRows : public LazyColumnModel
+{
+  public:
+    int count() const override { return int(texts.size()); }
+    int kind(int row) const override { return kinds.value(row); }
+    bool measured(int kind) const override { return kind == 1; }
+    int sizeHint(int kind, int) override
+    {
+        ++hintsAsked;
+        return kind == 0 ? kRowHeight : 2 * kRowHeight;
+    }
+    int measure(int row, int width) override
+    {
+        measuredRows << row;
+        widths << width;
+        if (slowMeasures) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return measuredHeights.value(texts.at(row), kRowHeight);
+    }
+    std::size_t face(int row) const override { return qHash(texts.at(row)) | 1; }
+    QString key(int row) const override { return keyed ? keys.at(row) : QString(); }
+    QWidget *make(int row, QWidget *parent) override
+    {
+        made << row;
+        return new QLabel(texts.at(row), parent);
+    }
+    bool update(int row, QWidget *widget) override
+    {
+        updated << row;
+        if (texts.at(row) == refused) return false;
+        static_cast<QLabel *>(widget)->setText(texts.at(row));
+        return true;
+    }
+
+    void resetRows() { emit reset(); }
+    void changeRows(int first, int count) { emit changed(first, count); }
+
+    QStringList texts;
+    QStringList keys;
+    QList<int> kinds;
+    bool keyed = false;
+    QHash<QString, int> measuredHeights;
+    QString refused;
+    bool slowMeasures = false;
+    QList<int> made;
+    QList<int> updated;
+    QList<int> measuredRows;
+    QList<int> widths;
+    int hintsAsked = 0;
+};
+
+class LazyColumnModelTest : public LazyColumnTest
+{
+  public:
+    // The width stays when the rows grow taller than the view: each width is measured anew.
+    void SetUp() override
+    {
+        LazyColumnTest::SetUp();
+        scroll.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        test::runQueuedEvents();
+    }
+
+    // `count` rows r0, r1… keyed by their text, all of `kind`.
+    void state(int count, int kind = 0)
+    {
+        rows.texts = keysFrom(0, count - 1);
+        rows.keys = rows.texts;
+        rows.kinds = QList<int>(count, kind);
+    }
+
+    // The texts of the labels made, top to bottom, each checked to stand where its row does.
+    QStringList madeTexts() const
+    {
+        QStringList texts;
+        int top = 0;
+        for (int i = 0; i < column->rowCount(); ++i) {
+            if (auto *row = static_cast<QLabel *>(column->rowWidget(i))) {
+                EXPECT_EQ(row->geometry(), QRect(0, top, column->width(), column->rowHeight(i)));
+                texts << row->text();
+            }
+            top += column->rowHeight(i);
+        }
+        return texts;
+    }
+
+    TextRows rows;
+};
+
+TEST_F(LazyColumnModelTest, OnlyTheRowsInTheBandAreMadeAndTheyFollowTheScroll)
+{
+    state(1000);
+    column->setModel(&rows);
+    // The view at once, the rest of the band a turn later: 1600 px below the top.
+    EXPECT_EQ(rows.made.size(), 6);
+    test::runQueuedEvents();
+    EXPECT_EQ(madeTexts(), keysFrom(0, 31));
+    EXPECT_TRUE(rows.measuredRows.isEmpty()) << "rows of a kind of one height are not measured";
+    EXPECT_EQ(column->minimumHeight(), 1000 * kRowHeight);
+
+    QScrollBar *bar = scroll.verticalScrollBar();
+    bar->setValue(500 * kRowHeight);
+    test::runQueuedEvents();
+    // From 800 px above the view to 1600 px below its top.
+    EXPECT_EQ(madeTexts(), keysFrom(483, 531));
+    EXPECT_EQ(column->rowWidget(0), nullptr);
+
+    // Rows added at the end after a reset: an unkeyed row is made again, the others as before.
+    rows.made.clear();
+    rows.texts << QStringLiteral("last");
+    rows.kinds << 0;
+    rows.resetRows();
+    test::runQueuedEvents();
+    EXPECT_EQ(column->rowCount(), 1001);
+    EXPECT_EQ(rows.made.size(), 49);
+}
+
+TEST_F(LazyColumnModelTest, AChangedRangeUpdatesItsRowsAndMeasuresThemAgain)
+{
+    state(100, 1);
+    rows.keyed = true;
+    column->setModel(&rows);
+    test::runQueuedEvents();
+    ASSERT_EQ(madeTexts(), keysFrom(0, 31));
+    const QPointer<QWidget> second = column->rowWidget(1);
+    const QPointer<QWidget> third = column->rowWidget(2);
+    rows.made.clear();
+    rows.measuredRows.clear();
+
+    // Rows 1 to 3 and row 50, out of the band, change; row 2 cannot keep its widget.
+    rows.texts[1] = QStringLiteral("tall");
+    rows.texts[2] = QStringLiteral("refused");
+    rows.texts[50] = QStringLiteral("tall");
+    rows.refused = QStringLiteral("refused");
+    rows.measuredHeights.insert(QStringLiteral("tall"), 3 * kRowHeight);
+    rows.changeRows(1, 3);
+    rows.changeRows(50, 1);
+    test::runQueuedEvents();
+    EXPECT_EQ(rows.updated, QList<int>({1, 2, 3}));
+    EXPECT_EQ(rows.measuredRows, QList<int>({1, 2, 3, 50}));
+    EXPECT_EQ(column->rowWidget(1), second.data());
+    EXPECT_TRUE(third.isNull());
+    // The taller row pushes the others down: the band ends 2 rows earlier.
+    EXPECT_EQ(rows.made, QList<int>({2}));
+    EXPECT_EQ(column->rowHeight(1), 3 * kRowHeight);
+    EXPECT_EQ(column->rowHeight(50), 3 * kRowHeight);
+    QStringList texts = keysFrom(0, 29);
+    texts[1] = QStringLiteral("tall");
+    texts[2] = QStringLiteral("refused");
+    EXPECT_EQ(madeTexts(), texts);
+    EXPECT_EQ(column->minimumHeight(), 104 * kRowHeight);
+}
+
+TEST_F(LazyColumnModelTest, RowsTakeTheHintOfTheirKindOrAreMeasuredAndKeptByKeyAndFace)
+{
+    // Rows of kind 0 and of kind 1 by turns, every row of kind 1 measured taller than its hint.
+    state(40);
+    rows.keyed = true;
+    for (int i = 1; i < 40; i += 2) {
+        rows.kinds[i] = 1;
+        rows.measuredHeights.insert(rows.texts.at(i), 3 * kRowHeight);
+    }
+    scroll.hide();
+    column->setModel(&rows);
+    // Hidden, the column knows no width: measured rows take their hint until it shows.
+    EXPECT_TRUE(rows.measuredRows.isEmpty());
+    EXPECT_EQ(column->rowHeight(1), 2 * kRowHeight);
+    EXPECT_EQ(rows.hintsAsked, 2) << "a hint per kind";
+    scroll.show();
+    test::runQueuedEvents();
+    EXPECT_EQ(rows.measuredRows.size(), 20);
+    EXPECT_EQ(rows.widths.first(), column->width());
+    EXPECT_EQ(column->rowHeight(0), kRowHeight);
+    EXPECT_EQ(column->rowHeight(1), 3 * kRowHeight);
+    EXPECT_EQ(column->minimumHeight(), 20 * kRowHeight + 20 * 3 * kRowHeight);
+    madeTexts();
+
+    // Drawn again with a row gone and one changed: only the changed one is measured, the others
+    // keep the heights measured under their key and face.
+    rows.measuredRows.clear();
+    rows.texts.removeAt(4);
+    rows.keys.removeAt(4);
+    rows.kinds.removeAt(4);
+    rows.texts[0] = QStringLiteral("changed");
+    rows.kinds[0] = 1;
+    rows.resetRows();
+    EXPECT_EQ(rows.measuredRows, QList<int>({0}));
+    EXPECT_EQ(column->rowHeight(0), kRowHeight);
+    EXPECT_EQ(column->rowHeight(4), 3 * kRowHeight);
+    madeTexts();
+
+    // Another width is measured anew.
+    rows.measuredRows.clear();
+    const int width = column->width();
+    scroll.resize(150, 300);
+    test::runQueuedEvents();
+    ASSERT_NE(column->width(), width);
+    EXPECT_EQ(rows.measuredRows.size(), 21);
+    EXPECT_EQ(rows.widths.last(), column->width());
+}
+
+// Measuring that takes long leaves the rows far from the view with their hint, measured at the
+// next turns of the event loop, so that the first frame waits for none of them.
+TEST_F(LazyColumnModelTest, RowsFarFromTheViewAreMeasuredAtLaterTurns)
+{
+    state(400, 1);
+    for (const QString &text : std::as_const(rows.texts))
+        rows.measuredHeights.insert(text, kRowHeight);
+    rows.slowMeasures = true;
+    column->setModel(&rows);
+    EXPECT_EQ(column->rowHeight(0), kRowHeight) << "the rows in the band are measured at once";
+    EXPECT_EQ(column->rowHeight(399), 2 * kRowHeight);
+    EXPECT_LT(rows.measuredRows.size(), 400);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return column->rowHeight(399) == kRowHeight; }));
+    EXPECT_EQ(rows.measuredRows.size(), 400) << "each row measured once";
+    EXPECT_EQ(column->minimumHeight(), 400 * kRowHeight);
+}
 
 TEST_F(LazyColumnTest, KeyedRowsKeepTheirWidgetsWhereverTheyMove)
 {

@@ -256,6 +256,31 @@ class EditorRowList::Row : public QWidget
     QToolButton *m_down = nullptr;
 };
 
+// The rows as the column asks them: those of the last redraw, measured on samples, their height
+// kept by the list with what it depends on.
+class EditorRowList::RowModel : public LazyColumnModel
+{
+  public:
+    explicit RowModel(EditorRowList &list) : LazyColumnModel(&list), m_list(list) {}
+
+    void redrawn() { emit reset(); }
+
+    int count() const override { return int(m_list.m_shownRows.size()); }
+    bool measured(int) const override { return true; }
+    int sizeHint(int, int) override { return kUnmeasuredRowHeight; }
+    int measure(int row, int width) override { return m_list.rowHeight(row, width); }
+    QString key(int row) const override { return m_list.m_rowKeys.at(row); }
+    QWidget *make(int row, QWidget *parent) override { return m_list.makeRow(row, parent); }
+
+    bool update(int row, QWidget *widget) override
+    {
+        return m_list.showRow(row, static_cast<Row *>(widget));
+    }
+
+  private:
+    EditorRowList &m_list;
+};
+
 EditorRowList::EditorRowList(const PlaylistEditSession &session, const Clock &clock,
                              QScrollArea *scroll, Actions actions, QWidget *parent)
     : QWidget(parent), m_session(session), m_clock(clock), m_actions(std::move(actions))
@@ -267,6 +292,8 @@ EditorRowList::EditorRowList(const PlaylistEditSession &session, const Clock &cl
     rowsLayout->addWidget(m_rowColumn);
     m_samples = new QWidget(m_rowColumn);
     m_samples->hide();
+    m_rows = new RowModel(*this);
+    m_rowColumn->setModel(m_rows);
 }
 
 EditorRowList::~EditorRowList() = default;
@@ -314,14 +341,18 @@ void EditorRowList::refresh()
         indexes.insert(key, r);
         keys.append(key);
     }
-    m_rowKeys = keys;
+    m_rowKeys = std::move(keys);
     m_rowIndexes = std::move(indexes);
 
+    // Rows gone are forgotten once they outnumber those left.
+    if (m_measuredRows.size() > 2 * rowCount) {
+        for (auto it = m_measuredRows.begin(); it != m_measuredRows.end();) {
+            it = m_rowIndexes.contains(it.key()) ? std::next(it) : m_measuredRows.erase(it);
+        }
+    }
+
     setVisible(!items.isEmpty());
-    m_rowColumn->setKeyedRows(
-        std::move(keys), [this](int width) { return rowHeights(width); },
-        [this](int index, QWidget *parent) { return makeRow(index, parent); },
-        [this](int index, QWidget *widget) { return showRow(index, static_cast<Row *>(widget)); });
+    m_rows->redrawn();
 }
 
 QWidget *EditorRowList::makeRow(int index, QWidget *parent)
@@ -373,44 +404,31 @@ void EditorRowList::fillRow(int index, Row *widget, bool live)
     if (live) widget->setPosition(index, static_cast<int>(m_shownRows.size()));
 }
 
-QList<int> EditorRowList::rowHeights(int width)
+int EditorRowList::rowHeight(int index, int width)
 {
     const QList<PlaylistItem> &items = m_session.items();
-    const int rowCount = static_cast<int>(m_shownRows.size());
-    if (!m_rowColumn->isVisible()) return QList<int>(rowCount, kUnmeasuredRowHeight);
-    QList<int> heights;
-    heights.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        const PlaylistRow &row = m_shownRows.at(r);
-        const PlaylistItem &first = items.at(row.start);
-        MeasuredRow face;
-        face.round = m_session.isRound();
-        face.width = width;
-        if (row.isBatch) {
-            face.unfolded = m_expandedGroups.contains(row.groupId);
-            for (int k = 0; face.unfolded && k < row.count; ++k)
-                face.unfoldedMembers.append(m_unfoldedVideos.contains(items.at(row.start + k).id));
-        } else {
-            face.trim = m_session.isTrimmed(first.id);
-            face.unfolded = m_unfoldedVideos.contains(first.id);
-        }
-        // Compared in place: copying every item at each change would cost more than the rest.
-        MeasuredRow &known = m_measuredRows[m_rowKeys.at(r)];
-        if (!known.sameFaceAs(face) || known.items.size() != row.count ||
-            !std::equal(known.items.cbegin(), known.items.cend(), items.cbegin() + row.start)) {
-            face.items = items.mid(row.start, row.count);
-            face.height = measureRow(r, width);
-            known = std::move(face);
-        }
-        heights.append(known.height);
+    const PlaylistRow &row = m_shownRows.at(index);
+    const PlaylistItem &first = items.at(row.start);
+    MeasuredRow face;
+    face.round = m_session.isRound();
+    face.width = width;
+    if (row.isBatch) {
+        face.unfolded = m_expandedGroups.contains(row.groupId);
+        for (int k = 0; face.unfolded && k < row.count; ++k)
+            face.unfoldedMembers.append(m_unfoldedVideos.contains(items.at(row.start + k).id));
+    } else {
+        face.trim = m_session.isTrimmed(first.id);
+        face.unfolded = m_unfoldedVideos.contains(first.id);
     }
-    // Rows gone are forgotten once they outnumber those left.
-    if (m_measuredRows.size() > 2 * rowCount) {
-        for (auto it = m_measuredRows.begin(); it != m_measuredRows.end();) {
-            it = m_rowIndexes.contains(it.key()) ? std::next(it) : m_measuredRows.erase(it);
-        }
+    // Compared in place: copying every item at each change would cost more than the rest.
+    MeasuredRow &known = m_measuredRows[m_rowKeys.at(index)];
+    if (!known.sameFaceAs(face) || known.items.size() != row.count ||
+        !std::equal(known.items.cbegin(), known.items.cend(), items.cbegin() + row.start)) {
+        face.items = items.mid(row.start, row.count);
+        face.height = measureRow(index, width);
+        known = std::move(face);
     }
-    return heights;
+    return known.height;
 }
 
 int EditorRowList::measureRow(int index, int width)

@@ -67,6 +67,7 @@ class EditorRowList : public QWidget
   private:
     class Row;
     class BatchCard;
+    class RowModel;
 
     void wireTile(PlaylistItemTile *tile, bool inBatch);
     void toggleExpanded(const QString &groupId);
@@ -76,14 +77,15 @@ class EditorRowList : public QWidget
     bool showRow(int index, Row *widget);
     // Gives `widget` the row at `index`; `live` for a row of the list, not a sample.
     void fillRow(int index, Row *widget, bool live);
-    // The heights of the rows at `width`, measured again only for rows that changed.
-    QList<int> rowHeights(int width);
+    // The height of the row at `index` at `width`, measured again only when it changed.
+    int rowHeight(int index, int width);
     int measureRow(int index, int width);
 
     const PlaylistEditSession &m_session;
     const Clock &m_clock;
     Actions m_actions;
     LazyColumn *m_rowColumn = nullptr;
+    RowModel *m_rows = nullptr;
     QSet<QString> m_expandedGroups;
     // The ids of the videos whose tile shows its settings.
     QSet<QString> m_unfoldedVideos;

@@ -3,11 +3,13 @@
 #include "ui/kit/release_layout_widgets.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -17,8 +19,66 @@ namespace {
 
 // Below this, the viewport is not laid out yet: the band is that tall.
 constexpr int kLeastBand = 800;
+// Sizing the rows measures rows out of the band while this time lasts, and at least this many
+// rows each time, however long it takes, so that the measuring ends.
+constexpr qint64 kMeasuringNs = 20'000'000;
+constexpr int kLeastMeasured = 100;
+// The heights kept by key: a cache that grows past this many is started again rather than kept
+// for rows long gone.
+constexpr qsizetype kMostKept = 200'000;
 
 } // namespace
+
+// The model of the closures of setRows() and setKeyedRows(): each row is a kind of its own, whose
+// hint is its height.
+class LazyColumn::ClosureRows : public LazyColumnModel
+{
+  public:
+    using LazyColumnModel::LazyColumnModel;
+
+    void set(QList<int> heights, Make make)
+    {
+        m_count = int(heights.size());
+        m_heights = std::move(heights);
+        m_heightsFor = nullptr;
+        m_keys.clear();
+        m_make = std::move(make);
+        m_update = nullptr;
+        emit reset();
+    }
+
+    void set(QStringList keys, Heights heights, Make make, Update update)
+    {
+        m_count = int(keys.size());
+        m_keys = std::move(keys);
+        m_heightsFor = std::move(heights);
+        m_make = std::move(make);
+        m_update = std::move(update);
+        emit reset();
+    }
+
+    int count() const override { return m_count; }
+    int kind(int row) const override { return row; }
+    int sizeHint(int kind, int) override { return m_heights.value(kind); }
+    QString key(int row) const override { return m_keys.value(row); }
+    QWidget *make(int row, QWidget *parent) override { return m_make(row, parent); }
+    bool update(int row, QWidget *widget) override { return m_update && m_update(row, widget); }
+
+    void aboutToSize(int width) override
+    {
+        if (!m_heightsFor) return;
+        m_heights = m_heightsFor(width);
+        Q_ASSERT(m_heights.size() == m_count);
+    }
+
+  private:
+    int m_count = 0;
+    QList<int> m_heights;
+    Heights m_heightsFor;
+    QStringList m_keys;
+    Make m_make;
+    Update m_update;
+};
 
 LazyColumn::LazyColumn(QScrollArea *scroll, QMargins margins, int spacing)
     : QWidget(scroll), m_viewport(scroll->viewport()), m_margins(margins), m_spacing(spacing)
@@ -52,29 +112,36 @@ void LazyColumn::followFocus()
         });
 }
 
-void LazyColumn::setRows(QList<int> heights, Make make)
+void LazyColumn::setModel(LazyColumnModel *model)
 {
-    setRowsByWidth([heights = std::move(heights)](int) { return heights; }, std::move(make));
+    if (m_model != model) {
+        if (m_model) disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        if (model) {
+            connect(model, &LazyColumnModel::reset, this, &LazyColumn::modelReset);
+            connect(model, &LazyColumnModel::changed, this, &LazyColumn::rowsChanged);
+            // Heights kept for another model's keys mean nothing for this one.
+            m_measuredByKey.clear();
+        }
+    }
+    modelReset();
 }
 
-void LazyColumn::setRowsByWidth(Heights heights, Make make)
+void LazyColumn::setRows(QList<int> heights, Make make)
 {
-    for (QPointer<QWidget> &widget : m_widgets) {
-        if (widget) releaseWidget(widget);
-    }
-    m_keys.clear();
-    m_heightsFor = std::move(heights);
-    m_make = std::move(make);
-    m_heightsWidth = isVisible() ? rowWidth() : -1;
-    m_heights = m_heightsFor ? m_heightsFor(rowWidth()) : QList<int>();
-    m_widgets.assign(m_heights.size(), nullptr);
-    m_madeFirst = 0;
-    m_madeLast = 0;
-    placeRows();
-    fill();
+    if (!m_closureRows) m_closureRows = new ClosureRows(this);
+    if (m_model != m_closureRows) setModel(m_closureRows);
+    m_closureRows->set(std::move(heights), std::move(make));
 }
 
 void LazyColumn::setKeyedRows(QStringList keys, Heights heights, Make make, Update update)
+{
+    if (!m_closureRows) m_closureRows = new ClosureRows(this);
+    if (m_model != m_closureRows) setModel(m_closureRows);
+    m_closureRows->set(std::move(keys), std::move(heights), std::move(make), std::move(update));
+}
+
+void LazyColumn::modelReset()
 {
     // Only the band holds widgets.
     QHash<QString, QWidget *> made;
@@ -88,43 +155,54 @@ void LazyColumn::setKeyedRows(QStringList keys, Heights heights, Make make, Upda
             releaseWidget(widget);
         }
     }
-    m_keys = std::move(keys);
-    m_heightsFor = std::move(heights);
-    m_make = std::move(make);
-    m_heightsWidth = isVisible() ? rowWidth() : -1;
-    m_heights = m_heightsFor(rowWidth());
-    Q_ASSERT(m_heights.size() == m_keys.size());
-    m_widgets.assign(m_heights.size(), nullptr);
+    const int count = m_model ? m_model->count() : 0;
+    m_count = count;
+    m_keys.clear();
+    if (count > 0 && !m_model->key(0).isEmpty()) {
+        m_keys.reserve(count);
+        for (int i = 0; i < count; ++i)
+            m_keys.append(m_model->key(i));
+    }
+    m_measuredAt.clear();
+    sizeRows();
+    m_widgets.assign(count, nullptr);
     // The kept rows may now stand anywhere: the band to look at spans them all, and fill()
     // releases those outside the view's.
-    m_madeFirst = int(m_keys.size());
+    m_madeFirst = count;
     m_madeLast = 0;
     for (int i = 0; i < m_keys.size() && !made.isEmpty(); ++i) {
         QWidget *widget = made.take(m_keys.at(i));
         if (!widget) continue;
-        if (!update(i, widget)) {
+        if (!m_model->update(i, widget)) {
             releaseWidget(widget);
             continue;
         }
         m_widgets[i] = widget;
         m_madeFirst = std::min(m_madeFirst, i);
         m_madeLast = i + 1;
+        m_tabOrderStale = true;
     }
     for (QWidget *gone : std::as_const(made))
         releaseWidget(gone);
     if (m_madeFirst >= m_madeLast) m_madeFirst = m_madeLast = 0;
-    m_tabOrderStale = true;
     placeRows();
     fill();
 }
 
-void LazyColumn::heightsChanged()
+void LazyColumn::rowsChanged(int first, int count)
 {
-    if (!m_heightsFor) return;
-    QList<int> heights = m_heightsFor(rowWidth());
-    if (heights.size() != m_heights.size()) return;
-    m_heightsWidth = isVisible() ? rowWidth() : -1;
-    m_heights = std::move(heights);
+    if (!m_model) return;
+    const int last = std::min(first + count, rowCount());
+    for (int i = std::max(first, 0); i < last; ++i) {
+        if (i < int(m_measuredAt.size())) m_measuredAt[i] = -1;
+        if (!m_keys.isEmpty()) m_measuredByKey.remove({m_measuredWidth, m_keys.at(i)});
+        QPointer<QWidget> &widget = m_widgets[i];
+        if (widget && !m_model->update(i, widget)) {
+            releaseWidget(widget);
+            widget = nullptr;
+        }
+    }
+    sizeRows();
     placeRows();
     fill();
 }
@@ -180,26 +258,105 @@ void LazyColumn::showEvent(QShowEvent *event)
 
 void LazyColumn::refreshHeights()
 {
-    if (!m_heightsFor || !isVisible() || rowWidth() == m_heightsWidth) return;
-    m_heightsWidth = rowWidth();
-    QList<int> heights = m_heightsFor(m_heightsWidth);
-    if (heights.size() == m_heights.size()) {
-        m_heights = std::move(heights);
-        placeRows();
+    if (!m_model || !isVisible() || rowWidth() == m_heightsWidth) return;
+    sizeRows();
+    placeRows();
+}
+
+std::pair<int, int> LazyColumn::shownPart() const
+{
+    // A viewport taller than its window is a passing state, such as a dialog shown at the full
+    // height of its content before it is placed: no more is made than the window can show.
+    const int shown = std::min(m_viewport->height(), window()->height());
+    int shownTop = 0;
+    for (const QWidget *w = this; w && w != m_viewport; w = w->parentWidget())
+        shownTop -= w->y();
+    return {shownTop, shown};
+}
+
+void LazyColumn::sizeRows()
+{
+    // A model that changed tells it: until then, its rows are not asked.
+    const int count = m_model ? m_model->count() : 0;
+    if (count != m_count) return;
+    const int width = rowWidth();
+    const bool shown = isVisible();
+    m_heightsWidth = shown ? width : -1;
+    if (m_measuredWidth != width || int(m_measuredAt.size()) != count) {
+        m_measuredAt.assign(count, -1);
+        m_measuredWidth = width;
+    }
+    m_heights.resize(count);
+    if (count == 0) return;
+    m_model->aboutToSize(width);
+    if (m_measuredByKey.size() > kMostKept) m_measuredByKey.clear();
+    std::vector<int> hints;
+    const auto hint = [&](int kind) {
+        if (kind >= int(hints.size())) hints.resize(kind + 1, -1);
+        int &height = hints[kind];
+        if (height < 0) height = m_model->sizeHint(kind, width);
+        return height;
+    };
+    // The rows from a screenful above the view to two below it are measured, as are others while
+    // the time allowed lasts; the rest are given their hint and measured at the next turns of the
+    // event loop. Thousands of rows whose heights follow their texts then wait for none out of
+    // view.
+    const auto [shownTop, shownHeight] = shownPart();
+    const int page = std::max(shownHeight, kLeastBand);
+    QElapsedTimer measuring;
+    measuring.start();
+    int measured = 0;
+    bool guessed = false;
+    int top = m_margins.top();
+    for (int i = 0; i < count; ++i) {
+        const int kind = m_model->kind(i);
+        int height = 0;
+        if (!shown || !m_model->measured(kind)) {
+            height = hint(kind);
+        } else if (m_measuredAt[i] >= 0) {
+            height = m_measuredAt[i];
+        } else {
+            const std::size_t face = m_keys.isEmpty() ? 0 : m_model->face(i);
+            const auto kept =
+                face ? m_measuredByKey.constFind({width, m_keys.at(i)}) : m_measuredByKey.cend();
+            if (kept != m_measuredByKey.cend() && kept->face == face) {
+                height = kept->height;
+                m_measuredAt[i] = height;
+            } else if (measured >= kLeastMeasured && measuring.nsecsElapsed() > kMeasuringNs &&
+                       (top + hint(kind) <= shownTop - page || top >= shownTop + 2 * page)) {
+                guessed = true;
+                height = hint(kind);
+            } else {
+                height = m_model->measure(i, width);
+                ++measured;
+                if (face) m_measuredByKey.insert({width, m_keys.at(i)}, {face, height});
+                m_measuredAt[i] = height;
+            }
+        }
+        m_heights[i] = height;
+        top += height + m_spacing;
+    }
+    if (guessed && !m_measureQueued) {
+        m_measureQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_measureQueued = false;
+            // Hidden, the rows are sized again, and measured on, when the column shows.
+            if (!isVisible()) {
+                m_heightsWidth = -1;
+                return;
+            }
+            sizeRows();
+            placeRows();
+            fill();
+        });
     }
 }
 
 void LazyColumn::fill(bool wholeBand)
 {
-    if (m_heights.isEmpty()) return;
-    // A viewport taller than its window is a passing state, such as a dialog shown at the full
-    // height of its content before it is placed: no more is made than the window can show.
-    const int shown = std::min(m_viewport->height(), window()->height());
+    if (m_heights.isEmpty() || !m_model || m_model->count() != m_count) return;
+    const auto [shownTop, shown] = shownPart();
     const int page = std::max(shown, kLeastBand);
-    // How far the top of the viewport is below this column's top.
-    int shownTop = 0;
-    for (const QWidget *w = this; w && w != m_viewport; w = w->parentWidget())
-        shownTop -= w->y();
     // Before the viewport is laid out, its height says nothing: all of the band is made.
     wholeBand = wholeBand || shown <= 0;
     const int bandTop = shownTop - page;
@@ -245,7 +402,7 @@ void LazyColumn::fill(bool wholeBand)
                 leftOut = true;
                 continue;
             }
-            widget = m_make(i, this);
+            widget = m_model->make(i, this);
             madeAny = madeAny || widget;
         }
         if (!widget) continue;

@@ -1,29 +1,37 @@
 #pragma once
 
+#include "ui/kit/lazy_column_model.h"
+
+#include <QHash>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
 
 namespace vp {
 
-// The content of a vertical scroll area that lists rows of known heights, where only the rows in
-// view and a screenful on each side exist as widgets: a list of thousands of rows costs what a few
-// screenfuls do, to show and to scroll. Rows leaving that band are deleted, and made again by
-// `make` when they come back; the row holding the focus is kept until it loses it. The rows in
-// view are made at once, those around them a turn of the event loop later, so that the frame
-// showing the list does not wait for rows it does not show. The keyboard walks the rows as the
-// mouse does: Tab reaches each row that is (or holds) a Tab stop, Up and Down move from a row to
-// the next one, made if it was not, and the row that takes the focus is scrolled into view.
+// The content of a vertical scroll area that lists the rows of a model (`LazyColumnModel`), where
+// only the rows in view and a screenful on each side exist as widgets: a list of thousands of rows
+// costs what a few screenfuls do, to show and to scroll. Rows leaving that band are deleted, and
+// made again by the model when they come back; the row holding the focus is kept until it loses
+// it. The rows in view are made at once, those around them a turn of the event loop later, so
+// that the frame showing the list does not wait for rows it does not show. The column sizes the
+// rows as the model says: by their kind's size hint, or measured one by one, near the view first,
+// the heights measured kept by key and face. The keyboard walks the rows as the mouse does: Tab
+// reaches each row that is (or holds) a Tab stop, Up and Down move from a row to the next one,
+// made if it was not, and the row that takes the focus is scrolled into view.
 class LazyColumn : public QWidget
 {
   public:
+    // Rows given as closures rather than a model, which the column then builds itself.
     using Make = std::function<QWidget *(int index, QWidget *parent)>;
     // The heights of the rows, top to bottom, for rows `width` pixels wide.
     using Heights = std::function<QList<int>(int width)>;
@@ -38,20 +46,17 @@ class LazyColumn : public QWidget
     LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing);
     ~LazyColumn() override;
 
-    // Replaces every row: `heights` in pixels, top to bottom.
+    // Lists the rows of `model`, which stays its owner's; the column follows its signals. Rows of
+    // a model set again are asked again, as on its reset.
+    void setModel(LazyColumnModel *model);
+    // Replaces every row with rows of fixed heights, in pixels, top to bottom.
     void setRows(QList<int> heights, Make make);
-    // Replaces every row, whose heights follow the width of the column: they are asked again
-    // when it changes.
-    void setRowsByWidth(Heights heights, Make make);
-    // Replaces every row as setRowsByWidth does, each known by its key: the widget made for a key
-    // that is still there, wherever it now stands, is kept and handed to `update` instead of being
-    // made again, so that a row moved or changed keeps its state and focus. Only the rows made
-    // are touched: a change costs the same whatever the length of the list.
+    // Replaces every row, each known by its key, as a keyed model's reset does; their heights
+    // follow the width of the column and are asked again when it changes.
     void setKeyedRows(QStringList keys, Heights heights, Make make, Update update);
-    // The heights of the same rows changed (a list that first gave estimates for rows out of view
-    // now knows them): they are asked again and the rows placed again, none made anew.
-    void heightsChanged();
     int rowCount() const { return int(m_heights.size()); }
+    // The height the row is given now: measured, or its kind's hint.
+    int rowHeight(int index) const { return m_heights.at(index); }
     // The row's widget, or nullptr while it is out of the band.
     QWidget *rowWidget(int index) const;
 
@@ -63,9 +68,24 @@ class LazyColumn : public QWidget
     void showEvent(QShowEvent *event) override;
 
   private:
+    class ClosureRows;
+    struct Measured
+    {
+        std::size_t face = 0;
+        int height = 0;
+    };
+
+    // The model's rows all changed: the widgets of the keys still there are kept, the others go.
+    void modelReset();
+    void rowsChanged(int first, int count);
     int rowWidth() const;
-    // Asks the heights again when the width changed since they were asked, or when they were
-    // asked while the column was hidden, its width not yet known.
+    // How far the top of the viewport is below this column's top, and the height of a screenful.
+    std::pair<int, int> shownPart() const;
+    // Gives every row its height at the column's width; rows of measured kinds left out for the
+    // time are measured at the next turn of the event loop.
+    void sizeRows();
+    // Sizes the rows again when the width changed since they were sized, or when they were sized
+    // while the column was hidden, its width not yet known.
     void refreshHeights();
     void placeRows();
     // Makes the rows in view at once; those of the band around them are made too when
@@ -87,14 +107,25 @@ class LazyColumn : public QWidget
     QWidget *m_viewport;
     QMargins m_margins;
     int m_spacing;
-    Heights m_heightsFor;
-    // The width `m_heights` were asked for; -1 when asked while hidden.
+    QPointer<LazyColumnModel> m_model;
+    // The number of rows at the model's last reset.
+    int m_count = 0;
+    // The model the closures of setRows() and setKeyedRows() build, once one of them is called.
+    ClosureRows *m_closureRows = nullptr;
+    // The width the rows were sized for; -1 when sized while hidden.
     int m_heightsWidth = -1;
     QList<int> m_heights;
+    // The rows of measured kinds measured since the last reset, at `m_measuredWidth`; -1 for one
+    // not measured yet.
+    std::vector<int> m_measuredAt;
+    int m_measuredWidth = -1;
+    // By width and key: the heights measured and the face they were measured for.
+    QHash<std::pair<int, QString>, Measured> m_measuredByKey;
+    // Rows were given their hint rather than measured: they are measured at the next turn.
+    bool m_measureQueued = false;
     // The rows' keys when they have some, else empty.
     QStringList m_keys;
     std::vector<int> m_tops;
-    Make m_make;
     std::vector<QPointer<QWidget>> m_widgets;
     // The band of rows made: [first, last).
     int m_madeFirst = 0;

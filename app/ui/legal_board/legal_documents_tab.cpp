@@ -21,7 +21,6 @@
 #include "utils/file_labels.h"
 #include "utils/french_spaces.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -33,7 +32,6 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -219,6 +217,264 @@ struct LegalDocumentsTab::Listing
     bool searching = false;
 };
 
+// The lines of the listing last drawn, as the column asks them. Every line of a kind is as tall,
+// but for a document's title and dates, which wrap in the width left to them: the lines are
+// measured on samples, the texts by their fonts, and the column keeps each line's height by its
+// key and what that height depends on.
+class LegalDocumentsTab::LineModel : public LazyColumnModel
+{
+  public:
+    LineModel(LegalDocumentsTab &tab, QWidget *samples)
+        : LazyColumnModel(&tab), m_tab(tab), m_samples(samples)
+    {}
+
+    void setListing(std::shared_ptr<const Listing> listing)
+    {
+        // The faces of the documents hold while the board's list is the one they were taken from,
+        // its data shared with the listing's: a keystroke lists thousands of them again.
+        if (m_facesOf.constData() != listing->documents.constData() ||
+            m_facesOf.size() != listing->documents.size()) {
+            m_facesOf = listing->documents;
+            m_documentFaces.fill(0, m_facesOf.size());
+        }
+        m_listing = std::move(listing);
+        // The samples are measured again for each listing, as the style may have changed.
+        m_measures = {};
+        emit reset();
+    }
+
+    int count() const override { return m_listing ? int(m_listing->lines.size()) : 0; }
+    int kind(int row) const override { return m_listing->lines.at(row).kind; }
+    bool measured(int) const override { return true; }
+
+    QString key(int row) const override
+    {
+        // A document's line is known by the document's id as it is, not copied, a folder's lines
+        // by its id after a mark of their kind; a line taken for another of the same key is
+        // checked before it is kept.
+        const Listing::Line &line = m_listing->lines.at(row);
+        if (line.kind == Listing::Line::Document) return m_listing->documents.at(line.document).id;
+        return QLatin1Char("he"[line.kind]) + m_listing->folders.at(line.folder).rubric.id;
+    }
+
+    std::size_t face(int row) const override
+    {
+        const Listing::Line &line = m_listing->lines.at(row);
+        const bool sub = m_listing->folders.at(line.folder).sub;
+        const std::size_t place =
+            qHashMulti(0, line.kind, line.firstOfCard && row > 0, line.firstOfCard, line.lastOfCard,
+                       line.lastOfFolder, sub);
+        switch (line.kind) {
+        case Listing::Line::Header:
+            return qHashMulti(place, m_listing->folders.at(line.folder).toRemove.has_value());
+        case Listing::Line::Empty:
+            return place;
+        case Listing::Line::Document:
+            break;
+        }
+        return qHashMulti(place, line.state, documentFace(line.document));
+    }
+
+    QWidget *make(int row, QWidget *parent) override
+    {
+        return m_tab.makeRow(*m_listing, row, parent);
+    }
+
+    bool update(int row, QWidget *widget) override
+    {
+        return widget->property(kLineProperty).toString() == lineSignature(*m_listing, row);
+    }
+
+    // A line of the card's middle; a document's with texts on one line each.
+    int sizeHint(int kind, int width) override
+    {
+        const Measures &measures = measuresAt(width);
+        switch (kind) {
+        case Listing::Line::Header:
+            return kLineGap + headerHeight(Folder{});
+        case Listing::Line::Empty:
+            return kLineGap + emptyHeight(false);
+        default:
+            break;
+        }
+        if (m_measures.oneLineDocument < 0) {
+            auto *row = m_tab.documentRow(sampleDocument(), QString(), m_samples);
+            m_measures.oneLineDocument = measures.divider + 2 * kLineGap + row->sizeHint().height();
+            delete row;
+        }
+        return m_measures.oneLineDocument;
+    }
+
+    int measure(int row, int width) override
+    {
+        const Measures &measures = measuresAt(width);
+        const Listing::Line &line = m_listing->lines.at(row);
+        const Folder &folder = m_listing->folders.at(line.folder);
+        const bool header = line.kind == Listing::Line::Header;
+        int height = line.firstOfCard ? (row > 0 ? kCardGap : 0) + measures.frame.top() + 4
+                                      : (folder.sub && !header ? 0 : kLineGap);
+        if (folder.sub) height += (header ? 4 : kLineGap) + (line.lastOfFolder ? 4 : 0);
+        if (line.lastOfCard) height += 4 + measures.frame.bottom();
+        switch (line.kind) {
+        case Listing::Line::Header:
+            return height + headerHeight(folder);
+        case Listing::Line::Empty:
+            return height + emptyHeight(folder.sub);
+        case Listing::Line::Document:
+            break;
+        }
+        const LegalDocument &document = m_listing->documents.at(line.document);
+        const TextRoom &room = textRoom(document, line.state, folder.sub);
+        const auto wrapped = [&](const QFontMetrics &metrics, const QString &text) {
+            return metrics
+                .boundingRect(0, 0, room.width, 2000, Qt::AlignLeft | Qt::TextWordWrap, text)
+                .height();
+        };
+        const std::pair texts(
+            std::min(room.titleMost, wrapped(room.title, document.title)),
+            wrapped(room.subtitle, withNonBreakingSpaces(legalDocumentSubtitle(
+                                       document, sizeLabel(document.sizeBytes)))));
+        auto found = m_measures.rowsByTexts.find(texts);
+        if (found == m_measures.rowsByTexts.end()) {
+            QLabel *title = nullptr;
+            QLabel *subtitle = nullptr;
+            QWidget *sample = sampleRow(document, line.state, &title, &subtitle);
+            title->setFixedHeight(texts.first);
+            subtitle->setFixedHeight(texts.second);
+            found = m_measures.rowsByTexts.emplace(texts, sample->sizeHint().height()).first;
+            delete sample;
+        }
+        return height + measures.divider + kLineGap + found->second;
+    }
+
+  private:
+    // Where the texts of a document wrap, by its state (its chip's width) and depth.
+    struct TextRoom
+    {
+        int width = 0;
+        QFontMetrics title;
+        QFontMetrics subtitle;
+        int titleMost = 0;
+    };
+    // What the lines of the listing are measured with, at one width.
+    struct Measures
+    {
+        int width = -1;
+        QMargins frame;
+        int divider = 0;
+        int oneLineDocument = -1;
+        std::map<std::pair<bool, bool>, int> headers;
+        std::map<bool, int> empty;
+        std::map<std::pair<QString, bool>, TextRoom> rooms;
+        std::map<std::pair<int, int>, int> rowsByTexts;
+    };
+
+    const Measures &measuresAt(int width)
+    {
+        if (m_measures.width != width) {
+            m_measures = {};
+            m_measures.width = width;
+            m_measures.frame = CardSlice::frameMargins(m_samples);
+            QFrame *divider = makeDivider(m_samples);
+            m_measures.divider = heightAt(divider, width);
+            delete divider;
+        }
+        return m_measures;
+    }
+
+    int contentWidth(bool sub) const
+    {
+        return m_measures.width - m_measures.frame.left() - m_measures.frame.right() - 16 -
+               (sub ? 32 : 0);
+    }
+
+    int headerHeight(const Folder &folder)
+    {
+        const std::pair key(folder.sub, folder.toRemove.has_value());
+        auto found = m_measures.headers.find(key);
+        if (found == m_measures.headers.end()) {
+            QWidget *sample = m_tab.folderHeader(*m_listing, folder, m_samples);
+            found =
+                m_measures.headers.emplace(key, heightAt(sample, contentWidth(folder.sub))).first;
+            delete sample;
+        }
+        return found->second;
+    }
+
+    int emptyHeight(bool sub)
+    {
+        auto found = m_measures.empty.find(sub);
+        if (found == m_measures.empty.end()) {
+            QLabel *sample = makeEmptyLine(QString(), m_samples);
+            found = m_measures.empty.emplace(sub, heightAt(sample, contentWidth(sub))).first;
+            delete sample;
+        }
+        return found->second;
+    }
+
+    QWidget *sampleRow(const LegalDocument &document, const QString &state, QLabel **title,
+                       QLabel **subtitle)
+    {
+        QWidget *row = m_tab.documentRow(document, state, m_samples);
+        row->ensurePolished();
+        *title = row->findChild<QLabel *>(QStringLiteral("legalDocumentTitle_") + document.id);
+        *subtitle =
+            row->findChild<QLabel *>(QStringLiteral("legalDocumentSubtitle_") + document.id);
+        return row;
+    }
+
+    // A document of the listing, titled on one line.
+    LegalDocument sampleDocument() const
+    {
+        LegalDocument sample =
+            m_listing->documents.isEmpty() ? LegalDocument() : m_listing->documents.first();
+        sample.id = QStringLiteral("sample");
+        sample.title = QStringLiteral("A");
+        return sample;
+    }
+
+    const TextRoom &textRoom(const LegalDocument &document, const QString &state, bool sub)
+    {
+        auto found = m_measures.rooms.find({state, sub});
+        if (found == m_measures.rooms.end()) {
+            QLabel *title = nullptr;
+            QLabel *subtitle = nullptr;
+            QWidget *row = sampleRow(document, state, &title, &subtitle);
+            row->resize(contentWidth(sub), 200);
+            row->layout()->activate();
+            found = m_measures.rooms
+                        .emplace(std::pair(state, sub),
+                                 TextRoom{title->width(), QFontMetrics(title->font()),
+                                          QFontMetrics(subtitle->font()), title->maximumHeight()})
+                        .first;
+            delete row;
+        }
+        return found->second;
+    }
+
+    // What the height of a document's line depends on in the document, by its position.
+    std::size_t documentFace(qsizetype position) const
+    {
+        std::size_t &face = m_documentFaces[position];
+        if (face == 0) {
+            const LegalDocument &document = m_facesOf.at(position);
+            face = qHashMulti(1, document.title, document.publishedAt.date(),
+                              document.lastDay.value_or(QDate()), document.sizeBytes) |
+                   1;
+        }
+        return face;
+    }
+
+    LegalDocumentsTab &m_tab;
+    // The documents whose faces are kept, and those faces; 0 for one not taken yet.
+    QList<LegalDocument> m_facesOf;
+    mutable QList<std::size_t> m_documentFaces;
+    // Never shown: the parent of the samples, each deleted once measured.
+    QWidget *m_samples = nullptr;
+    std::shared_ptr<const Listing> m_listing;
+    Measures m_measures;
+};
+
 LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent)
     : LegalBoardPage(editing, parent)
 {
@@ -284,6 +540,10 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     // A board may hold thousands of documents: only the lines in view and a screenful around
     // them exist.
     m_rows = new LazyColumn(m_scroll, content, 0);
+    auto *samples = new QWidget(m_rows);
+    samples->hide();
+    m_lines = new LineModel(*this, samples);
+    m_rows->setModel(m_lines);
     column->addWidget(m_rows);
     column->addStretch(1);
     layout->addWidget(m_scroll);
@@ -384,24 +644,8 @@ void LegalDocumentsTab::redraw()
         listing->lines.last().lastOfCard = true;
     }
     // A line already made that stands the same in this listing is kept: a keystroke that narrows
-    // the search makes only the lines it brings into view. A document's line is known by the
-    // document's id as it is, not copied, a folder's lines by its id after a mark of their kind;
-    // a line taken for another of the same key is checked before it is kept.
-    QStringList keys;
-    keys.reserve(listing->lines.size());
-    for (const Line &line : std::as_const(listing->lines)) {
-        if (line.kind == Line::Document) {
-            keys.append(listing->documents.at(line.document).id);
-        } else {
-            keys.append(QLatin1Char("he"[line.kind]) + listing->folders.at(line.folder).rubric.id);
-        }
-    }
-    m_rows->setKeyedRows(
-        std::move(keys), [this, listing](int width) { return rowHeights(*listing, width); },
-        [this, listing](int index, QWidget *parent) { return makeRow(*listing, index, parent); },
-        [listing](int index, QWidget *widget) {
-            return widget->property(kLineProperty).toString() == lineSignature(*listing, index);
-        });
+    // the search makes only the lines it brings into view.
+    m_lines->setListing(std::move(listing));
 }
 
 QString LegalDocumentsTab::lineSignature(const Listing &listing, int index)
@@ -473,197 +717,6 @@ QWidget *LegalDocumentsTab::makeRow(const Listing &listing, int index, QWidget *
     }
     slice->setProperty(kLineProperty, lineSignature(listing, index));
     return slice;
-}
-
-QList<int> LegalDocumentsTab::rowHeights(const Listing &listing, int width)
-{
-    // Every line of a kind is as tall, but for a document's title and dates, which wrap in the
-    // width left to them: the lines are measured once on samples, the texts by their fonts.
-    QWidget sampleParent(m_rows);
-    const QMargins frame = CardSlice::frameMargins(&sampleParent);
-    const auto contentWidth = [&](bool sub) {
-        return width - frame.left() - frame.right() - 16 - (sub ? 32 : 0);
-    };
-    std::map<std::pair<bool, bool>, int> headerHeights;
-    const auto headerHeight = [&](const Folder &folder) {
-        const std::pair key(folder.sub, folder.toRemove.has_value());
-        auto found = headerHeights.find(key);
-        if (found == headerHeights.end()) {
-            QWidget *sample = folderHeader(listing, folder, &sampleParent);
-            found = headerHeights.emplace(key, heightAt(sample, contentWidth(folder.sub))).first;
-        }
-        return found->second;
-    };
-    const int dividerHeight = heightAt(makeDivider(&sampleParent), width);
-    // Where the texts of a document wrap, by state (its chip's width) and depth.
-    std::map<std::pair<QString, bool>, int> textWidths;
-    std::map<std::pair<int, int>, int> rowHeightsByTexts;
-    std::optional<QFontMetrics> titleMetrics;
-    std::optional<QFontMetrics> subtitleMetrics;
-    int titleMost = 0;
-    const auto sampleRow = [&](const LegalDocument &document, const QString &state, QLabel **title,
-                               QLabel **subtitle) {
-        QWidget *row = documentRow(document, state, &sampleParent);
-        row->ensurePolished();
-        *title = row->findChild<QLabel *>(QStringLiteral("legalDocumentTitle_") + document.id);
-        *subtitle =
-            row->findChild<QLabel *>(QStringLiteral("legalDocumentSubtitle_") + document.id);
-        return row;
-    };
-    const auto textWidth = [&](const LegalDocument &document, const QString &state, bool sub) {
-        const std::pair key(state, sub);
-        auto found = textWidths.find(key);
-        if (found == textWidths.end()) {
-            QLabel *title = nullptr;
-            QLabel *subtitle = nullptr;
-            QWidget *row = sampleRow(document, state, &title, &subtitle);
-            row->resize(contentWidth(sub), 200);
-            row->layout()->activate();
-            found = textWidths.emplace(key, title->width()).first;
-            if (!titleMetrics) {
-                titleMetrics.emplace(title->font());
-                subtitleMetrics.emplace(subtitle->font());
-                titleMost = title->maximumHeight();
-            }
-        }
-        return found->second;
-    };
-    // A board holds no more texts than fit in memory twice; a cache that grows past that many is
-    // started again rather than kept for texts long gone.
-    constexpr qsizetype kMostMeasured = 200'000;
-    for (auto *measured : {&m_titleHeights, &m_subtitleHeights}) {
-        if (measured->size() > kMostMeasured) measured->clear();
-    }
-    if (m_documentHeights.size() > kMostMeasured) m_documentHeights.clear();
-    // The heights by position hold for the documents they were measured for: the listing's list
-    // while nothing changed it, its data then shared with what is kept here.
-    if (m_heightsOf.constData() != listing.documents.constData() ||
-        m_heightsOf.size() != listing.documents.size()) {
-        m_heightsOf = listing.documents;
-        m_heightsByPosition.clear();
-    }
-    const auto wrapped = [](QHash<std::pair<int, QString>, int> &measured,
-                            const QFontMetrics &metrics, int room, const QString &text) {
-        auto found = measured.find({room, text});
-        if (found == measured.end()) {
-            const QRect box =
-                metrics.boundingRect(0, 0, room, 2000, Qt::AlignLeft | Qt::TextWordWrap, text);
-            found = measured.insert({room, text}, box.height());
-        }
-        return *found;
-    };
-    // The lines from a screenful above the view to two below it are measured, as are others
-    // while the time allowed lasts; the rest are given the likely height of a document's line
-    // and measured at the next turns of the event loop. Opening every folder of a board of
-    // thousands of documents, or searching in it, then waits for no line out of view.
-    // At least this many are measured each time, however long the walk takes, so that the
-    // measuring ends.
-    constexpr qint64 kMeasuringNs = 20'000'000;
-    constexpr int kLeastMeasured = 100;
-    int measured = 0;
-    QElapsedTimer measuring;
-    measuring.start();
-    const QWidget *viewport = m_scroll->viewport();
-    const int shownTop = -m_rows->mapTo(viewport, QPoint()).y();
-    const int page = std::max(viewport->height(), 800);
-    bool guessed = false;
-    int top = 0;
-    QList<int> heights;
-    heights.reserve(listing.lines.size());
-    for (qsizetype i = 0; i < listing.lines.size(); ++i) {
-        const Listing::Line &line = listing.lines.at(i);
-        const Folder &folder = listing.folders.at(line.folder);
-        const bool header = line.kind == Listing::Line::Header;
-        int height = line.firstOfCard ? (i > 0 ? kCardGap : 0) + frame.top() + 4
-                                      : (folder.sub && !header ? 0 : kLineGap);
-        if (folder.sub) height += (header ? 4 : kLineGap) + (line.lastOfFolder ? 4 : 0);
-        if (line.lastOfCard) height += 4 + frame.bottom();
-        switch (line.kind) {
-        case Listing::Line::Header:
-            height += headerHeight(folder);
-            break;
-        case Listing::Line::Empty:
-            height += heightAt(makeEmptyLine(QString(), &sampleParent), contentWidth(folder.sub));
-            break;
-        case Listing::Line::Document: {
-            const LegalDocument &document = listing.documents.at(line.document);
-            const int room = textWidth(document, line.state, folder.sub);
-            // A keystroke lists the same documents again: their heights are kept by the width
-            // their texts wrap in and their position, until the documents change.
-            QList<int> &byPosition = m_heightsByPosition[room];
-            if (byPosition.size() != listing.documents.size())
-                byPosition.fill(0, listing.documents.size());
-            int &known = byPosition[line.document];
-            if (known > 0) {
-                height += known;
-                break;
-            }
-            // Most documents are as they were before the board changed: their height is kept
-            // by the width their texts wrap in and their id, along with what it depends on. Both
-            // widths a page takes, with and without its scroll bar, are kept: a search that
-            // shortens the list enough takes the bar away.
-            const QDate published = document.publishedAt.date();
-            const auto kept = m_documentHeights.constFind({room, document.id});
-            if (kept != m_documentHeights.cend() && kept->sizeBytes == document.sizeBytes &&
-                kept->published == published && kept->lastDay == document.lastDay &&
-                kept->title == document.title) {
-                known = kept->height;
-                height += kept->height;
-                break;
-            }
-            const auto likely = m_likelyHeights.constFind(room);
-            if (likely != m_likelyHeights.cend() && measured >= kLeastMeasured &&
-                measuring.nsecsElapsed() > kMeasuringNs &&
-                (top + *likely <= shownTop - page || top >= shownTop + 2 * page)) {
-                guessed = true;
-                height += *likely;
-                break;
-            }
-            const std::pair texts(
-                std::min(titleMost, wrapped(m_titleHeights, *titleMetrics, room, document.title)),
-                wrapped(m_subtitleHeights, *subtitleMetrics, room,
-                        withNonBreakingSpaces(
-                            legalDocumentSubtitle(document, sizeLabel(document.sizeBytes)))));
-            auto found = rowHeightsByTexts.find(texts);
-            if (found == rowHeightsByTexts.end()) {
-                QLabel *title = nullptr;
-                QLabel *subtitle = nullptr;
-                QWidget *row = sampleRow(document, line.state, &title, &subtitle);
-                title->setFixedHeight(texts.first);
-                subtitle->setFixedHeight(texts.second);
-                found = rowHeightsByTexts.emplace(texts, row->sizeHint().height()).first;
-            }
-            ++measured;
-            known = dividerHeight + kLineGap + found->second;
-            m_documentHeights.insert(
-                {room, document.id},
-                {document.title, published, document.lastDay, document.sizeBytes, known});
-            if (likely == m_likelyHeights.cend()) {
-                const int oneLine = titleMetrics->lineSpacing();
-                const bool oneLineEach = texts.first <= oneLine + 1 &&
-                                         texts.second <= subtitleMetrics->lineSpacing() + 1;
-                if (oneLineEach) m_likelyHeights.insert(room, known);
-            }
-            height += known;
-            break;
-        }
-        }
-        heights.append(height);
-        top += height;
-    }
-    if (guessed && !m_measuring) {
-        m_measuring = true;
-        QTimer::singleShot(0, this, [this] {
-            m_measuring = false;
-            // Hidden, the page is drawn again, and measured on, when it shows.
-            if (!isVisible()) {
-                m_stale = true;
-                return;
-            }
-            m_rows->heightsChanged();
-        });
-    }
-    return heights;
 }
 
 QWidget *LegalDocumentsTab::folderHeader(const Listing &listing, const Folder &folder,

@@ -6,7 +6,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -48,6 +47,7 @@ class LegalDocumentsTab : public LegalBoardPage
   private:
     struct Listing;
     struct Folder;
+    class LineModel;
 
     // Draws the page again from the board as last told by refresh().
     void redraw();
@@ -56,7 +56,6 @@ class LegalDocumentsTab : public LegalBoardPage
     static QString lineSignature(const Listing &listing, int index);
     QWidget *folderHeader(const Listing &listing, const Folder &folder, QWidget *parent);
     QWidget *documentRow(const LegalDocument &document, const QString &state, QWidget *parent);
-    QList<int> rowHeights(const Listing &listing, int width);
     void toggleFolder(const QString &rubricId);
     void toggleAll();
 
@@ -69,37 +68,11 @@ class LegalDocumentsTab : public LegalBoardPage
     // The folders, drawn in rows of which only those in view exist.
     QScrollArea *m_scroll = nullptr;
     LazyColumn *m_rows = nullptr;
-    // Lines out of view were given a likely height rather than measured: they are measured a
-    // little at each turn of the event loop, the first already queued.
-    bool m_measuring = false;
-    // The height of a document's line whose texts fit on one line each, by the width they wrap
-    // in: what a line not measured yet is given.
-    QHash<int, int> m_likelyHeights;
+    LineModel *m_lines = nullptr;
     // A change made while another page was shown: the list is drawn when this page shows again.
     bool m_stale = false;
-    // The heights of the titles and of the date lines already measured, by the width they wrap
-    // in and their text: a keystroke in the search lists thousands of them again, which are
-    // measured once.
-    QHash<std::pair<int, QString>, int> m_titleHeights;
-    // A document's line as last measured, and what its height depends on besides the kind of
-    // line and the width: a keystroke lists thousands of documents whose texts did not change.
-    struct MeasuredDocument
-    {
-        QString title;
-        QDate published;
-        std::optional<QDate> lastDay;
-        qint64 sizeBytes = -1;
-        int height = 0;
-    };
-    // By the width the texts wrap in and the document's id.
-    QHash<std::pair<int, QString>, MeasuredDocument> m_documentHeights;
-    // The same heights by the width the texts wrap in and the position of the document in
-    // `m_heightsOf`, the documents as they were measured; 0 for one not measured yet.
-    QList<LegalDocument> m_heightsOf;
-    QHash<int, QList<int>> m_heightsByPosition;
     // The titles as the search compares them, folded once.
     LegalTitleFolds m_titleFolds;
-    QHash<std::pair<int, QString>, int> m_subtitleHeights;
 };
 
 } // namespace vp

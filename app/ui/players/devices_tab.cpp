@@ -42,6 +42,7 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,54 @@ QCoro::Task<> chooseWaitingRoomThenOpen(QPointer<DevicesTab> tab, QList<Device> 
 
 } // namespace
 
+// A card, then a divider line and a card for each further player, all spaced alike: row 2 × i is
+// the card of the i-th player, the rows between them are dividers.
+class DevicesTab::RowModel : public LazyColumnModel
+{
+  public:
+    explicit RowModel(DevicesTab &tab) : LazyColumnModel(&tab), m_tab(tab) {}
+
+    // Lists the players of the tab, or none.
+    void show(bool listed, bool opensDetail)
+    {
+        m_listed = listed;
+        m_opensDetail = opensDetail;
+        emit reset();
+    }
+
+    int count() const override
+    {
+        return m_listed ? std::max(0, int(2 * m_tab.m_devices.size() - 1)) : 0;
+    }
+    int kind(int row) const override { return row % 2; }
+
+    int sizeHint(int kind, int) override
+    {
+        if (kind == 1) return 1;
+        if (m_tileHeight < 0) {
+            // Every card is as tall: its texts are on one line each, beside the icon that sets
+            // its height, whatever the player's status.
+            const Device sample{.id = QStringLiteral("sample"),
+                                .name = QStringLiteral("A"),
+                                .ip = QStringLiteral("127.0.0.1")};
+            DeviceTile tile(sample, DeviceStatus::checking, m_tab.m_list);
+            m_tileHeight = tile.sizeHint().height();
+        }
+        return m_tileHeight;
+    }
+
+    QWidget *make(int row, QWidget *parent) override
+    {
+        return m_tab.makeRow(row, m_opensDetail, parent);
+    }
+
+  private:
+    DevicesTab &m_tab;
+    bool m_listed = false;
+    bool m_opensDetail = false;
+    int m_tileHeight = -1;
+};
+
 DevicesTab::DevicesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
@@ -191,6 +240,8 @@ DevicesTab::DevicesTab(AppServices &services, DialogRegistry &dialogs, QWidget *
     // Only the cards in view and a screenful around them exist: a thousand players show and
     // scroll as fast as ten.
     m_list = new LazyColumn(scroll, m_listPage, 8);
+    m_listRows = new RowModel(*this);
+    m_list->setModel(m_listRows);
     m_body->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
@@ -392,21 +443,6 @@ DeviceTile *DevicesTab::tileAt(int index) const
     return qobject_cast<DeviceTile *>(m_list->rowWidget(2 * index));
 }
 
-int DevicesTab::tileHeight()
-{
-    if (m_tileHeight < 0) {
-        // Every card is as tall: its texts are on one line each, beside the icon that sets its
-        // height, whatever the player's status.
-        const Device sample{.id = QStringLiteral("sample"),
-                            .name = QStringLiteral("A"),
-                            .ip = QStringLiteral("127.0.0.1")};
-        DeviceTile tile(sample, DeviceStatus::checking, m_list);
-        m_tileHeight = tile.sizeHint().height();
-    }
-    return m_tileHeight;
-}
-
-// Row 2 × i is the card of the i-th player, the rows between them are dividers.
 QWidget *DevicesTab::makeRow(int row, bool opensDetail, QWidget *parent)
 {
     if (row % 2 == 1) return divider(parent);
@@ -433,7 +469,7 @@ void DevicesTab::rebuildList()
     m_indexOf.clear();
 
     if (!m_loadFailure.isEmpty() || m_devices.isEmpty()) {
-        m_list->setRows({}, {});
+        m_listRows->show(false, false);
         m_list->hide();
         m_rows->addSpacing(120);
         QLabel *text = nullptr;
@@ -453,19 +489,10 @@ void DevicesTab::rebuildList()
         // A card looks clickable only once something shows the player it opens.
         const bool opensDetail =
             isSignalConnected(QMetaMethod::fromSignal(&DevicesTab::deviceDetailRequested));
-        // A card, then a divider line and a card for each further player, all spaced alike.
-        const int height = tileHeight();
-        QList<int> heights;
-        heights.reserve(2 * m_devices.size() - 1);
         m_indexOf.reserve(m_devices.size());
-        for (qsizetype i = 0; i < m_devices.size(); ++i) {
-            if (i > 0) heights.append(1);
-            heights.append(height);
+        for (qsizetype i = 0; i < m_devices.size(); ++i)
             m_indexOf.insert(m_devices.at(i).id, int(i));
-        }
-        m_list->setRows(std::move(heights), [this, opensDetail](int row, QWidget *parent) {
-            return makeRow(row, opensDetail, parent);
-        });
+        m_listRows->show(true, opensDetail);
         m_rows->addWidget(m_list);
         m_list->show();
     }

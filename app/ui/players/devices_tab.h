@@ -86,8 +86,9 @@ class DevicesTab : public QWidget
     QCoro::Task<> showAddedDevice(Device device);
     void setStatus(const QString &deviceId, DeviceStatus status);
     void rebuildList();
-    // The height of a card, measured once: every card is as tall.
-    int tileHeight();
+    class RowModel;
+
+    // The row at `row` of the list: a player's card or a divider.
     QWidget *makeRow(int row, bool opensDetail, QWidget *parent);
     // The card of m_devices[index], when it is made.
     DeviceTile *tileAt(int index) const;
@@ -113,7 +114,7 @@ class DevicesTab : public QWidget
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_rows = nullptr;
     LazyColumn *m_list = nullptr;
-    int m_tileHeight = -1;
+    RowModel *m_listRows = nullptr;
     QProgressBar *m_refreshIndicator = nullptr;
     QToolButton *m_refreshButton = nullptr;
     QToolButton *m_counterButton = nullptr;

@@ -63,6 +63,49 @@ QPushButton *pageEntry(const MetaPage &page, int index, QWidget *parent)
     return entry;
 }
 
+// The entries of the Page chooser; a click picks the Page and closes the dialog.
+class PageEntries : public LazyColumnModel
+{
+  public:
+    PageEntries(QList<MetaPage> pages, OverlayDialog *dialog,
+                std::shared_ptr<std::optional<MetaPage>> picked)
+        : LazyColumnModel(dialog), m_pages(std::move(pages)), m_dialog(dialog),
+          m_picked(std::move(picked))
+    {}
+
+    int count() const override { return int(m_pages.size()); }
+
+    // Every entry is as tall: two lines of text beside the flag, measured in the dialog's look.
+    int sizeHint(int, int) override
+    {
+        if (m_entryHeight < 0) {
+            QPushButton *sample = pageEntry(
+                MetaPage{QStringLiteral("P"), QStringLiteral("Page"), QStringLiteral("page"), true},
+                0, m_dialog->body());
+            sample->ensurePolished();
+            m_entryHeight = sample->layout()->sizeHint().height();
+            delete sample;
+        }
+        return m_entryHeight;
+    }
+
+    QWidget *make(int row, QWidget *parent) override
+    {
+        QPushButton *entry = pageEntry(m_pages.at(row), row, parent);
+        QObject::connect(entry, &QPushButton::clicked, m_dialog, [this, row] {
+            *m_picked = m_pages.at(row);
+            m_dialog->accept();
+        });
+        return entry;
+    }
+
+  private:
+    const QList<MetaPage> m_pages;
+    OverlayDialog *m_dialog;
+    std::shared_ptr<std::optional<MetaPage>> m_picked;
+    int m_entryHeight = -1;
+};
+
 // "Sur quelle Page publier ?": one entry per Page; none when dismissed. Only the entries in view
 // exist: an account that manages thousands of Pages opens the list as fast as one with two.
 QCoro::Task<std::optional<MetaPage>> askPage(QPointer<QWidget> context, QList<MetaPage> pages)
@@ -87,30 +130,11 @@ QCoro::Task<std::optional<MetaPage>> askPage(QPointer<QWidget> context, QList<Me
         cut->setWordWrap(true);
         dialog->bodyLayout()->addWidget(cut);
     }
-    // Every entry is as tall: two lines of text beside the flag, measured in the dialog's look.
-    int entryHeight = 0;
-    {
-        QPushButton *sample = pageEntry(
-            MetaPage{QStringLiteral("P"), QStringLiteral("Page"), QStringLiteral("page"), true}, 0,
-            dialog->body());
-        sample->ensurePolished();
-        entryHeight = sample->layout()->sizeHint().height();
-        delete sample;
-    }
     auto *list = new LazyColumn(dialog->scrollArea(), dialog->body(), 0);
     list->setObjectName(QStringLiteral("metaPageList"));
     dialog->bodyLayout()->addWidget(list);
     auto picked = std::make_shared<std::optional<MetaPage>>();
-    auto shared = std::make_shared<const QList<MetaPage>>(std::move(pages));
-    list->setRows(QList<int>(shared->size(), entryHeight), [dialog, picked,
-                                                            shared](int index, QWidget *parent) {
-        QPushButton *entry = pageEntry(shared->at(index), index, parent);
-        QObject::connect(entry, &QPushButton::clicked, dialog, [dialog, picked, shared, index] {
-            *picked = shared->at(index);
-            dialog->accept();
-        });
-        return entry;
-    });
+    list->setModel(new PageEntries(std::move(pages), dialog, picked));
     co_await dialog->run();
     co_return *picked;
 }
