@@ -29,7 +29,7 @@ TEST(DeviceJson, WritesKeysInOrderAndOptionalOnlyWithAValue)
         .ip = QStringLiteral("192.0.2.10"),
         .port = 8091,
         .lastSeenAt = localTime(2025, 3, 7, 15, 5, 9, 123),
-        .screenType = QStringLiteral("double_face"),
+        .screenType = ScreenType::doubleFace,
         .screenTypePending = true,
     };
     EXPECT_EQ(full.toJson().dump(),
@@ -111,8 +111,8 @@ TEST(DeviceJson, LastSeenAtReadsAnyIsoTimeAndIgnoresOtherTexts)
 TEST(DeviceJson, KeepsUnknownScreenTypeText)
 {
     const Device device = Device::fromJson(parsed(R"({"id":"a","screenType":"ROUND"})"));
-    EXPECT_EQ(device.screenType, QStringLiteral("ROUND"));
-    EXPECT_EQ(screenTypeFromWire(device.screenType), std::nullopt);
+    EXPECT_EQ(device.screenType, std::nullopt);
+    EXPECT_EQ(device.screenTypeWire(), QStringLiteral("ROUND"));
     EXPECT_EQ(device.toJson()["screenType"], "ROUND");
 }
 
