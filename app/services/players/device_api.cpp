@@ -659,8 +659,9 @@ QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body
     co_return std::move(*door);
 }
 
-QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Json> body)
+QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<QueueRequest> request)
 {
+    const std::optional<Json> body = request ? std::optional(request->toJson()) : std::nullopt;
     Call call =
         readOrPost(playerUrl(ip, port, QStringLiteral("/queue")), body, m_timeouts.doorAndQueue);
     Outcome outcome = co_await perform(*m_transport, std::move(call));
