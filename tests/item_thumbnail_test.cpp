@@ -213,17 +213,16 @@ class ThumbnailPictures : public ::testing::Test
 TEST(ItemThumbnail, DrawingChosenPerKind)
 {
     for (const Look &look : looks()) {
-        const ThumbnailDrawing drawing = ItemThumbnail::drawingFor(look.item, look.round);
+        const ThumbnailDrawing drawing = ThumbnailDrawing::of(look.item, look.round);
         EXPECT_EQ(drawing.style, look.style) << look.name;
         EXPECT_EQ(drawing.icon, look.icon) << look.name;
         EXPECT_EQ(drawing.background, look.background) << look.name;
         EXPECT_EQ(drawing.foreground, look.foreground) << look.name;
         EXPECT_EQ(drawing.clip, look.clip) << look.name;
     }
-    const ThumbnailDrawing clock =
-        ItemThumbnail::drawingFor(itemOfKind(PlaylistItemType::clock), false);
+    const ThumbnailDrawing clock = ThumbnailDrawing::of(itemOfKind(PlaylistItemType::clock), false);
     EXPECT_EQ(clock.pattern, u"HH:mm"_s);
-    const ThumbnailDrawing text = ItemThumbnail::drawingFor(
+    const ThumbnailDrawing text = ThumbnailDrawing::of(
         itemOfKind(PlaylistItemType::text, [](auto &i) { i.localFilePath = u"/d/bg.jpg"_s; }),
         false);
     EXPECT_EQ(text.picturePath, u"/d/bg.jpg"_s);
@@ -234,7 +233,7 @@ TEST(ItemThumbnail, EveryIconNameIsOneGlyphOfTheFont)
 {
     const QFontMetricsF metrics(materialIconFont(24));
     for (const Look &look : looks()) {
-        const QString icon = ItemThumbnail::drawingFor(look.item, look.round).icon;
+        const QString icon = ThumbnailDrawing::of(look.item, look.round).icon;
         if (icon.isEmpty()) continue;
         EXPECT_LE(metrics.horizontalAdvance(icon), 24.5) << icon.toStdString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playlist_item.h"
+#include "ui/items/thumbnail_drawing.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -16,33 +17,6 @@ namespace vp {
 
 class Clock;
 class PictureReader;
-
-// What a thumbnail shows for one item, decided from the item alone (no file is read here).
-struct ThumbnailDrawing
-{
-    enum class Style {
-        placeholder, // `icon` on the pair of colours, when given
-        picture,     // the file at `picturePath`, or the placeholder when it cannot be shown
-        textSample,  // "Aa" in `foreground` over `background` or the background picture
-        clockTime,   // the current time with `pattern`, in `foreground` over `background`
-        iconSquare,  // `icon` in `foreground` over `background` or the background picture
-    };
-    enum class Clip {
-        none,
-        smallCorners, // radius 6
-        circle,
-    };
-
-    Style style = Style::placeholder;
-    QString icon{};
-    std::optional<QColor> background{};
-    std::optional<QColor> foreground{};
-    std::optional<QString> picturePath{};
-    QString pattern{};
-    Clip clip = Clip::none;
-
-    bool operator==(const ThumbnailDrawing &) const = default;
-};
 
 // The square thumbnail of a programme item: its picture, a small drawing of a text, clock,
 // countdown, QR code or meeting-room item, or an icon on colours chosen by kind or module family.
@@ -60,7 +34,11 @@ class ItemThumbnail : public QWidget
     const ThumbnailDrawing &drawing() const { return m_drawing; }
     QSize sizeHint() const override;
 
-    static ThumbnailDrawing drawingFor(const PlaylistItem &item, bool round);
+    // ThumbnailDrawing::of, by its former name.
+    static ThumbnailDrawing drawingFor(const PlaylistItem &item, bool round)
+    {
+        return ThumbnailDrawing::of(item, round);
+    }
 
     // Draws `drawing` in the square (0, 0, size, size) of `painter`'s device.
     static void paint(QPainter &painter, const ThumbnailDrawing &drawing, qreal size,
