@@ -59,6 +59,12 @@ template <typename R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<Outcom
     if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }
 
+// What an argument of a worker may be: neither a pointer nor a reference into the program.
+template <typename T> inline constexpr bool isReferenceWrapper = false;
+template <typename T> inline constexpr bool isReferenceWrapper<std::reference_wrapper<T>> = true;
+template <typename T>
+concept HandedByValue = !std::is_pointer_v<T> && !isReferenceWrapper<T>;
+
 template <typename F, typename... Args>
 using ResultOf = std::invoke_result_t<std::decay_t<F> &, std::decay_t<Args>...>;
 
@@ -69,6 +75,8 @@ QFuture<std::shared_ptr<Outcome<ResultOf<F, Args...>>>> start(QThreadPool &pool,
                                                               Args &&...args)
 {
     using R = ResultOf<F, Args...>;
+    static_assert((HandedByValue<std::decay_t<Args>> && ...),
+                  "a worker receives values: no pointer nor reference");
     return QtConcurrent::run(
         &pool, [work = std::forward<F>(work), ... args = std::forward<Args>(args)]() mutable {
             auto outcome = std::make_shared<Outcome<R>>();
