@@ -1,8 +1,6 @@
 #include "services/accounts/meta_linking.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
+#include "platform/worker_job.h"
 
 #include <utility>
 
@@ -23,9 +21,7 @@ bool MetaLinking::offersPageChange() const
 QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)
 {
     // An account may manage thousands of Pages, longer to read than a frame lasts: those are read
-    // on a worker, where the answer is freed too. A few are read here, at once. The future is made
-    // apart from the wait, as GCC 12 destroys the captures of a temporary in a co_await expression
-    // twice.
+    // on a worker, where the answer is freed too. A few are read here, at once.
     constexpr size_t kPagesReadHere = 1000;
     using Read = std::pair<QList<MetaPage>, std::optional<MetaPage>>;
     const auto listed = answer.body.find("pages");
@@ -34,10 +30,10 @@ QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)
         read = Read(answer.pages(), MetaApi::chosenPage(answer));
     } else {
         QPointer<AccountLinking> self(this);
-        QFuture<Read> reading = QtConcurrent::run([answer = std::move(answer)] {
+        WorkerJob<Read> reading = onWorker([answer = std::move(answer)] {
             return Read(answer.pages(), MetaApi::chosenPage(answer));
         });
-        read = co_await std::move(reading);
+        read = co_await reading;
         if (!goesOn(self)) co_return;
     }
     const QList<MetaPage> &pages = read.first;
