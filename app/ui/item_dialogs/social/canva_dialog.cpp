@@ -8,7 +8,6 @@
 #include "services/accounts/canva_api.h"
 #include "services/accounts/canva_linking.h"
 #include "services/accounts/connection_store.h"
-#include "services/accounts/link_flow.h"
 #include "services/http/unsplash_client.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/slides/photo_thumbnails.h"
@@ -781,7 +780,7 @@ class CanvaDialogState : public QObject
         } else {
             // The list keeps what it held; a link the service no longer holds is already erased.
             const QString text = m_linking->message(page.result);
-            if (LinkFlow::isUnlinked(page.result.error())) {
+            if (CanvaApi::isUnlinked(page.result.error())) {
                 m_linking->forget(text);
             } else {
                 m_linking->setMessage(text);
