@@ -232,7 +232,8 @@ double addedPeakMiB(const std::function<void()> &run)
     return double(vp::bench::procStatusKiB("VmHWM:") - std::min(before, after)) / 1024.0;
 }
 
-void programmeHeaders(const QTemporaryDir &dir)
+// Headers whose name holds `only` (all when empty).
+void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
 {
     constexpr qsizetype kMiB = qsizetype(1) << 20;
     struct Header
@@ -315,6 +316,7 @@ void programmeHeaders(const QTemporaryDir &dir)
     vp::test::TempDocumentsFolder documents;
     const vp::MediaStore media(documents);
     for (const Header &header : headers) {
+        if (!QString::fromUtf8(header.name).contains(only)) continue;
         const QString path = dir.filePath(QStringLiteral("programme.vpprog"));
         qint64 length = 0;
         {
@@ -371,9 +373,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
-    // "programmes" runs the programme headers alone.
+    // "programmes" runs the programme headers alone, those whose name holds the next argument
+    // when there is one.
     if (argc > 1 && qstrcmp(argv[1], "programmes") == 0) {
-        programmeHeaders(dir);
+        programmeHeaders(dir, argc > 2 ? QString::fromUtf8(argv[2]) : QString());
         return 0;
     }
     const auto path = [&dir](const char *name) { return dir.filePath(QString::fromUtf8(name)); };

@@ -33,6 +33,7 @@
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
+#include "legal_editor_opening.h"
 #include "loop_pause.h"
 #include "models/legal/legal_board_config.h"
 #include "offscreen.h"
@@ -52,6 +53,7 @@
 #include "ui/sending/programme_send.h"
 #include "ui/shell/dialog_registry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -155,7 +157,7 @@ constexpr int kSettleMs = 1500;
 
 // The reference: a plain list of `labels` labels built at once over `window`, the worst of the
 // runs as for the editor.
-Rounds labelListPause(QMainWindow &window, int labels)
+Rounds labelListPause(QWidget &window, int labels)
 {
     return runsOf(kRuns, [&] { return vp::bench::plainListPause(&window, labels); });
 }
@@ -163,21 +165,21 @@ Rounds labelListPause(QMainWindow &window, int labels)
 EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &item, int labels)
 {
     EditorPauses pauses;
-    QMainWindow window;
-    window.resize(1280, 720);
-    window.show();
-    QCoreApplication::processEvents();
-    vp::LegalBoardEditorScreen *editor = nullptr;
+    vp::bench::HomeWindow window;
+    std::optional<vp::bench::LegalEditorOpening> opened;
     pauses.opening = runsOf(kRuns, [&] {
+        opened.reset();
         forgetPictures();
-        return longestPause(
-            [&] {
-                editor = new vp::LegalBoardEditorScreen(services, item);
-                for (const vp::LegalRubric &rubric : editor->board().rubrics)
-                    editor->viewState().expandedRubrics.insert(rubric.id);
-                window.setCentralWidget(editor);
-            },
-            kSettleMs);
+        vp::bench::LoopPause pause;
+        pause.start();
+        opened.emplace(window, services, item, kSettleMs);
+        return pause.stop();
+    });
+    vp::LegalBoardEditorScreen *editor = opened->editor();
+    // Every rubric unfolded, as a user looking through the board leaves them.
+    editor->changed([editor] {
+        for (const vp::LegalRubric &rubric : editor->board().rubrics)
+            editor->viewState().expandedRubrics.insert(rubric.id);
     });
     const auto tabPause = [&](QWidget *tab) {
         return runsOf(kRuns, [&] {
@@ -189,7 +191,8 @@ EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &ite
     };
     pauses.documents = tabPause(editor->findChild<vp::LegalDocumentsTab *>());
     pauses.layout = tabPause(editor->findChild<vp::LegalLayoutTab *>());
-    pauses.reference = labelListPause(window, labels);
+    opened.reset();
+    pauses.reference = labelListPause(window.window, labels);
     vp::PictureReader::shared().waitForWorker();
     return pauses;
 }
@@ -264,17 +267,23 @@ struct Opening
     Rounds change;
 };
 
-// Notes the time of the first paint of the widget it watches.
+// Notes the time of the first paint of a legal board editor, watching the whole application.
 class FirstPaint : public QObject
 {
   public:
-    explicit FirstPaint(const QElapsedTimer &since) : m_since(since) {}
+    explicit FirstPaint(const QElapsedTimer &since) : m_since(since)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
     double at = -1;
 
   protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && at < 0) at = double(m_since.nsecsElapsed()) / 1e6;
+        if (event->type() == QEvent::Paint && at < 0 &&
+            qobject_cast<vp::LegalBoardEditorScreen *>(watched))
+            at = double(m_since.nsecsElapsed()) / 1e6;
         return false;
     }
 
@@ -285,26 +294,21 @@ class FirstPaint : public QObject
 Opening opening(vp::AppServices &services, const vp::PlaylistItem &item)
 {
     Opening figures;
-    QMainWindow window;
-    window.resize(1280, 720);
-    window.show();
-    QCoreApplication::processEvents();
+    vp::bench::HomeWindow window;
     for (int run = 0; run < kRuns; ++run) {
-        vp::LegalBoardEditorScreen *editor = nullptr;
         QElapsedTimer since;
-        FirstPaint paint(since);
-        const double pause = longestPause(
-            [&] {
-                since.start();
-                editor = new vp::LegalBoardEditorScreen(services, item);
-                editor->installEventFilter(&paint);
-                window.setCentralWidget(editor);
-            },
-            500);
-        figures.pause.add(pause);
-        figures.firstFrame.add(paint.at);
+        std::optional<vp::bench::LegalEditorOpening> opened;
+        vp::bench::LoopPause pause;
+        {
+            FirstPaint paint(since);
+            pause.start();
+            since.start();
+            opened.emplace(window, services, item, 500);
+            figures.pause.add(pause.stop());
+            figures.firstFrame.add(paint.at);
+        }
+        vp::LegalBoardEditorScreen *editor = opened->editor();
         figures.widgets = int(editor->findChildren<QWidget *>().size());
-        editor->removeEventFilter(&paint);
         int round = 0;
         figures.change.add(longestPause(
             [&] {
@@ -725,48 +729,97 @@ struct SaveFigures
     Rounds peakMiB;
 };
 
+// Clicks "Enregistrer" in `editor` and turns the loop until `done` holds, then 100 ms more: adds
+// the longest pause, the time until `done` held and the peak of memory over what the process held
+// before the click to `figures`.
+void measureSave(vp::LegalBoardEditorScreen *editor, const std::function<bool()> &done,
+                 SaveFigures &figures)
+{
+    const qint64 before = vp::bench::procStatusKiB("VmRSS:");
+    vp::bench::resetPeakRss();
+    vp::bench::LoopPause pause;
+    QElapsedTimer timer;
+    pause.start();
+    timer.start();
+    QTimer::singleShot(0, editor, [editor] {
+        editor->findChild<QPushButton *>(QStringLiteral("legalSave"))->click();
+    });
+    double ms = 0;
+    if (!vp::bench::turnUntil(
+            [&] {
+                const bool ready = done();
+                if (ready && ms == 0) ms = double(timer.nsecsElapsed()) / 1e6;
+                return ready;
+            },
+            600000, 100)) {
+        std::fprintf(stderr, "the board was not saved\n");
+        std::exit(1);
+    }
+    figures.pause.add(pause.stop());
+    figures.time.add(ms);
+    figures.peakMiB.add(double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0);
+}
+
 SaveFigures saveFigures(vp::AppServices &services, const vp::LegalBoardConfig &board)
 {
     SaveFigures figures;
     const vp::PlaylistItem item = board.toItem(QStringLiteral("board"), QStringLiteral("KEY"));
     for (int run = 0; run < kRuns; ++run) {
         vp::bench::HomeWindow window;
-        QWidget *home = window.home;
-        std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
-        QTimer::singleShot(0, home, [&] {
-            opening.emplace(vp::LegalBoardEditorScreen::open(home, services, item));
+        const vp::bench::LegalEditorOpening opened(window, services, item, 300);
+        measureSave(
+            opened.editor(), [&] { return opened.ended(); }, figures);
+        vp::bench::turnUntil([] { return false; }, 0, 50);
+    }
+    return figures;
+}
+
+// "Enregistrer" in the editor of the board of `programme`, opened from the programme's editor by
+// the board's edit button, as the user does: the longest pause and the time from the click until
+// the programme's editor is back on top with the item handed back, its tile redrawn.
+SaveFigures handedBackFigures(vp::AppServices &services, const vp::SavedPlaylist &programme)
+{
+    SaveFigures figures;
+    vp::DialogRegistry dialogs;
+    vp::PlaylistEditorScreen::serve(dialogs, services);
+    vp::LegalBoardEditorScreen::serve(dialogs, services);
+    for (int run = 0; run < kRuns; ++run) {
+        vp::bench::HomeWindow window;
+        std::optional<QCoro::Task<bool>> programmeOpening;
+        QTimer::singleShot(0, window.home, [&] {
+            programmeOpening.emplace(
+                dialogs.programmeEditor(window.home, &dialogs, programme, std::nullopt));
         });
+        vp::PlaylistEditorScreen *programmeEditor = nullptr;
         vp::LegalBoardEditorScreen *editor = nullptr;
+        if (!vp::bench::turnUntil(
+                [&] {
+                    return (programmeEditor =
+                                window.stack->findChild<vp::PlaylistEditorScreen *>());
+                },
+                600000, 300)) {
+            std::fprintf(stderr, "the programme editor did not open\n");
+            std::exit(1);
+        }
+        QWidget *boardTile = nullptr;
+        for (QWidget *tile :
+             programmeEditor->findChildren<QWidget *>(QStringLiteral("playlistItemTile"))) {
+            const QWidget *note = tile->findChild<QWidget *>(QStringLiteral("boardDurationNote"));
+            if (note && note->isVisibleTo(tile)) boardTile = tile;
+        }
+        QTimer::singleShot(0, boardTile, [boardTile] {
+            boardTile->findChild<QAbstractButton *>(QStringLiteral("editButton"))->click();
+        });
         if (!vp::bench::turnUntil(
                 [&] { return (editor = window.stack->findChild<vp::LegalBoardEditorScreen *>()); },
                 600000, 300)) {
-            std::fprintf(stderr, "the editor did not open\n");
+            std::fprintf(stderr, "the board editor did not open\n");
             std::exit(1);
         }
-        const qint64 before = vp::bench::procStatusKiB("VmRSS:");
-        vp::bench::resetPeakRss();
-        vp::bench::LoopPause pause;
-        QElapsedTimer timer;
-        pause.start();
-        timer.start();
-        QTimer::singleShot(0, editor, [editor] {
-            editor->findChild<QPushButton *>(QStringLiteral("legalSave"))->click();
-        });
-        double ms = 0;
-        if (!vp::bench::turnUntil(
-                [&] {
-                    const bool ready = opening->isReady();
-                    if (ready && ms == 0) ms = double(timer.nsecsElapsed()) / 1e6;
-                    return ready;
-                },
-                600000, 100)) {
-            std::fprintf(stderr, "the board was not saved\n");
-            std::exit(1);
-        }
-        figures.pause.add(pause.stop());
-        figures.time.add(ms);
-        figures.peakMiB.add(double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0);
-        vp::bench::turnUntil([] { return false; }, 0, 50);
+        measureSave(
+            editor, [&] { return window.stack->top() == programmeEditor; }, figures);
+        window.stack->pop(programmeEditor);
+        vp::bench::turnUntil([&] { return programmeOpening->isReady(); }, 10000, 50);
     }
     return figures;
 }
@@ -784,6 +837,7 @@ void saveBenchmarks(vp::AppServices &services)
     };
     for (const Case &c : cases) {
         const SaveFigures ours = saveFigures(services, c.board);
+        const SaveFigures handedBack = handedBackFigures(services, boardProgramme(c.board));
         // The reference: the item written from the same board straight, in the same run.
         Rounds time, peak;
         for (int run = 0; run < kRuns; ++run) {
@@ -795,15 +849,19 @@ void saveBenchmarks(vp::AppServices &services)
             time.add(double(timer.nsecsElapsed()) / 1e6);
             peak.add(double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0);
         }
-        std::printf("\"Enregistrer\" on a board of %s, worst (best) of %d runs: longest pause "
-                    "%.1f (%.1f) ms, item given after %.1f (%.1f) ms, peak %.0f (%.0f) MiB over "
-                    "what the editor held; reference (the item written straight from the board, "
-                    "on this thread) %.1f (%.1f) ms, peak %.0f (%.0f) MiB; ratios of the worst: "
-                    "pause to written %.2f, time %.2f, peak %.2f\n",
-                    c.what, kRuns, ours.pause.worst, ours.pause.best, ours.time.worst,
-                    ours.time.best, ours.peakMiB.worst, ours.peakMiB.best, time.worst, time.best,
-                    peak.worst, peak.best, ours.pause.worst / time.worst,
-                    ours.time.worst / time.worst, ours.peakMiB.worst / peak.worst);
+        const auto print = [&](const char *what, const SaveFigures &f) {
+            std::printf("%s on a board of %s, worst (best) of %d runs: longest pause %.1f (%.1f) "
+                        "ms, done after %.1f (%.1f) ms, peak %.0f (%.0f) MiB over what the editor "
+                        "held; reference (the item written straight from the board, on this "
+                        "thread) %.1f (%.1f) ms, peak %.0f (%.0f) MiB; ratios of the worst: pause "
+                        "to written %.2f, time %.2f, peak %.2f\n",
+                        what, c.what, kRuns, f.pause.worst, f.pause.best, f.time.worst, f.time.best,
+                        f.peakMiB.worst, f.peakMiB.best, time.worst, time.best, peak.worst,
+                        peak.best, f.pause.worst / time.worst, f.time.worst / time.worst,
+                        f.peakMiB.worst / peak.worst);
+        };
+        print("\"Enregistrer\", up to the item given", ours);
+        print("\"Enregistrer\", up to the item handed back to the programme's editor", handedBack);
     }
 }
 

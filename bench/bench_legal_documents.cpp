@@ -12,6 +12,7 @@
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
+#include "legal_editor_opening.h"
 #include "loop_pause.h"
 #include "models/legal/legal_board_config.h"
 #include "offscreen.h"
@@ -96,28 +97,15 @@ Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem 
     Opened opened;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         vp::bench::HomeWindow window;
-        QWidget *home = window.home;
-        vp::ScreenStack *stack = window.stack;
-        std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
         vp::bench::LoopPause pause;
         pause.start();
-        QTimer::singleShot(0, home, [&] {
-            opening.emplace(vp::LegalBoardEditorScreen::open(home, services, item));
-        });
-        vp::LegalBoardEditorScreen *editor = nullptr;
-        if (!vp::bench::turnUntil(
-                [&] { return (editor = stack->findChild<vp::LegalBoardEditorScreen *>()); },
-                600000)) {
-            std::fprintf(stderr, "the editor did not open\n");
-            std::exit(1);
-        }
+        const vp::bench::LegalEditorOpening opening(window, services, item);
         opened.opening.add(pause.stop());
+        vp::LegalBoardEditorScreen *editor = opening.editor();
         pause.start();
         editor->tabs()->setCurrentWidget(editor->findChild<vp::LegalDocumentsTab *>());
         vp::bench::turnUntil([] { return false; }, 0, 100);
         opened.documentsPage.add(pause.stop());
-        editor->leave();
-        vp::bench::turnUntil([&] { return opening->isReady(); }, 10000, 0);
     }
     return opened;
 }
@@ -203,17 +191,15 @@ void run(vp::AppServices &services, int documents)
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         // The page, on an editor opened afresh: nothing measured or folded yet.
         {
-            QMainWindow window;
-            window.resize(1280, 720);
-            auto *editor = new vp::LegalBoardEditorScreen(services, item);
-            window.setCentralWidget(editor);
-            window.show();
+            vp::bench::HomeWindow window;
+            const vp::bench::LegalEditorOpening opening(window, services, item);
+            vp::LegalBoardEditorScreen *editor = opening.editor();
             auto *tab = editor->findChild<vp::LegalDocumentsTab *>();
             editor->tabs()->setCurrentWidget(tab);
             vp::bench::turnUntil([] { return false; }, 0, 100);
             auto *field = tab->findChild<QLineEdit *>(QStringLiteral("legalDocumentSearch"));
             Round round;
-            round.window = &window;
+            round.window = &window.window;
             round.openAll = [&] {
                 tab->findChild<QPushButton *>(QStringLiteral("legalOpenAll"))->click();
             };

@@ -3,6 +3,8 @@
 #include "utils/json_elements.h"
 #include "utils/json_parse_filter.h"
 
+#include "support/heap_peak.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +200,50 @@ TEST(JsonFields, KeptWatchSeesWhatIsKeptUnderItsPath)
     EXPECT_LT(kept[""], 1000u) << "the dropped text is not counted";
     kept.clear();
     EXPECT_FALSE(json::parse(R"({"a":{"t":")" + big + R"("}})", json::ParseLimits{}, filter));
+}
+
+// What the parse counts as kept is no less than what the document it gives holds, whatever its
+// shape, so that a bound on the count bounds the memory: objects keep no spare room once read.
+TEST(JsonFields, WhatTheParseCountsIsNoLessThanTheDocumentHolds)
+{
+    if (!test::HeapPeak::available()) GTEST_SKIP() << "the heap is counted under the sanitizer";
+    const auto repeated = [](const QByteArray &element, int count) {
+        return "[" + (element + ",").repeated(count - 1) + element + "]";
+    };
+    QByteArray tinyKeys = R"({"type":"text")";
+    for (int i = 0; i < 50; ++i)
+        tinyKeys += ",\"k" + QByteArray::number(i) + "\":0";
+    tinyKeys += "}";
+    QByteArray longKeys = "{";
+    for (int i = 0; i < 1'000; ++i)
+        longKeys += (i ? "," : "") + QByteArray("\"a long key of the object, number ") +
+                    QByteArray::number(i) + "\":1";
+    longKeys += "}";
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"objects of tiny keys", repeated(tinyKeys, 2'000)},
+        {"objects of a few keys", repeated(R"({"id":"d1","title":"Arrêté municipal n° 1 relatif )"
+                                           R"(à la voirie","kind":"pdf","size":100000})",
+                                           5'000)},
+        {"numbers", repeated("1", 100'000)},
+        {"long texts", repeated('"' + QByteArray(1'000, 'a') + '"', 1'000)},
+        {"long keys", longKeys},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t counted = 0;
+        const json::ParseFilter count{.watchKept = [&](json::KeyPath, std::size_t bytes) {
+            counted += bytes;
+            return true;
+        }};
+        const test::HeapPeak heap;
+        const std::optional<Json> parsed = json::parse(c.text, json::ParseLimits{}, count);
+        ASSERT_TRUE(parsed);
+        EXPECT_LE(heap.heldAbove(), counted);
+    }
 }
 
 // Elements refused as they start are skipped whole, whatever they hold, and the parse goes on

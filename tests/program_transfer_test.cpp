@@ -10,6 +10,7 @@
 #include "support/await_task.h"
 #include "support/eventually.h"
 #include "support/file_contents.h"
+#include "support/heap_peak.h"
 #include "support/numbered.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/temp_documents_folder.h"
@@ -561,6 +562,50 @@ TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
         SCOPED_TRACE(c.what);
         const QString error = errorOf([&] { importBytes(c.file); });
         EXPECT_EQ(error, c.error.isEmpty() ? QStringLiteral("<no error>") : c.error);
+    }
+}
+
+// Whatever its shape, a hostile header costs at most four times its length while it is read:
+// tiny keys spread over many items (each key takes far more memory than its text) and lists of
+// numbers or long texts under an item's own key are refused before they cost more.
+TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
+{
+    if (!test::HeapPeak::available()) GTEST_SKIP() << "the heap is counted under the sanitizer";
+    const auto file = [](const QByteArray &items) {
+        return programFile(R"({"format":"vitrel-pannex-programme","formatVersion":1,)"
+                           R"("program":{"localId":"x","name":"Hall","items":[)" +
+                           items + R"(]},"files":[]})");
+    };
+    // Headers large enough that their own length, not the margin left to small ones, bounds them.
+    QByteArray tinyKeys;
+    for (int i = 0; i < 50; ++i)
+        tinyKeys += ",\"setting_number_" + QByteArray::number(i) + "\":0";
+    const QByteArray longText = '"' + QByteArray(ProgramFileReader::maxItemTextLength, 'a') + '"';
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+        QString error;
+    } cases[] = {
+        {"tiny keys over many items",
+         file((R"({"type":"text")" + tinyKeys + "},").repeated(ProgramFileReader::maxItems - 1) +
+              R"({"type":"text"})"),
+         kTooLarge},
+        {"numbers under an item's own key",
+         file(R"({"type":"text","pad":[)" + QByteArray("1,").repeated(8'000'000) + "1]}"),
+         QStringLiteral("Programme trop grand : l'élément n° 1 est trop volumineux pour être "
+                        "importé.")},
+        {"long texts under an item's own key",
+         file(R"({"type":"text","notes":[)" + longText.repeated(400).replace("\"\"", "\",\"") +
+              "]}"),
+         QStringLiteral("Programme trop grand : l'élément n° 1 est trop volumineux pour être "
+                        "importé.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::HeapPeak heap;
+        EXPECT_EQ(errorOf([&] { importBytes(c.file); }), c.error);
+        EXPECT_LE(heap.peakAbove(), 4 * std::size_t(c.file.size()));
     }
 }
 

@@ -412,26 +412,35 @@ template <typename Input> PlaylistItem itemFromJson(Input &input)
 {
     json::requireObject(input, "élément du programme");
 
-    // One pass sorts the keys, each through one look-up: the known ones are noted where they are
-    // (a null counts as absent), the others go to `extra`. Neither an item with tens of thousands
-    // of unknown keys nor the many fields cost a search each. The fields are then read in the
-    // table's order, so a wrong value is always reported under the same key.
+    // One pass notes where the known keys are (a null counts as absent), each through one
+    // look-up, and a second puts the others in `extra`, which is sized once for them: neither an
+    // item with tens of thousands of unknown keys nor the many fields cost a search each, and
+    // `extra` never holds a copy of a value it moves. The fields are then read in the table's
+    // order, so a wrong value is always reported under the same key.
     PlaylistItem item;
     std::array<const Json *, kTypeSlot + 1> found{};
     {
-        json::ObjectWriter extra(item.extra);
         const auto &known = slotOfKey();
         using Object =
             std::conditional_t<std::is_const_v<Input>, const Json::object_t &, Json::object_t &>;
-        for (auto &[key, value] : input.template get_ref<Object>()) {
+        Object object = input.template get_ref<Object>();
+        std::size_t unknown = 0;
+        for (auto &[key, value] : object) {
             const auto slot = known.find(key);
-            if (slot == known.end()) {
-                if constexpr (std::is_const_v<Input>)
-                    extra[key] = value;
-                else
-                    extra[key] = std::move(value);
-            } else
+            if (slot == known.end())
+                ++unknown;
+            else
                 found[slot->second] = value.is_null() ? nullptr : &value;
+        }
+        item.extra = Json::object();
+        Json::object_t::Container &extra = item.extra.get_ref<Json::object_t &>();
+        extra.reserve(unknown);
+        for (auto &[key, value] : object) {
+            if (known.contains(key)) continue;
+            if constexpr (std::is_const_v<Input>)
+                extra.emplace_back(key, value);
+            else
+                extra.emplace_back(key, std::move(value));
         }
     }
 

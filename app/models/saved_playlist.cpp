@@ -43,8 +43,11 @@ template <typename Input> SavedPlaylist playlistFromJson(Input &object, const QD
             json::requireObject(item, "items");
             if constexpr (std::is_const_v<Input>)
                 playlist.items.append(PlaylistItem::fromJson(item));
-            else
+            else {
                 playlist.items.append(PlaylistItem::fromJson(std::move(item)));
+                // What is left of it, its keys, goes at once: an item may have thousands.
+                item = nullptr;
+            }
         }
     }
     playlist.overlay = ProgramOverlay::fromJson(json::optObject(object, "overlay"));

@@ -96,7 +96,39 @@ Entries &entriesOf(Json &object)
     return static_cast<Entries &>(object.get_ref<Json::object_t &>());
 }
 
+// Moves the entries into a list of room for `room`: their keys are copied (they are const), their
+// values moved. The vector's own growth would copy each value whole, as the pair of a const key
+// cannot be moved: an object that grows after a board was placed in it would copy the board.
+void moveToRoom(Entries &entries, std::size_t room)
+{
+    Entries moved;
+    moved.reserve(room);
+    for (auto &[key, value] : entries)
+        moved.emplace_back(key, std::move(value));
+    entries.swap(moved);
+}
+
+// Appends a null under `key`, growing the list by moving its values.
+Json &appendEntry(Entries &entries, std::string key)
+{
+    if (entries.size() == entries.capacity())
+        moveToRoom(entries, std::max<std::size_t>(4, entries.size() * 2));
+    return entries.emplace_back(std::move(key), nullptr).second;
+}
+
 } // namespace
+
+void set(Json &object, const std::string &key, Json value)
+{
+    if (object.is_null()) object = Json::object();
+    Entries &entries = entriesOf(object);
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&key](const auto &entry) { return entry.first == key; });
+    if (found != entries.end())
+        found->second = std::move(value);
+    else
+        appendEntry(entries, key) = std::move(value);
+}
 
 ObjectWriter::ObjectWriter(Json &object)
     : m_object((object.is_null() ? object = Json::object() : object).get_ref<Json::object_t &>())
@@ -111,7 +143,7 @@ Json &ObjectWriter::operator[](const std::string &key)
 {
     Entries &entries = m_object;
     const auto [it, added] = m_index.try_emplace(key, entries.size());
-    if (added) entries.emplace_back(key, nullptr);
+    if (added) return appendEntry(entries, key);
     return entries[it->second].second;
 }
 
@@ -146,13 +178,18 @@ class DocumentBuilder
         if (m_skipping) return skipped();
         if (dropsElement(Json::value_t::string)) return true;
         if (m_filter.boundText) m_filter.boundText(path(), value);
-        return kept(value.size() + kStringCost) && place(std::move(value)) != nullptr;
+        if (!kept(kStringCost + textBlock(value.size()))) return false;
+        // The text comes in the reader's own buffer, which grew by doubling as it was read: kept
+        // as it is, a long text would hold up to as much again.
+        value.shrink_to_fit();
+        return place(std::move(value)) != nullptr;
     }
     bool binary(binary_t &value)
     {
         if (m_skipping) return skipped();
         if (dropsElement(Json::value_t::binary)) return true;
-        return kept(value.size() + kStringCost) && place(Json::binary(std::move(value))) != nullptr;
+        return kept(kStringCost + textBlock(value.size())) &&
+               place(Json::binary(std::move(value))) != nullptr;
     }
 
     bool start_object(std::size_t) { return open(Json::object()); }
@@ -168,7 +205,7 @@ class DocumentBuilder
             m_skippedDepth = 0;
             return true;
         }
-        if (!kept(kEntryCost + (name.size() > kShortString ? name.size() : 0))) return false;
+        if (!kept(kEntryCost + textBlock(name.size()))) return false;
         Frame &frame = m_stack.back();
         Entries &object = entriesOf(*frame.value);
         std::size_t at = object.size();
@@ -193,7 +230,7 @@ class DocumentBuilder
                 !m_filter.watchObject(int(m_stack.size()) - 1, m_path.back(), at + 1)) {
                 return false;
             }
-            object.emplace_back(name, nullptr);
+            appendEntry(object, name);
         }
         m_slot = &object[at].second;
         m_key = std::move(name);
@@ -209,14 +246,21 @@ class DocumentBuilder
     // Objects of up to this many keys are searched directly: most are small, and an index for
     // each would cost more than it saves.
     static constexpr std::size_t smallObject = 16;
-    // Rough bytes in memory, counting a list's spare room: an element of a list, a key of an
-    // object with its value, a container, and a text besides its characters (a text of up to
-    // kShortString characters lives inside its string).
-    static constexpr std::size_t kElementCost = 32;
-    static constexpr std::size_t kEntryCost = 96;
-    static constexpr std::size_t kContainerCost = 64;
+    // Bytes in memory as the allocator hands them out, containers keeping no spare room once
+    // closed: an element of a list, a key of an object with its value, a container's own list,
+    // and a text's own string. A text or key of more than kShortString characters has its
+    // characters in a block of their own (textBlock). An element counts twice: a list of
+    // millions that grows holds its elements twice over for a moment.
+    static constexpr std::size_t kElementCost = 2 * sizeof(Json);
+    static constexpr std::size_t kEntryCost = sizeof(Json::object_t::value_type);
+    static constexpr std::size_t kContainerCost = 32;
     static constexpr std::size_t kStringCost = 48;
     static constexpr std::size_t kShortString = 15;
+    static constexpr std::size_t textBlock(std::size_t characters)
+    {
+        // The characters, their end and the allocator's own word, in steps of 16 bytes.
+        return characters > kShortString ? (characters + 1 + 8 + 15) / 16 * 16 : 0;
+    }
 
     struct Frame
     {
@@ -320,9 +364,22 @@ class DocumentBuilder
             --m_skippedDepth;
             return skipped();
         }
+        fitToSize(*m_stack.back().value);
         m_stack.pop_back();
         m_path.pop_back();
         return !sinksElements() || handOver();
+    }
+
+    // A container just closed keeps no spare room: a document of many small objects would
+    // otherwise keep up to half as much again.
+    static void fitToSize(Json &container)
+    {
+        if (container.is_object()) {
+            Entries &entries = entriesOf(container);
+            if (entries.capacity() > entries.size()) moveToRoom(entries, entries.size());
+        } else {
+            container.get_ref<Json::array_t &>().shrink_to_fit();
+        }
     }
 
     // Whether the elements of the top-level array go to the sink as they are whole (true when

@@ -144,6 +144,11 @@ template <typename T> Json orNull(const std::optional<T> &value)
     }
 }
 
+// Sets `key` of `object` (a null becomes an empty object) to `value`: in its place when the key is
+// there, else at the end. Unlike ordered_json's own operator[], the object grows by moving its
+// values, never by copying them: a key added to an item that holds a board does not copy the board.
+void set(Json &object, const std::string &key, Json value);
+
 // Sets keys of one object in time linear in their number. ordered_json's own operator[] searches
 // the whole object at each call, so an item with tens of thousands of keys would cost the square.
 // The object must not be changed by other means while the writer is in use.

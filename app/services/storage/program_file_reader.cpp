@@ -202,14 +202,14 @@ void resolveItem(Json &item, const FileMap &files)
 // times its length whatever it holds: the keys the reader does not use are dropped as they are
 // read, the lists of carried files and items are refused beyond their limits, the texts of items
 // are cut, no object may have more than maxObjectKeys keys nor an item keep more than
-// maxItemMemory, and what is kept in all may take at most its length and kMemoryMargin, or one and
-// a half times its length when that is more. The header is parsed as it is read, so its own bytes
-// are never whole in memory.
+// maxItemMemory, and what is kept in all may take at most three times its length, or its length
+// and kMemoryMargin when that is more. The header is parsed as it is read, so its own bytes are
+// never whole in memory.
 class HeaderLimits
 {
   public:
     explicit HeaderLimits(qint64 headerLength)
-        : m_memoryLimit(std::max(std::size_t(headerLength) * 3 / 2,
+        : m_memoryLimit(std::max(std::size_t(headerLength) * kMemoryTimes,
                                  std::size_t(headerLength) + kMemoryMargin))
     {}
 
@@ -248,7 +248,9 @@ class HeaderLimits
             .watchMemory =
                 [this](std::size_t bytes) {
                     if (bytes <= m_memoryLimit) return true;
-                    m_refusal = tooLarge;
+                    // An item that holds most of it is named.
+                    m_refusal =
+                        m_item > 0 && m_itemMemory * 2 > bytes ? itemTooLarge(m_item) : tooLarge;
                     return false;
                 },
             .watchKept =
@@ -274,11 +276,13 @@ class HeaderLimits
     int cutTexts() const { return m_cutTexts; }
 
   private:
-    // What the whole header may keep beyond its own length. Many short values cost more than
-    // their text: a legal board of 10,000 documents keeps about 14 MiB from less than 3 MiB, a
-    // birthday board of 10,000 people 7 MiB from less than 1 MiB; a programme holding both, and
-    // more, stays within it.
-    static constexpr std::size_t kMemoryMargin = std::size_t(32) << 20;
+    // What the whole header may keep: many short values cost more than their text (a key and its
+    // value take 48 bytes however short), so a header may keep a few times its length, and a
+    // smaller one up to 16 MiB more. A legal board of 10,000 documents keeps about 8 MiB from
+    // 2 MiB, and boards of up to about 25,000 documents stay within the margin; a large header
+    // of tiny keys, which keeps five times its length and more, is refused at three.
+    static constexpr std::size_t kMemoryTimes = 3;
+    static constexpr std::size_t kMemoryMargin = std::size_t(16) << 20;
 
     // The keys the reader reads: of the header, of the programme (SavedPlaylist::fromJson) and
     // of a carried file. Items keep every key: what the program does not know of an item
@@ -438,7 +442,7 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
     if (items != program.end() && items->is_array()) {
         for (Json &item : *items) {
             if (!item.is_object()) continue;
-            item["id"] = json::text(newUuid());
+            json::set(item, "id", json::text(newUuid()));
             resolveItem(item, unpacked);
             ++itemCount;
         }
@@ -452,9 +456,9 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
                        ? json::toQString(nameIt->get_ref<const std::string &>()).trimmed()
                        : QString();
     if (name.isEmpty()) name = QStringLiteral("Programme importé");
-    program["name"] = json::text(ProgramFileReader::uniqueName(name, namesInUse));
-    program["localId"] = json::text(newUuid());
-    program["updatedAt"] = json::text(formatLocalIso(now));
+    json::set(program, "name", json::text(ProgramFileReader::uniqueName(name, namesInUse)));
+    json::set(program, "localId", json::text(newUuid()));
+    json::set(program, "updatedAt", json::text(formatLocalIso(now)));
     program.erase("lastSentToDeviceId");
     program.erase("lastSentVersion");
 

@@ -63,12 +63,6 @@ LegalBoardEditorScreen::readBoard(const std::optional<PlaylistItem> &item, const
     return read;
 }
 
-LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services,
-                                               std::optional<PlaylistItem> initial, QWidget *parent)
-    : LegalBoardEditorScreen(services, readBoard(initial, services.clock->now()),
-                             std::move(initial), parent)
-{}
-
 LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard read,
                                                std::optional<PlaylistItem> &&initial,
                                                QWidget *parent)

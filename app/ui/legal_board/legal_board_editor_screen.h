@@ -27,16 +27,13 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     Q_OBJECT
 
   public:
-    // Reads the board of `initial` (a new board with the usual rubrics when none); throws the
-    // JsonTypeError of a board this program did not write, and a UserError for a board of more
-    // rubrics than the editor opens.
-    LegalBoardEditorScreen(AppServices &services, std::optional<PlaylistItem> initial,
-                           QWidget *parent = nullptr);
     ~LegalBoardEditorScreen() override;
 
-    // Pushes an editor over the screens of `context` and completes once it is closed: with the
-    // saved item, or nothing when the user left without saving. A stored board that cannot be
-    // read is told in an alert and opens nothing.
+    // Pushes an editor of the board of `initial` (a new board with the usual rubrics when none)
+    // over the screens of `context`, the board read on a worker thread, and completes once it is
+    // closed: with the saved item, or nothing when the user left without saving. A stored board
+    // that cannot be read (one this program did not write, or of more rubrics than the editor
+    // opens) is told in an alert and opens nothing.
     static QCoro::Task<std::optional<PlaylistItem>> open(QWidget *context, AppServices &services,
                                                          std::optional<PlaylistItem> initial);
     // Makes `dialogs` open the editor for the legal board's kind.
