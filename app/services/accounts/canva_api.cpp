@@ -7,8 +7,6 @@ namespace vp {
 
 namespace {
 
-// Awaited calls take named values: GCC 12 destroys the temporaries made inside a co_await
-// expression twice.
 const std::optional<CanvaConnection> forgotten;
 
 const CodeText kOwnFailures[] = {

@@ -235,8 +235,6 @@ QCoro::Task<std::optional<Json>> ConnectionStore::read(QString key)
     const std::optional<QString> text = m_preferences.getString(key);
     std::optional<Json> stored = storedObject(text);
     if (!stored) co_return std::nullopt;
-    // Arguments are built before each co_await: GCC 12 destroys temporaries made inside one
-    // twice.
     const QString entry = entryName(key, *lenient::text(*stored, "id"));
 
     if (const std::optional<QString> clear = lenient::text(*stored, "secret")) {

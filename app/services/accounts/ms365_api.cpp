@@ -64,8 +64,6 @@ const LinkedService Ms365Api::service{
 
 QCoro::Task<QList<Ms365Connection>> Ms365Api::saved(ConnectionStore &store)
 {
-    // Arguments are named values: GCC 12 destroys the temporaries made inside a co_await
-    // expression twice.
     const QString key = QLatin1String(savedKey);
     const QList<Json> records = co_await store.readList(key);
     QList<Ms365Connection> connections;

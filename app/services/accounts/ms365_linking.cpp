@@ -15,8 +15,6 @@ namespace vp {
 
 namespace {
 
-// Every argument of an awaited call is a named value: GCC 12 destroys the temporaries made inside
-// a co_await expression twice.
 const std::optional<Ms365Pending> noPending;
 
 QString goneText(const Ms365Connection &organisation)

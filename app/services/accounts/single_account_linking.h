@@ -89,8 +89,6 @@ template <typename Api, typename Link> class SingleAccountLinking : public Accou
     std::shared_ptr<Api> m_client;
     std::optional<Link> m_connection;
 
-    // Every argument of an awaited call is a named value: GCC 12 destroys the temporaries made
-    // inside a co_await expression twice.
     static inline const std::optional<Link> kNone;
 };
 

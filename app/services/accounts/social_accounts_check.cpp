@@ -19,7 +19,6 @@ QCoro::Task<std::optional<Connection>> checked(ConnectionStore &store, std::uniq
     const Connection linked = *saved;
     const MetaResult answer = co_await api->status(linked);
     if (Api::isGone(answer)) {
-        // Named: GCC 12 destroys the temporaries made inside a co_await twice.
         const std::optional<Connection> none;
         co_await Api::save(store, none);
         co_return std::nullopt;

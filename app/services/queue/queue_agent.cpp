@@ -1,13 +1,11 @@
 #include "services/queue/queue_agent.h"
 
 #include "platform/preferences.h"
+#include "platform/worker_job.h"
 #include "services/players/device_api.h"
 #include "utils/user_error.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <utility>
 
@@ -85,14 +83,13 @@ QCoro::Task<QueueAgent::Outcome> QueueAgent::send(std::optional<QueueRequest> re
             co_return outcome;
         }
         if (number >= m_appliedSeq) {
-            // Read on a worker while the window keeps turning. The future is made apart from the
-            // wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
-            QFuture<std::shared_ptr<QueueAgentView>> reading =
-                QtConcurrent::run([replied = std::move(replied), queue = m_queue]() mutable {
+            // Read on a worker while the window keeps turning.
+            WorkerJob<std::shared_ptr<QueueAgentView>> reading =
+                onWorker([replied = std::move(replied), queue = m_queue]() mutable {
                     return std::make_shared<QueueAgentView>(
                         QueueAgentView::read(std::move(replied), queue));
                 });
-            std::shared_ptr<QueueAgentView> read = co_await std::move(reading);
+            std::shared_ptr<QueueAgentView> read = co_await reading;
             if (!self) {
                 outcome.replaced = std::move(read);
                 co_return outcome;

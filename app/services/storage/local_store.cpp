@@ -406,7 +406,6 @@ std::function<QList<SavedPlaylist>()> LocalStore::playlistsReader(QStringList lo
 QCoro::Task<QList<ProgrammeSummary>> LocalStore::readProgrammeSummaries(bool previews)
 {
     auto read = std::make_shared<QList<ProgrammeSummary>>();
-    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
     QCoro::Task<> reading = readPlaylistsInBackground([read, previews](SavedPlaylist &&p) {
         read->append(previews ? ProgrammeSummary::of(p) : ProgrammeSummary::named(p));
     });

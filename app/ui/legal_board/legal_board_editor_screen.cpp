@@ -1,14 +1,12 @@
 #include "ui/legal_board/legal_board_editor_screen.h"
 
-#include <qcoro/qcorofuture.h>
-
 #include "app_services.h"
 #include "models/legal/legal_place.h"
+#include "platform/worker_job.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
-#include "ui/kit/free_on_worker.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
@@ -26,7 +24,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFuture>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPointer>
@@ -34,7 +31,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
@@ -142,10 +138,9 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         QString title;
         QString refusal;
     };
-    // Handed back shared: a result awaited from a QFuture is a copy, and the item's JSON is as
-    // large as the board.
-    QFuture<std::shared_ptr<Reading>> reading =
-        QtConcurrent::run([item = std::move(initial), now = services.clock->now()]() mutable {
+    // Handed back shared: the item's JSON is as large as the board.
+    WorkerJob<std::shared_ptr<Reading>> reading =
+        onWorker([item = std::move(initial), now = services.clock->now()]() mutable {
             auto read = std::make_shared<Reading>();
             Reading &done = *read;
             try {
@@ -161,7 +156,7 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
             return read;
         });
     QPointer<QWidget> from(context);
-    const std::shared_ptr<Reading> read = co_await std::move(reading);
+    const std::shared_ptr<Reading> read = co_await reading;
     Reading &board = *read;
     if (!from) co_return std::nullopt;
     ScreenStack *stack = ScreenStack::of(context);
@@ -182,7 +177,6 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
     connect(stack, &ScreenStack::screenClosed, screen, [guard](QWidget *closed) {
         if (guard && closed == guard.data()) guard->finish();
     });
-    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
     ScreenOutcome<PlaylistItem>::Completion completion = screen->m_outcome.completion();
     stack->push(screen);
     stack->setBackHandler(screen, [guard] {
@@ -237,11 +231,11 @@ QCoro::Task<> LegalBoardEditorScreen::save()
         // A board of thousands of documents takes a while to write: it is written on a worker
         // thread from a copy, while the window goes on.
         m_saving = true;
-        QFuture<std::shared_ptr<PlaylistItem>> writing =
-            QtConcurrent::run([board = m_board, id, weatherApiKey] {
+        WorkerJob<std::shared_ptr<PlaylistItem>> writing =
+            onWorker([board = m_board, id, weatherApiKey] {
                 return std::make_shared<PlaylistItem>(board.toItem(id, weatherApiKey));
             });
-        const std::shared_ptr<PlaylistItem> item = co_await std::move(writing);
+        const std::shared_ptr<PlaylistItem> item = co_await writing;
         if (!self) co_return;
         m_saving = false;
         if (!isOpen()) co_return;

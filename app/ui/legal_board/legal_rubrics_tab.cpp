@@ -613,7 +613,6 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
         QStringLiteral(". Leur donner aussi la durée « ") + label +
         QStringLiteral(" », comptée à partir de leur date de publication ?\n\n"
                        "Sinon, la nouvelle durée ne vaudra que pour les prochains documents.");
-    // Named: GCC 12 mishandles a braced list inside a co_await expression.
     const QStringList buttons = {QStringLiteral("Seulement les prochains"),
                                  QStringLiteral("Appliquer aux documents")};
     const std::optional<int> answer = co_await askChoice(

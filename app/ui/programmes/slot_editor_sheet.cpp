@@ -243,7 +243,6 @@ QCoro::Task<> SlotEditorSheet::pickTime(bool start)
     if (m_picking) co_return;
     QPointer<SlotEditorSheet> self(this);
     m_picking = true;
-    // Started apart: GCC 12 mishandles temporaries (the default title) inside a co_await.
     QCoro::Task<std::optional<QTime>> picking =
         showTimePicker(this, readTime(start ? m_startTime : m_endTime));
     const std::optional<QTime> picked = co_await std::move(picking);

@@ -113,7 +113,6 @@ QCoro::Task<> SocialAccountsScreen::open(QWidget *context, Options options)
     connect(stack, &ScreenStack::screenClosed, screen, [guard](QWidget *closed) {
         if (guard && closed == guard.data()) guard->finish();
     });
-    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
     Closing::Completion completion{screen->m_closing};
     stack->push(screen);
     co_await completion;
