@@ -16,7 +16,7 @@
 #include "support/temp_documents_folder.h"
 #include "utils/outside_text.h"
 // The benchmarks' large board is the largest real board the import takes.
-#include "../bench/large_legal_board.h"
+#include "../../bench/large_legal_board.h"
 
 #include <gtest/gtest.h>
 
