@@ -2,7 +2,6 @@
 
 #include "app_services.h"
 #include "platform/api_keys_file.h"
-#include "platform/large_blocks.h"
 #include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/alert_dialog.h"
 
@@ -51,7 +50,6 @@ class AfterFirstFrame : public QObject
 
 int runApplication()
 {
-    giveLargeBlocksBackAtOnce();
     QApplication::setApplicationName(QStringLiteral("Vitrel Pannex"));
     QApplication::setOrganizationName(QStringLiteral("Vitrel"));
 

@@ -20,7 +20,6 @@
 #include "deflated_zip.h"
 #include "large_legal_board.h"
 #include "models/modules/birthday_import.h"
-#include "platform/large_blocks.h"
 #include "process_memory.h"
 #include "services/storage/birthday_list_reader.h"
 #include "services/storage/media_store.h"
@@ -369,8 +368,6 @@ void programmeHeaders(const QTemporaryDir &dir)
 
 int main(int argc, char **argv)
 {
-    // As the program does at its start.
-    vp::giveLargeBlocksBackAtOnce();
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;

@@ -150,13 +150,14 @@ std::optional<Opening> run(int count, bool quiet = false)
     QList<vp::Device> devices;
     for (int i = 0; i < count; ++i) {
         const QString type = QString::fromLatin1(kScreenTypes[i % std::size(kScreenTypes)]);
-        devices.append({.id = QStringLiteral("player-%1").arg(i),
-                        .name = QStringLiteral("Écran %1").arg(i),
-                        .ip = QStringLiteral("127.0.0.1"),
-                        .port = off,
-                        .lastSeenAt = i % 2 ? std::optional<vp::PreciseDateTime>()
-                                            : vp::PreciseDateTime(services->clock->now()),
-                        .screenType = type.isEmpty() ? std::optional<QString>() : type});
+        vp::Device device{.id = QStringLiteral("player-%1").arg(i),
+                          .name = QStringLiteral("Écran %1").arg(i),
+                          .ip = QStringLiteral("127.0.0.1"),
+                          .port = off,
+                          .lastSeenAt = i % 2 ? std::optional<vp::PreciseDateTime>()
+                                              : vp::PreciseDateTime(services->clock->now())};
+        device.setScreenTypeWire(type.isEmpty() ? std::optional<QString>() : type);
+        devices.append(device);
     }
     vp::test::awaitTask(services->store.saveDevices(devices));
 

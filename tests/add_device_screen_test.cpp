@@ -218,7 +218,7 @@ TEST_F(AddDeviceScreenTest, ChoosingAFoundPlayerConfirmsStoresAndReportsIt)
                           .ip = "127.0.0.1",
                           .port = player.port(),
                           .lastSeenAt = std::nullopt,
-                          .screenType = "landscape", // what the player answers wins
+                          .screenType = ScreenType::landscape, // what the player answers wins
                           .screenTypePending = false};
     EXPECT_EQ(added[0][0].value<Device>(), expected);
     EXPECT_TRUE(

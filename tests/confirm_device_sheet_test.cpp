@@ -292,7 +292,7 @@ TEST_F(ConfirmDeviceSheetTest, PlayerTypedByHandThatNeverAnswersIsSavedWithANewI
     EXPECT_EQ(device->name, player.host()); // an empty name falls back to the address
     EXPECT_EQ(device->ip, player.host());
     EXPECT_EQ(device->port, player.port());
-    EXPECT_EQ(device->screenType, QStringLiteral("landscape"));
+    EXPECT_EQ(device->screenTypeWire(), QStringLiteral("landscape"));
     EXPECT_TRUE(device->screenTypePending);
     EXPECT_EQ(device->lastSeenAt, std::nullopt);
     EXPECT_EQ(screenTypeCommands().size(), 1); // tried once
@@ -369,7 +369,7 @@ TEST_F(ConfirmDeviceSheetTest, SavingSendsTheChosenTypeAndMakesTheDevice)
                                .ip = player.host(),
                                .port = player.port(),
                                .lastSeenAt = std::nullopt,
-                               .screenType = u"round"_s,
+                               .screenType = ScreenType::round,
                                .screenTypePending = false}));
     ASSERT_FALSE(screenTypeCommands().isEmpty());
     EXPECT_EQ(screenTypeCommands().last().value("screenType", ""), "round");
@@ -412,7 +412,7 @@ TEST_F(ConfirmDeviceSheetTest, OrientationQuestionIsAskedForATypeThatNeedsTheOth
     const std::optional<Device> device = sheet->result();
     ASSERT_TRUE(device);
     EXPECT_EQ(title, QStringLiteral("Passer l'écran en portrait ?"));
-    EXPECT_EQ(device->screenType, QStringLiteral("banner_vertical"));
+    EXPECT_EQ(device->screenTypeWire(), QStringLiteral("banner_vertical"));
     EXPECT_FALSE(device->screenTypePending);
 }
 
@@ -445,7 +445,7 @@ TEST_F(ConfirmDeviceSheetTest, ShowConfirmDeviceSheetReturnsTheDevice)
         test::awaitTask(showConfirmDeviceSheet(window.centralWidget(), toPlayer(), options()));
     ASSERT_TRUE(device);
     EXPECT_EQ(device->id, QStringLiteral("p1"));
-    EXPECT_EQ(device->screenType, QStringLiteral("landscape"));
+    EXPECT_EQ(device->screenTypeWire(), QStringLiteral("landscape"));
 
     test::whenModalOpens([](QWidget *modal) { static_cast<OverlayDialog *>(modal)->reject(); });
     EXPECT_EQ(

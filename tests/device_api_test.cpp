@@ -130,7 +130,7 @@ TEST_F(DeviceApiTest, EachOperationSendsItsRequest)
          "/queue", ""},
         {"queue reset",
          [&](DeviceApi &a, QString i, int p) {
-             return ignore(a.queue(i, p, Json{{"action", "reset"}, {"queue", "A"}}));
+             return ignore(a.queue(i, p, QueueRequest::reset(QStringLiteral("A"))));
          },
          "POST", "/queue", R"({"action":"reset","queue":"A"})"},
         {"alert state",
@@ -209,7 +209,7 @@ TEST_F(DeviceApiTest, FailedRepliesGiveTheirFrenchMessage)
     };
     const Call door = [&](DeviceApi &a, QString i, int p) { return ignore(a.door(i, p)); };
     const Call queue = [&](DeviceApi &a, QString i, int p) {
-        return ignore(a.queue(i, p, Json{{"action", "next"}, {"queue", "A"}, {"desk", ""}}));
+        return ignore(a.queue(i, p, QueueRequest::callNext(QStringLiteral("A"), QString())));
     };
     const Call mailSettings = [&](DeviceApi &a, QString i, int p) {
         return ignore(a.sendLegalMailSettings(i, p, Json{{"clear", true}}));
@@ -351,7 +351,7 @@ TEST_F(DeviceApiTest, RepliesAreReadWhateverTheirFraming)
         reply.status = 409;
         reply.body = R"({"message":"Guichet fermé"})";
         player.setReply("POST", "/queue", reply);
-        EXPECT_EQ(seen(api.queue(ip(), port(), Json{{"action", "recall"}, {"desk", "G1"}})).message,
+        EXPECT_EQ(seen(api.queue(ip(), port(), QueueRequest::recall(QStringLiteral("G1")))).message,
                   "Guichet fermé");
     }
 }

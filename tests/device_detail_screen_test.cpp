@@ -146,12 +146,12 @@ TEST(DeviceDetailFactsTest, CurrentAndDetectedTypes)
         info.faceCount = c.faces;
         info.screenType = c.reported;
         Device device;
-        device.screenType = c.stored;
+        device.setScreenTypeWire(c.stored);
         EXPECT_EQ(detectedScreenType(info), c.detected);
         EXPECT_EQ(currentScreenType(device, info), c.current);
     }
     Device stored;
-    stored.screenType = QStringLiteral("round");
+    stored.screenType = ScreenType::round;
     EXPECT_EQ(currentScreenType(stored, std::nullopt), ScreenType::round);
     EXPECT_EQ(currentScreenType(Device{}, std::nullopt), std::nullopt);
     EXPECT_EQ(detectedScreenType(std::nullopt), std::nullopt);
@@ -252,7 +252,7 @@ TEST_F(DeviceDetailScreenTest, ShowsTheInformationAndStoresWhatTheRefreshLearnt)
     const Device record = stored();
     EXPECT_TRUE(record.lastSeenAt.has_value());
     // The type the player reports is kept when none was stored.
-    EXPECT_EQ(record.screenType, QStringLiteral("landscape"));
+    EXPECT_EQ(record.screenTypeWire(), QStringLiteral("landscape"));
     EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("detailScreenTypeTitle"))->text(),
               QStringLiteral("Type d'écran : Paysage"));
 }
@@ -301,7 +301,7 @@ TEST_F(DeviceDetailScreenTest, PendingTypeIsPushedOnlyWhenThePlayerHasNone)
         if (c.fails)
             player.setReply("POST", QStringLiteral("/command"),
                             FakeReply::json({{"message", "Refusé."}}, 500));
-        device.screenType = QStringLiteral("portrait");
+        device.screenType = ScreenType::portrait;
         device.screenTypePending = true;
         DeviceDetailScreen *screen = open();
         EXPECT_EQ(screen->status(), DeviceStatus::online);
@@ -310,7 +310,7 @@ TEST_F(DeviceDetailScreenTest, PendingTypeIsPushedOnlyWhenThePlayerHasNone)
             EXPECT_EQ(commands().first().value("screenType", ""), "portrait");
         }
         EXPECT_EQ(stored().screenTypePending, c.pendingAfter);
-        EXPECT_EQ(stored().screenType, QStringLiteral("portrait"));
+        EXPECT_EQ(stored().screenTypeWire(), QStringLiteral("portrait"));
         delete pushed.data();
         test::runQueuedEvents();
     }
@@ -578,7 +578,7 @@ TEST_F(DeviceDetailScreenTest, ChangingTheScreenTypeStoresItSendsItAndSwitchesOr
     ASSERT_TRUE(test::waitForNoDialog());
     delete answer.data();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(stored().screenType, QStringLiteral("portrait"));
+    EXPECT_EQ(stored().screenTypeWire(), QStringLiteral("portrait"));
     EXPECT_EQ(commands().at(0).value("screenType", ""), "portrait");
     EXPECT_EQ(commands().at(1).value("orientation", ""), "portrait");
     EXPECT_EQ(

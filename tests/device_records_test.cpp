@@ -29,7 +29,7 @@ TEST(DeviceJson, WritesKeysInOrderAndOptionalOnlyWithAValue)
         .ip = QStringLiteral("192.0.2.10"),
         .port = 8091,
         .lastSeenAt = localTime(2025, 3, 7, 15, 5, 9, 123),
-        .screenType = QStringLiteral("double_face"),
+        .screenType = ScreenType::doubleFace,
         .screenTypePending = true,
     };
     EXPECT_EQ(full.toJson().dump(),
@@ -110,10 +110,30 @@ TEST(DeviceJson, LastSeenAtReadsAnyIsoTimeAndIgnoresOtherTexts)
 
 TEST(DeviceJson, KeepsUnknownScreenTypeText)
 {
-    const Device device = Device::fromJson(parsed(R"({"id":"a","screenType":"ROUND"})"));
-    EXPECT_EQ(device.screenType, QStringLiteral("ROUND"));
-    EXPECT_EQ(screenTypeFromWire(device.screenType), std::nullopt);
-    EXPECT_EQ(device.toJson()["screenType"], "ROUND");
+    struct Case
+    {
+        const char *json;
+        std::optional<ScreenType> type;
+        Json written;
+    };
+    const Case cases[] = {
+        {R"({"id":"a","screenType":"round"})", ScreenType::round, "round"},
+        {R"({"id":"a","screenType":"ROUND"})", std::nullopt, "ROUND"},
+        {R"({"id":"a","screenType":""})", std::nullopt, ""},
+        {R"({"id":"a","screenType":null})", std::nullopt, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const Device device = Device::fromJson(parsed(c.json));
+        EXPECT_EQ(device.screenType, c.type);
+        EXPECT_EQ(device.toJson().value("screenType", Json()), c.written);
+    }
+
+    // A known type set over an unknown one replaces it.
+    Device device = Device::fromJson(parsed(R"({"id":"a","screenType":"hexagon"})"));
+    device.setScreenTypeWire(QStringLiteral("portrait"));
+    EXPECT_EQ(device, (Device{.id = QStringLiteral("a"), .screenType = ScreenType::portrait}));
+    EXPECT_EQ(device.screenTypeWire(), QStringLiteral("portrait"));
 }
 
 TEST(DeviceJson, WrongTypesFailTheRead)

@@ -80,12 +80,13 @@ class DevicesTabTest : public ::testing::Test
                   std::optional<QString> screenType = std::nullopt,
                   std::optional<QDateTime> lastSeenAt = std::nullopt)
     {
-        return Device{.id = id,
+        Device device{.id = id,
                       .name = name,
                       .ip = QStringLiteral("127.0.0.1"),
                       .port = port,
-                      .lastSeenAt = lastSeenAt,
-                      .screenType = screenType};
+                      .lastSeenAt = lastSeenAt};
+        device.setScreenTypeWire(screenType);
+        return device;
     }
 
     // Stores the players, then opens the window, whose tab loads them and checks them at once.

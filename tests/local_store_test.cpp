@@ -238,7 +238,7 @@ TEST_F(LocalStoreTest, AnIdlessPlayerAtAStoredAddressUpdatesThatRecord)
                        .name = QStringLiteral("Hall d'entrée"),
                        .ip = QStringLiteral("192.168.1.10"),
                        .port = 8090,
-                       .screenType = QStringLiteral("portrait")};
+                       .screenType = ScreenType::portrait};
     Device expected = again;
     expected.id = QStringLiteral("h");
     expected.lastSeenAt = stamp;
@@ -444,7 +444,7 @@ TEST_F(LocalStoreOnDiskTest, ListsSurviveARestart)
 {
     Device seen = device(QStringLiteral("a"), QStringLiteral("Hall"));
     seen.lastSeenAt = stamp;
-    seen.screenType = QStringLiteral("portrait");
+    seen.screenType = ScreenType::portrait;
     {
         SqlitePreferences preferences(path());
         LocalStore store(preferences, keys, clock);

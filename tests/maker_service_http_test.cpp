@@ -138,7 +138,7 @@ TEST(MakerServiceHttp, droppingTheClientEndsItsCallWithStatusZero)
     FakeMakerService service;
     service.reply("/meta/status", stalled());
     auto api = std::make_unique<MetaApi>(service.options());
-    QCoro::Task<MetaResult> call = api->status({u"c1"_s, u"s1"_s, std::nullopt});
+    QCoro::Task<MetaResult> call = api->status(MetaConnection{u"c1"_s, u"s1"_s, std::nullopt});
     ASSERT_TRUE(service.host().waitForRequestCount(1));
     api.reset();
     EXPECT_EQ(awaitTask(std::move(call)).status, 0);

@@ -3,7 +3,7 @@
 #include "models/accounts/meta_connection.h"
 #include "models/accounts/meta_target.h"
 #include "models/accounts/tiktok_connection.h"
-#include "services/accounts/link_flow.h"
+#include "services/accounts/account_linking.h"
 #include "services/accounts/meta_api.h"
 #include "services/accounts/tiktok_api.h"
 #include "support/await_task.h"
@@ -329,12 +329,12 @@ TEST(MetaCalls, eachCallPostsItsPathAndBody)
     }
 }
 
-TEST(LinkFlow, acceptsOnlyAStartItCanFollow)
+TEST(AccountLinking, acceptsOnlyAStartItCanFollow)
 {
     const Json good = {{"connection", "c1"},
                        {"secret", "s1"},
                        {"authorizeUrl", "https://www.facebook.example/dialog?x=1"}};
-    const std::optional<LinkStart> start = LinkFlow::acceptStart(200, good);
+    const std::optional<LinkStart> start = AccountLinking::acceptStart(200, good);
     ASSERT_TRUE(start);
     EXPECT_EQ(start->connection, u"c1"_s);
     EXPECT_EQ(start->secret, u"s1"_s);
@@ -350,21 +350,22 @@ TEST(LinkFlow, acceptsOnlyAStartItCanFollow)
         body["authorizeUrl"] = std::move(url);
         return body;
     };
-    EXPECT_FALSE(LinkFlow::acceptStart(201, good));
+    EXPECT_FALSE(AccountLinking::acceptStart(201, good));
     for (const Json &bad : {without("connection"), without("secret"), without("authorizeUrl"),
                             withUrl("http://www.facebook.example/"), withUrl("HTTPS://x.example/"),
                             withUrl("javascript:alert(1)"), withUrl(5)}) {
-        EXPECT_FALSE(LinkFlow::acceptStart(200, bad)) << bad.dump();
+        EXPECT_FALSE(AccountLinking::acceptStart(200, bad)) << bad.dump();
     }
     // An https address that does not parse or names no host is followed, with no page to open.
     for (const char *unreadable : {"https://", "https://exa mple.com/x"}) {
-        const std::optional<LinkStart> empty = LinkFlow::acceptStart(200, withUrl(unreadable));
+        const std::optional<LinkStart> empty =
+            AccountLinking::acceptStart(200, withUrl(unreadable));
         ASSERT_TRUE(empty) << unreadable;
         EXPECT_TRUE(empty->authorizeUrl.isEmpty()) << unreadable;
     }
 }
 
-TEST(LinkFlow, codeIsExactlySixDigits)
+TEST(AccountLinking, codeIsExactlySixDigits)
 {
     const std::pair<const char *, std::optional<QString>> cases[] = {
         {"123456", u"123456"_s},  {" 123 456 ", u"123456"_s}, {"12-34-56", u"123456"_s},
@@ -372,9 +373,9 @@ TEST(LinkFlow, codeIsExactlySixDigits)
         {"١٢٣٤٥٦", std::nullopt}, {"", std::nullopt},
     };
     for (const auto &[typed, digits] : cases) {
-        EXPECT_EQ(LinkFlow::codeDigits(QString::fromUtf8(typed)), digits) << typed;
+        EXPECT_EQ(AccountLinking::codeDigits(QString::fromUtf8(typed)), digits) << typed;
     }
-    EXPECT_EQ(LinkFlow::tooManyTriesText(), u"Trop d’essais : recommencez la connexion."_s);
+    EXPECT_EQ(AccountApi::tooManyTriesText(), u"Trop d’essais : recommencez la connexion."_s);
 }
 
 } // namespace

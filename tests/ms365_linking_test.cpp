@@ -146,13 +146,13 @@ TEST(Ms365Linking, whatTheServiceSaysOfAWaitingLinkDecidesWhatComesNext)
          true},
         {"unknown link",
          WebReply::json({{"error", "unknown_connection"}}, 403),
-         Phase::idle,
+         Phase::disconnected,
          {},
          failed,
          false},
         {"expired at the service",
          WebReply::json({{"state", "expired"}}),
-         Phase::idle,
+         Phase::disconnected,
          {},
          failed,
          false},
@@ -187,7 +187,7 @@ TEST(Ms365Linking, aConnectedAnswerWhileWaitingLinksTheOrganisation)
     World world;
     world.service.reply("/ms365/status", WebReply::json(connected("K7", "Mairie.Example")));
     Ms365Linking &linking = world.openWaiting();
-    ASSERT_TRUE(World::waitFor([&] { return linking.phase() == Phase::idle; }));
+    ASSERT_TRUE(World::waitFor([&] { return linking.resting(); }));
     const Ms365Connection linked{u"p1"_s, u"ps"_s, u"K7"_s, u"Mairie"_s, {u"mairie.example"_s}};
     EXPECT_EQ(linking.chosen(), linked);
     EXPECT_EQ(world.saved(), QList{linked});
@@ -222,7 +222,7 @@ TEST(Ms365Linking, whatCannotLoseItsSecretStaysAndSaysSo)
          [](World &world) {
              world.keep(org("o1", "mairie.example", "K1"));
              Ms365Linking &linking = world.open(u"o1"_s, u"salle@mairie.example"_s);
-             ASSERT_TRUE(World::waitFor([&] { return linking.phase() == Phase::idle; }));
+             ASSERT_TRUE(World::waitFor([&] { return linking.resting(); }));
              ASSERT_TRUE(World::waitFor([&] { return world.calls(u"/ms365/status"_s) == 1; }));
              ASSERT_TRUE(World::waitFor([&] { return world.secrets.waiting() == 0; }));
              world.secrets.removalFailure = u"Trousseau verrouillé."_s;
@@ -274,7 +274,7 @@ TEST(Ms365Linking, whatACodeBrings)
          u"123-456"_s,
          accepted,
          WebReply::json(connected("K7", "mairie.example")),
-         Phase::idle,
+         Phase::connected,
          std::nullopt,
          {linked},
          true},
@@ -298,7 +298,7 @@ TEST(Ms365Linking, whatACodeBrings)
          u"111111"_s,
          WebReply::json({{"error", "unknown_connection"}}, 403),
          waiting,
-         Phase::idle,
+         Phase::disconnected,
          u"Trop d’essais : recommencez la connexion."_s,
          {},
          true},
@@ -341,12 +341,12 @@ TEST(Ms365Linking, startingALink)
         {"link that is not https",
          WebReply::json(
              {{"connection", "p1"}, {"secret", "ps"}, {"authorizeUrl", "http://login.example/c"}}),
-         Phase::idle,
+         Phase::disconnected,
          u"Erreur du site (200)."_s,
          {}},
         {"not configured",
          WebReply::json({{"error", "not_configured"}}, 503),
-         Phase::idle,
+         Phase::disconnected,
          u"Microsoft 365 n’est pas encore activé sur 127.0.0.1 : réessayez plus tard."_s,
          {}},
     };
@@ -354,9 +354,9 @@ TEST(Ms365Linking, startingALink)
         SCOPED_TRACE(c.name);
         World world;
         Ms365Linking &linking = world.open();
-        ASSERT_TRUE(World::waitFor([&] { return linking.phase() == Phase::idle; }));
+        ASSERT_TRUE(World::waitFor([&] { return linking.resting(); }));
         world.service.reply("/ms365/start", c.answer);
-        linking.connectNew();
+        linking.connectAccount();
         EXPECT_TRUE(linking.busy());
         ASSERT_TRUE(World::waitFor([&] { return !linking.busy(); }));
         EXPECT_EQ(linking.phase(), c.phase);

@@ -194,7 +194,7 @@ TEST_F(Ms365PickerTest, newItemTakesTheMatchingOrganisationAndFollowsTheAddress)
     EXPECT_TRUE(changes.isEmpty());
     ASSERT_TRUE(waitFor([&] { return changes.size() == 1; }));
     EXPECT_EQ(changes.first(), u"o1"_s);
-    EXPECT_EQ(picker->phase(), Phase::idle);
+    EXPECT_TRUE(picker->resting());
     ASSERT_TRUE(waitFor([&] { return calls(u"/ms365/status"_s) == 1; }));
 
     picker->setAddress(u"salle@ville.example"_s);
@@ -228,7 +228,7 @@ TEST_F(Ms365PickerTest, oneReadyOrganisationShowsAsChosen)
 {
     keep(org("o1", "mairie.example"));
     Ms365OrganisationPicker *picker = open(std::nullopt, u"salle@mairie.example"_s);
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     EXPECT_TRUE(shows(picker, u"✔ Org o1 (mairie.example)"_s));
 }
 
@@ -236,7 +236,7 @@ TEST_F(Ms365PickerTest, organisationFromElsewhereIsKeptAsItIs)
 {
     keep(org("o1", "mairie.example"));
     Ms365OrganisationPicker *picker = open(u"autre"_s, u"salle@mairie.example"_s);
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     ASSERT_TRUE(service.host().waitUntilIdle());
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(picker->chosen(), std::nullopt);
@@ -253,7 +253,7 @@ TEST_F(Ms365PickerTest, organisationFromElsewhereIsKeptAsItIs)
 TEST_F(Ms365PickerTest, noOrganisationOffersToLinkAndNamesTheService)
 {
     Ms365OrganisationPicker *picker = open(std::nullopt, u""_s);
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     const QString host = QUrl(service.baseUrl()).host();
     EXPECT_TRUE(texts(picker).join(u"|"_s).contains(u"Le site "_s + host + u" garde"_s));
     EXPECT_TRUE(button(picker, u"Relier Microsoft 365"_s));
@@ -262,7 +262,7 @@ TEST_F(Ms365PickerTest, noOrganisationOffersToLinkAndNamesTheService)
 TEST_F(Ms365PickerTest, linkingOpensTheBrowserAndACodeFinishesIt)
 {
     Ms365OrganisationPicker *picker = open(std::nullopt, u"salle@mairie.example"_s);
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     service.reply("/ms365/start", WebReply::json({{"connection", "p1"},
                                                   {"secret", "ps"},
                                                   {"authorizeUrl", "https://login.example/c"}}));
@@ -315,7 +315,7 @@ TEST_F(Ms365PickerTest, linkingOpensTheBrowserAndACodeFinishesIt)
     service.reply("/ms365/status", WebReply::json(connected("K7", "Mairie.Example")));
     changes.clear();
     button(picker, u"Valider"_s)->click();
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     ASSERT_EQ(calls(u"/ms365/confirm"_s), 1);
     EXPECT_EQ(bodyOf(u"/ms365/confirm"_s).value("code", ""), "123456");
     EXPECT_EQ(changes, Reports{u"p1"_s});
@@ -369,7 +369,7 @@ TEST_F(Ms365PickerTest, tooManyTriesEndsTheWait)
 
     service.reply("/ms365/confirm", WebReply::json({{"error", "unknown_connection"}}, 403));
     button(picker, u"Valider"_s)->click();
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     EXPECT_EQ(picker->error(), u"Trop d’essais : recommencez la connexion."_s);
     ASSERT_TRUE(waitFor([&] { return calls(u"/ms365/disconnect"_s) == 1; }));
     ASSERT_TRUE(waitFor([&] { return pendingGone(); }));
@@ -419,7 +419,7 @@ TEST_F(Ms365PickerTest, expiredLinksAreDroppedOrEnded)
 {
     storePending(kNow.addSecs(-48 * 3600));
     Ms365OrganisationPicker *picker = open(std::nullopt, u""_s);
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     EXPECT_EQ(picker->error(), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return pendingGone(); }));
 
@@ -429,7 +429,7 @@ TEST_F(Ms365PickerTest, expiredLinksAreDroppedOrEnded)
     picker = open(std::nullopt, u""_s);
     ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::waiting; }));
     clock.set(kNow.addSecs(3600 + 1));
-    ASSERT_TRUE(waitFor([&] { return picker->phase() == Phase::idle; }));
+    ASSERT_TRUE(waitFor([&] { return picker->resting(); }));
     EXPECT_EQ(picker->error(), u"Lien de connexion expiré (48 heures) : recommencez."_s);
     ASSERT_TRUE(waitFor([&] { return pendingGone(); }));
 }

@@ -39,7 +39,9 @@ PlaylistItem text(const QString &id)
 
 Device player(const QString &id, std::optional<QString> screenType)
 {
-    return Device{.id = id, .name = u"Accueil"_s, .ip = u"127.0.0.1"_s, .screenType = screenType};
+    Device device{.id = id, .name = u"Accueil"_s, .ip = u"127.0.0.1"_s};
+    device.setScreenTypeWire(screenType);
+    return device;
 }
 
 // A stored programme: a photo shown whole, a batch of two photos, a cut video of 25 s, a video

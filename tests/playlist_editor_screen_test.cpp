@@ -820,7 +820,7 @@ TEST_F(PlaylistEditorScreenTest, AProgrammeBecomesRoundInThreeWays)
     delete editor.data();
 
     Device round = device;
-    round.screenType = QStringLiteral("round");
+    round.screenType = ScreenType::round;
     open(std::nullopt, round);
     EXPECT_TRUE(editor->isRound());
     EXPECT_FALSE(named<QWidget>(editor, "overlayLine")->isVisible());
@@ -971,7 +971,7 @@ TEST_F(PlaylistEditorScreenTest, APlayerPickedInTheSheetGetsTheProgrammeAndTheEd
 TEST_F(PlaylistEditorScreenTest, TheProgrammeIsStoredBeforeTheGuardsAsk)
 {
     Device round = device;
-    round.screenType = QStringLiteral("round");
+    round.screenType = ScreenType::round;
     SavedPlaylist programme = programmeOf({"a"});
     open(programme, round);
     named<QLineEdit>(editor, "playlistNameField")->setText(QStringLiteral("Nouveau nom"));
@@ -991,7 +991,7 @@ TEST_F(PlaylistEditorScreenTest, TheProgrammeIsStoredBeforeTheGuardsAsk)
 TEST_F(PlaylistEditorScreenTest, ASendToARoundPlayerStoresTheProgrammeAsRound)
 {
     Device round = device;
-    round.screenType = QStringLiteral("round");
+    round.screenType = ScreenType::round;
     SavedPlaylist programme = programmeOf({"a"});
     programme.roundScreen = false;
     storeDevice(round);
@@ -1033,7 +1033,7 @@ TEST_F(PlaylistEditorScreenTest, AFailedSendOffersRetryWhichAsksTheGuardsAgain)
                     FakeReply::json({{"error", "disque plein"}}, 500));
     // A rectangular programme sent to a round player picked in the sheet.
     Device round = device;
-    round.screenType = QStringLiteral("round");
+    round.screenType = ScreenType::round;
     storeDevice(round);
     open(programmeOf({"a"}));
 

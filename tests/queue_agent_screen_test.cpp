@@ -2,6 +2,7 @@
 // posts, what the console shows of the player's state, the choices remembered per player, and
 // requests that overlap.
 #include "app_services.h"
+#include "services/queue/queue_agent.h"
 #include "support/eventually.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
@@ -145,7 +146,7 @@ class QueueAgentScreenTest : public test::PlayerScreenTest
     QStringList remembered()
     {
         return test::fakePreferences(*services)
-            .getStringList(QueueAgentScreen::preferencesKey(device.id))
+            .getStringList(QueueAgent::preferencesKey(device.id))
             .value_or(QStringList{QStringLiteral("<none>")});
     }
 };
@@ -311,9 +312,9 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         test::MemoryPreferences &preferences = test::fakePreferences(*services);
-        preferences.remove(QueueAgentScreen::preferencesKey(device.id));
+        preferences.remove(QueueAgent::preferencesKey(device.id));
         if (c.restored)
-            preferences.setStringList(QueueAgentScreen::preferencesKey(device.id), *c.restored);
+            preferences.setStringList(QueueAgent::preferencesKey(device.id), *c.restored);
         player.setReply("GET", kRoute, FakeReply::json(c.reply));
         open();
         EXPECT_EQ(find<AppBar>(QString())->titleLabel()->text(), c.title);
@@ -340,8 +341,7 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
         EXPECT_EQ(text(QStringLiteral("queueWaitingCount")).replace(QChar(0xA0), u' '),
                   c.waitingCount);
         // Corrections of the queue and desk are the player's, not the agent's choice.
-        EXPECT_EQ(preferences.getStringList(QueueAgentScreen::preferencesKey(device.id)),
-                  c.restored);
+        EXPECT_EQ(preferences.getStringList(QueueAgent::preferencesKey(device.id)), c.restored);
     }
     // The called ticket's visitor under the current number; a waiting ticket without a number
     // cannot be called from its row.
@@ -409,7 +409,7 @@ TEST_F(QueueAgentScreenTest, AFailingPreferencesStoreStillLetsTheAgentWork)
 {
     test::fakePreferences(*services).failure = QStringLiteral("Disque plein");
     open();
-    ASSERT_TRUE(screen()->state().has_value());
+    ASSERT_NE(screen()->state(), nullptr);
     EXPECT_EQ(screen()->queue(), QStringLiteral("A"));
     find<ChoiceChip>(QStringLiteral("queueChip_B"))->click();
     EXPECT_EQ(screen()->queue(), QStringLiteral("B"));
@@ -463,7 +463,8 @@ TEST_F(QueueAgentScreenTest, AnActionWhileAnotherRunsSendsNothing)
     find(QStringLiteral("queueNext"))->click();
     for (const char *name : {"queueNext", "queueCallNumber", "queueCallTicket_0", "queueReset"})
         EXPECT_FALSE(find(QString::fromLatin1(name))->isEnabled()) << name;
-    QMetaObject::invokeMethod(screen(), [this] { screen()->send(Json{{"action", "recall"}}); });
+    QMetaObject::invokeMethod(screen(),
+                              [this] { screen()->send(QueueRequest::recall(QString())); });
     waitIdle();
     ASSERT_TRUE(player.waitUntilIdle());
     EXPECT_EQ(posted().size(), 1);

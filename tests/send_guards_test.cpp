@@ -68,7 +68,7 @@ class SendGuardsTest : public ::testing::Test
         Device device;
         device.id = QStringLiteral("p1");
         device.name = QStringLiteral("Hall rond");
-        device.screenType = std::move(screenType);
+        device.setScreenTypeWire(screenType);
         return device;
     }
 

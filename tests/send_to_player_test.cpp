@@ -261,7 +261,7 @@ TEST_F(SendToPlayerTest, EachFacePostsTheBytesOfTheManifestBuiltFromTheProgramme
 
 TEST_F(SendToPlayerTest, RetryAfterAFailureOnFaceBAsksTheGuardsAgain)
 {
-    device.screenType = QStringLiteral("round");
+    device.screenType = ScreenType::round;
     programme.items << test::itemOfKind(PlaylistItemType::clock);
     setFaces(2);
     QObject::connect(&player, &FakePlayer::requestFinished, &player, [&](int index) {
@@ -422,7 +422,7 @@ TEST_F(SendToPlayerTest, StoreFailureAfterTheUploadIsToldApartAndNotResent)
 
 TEST_F(SendToPlayerTest, GuardAnswersStopBeforeAnyUpload)
 {
-    device.screenType = QStringLiteral("round");
+    device.screenType = ScreenType::round;
     programme.items << test::itemOfKind(PlaylistItemType::html);
     whenDialogNamed(QStringLiteral("roundGuardDialog"), [](OverlayDialog *d) {
         pressButton(d, QStringLiteral("Modifier le programme"));
@@ -466,7 +466,7 @@ TEST_F(SendToPlayerTest, AProgrammeSendNamesAndRecordsAsItsScreenAsks)
 {
     // A round player that every item fits: no warning, and only the editor's send marks the
     // programme round.
-    device.screenType = QStringLiteral("round");
+    device.screenType = ScreenType::round;
     struct Case
     {
         const char *name;

@@ -12,7 +12,6 @@ namespace vp {
 
 namespace {
 
-const QString kRoundWire = QStringLiteral("round");
 // The duration a video gets when it is first cut.
 constexpr int kFirstCutSeconds = 10;
 
@@ -40,7 +39,8 @@ PlaylistEditSession::PlaylistEditSession(const ApiKeys &keys, std::optional<Save
             m_trimmedVideos.insert(item.id, item.durationSec.has_value());
         }
     }
-    m_round = (stored && stored->roundScreen) || (m_target && m_target->screenType == kRoundWire);
+    m_round =
+        (stored && stored->roundScreen) || (m_target && m_target->screenType == ScreenType::round);
     markStored(toSaved({}));
 }
 
@@ -150,7 +150,7 @@ std::optional<QString> PlaylistEditSession::playerToCheckForShape() const
 bool PlaylistEditSession::takeShapeFrom(const QList<Device> &devices, const QString &deviceId)
 {
     for (const Device &device : devices) {
-        if (device.id == deviceId && device.screenType == kRoundWire && !m_round) {
+        if (device.id == deviceId && device.screenType == ScreenType::round && !m_round) {
             m_round = true;
             return true;
         }
@@ -165,7 +165,7 @@ SavedPlaylist PlaylistEditSession::sentRecord(const SavedPlaylist &saved, const 
         .updatedAt = PreciseDateTime(now),
         .lastSentToDeviceId = device.id,
         .lastSentVersion = version,
-        .roundScreen = saved.roundScreen || device.screenType == kRoundWire,
+        .roundScreen = saved.roundScreen || device.screenType == ScreenType::round,
     });
 }
 

@@ -12,8 +12,6 @@ std::optional<QString> first(const QStringList &paths)
 
 } // namespace
 
-// Every request is built before the wait: GCC 12 destroys a braced temporary in a co_await
-// operand twice.
 QCoro::Task<std::optional<QString>> FilePicker::pickFile(QWidget *context, QString title,
                                                          QList<FileTypeFilter> filters)
 {

@@ -99,7 +99,6 @@ KeychainSecretStore::KeychainSecretStore(QString service) : m_service(std::move(
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString name)
 {
-    // Named: GCC 12 may destroy a temporary inside a co_await twice.
     Call call(Table::Operation::read, m_service, name, QString());
     Result result = co_await call.finished();
     if (result.outcome == Table::Outcome::notFound) co_return std::nullopt;

@@ -2,10 +2,12 @@
 
 #include "utils/user_error.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -39,6 +41,14 @@ class Preferences
     virtual ~Preferences() = default;
 
     virtual std::optional<QString> getString(const QString &key) = 0;
+    // The text of `key` in UTF-8. A store that keeps UTF-8 gives it as stored, so that a long
+    // value is not held twice over (UTF-16 and UTF-8) while it is parsed.
+    virtual std::optional<QByteArray> getUtf8(const QString &key)
+    {
+        const std::optional<QString> text = getString(key);
+        if (!text) return std::nullopt;
+        return text->toUtf8();
+    }
     virtual void setString(const QString &key, const QString &value) = 0;
 
     virtual std::optional<QStringList> getStringList(const QString &key) = 0;
@@ -54,6 +64,13 @@ class Preferences
     // written. A key that holds a list fails with a PreferencesError.
     using Change = std::function<std::optional<QString>(const std::optional<QString> &current)>;
     virtual bool update(const QString &key, const Change &change) = 0;
+
+    // Opens another connection to the same store, for the thread that calls it and only that
+    // one: a worker reads or writes a long value through it while the thread of this one goes
+    // on. It holds nothing of this object. Each store says whether it has one: none when it has
+    // not (then long work on the store stays on the thread of this one).
+    using WorkerOpener = std::function<std::unique_ptr<Preferences>()>;
+    virtual WorkerOpener openerForWorker() const = 0;
 };
 
 } // namespace vp

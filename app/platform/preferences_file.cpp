@@ -78,9 +78,9 @@ bool PreferencesFile::update(const QString &key, const Change &change)
     return database().update(key, change);
 }
 
-SqlitePreferences::Opener PreferencesFile::openerForWorker() const
+Preferences::WorkerOpener PreferencesFile::openerForWorker() const
 {
-    return m_database ? m_database->openerForWorker() : SqlitePreferences::Opener();
+    return m_database ? m_database->openerForWorker() : WorkerOpener();
 }
 
 } // namespace vp

@@ -33,15 +33,14 @@ class PreferencesFile final : public Preferences
     QString setAside(const QDateTime &when);
 
     std::optional<QString> getString(const QString &key) override;
-    // See SqlitePreferences.
-    std::optional<QByteArray> getUtf8(const QString &key);
+    std::optional<QByteArray> getUtf8(const QString &key) override;
     void setString(const QString &key, const QString &value) override;
     std::optional<QStringList> getStringList(const QString &key) override;
     void setStringList(const QString &key, const QStringList &value) override;
     void remove(const QString &key) override;
     bool update(const QString &key, const Change &change) override;
     // See SqlitePreferences; none when the database is not open.
-    SqlitePreferences::Opener openerForWorker() const;
+    WorkerOpener openerForWorker() const override;
 
   private:
     void open();

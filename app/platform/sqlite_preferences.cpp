@@ -232,11 +232,12 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs, Set
     }
 }
 
-SqlitePreferences::Opener SqlitePreferences::openerForWorker() const
+Preferences::WorkerOpener SqlitePreferences::openerForWorker() const
 {
     if (m_readOnly) return {};
     return [path = m_path, busyTimeoutMs = m_busyTimeoutMs] {
-        return std::make_unique<SqlitePreferences>(path, busyTimeoutMs, SetUpAlready{});
+        return std::unique_ptr<Preferences>(
+            std::make_unique<SqlitePreferences>(path, busyTimeoutMs, SetUpAlready{}));
     };
 }
 

@@ -64,18 +64,14 @@ class SqlitePreferences final : public Preferences
     static QString setAsideFile(const QString &path, const QDateTime &when);
 
     std::optional<QString> getString(const QString &key) override;
-    // The text in UTF-8, as stored: a long value is not held twice over while it is parsed.
-    std::optional<QByteArray> getUtf8(const QString &key);
+    std::optional<QByteArray> getUtf8(const QString &key) override;
     void setString(const QString &key, const QString &value) override;
     std::optional<QStringList> getStringList(const QString &key) override;
     void setStringList(const QString &key, const QStringList &value) override;
     void remove(const QString &key) override;
     bool update(const QString &key, const Change &change) override;
-    // Opens another connection to the same database (SetUpAlready), for the thread that calls
-    // it and only that one: a worker reads or writes a long value through it while the thread of
-    // this one goes on. It holds nothing of this object. None when the store is read-only.
-    using Opener = std::function<std::unique_ptr<SqlitePreferences>()>;
-    Opener openerForWorker() const;
+    // A connection to the same database (SetUpAlready); none when the store is read-only.
+    WorkerOpener openerForWorker() const override;
 
   private:
     enum class Kind { Text = 0, List = 1 };

@@ -1,6 +1,7 @@
 #include "platform/tcp_printer_socket.h"
 
-#include <qcoro/qcorofuture.h>
+#include "platform/worker_job.h"
+
 #include <qcoro/qcorotimer.h>
 
 #include <QDeadlineTimer>
@@ -9,7 +10,6 @@
 #include <QNetworkInterface>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
@@ -157,7 +157,7 @@ QCoro::Task<QList<QHostAddress>> addressesOf(QString host)
 {
     const QHostAddress literal(host);
     if (!literal.isNull()) co_return QList<QHostAddress>{literal};
-    QFuture<QHostInfo> lookup = QtConcurrent::run([host] { return QHostInfo::fromName(host); });
+    WorkerJob<QHostInfo> lookup = onWorker([host] { return QHostInfo::fromName(host); });
     const QHostInfo info = co_await lookup;
     co_return info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>();
 }

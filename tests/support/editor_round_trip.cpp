@@ -66,7 +66,7 @@ class EditorBench
         device.name = QStringLiteral("Accueil");
         device.ip = m_player.host();
         device.port = m_player.port();
-        if (round) device.screenType = QStringLiteral("round");
+        if (round) device.screenType = ScreenType::round;
 
         SavedPlaylist programme;
         programme.localId = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -49,6 +49,8 @@ class MemoryPreferences final : public Preferences
         check();
         m_values.remove(key);
     }
+    // Held by this object alone: no other connection to it exists.
+    WorkerOpener openerForWorker() const override { return {}; }
     bool update(const QString &key, const Change &change) override
     {
         check();

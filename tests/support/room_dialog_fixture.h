@@ -47,8 +47,7 @@ inline void settlePicker(QWidget *within, FakeMakerService &service)
 {
     auto *picker = within ? within->findChild<Ms365OrganisationPicker *>() : nullptr;
     if (!picker) return;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [picker] { return picker->phase() == Ms365OrganisationPicker::Phase::idle; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([picker] { return picker->resting(); }, 5000));
     EXPECT_TRUE(service.host().waitUntilIdle());
 }
 

@@ -107,7 +107,7 @@ Device device(const char *id, const char *name, const char *ip, const char *scre
     d.id = QString::fromLatin1(id);
     d.name = QString::fromUtf8(name);
     d.ip = QString::fromLatin1(ip);
-    d.screenType = QString::fromLatin1(screenType);
+    d.setScreenTypeWire(QString::fromLatin1(screenType));
     return d;
 }
 

@@ -18,7 +18,7 @@ Device Device::fromJson(const Json &json)
     if (const std::optional<QString> seen = json::optString(json, "lastSeenAt")) {
         device.lastSeenAt = parseIsoDateTime(*seen);
     }
-    device.screenType = json::optString(json, "screenType");
+    device.setScreenTypeWire(json::optString(json, "screenType"));
     // Older or hand-edited lists may hold "true" or 1 here; only a real true means pending.
     const Json *pending = json::find(json, "screenTypePending");
     device.screenTypePending = pending && pending->is_boolean() && pending->get<bool>();
@@ -35,9 +35,21 @@ Json Device::toJson() const
     if (lastSeenAt && lastSeenAt->isValid()) {
         out["lastSeenAt"] = json::text(formatLocalIso(*lastSeenAt));
     }
-    if (screenType) out["screenType"] = json::text(*screenType);
+    if (const std::optional<QString> wire = screenTypeWire()) out["screenType"] = json::text(*wire);
     if (screenTypePending) out["screenTypePending"] = true;
     return out;
+}
+
+std::optional<QString> Device::screenTypeWire() const
+{
+    if (screenType) return wireName(*screenType);
+    return unknownScreenType;
+}
+
+void Device::setScreenTypeWire(const std::optional<QString> &wire)
+{
+    screenType = screenTypeFromWire(wire);
+    unknownScreenType = screenType ? std::nullopt : wire;
 }
 
 } // namespace vp

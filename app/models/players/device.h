@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/players/screen_type.h"
 #include "utils/json_fields.h"
 #include "utils/precise_date_time.h"
 
@@ -24,8 +25,12 @@ struct Device
     QString ip{};
     int port = defaultDevicePort;
     std::optional<PreciseDateTime> lastSeenAt{};
-    // Wire name of the screen type (see ScreenType), kept as given even when we do not know it.
-    std::optional<QString> screenType{};
+    // The shape of its screen, when known.
+    std::optional<ScreenType> screenType{};
+    // A screen type of a name this program does not know (a newer player's, a hand-edited
+    // list's), kept as given so that the record is stored as it was read; none when `screenType`
+    // is set.
+    std::optional<QString> unknownScreenType{};
     // The type chosen here has not reached the player yet.
     bool screenTypePending = false;
 
@@ -33,6 +38,12 @@ struct Device
     // type; an unreadable "lastSeenAt" text only means "never seen".
     static Device fromJson(const Json &json);
     Json toJson() const;
+
+    // The screen type's wire name, known or not; none when the record has no type.
+    std::optional<QString> screenTypeWire() const;
+    // Sets the screen type from its wire name: a known name as its type, any other text kept as
+    // it is, none clearing it.
+    void setScreenTypeWire(const std::optional<QString> &wire);
 
     bool operator==(const Device &) const = default;
 };

@@ -48,9 +48,7 @@ std::optional<ScreenType> detectedScreenType(const std::optional<DeviceInfo> &in
 std::optional<ScreenType> currentScreenType(const Device &device,
                                             const std::optional<DeviceInfo> &info)
 {
-    if (const std::optional<ScreenType> stored = screenTypeFromWire(device.screenType)) {
-        return stored;
-    }
+    if (device.screenType) return device.screenType;
     if (!info) return std::nullopt;
     if (const std::optional<ScreenType> reported = screenTypeFromWire(info->screenType)) {
         return reported;

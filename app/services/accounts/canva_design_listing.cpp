@@ -1,6 +1,6 @@
 #include "services/accounts/canva_design_listing.h"
 
-#include "services/accounts/link_flow.h"
+#include "services/accounts/canva_api.h"
 #include "utils/user_error.h"
 
 namespace vp {
@@ -25,7 +25,7 @@ CanvaListing CanvaDesignListing::read(const CanvaDesignPage &page, const QString
 {
     if (page.ok()) return {CanvaListing::Kind::listed, page.designs, page.continuation, {}};
     const QString text = CanvaApi::message(page.result, baseUrl);
-    if (LinkFlow::isUnlinked(page.result.error())) {
+    if (CanvaApi::isUnlinked(page.result.error())) {
         return {CanvaListing::Kind::unlinked, {}, {}, text};
     }
     return {CanvaListing::Kind::failed, {}, {}, text};

@@ -8,31 +8,17 @@
 
 namespace vp {
 
-namespace {
-
-// Awaited calls take named values: GCC 12 destroys the temporaries made inside a co_await
-// expression twice.
-const std::optional<CanvaConnection> kNone;
-
-} // namespace
-
 CanvaLinking::CanvaLinking(Options options, std::function<void()> onLinked, QObject *parent)
-    : LinkingFlow(options, std::shared_ptr<CanvaApi>(options.clients.canva()), parent),
+    : SingleAccountLinking(options, std::shared_ptr<CanvaApi>(options.clients.canva()), parent),
       m_onLinked(std::move(onLinked))
 {
     // From the event loop: the owner is shown by then and follows the changes.
     QTimer::singleShot(0, this, [this] { open(); });
 }
 
-QString CanvaLinking::message(const CanvaResult &answer) const
+QString CanvaLinking::message(const ServiceAnswer &answer) const
 {
-    return CanvaApi::message(answer, m_api->baseUrl());
-}
-
-QString CanvaLinking::refusedText(const QString &state) const
-{
-    if (state == QLatin1String("denied")) return QStringLiteral("Accès non accordé dans Canva.");
-    return QStringLiteral("La connexion n’a pas abouti : recommencez.");
+    return messageOf(answer);
 }
 
 CanvaConnection CanvaLinking::linkedFrom(const CanvaConnection &pending,
@@ -51,7 +37,7 @@ QCoro::Task<> CanvaLinking::open()
 {
     QPointer<AccountLinking> self(this);
     ConnectionStore &store = *m_options.store;
-    const std::shared_ptr<CanvaApi> api = m_api;
+    const std::shared_ptr<CanvaApi> api = m_client;
     std::optional<CanvaConnection> saved;
     std::optional<CanvaConnection> waiting;
     try {
@@ -71,7 +57,7 @@ QCoro::Task<> CanvaLinking::open()
     }
     if (!saved) {
         // The limit counts again from this opening; the service is asked at once.
-        m_pending = waiting;
+        m_pending = LinkKey::of(*waiting);
         enterWaiting();
         co_await checkPending();
         co_return;
@@ -79,7 +65,7 @@ QCoro::Task<> CanvaLinking::open()
 
     // Shown once the service has said what became of it.
     const CanvaConnection savedLink = *saved;
-    const CanvaResult answer = co_await api->status(savedLink);
+    const ServiceAnswer answer = co_await api->status(savedLink);
     if (!goesOn(self)) co_return;
     const QString state = lenient::text(answer.body, "state").value_or(QString());
     if (answer.status == 200 && state == QLatin1String("connected")) {

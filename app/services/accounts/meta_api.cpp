@@ -29,13 +29,18 @@ const CodeText kTargetFailures[] = {
 
 } // namespace
 
-const SocialNetwork MetaApi::network{
+const LinkedService MetaApi::service{
     .path = "/meta",
+    .callLimits = &HttpTimeLimits::makerCall,
     .name = "Facebook",
     .notEnabled = "La publication sur Facebook et Instagram n’est pas encore activée",
-    .appName = "Meta",
-    .retryAfter = "dans une heure",
-    .dailyLimit = "50 publications",
+    .notEnabledEnd = " (clé de l’app Meta à coller dans les réglages de l’extension).",
+    .tooManyRequests =
+        "Trop de demandes : réessayez dans une heure (50 publications par jour au plus).",
+    .unlinkedErrors = AccountApi::commonUnlinked,
+    .unlinkedText = "Facebook n’est plus relié : connectez-le de nouveau dans « Réseaux sociaux ».",
+    .goneStates = AccountApi::commonGoneStates,
+    .codeStep = true,
     .tooBig = "Fichier trop lourd pour le site : choisissez un fichier plus léger (une vidéo "
               "plus courte, par exemple).",
     .badMedia = "Ce fichier ne peut pas être publié (photo JPEG, PNG ou WebP ; vidéo MP4 ou MOV).",
@@ -47,24 +52,25 @@ const SocialNetwork MetaApi::network{
     .targetFallback = "erreur de Meta",
 };
 
-QCoro::Task<MetaResult> MetaApi::select(MetaConnection connection, QString pageId)
+QCoro::Task<ServiceAnswer> MetaApi::select(MetaConnection connection, QString pageId)
 {
-    return post("select", credentials(connection, "page", pageId));
+    return post("select", credentials(LinkKey::of(connection), "page", pageId));
 }
 
-QCoro::Task<MetaResult> MetaApi::publish(MetaConnection connection, QString caption, bool facebook,
-                                         QString filePath, bool instagram, Progress onProgress)
+QCoro::Task<ServiceAnswer> MetaApi::publish(MetaConnection connection, QString caption,
+                                            bool facebook, QString filePath, bool instagram,
+                                            Progress onProgress)
 {
     MakerServiceHttp::Fields fields{
         {QStringLiteral("facebook"), facebook ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("instagram"), instagram ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("caption"), caption},
     };
-    return send("publish", connection, std::move(fields), std::move(filePath),
+    return send("publish", LinkKey::of(connection), std::move(fields), std::move(filePath),
                 std::move(onProgress));
 }
 
-std::optional<MetaPage> MetaApi::chosenPage(const MetaResult &statusAnswer)
+std::optional<MetaPage> MetaApi::chosenPage(const ServiceAnswer &statusAnswer)
 {
     const QString chosen = lenient::text(statusAnswer.body, "page").value_or(QString());
     std::optional<MetaPage> found;

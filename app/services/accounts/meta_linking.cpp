@@ -1,15 +1,13 @@
 #include "services/accounts/meta_linking.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
+#include "platform/worker_job.h"
 
 #include <utility>
 
 namespace vp {
 
 MetaLinking::MetaLinking(Options options, ChoosePage choosePage, QObject *parent)
-    : SocialLinking(options, std::shared_ptr<MetaApi>(options.clients.meta()), parent),
+    : SingleAccountLinking(options, std::shared_ptr<MetaApi>(options.clients.meta()), parent),
       m_choosePage(std::move(choosePage))
 {
     load();
@@ -20,12 +18,10 @@ bool MetaLinking::offersPageChange() const
     return m_pages.size() > 1 || !m_connection || !m_connection->page;
 }
 
-QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)
+QCoro::Task<> MetaLinking::take(MetaConnection linked, ServiceAnswer answer)
 {
     // An account may manage thousands of Pages, longer to read than a frame lasts: those are read
-    // on a worker, where the answer is freed too. A few are read here, at once. The future is made
-    // apart from the wait, as GCC 12 destroys the captures of a temporary in a co_await expression
-    // twice.
+    // on a worker, where the answer is freed too. A few are read here, at once.
     constexpr size_t kPagesReadHere = 1000;
     using Read = std::pair<QList<MetaPage>, std::optional<MetaPage>>;
     const auto listed = answer.body.find("pages");
@@ -34,10 +30,10 @@ QCoro::Task<> MetaLinking::take(MetaConnection linked, MetaResult answer)
         read = Read(answer.pages(), MetaApi::chosenPage(answer));
     } else {
         QPointer<AccountLinking> self(this);
-        QFuture<Read> reading = QtConcurrent::run([answer = std::move(answer)] {
+        WorkerJob<Read> reading = onWorker([answer = std::move(answer)] {
             return Read(answer.pages(), MetaApi::chosenPage(answer));
         });
-        read = co_await std::move(reading);
+        read = co_await reading;
         if (!goesOn(self)) co_return;
     }
     const QList<MetaPage> &pages = read.first;
@@ -55,7 +51,7 @@ QCoro::Task<> MetaLinking::choosePage()
 {
     if (!m_connection || m_pages.isEmpty() || m_busy || !m_choosePage) co_return;
     QPointer<AccountLinking> self(this);
-    const std::shared_ptr<MetaApi> api = m_api;
+    const std::shared_ptr<MetaApi> api = m_client;
     const QList<MetaPage> pages = m_pages;
     const std::optional<MetaPage> picked = co_await m_choosePage(pages);
     if (!goesOn(self) || !picked || !m_connection || m_busy) co_return;
@@ -65,10 +61,10 @@ QCoro::Task<> MetaLinking::choosePage()
     m_error.reset();
     emit changed();
     const QString pageId = picked->id;
-    const MetaResult answer = co_await api->select(linked, pageId);
+    const ServiceAnswer answer = co_await api->select(linked, pageId);
     if (!goesOn(self)) co_return;
     if (answer.status != 200) {
-        fail(MetaApi::message(answer, api->baseUrl()));
+        fail(messageOf(answer));
         co_return;
     }
     const std::optional<MetaConnection> updated = linked.withPage(picked);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/accounts/meta_connection.h"
-#include "services/accounts/linking_flow.h"
 #include "services/accounts/meta_api.h"
+#include "services/accounts/single_account_linking.h"
 
 #include <QList>
 
@@ -11,9 +11,9 @@
 namespace vp {
 
 // The link of the establishment's Facebook Page (with the Instagram account attached to it): the
-// flow of SocialLinking, and the Page to publish on. A refresh keeps the Page the service names as
+// flow of AccountLinking, and the Page to publish on. A refresh keeps the Page the service names as
 // chosen, and asks the owner to choose one when it names none of those it reports.
-class MetaLinking : public SocialLinking<MetaApi, MetaConnection>
+class MetaLinking : public SingleAccountLinking<MetaApi, MetaConnection>
 {
   public:
     // Lets the user pick one of the Pages; none when the choice is dismissed.
@@ -30,7 +30,7 @@ class MetaLinking : public SocialLinking<MetaApi, MetaConnection>
     QCoro::Task<> choosePage();
 
   protected:
-    QCoro::Task<> take(MetaConnection linked, MetaResult answer) override;
+    QCoro::Task<> take(MetaConnection linked, ServiceAnswer answer) override;
     MetaConnection linkedFrom(const MetaConnection &pending, const Json &) const override
     {
         return pending;

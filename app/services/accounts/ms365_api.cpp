@@ -1,7 +1,6 @@
 #include "services/accounts/ms365_api.h"
 
 #include "services/accounts/connection_store.h"
-#include "services/accounts/link_flow.h"
 #include "services/accounts/secret_kept_error.h"
 #include "utils/lenient_json.h"
 
@@ -10,6 +9,16 @@ namespace vp {
 namespace {
 
 const std::string kLinkMember = "connection";
+
+// Only a connection the service no longer knows ends a link; a link it has not made yet is
+// refused or over by these states.
+const char *const kUnlinked[] = {"unknown_connection"};
+const char *const kGoneStates[] = {"error", "expired"};
+
+const CodeText kOwnFailures[] = {
+    {"not_waiting", "Le code n’est pas encore prêt : terminez d’abord la connexion dans le "
+                    "navigateur."},
+};
 
 QString startedText(const QDateTime &started)
 {
@@ -39,43 +48,19 @@ QCoro::Task<> keptAs(QCoro::Task<> change, QString kept)
 
 } // namespace
 
-Ms365Api::Ms365Api(QString baseUrl)
-    : Ms365Api(MakerServiceOptions{.baseUrl = std::move(baseUrl),
-                                   .limits = HttpTimeLimits::officeCall()})
-{}
-
-Ms365Api::Ms365Api(MakerServiceOptions options)
-    : m_baseUrl(options.baseUrl), m_http(std::move(options))
-{}
-
-QCoro::Task<MetaResult> Ms365Api::post(QString path, Json body)
-{
-    return m_http.post(std::move(path), std::move(body));
-}
-
-QCoro::Task<MetaResult> Ms365Api::start()
-{
-    return post(QStringLiteral("/ms365/start"), Json::object());
-}
-
-QCoro::Task<MetaResult> Ms365Api::status(Ms365Connection connection)
-{
-    return post(QStringLiteral("/ms365/status"),
-                LinkFlow::credentials(connection.id, connection.secret));
-}
-
-QCoro::Task<MetaResult> Ms365Api::confirm(Ms365Connection connection, QString code)
-{
-    Json body = LinkFlow::credentials(connection.id, connection.secret);
-    body["code"] = json::text(code);
-    return post(QStringLiteral("/ms365/confirm"), std::move(body));
-}
-
-QCoro::Task<MetaResult> Ms365Api::disconnect(Ms365Connection connection)
-{
-    return post(QStringLiteral("/ms365/disconnect"),
-                LinkFlow::credentials(connection.id, connection.secret));
-}
+const LinkedService Ms365Api::service{
+    .path = "/ms365",
+    .callLimits = &HttpTimeLimits::officeCall,
+    .name = "Microsoft 365",
+    .notEnabled = "Microsoft 365 n’est pas encore activé",
+    .notEnabledEnd = " : réessayez plus tard.",
+    .tooManyRequests = "Trop de demandes : réessayez dans une heure.",
+    .unlinkedErrors = kUnlinked,
+    .unlinkedText = "Cette connexion n’existe plus : recommencez.",
+    .goneStates = kGoneStates,
+    .codeStep = true,
+    .ownFailures = kOwnFailures,
+};
 
 QCoro::Task<QList<Ms365Connection>> Ms365Api::saved(ConnectionStore &store)
 {
@@ -129,34 +114,6 @@ QCoro::Task<> Ms365Api::savePending(ConnectionStore &store, std::optional<Ms365P
     }
     return keptAs(store.writeHolder(QLatin1String(pendingKey), kLinkMember, std::move(record)),
                   QStringLiteral("La connexion en cours reste enregistrée sur cet ordinateur"));
-}
-
-bool Ms365Api::isGone(const MetaResult &result)
-{
-    if (result.status == 403) return result.error() == QLatin1String("unknown_connection");
-    return LinkFlow::isGone(result.status, result.error(), result.body, {"error", "expired"});
-}
-
-QString Ms365Api::message(const MetaResult &result, const QString &baseUrl)
-{
-    const QString error = result.error();
-    if (result.status == 0) return LinkFlow::noAnswerText(baseUrl, result.cut);
-    if (error == QLatin1String("not_configured")) {
-        return QStringLiteral("Microsoft 365 n’est pas encore activé sur ") +
-               MakerServiceHttp::hostName(baseUrl) + QStringLiteral(" : réessayez plus tard.");
-    }
-    if (error == QLatin1String("too_many_attempts")) {
-        return QStringLiteral("Trop de demandes : réessayez dans une heure.");
-    }
-    if (error == QLatin1String("unknown_connection")) {
-        return QStringLiteral("Cette connexion n’existe plus : recommencez.");
-    }
-    if (error == QLatin1String("bad_code")) return LinkFlow::badCodeText(result.body);
-    if (error == QLatin1String("not_waiting")) {
-        return QStringLiteral("Le code n’est pas encore prêt : terminez d’abord la connexion dans "
-                              "le navigateur.");
-    }
-    return LinkFlow::siteErrorText(result.status);
 }
 
 } // namespace vp

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "models/accounts/ms365_connection.h"
-#include "services/http/maker_service_http.h"
-#include "services/http/service_answer.h"
+#include "services/accounts/account_api_of.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -25,28 +24,18 @@ struct Ms365Pending
 };
 
 // The client of the maker's web service for Microsoft 365 organisations, and their records in the
-// ConnectionStore. Several organisations can be linked at once: the saved list is one array of
-// records, each organisation's secret in a protected entry of its own (and one for the pending
-// link). No call throws for an answer of any status or for a transport failure; the store
-// operations fail with the store's UserError.
-class Ms365Api
+// ConnectionStore: the frame of AccountApiOf. Several organisations can be linked at once: the
+// saved list is one array of records, each organisation's secret in a protected entry of its own
+// (and one for the pending link). The store operations fail with the store's UserError.
+class Ms365Api : public AccountApiOf<Ms365Api>
 {
   public:
     static constexpr const char *savedKey = "ms365_connections_v1";
     static constexpr const char *pendingKey = "ms365_pending_v1";
+    static const LinkedService service;
 
     // With HttpTimeLimits::officeCall.
-    explicit Ms365Api(QString baseUrl);
-    explicit Ms365Api(MakerServiceOptions options);
-
-    const HttpTimeLimits &limits() const { return m_http.options().limits; }
-
-    QCoro::Task<MetaResult> start();
-    QCoro::Task<MetaResult> status(Ms365Connection connection);
-    QCoro::Task<MetaResult> confirm(Ms365Connection connection, QString code);
-    QCoro::Task<MetaResult> disconnect(Ms365Connection connection);
-
-    const QString &baseUrl() const { return m_baseUrl; }
+    using AccountApiOf::AccountApiOf;
 
     // The saved list in its order; entries that do not read or whose secret is found nowhere are
     // left out.
@@ -62,15 +51,6 @@ class Ms365Api
     static QCoro::Task<std::optional<Ms365Pending>> pending(ConnectionStore &store);
     // None removes the record.
     static QCoro::Task<> savePending(ConnectionStore &store, std::optional<Ms365Pending> pending);
-
-    static bool isGone(const MetaResult &result);
-    static QString message(const MetaResult &result, const QString &baseUrl);
-
-  private:
-    QCoro::Task<MetaResult> post(QString path, Json body);
-
-    QString m_baseUrl;
-    MakerServiceHttp m_http;
 };
 
 } // namespace vp

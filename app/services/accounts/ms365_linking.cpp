@@ -4,12 +4,10 @@
 #include "platform/clock.h"
 #include "platform/url_opener.h"
 #include "services/accounts/connection_store.h"
-#include "services/accounts/link_flow.h"
 #include "services/accounts/ms365_api.h"
 #include "utils/lenient_json.h"
 #include "utils/user_error.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -44,33 +42,23 @@ bool sameId(const std::optional<Ms365Connection> &a, const std::optional<Ms365Co
 
 Ms365Linking::Ms365Linking(Options options, std::optional<QString> initialConnectionId,
                            QString address, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_api(m_options.makeClient()),
-      m_address(std::move(address))
+    : Ms365Linking(std::shared_ptr<Ms365Api>(options.makeClient()), options,
+                   std::move(initialConnectionId), std::move(address), parent)
+{}
+
+Ms365Linking::Ms365Linking(std::shared_ptr<Ms365Api> client, const Options &options,
+                           std::optional<QString> initialConnectionId, QString address,
+                           QObject *parent)
+    : AccountLinking({options.store, options.clock, options.browser, options.stillWanted}, client,
+                     parent),
+      m_options(options), m_client(std::move(client)), m_address(std::move(address))
 {
-    m_timer = new QTimer(this);
-    connect(m_timer, &QTimer::timeout, this, &Ms365Linking::tick);
     load(std::move(initialConnectionId));
 }
 
 Ms365Linking::~Ms365Linking()
 {
     stopPolling();
-}
-
-bool Ms365Linking::goesOn(const QPointer<Ms365Linking> &self)
-{
-    return self && (!self->m_options.stillWanted || self->m_options.stillWanted());
-}
-
-QString Ms365Linking::serviceHost() const
-{
-    return MakerServiceHttp::hostName(m_api->baseUrl());
-}
-
-std::optional<std::chrono::milliseconds> Ms365Linking::pollInterval() const
-{
-    if (!m_timer->isActive()) return std::nullopt;
-    return std::chrono::milliseconds(m_timer->interval());
 }
 
 QList<Ms365Connection> Ms365Linking::ready() const
@@ -100,13 +88,6 @@ std::optional<Ms365Connection> Ms365Linking::savedWith(const QString &id) const
     return std::nullopt;
 }
 
-void Ms365Linking::fail(const QString &text)
-{
-    m_busy = false;
-    m_error = text;
-    emit changed();
-}
-
 void Ms365Linking::notify()
 {
     emit chosenChanged(m_chosen);
@@ -124,10 +105,21 @@ void Ms365Linking::report(const std::optional<QString> &unlinkedId)
     notify();
 }
 
+void Ms365Linking::rest()
+{
+    m_phase = linked() ? Phase::connected : Phase::disconnected;
+}
+
+void Ms365Linking::setOrganisations(QList<Ms365Connection> organisations)
+{
+    m_organisations = std::move(organisations);
+    if (resting()) rest();
+}
+
 void Ms365Linking::setAddress(const QString &address)
 {
     m_address = address;
-    if (m_followAddress && m_phase == Phase::idle) {
+    if (m_followAddress && resting()) {
         const std::optional<Ms365Connection> best = bestFor(address);
         if (!sameId(best, m_chosen)) {
             m_chosen = best;
@@ -139,7 +131,7 @@ void Ms365Linking::setAddress(const QString &address)
 
 QCoro::Task<> Ms365Linking::load(std::optional<QString> initialConnectionId)
 {
-    QPointer<Ms365Linking> self(this);
+    QPointer<AccountLinking> self(this);
     ConnectionStore &store = *m_options.store;
     QList<Ms365Connection> organisations;
     std::optional<Ms365Pending> pending;
@@ -151,7 +143,7 @@ QCoro::Task<> Ms365Linking::load(std::optional<QString> initialConnectionId)
         m_error = failure.message();
     }
     if (!goesOn(self)) co_return;
-    m_organisations = organisations;
+    setOrganisations(organisations);
 
     if (!initialConnectionId) {
         m_chosen = bestFor(m_address);
@@ -177,12 +169,12 @@ QCoro::Task<> Ms365Linking::load(std::optional<QString> initialConnectionId)
             if (!goesOn(self)) co_return;
             if (kept) m_error = kept;
         }
-        m_phase = Phase::idle;
+        rest();
         emit changed();
     } else {
-        m_pending = pending->connection;
+        m_pending = LinkKey::of(pending->connection);
         m_link = pending->link;
-        m_started = pending->started;
+        m_since = pending->started;
         m_phase = Phase::waiting;
         emit changed();
         startPolling();
@@ -198,10 +190,10 @@ QCoro::Task<> Ms365Linking::load(std::optional<QString> initialConnectionId)
 
 QCoro::Task<> Ms365Linking::refresh(Ms365Connection organisation)
 {
-    QPointer<Ms365Linking> self(this);
-    const std::shared_ptr<Ms365Api> api = m_api;
+    QPointer<AccountLinking> self(this);
+    const std::shared_ptr<Ms365Api> api = m_client;
     ConnectionStore &store = *m_options.store;
-    const MetaResult answer = co_await api->status(organisation);
+    const ServiceAnswer answer = co_await api->status(organisation);
     if (!goesOn(self)) co_return;
 
     try {
@@ -209,7 +201,7 @@ QCoro::Task<> Ms365Linking::refresh(Ms365Connection organisation)
             co_await Ms365Api::remove(store, organisation.id);
             QList<Ms365Connection> list = co_await Ms365Api::saved(store);
             if (!goesOn(self)) co_return;
-            m_organisations = list;
+            setOrganisations(list);
             if (sameId(organisation, m_chosen)) {
                 m_chosen = bestFor(m_address);
                 m_followAddress = true;
@@ -246,26 +238,15 @@ QCoro::Task<> Ms365Linking::refresh(Ms365Connection organisation)
     }
 }
 
-QCoro::Task<> Ms365Linking::connectNew()
+QCoro::Task<> Ms365Linking::connectAccount()
 {
-    QPointer<Ms365Linking> self(this);
-    const std::shared_ptr<Ms365Api> api = m_api;
-    m_busy = true;
-    m_error.reset();
+    QPointer<AccountLinking> self(this);
     m_hint.clear();
-    emit changed();
-    const MetaResult answer = co_await api->start();
-    if (!goesOn(self)) co_return;
-
-    const std::optional<LinkStart> start = LinkFlow::acceptStart(answer.status, answer.body);
-    if (!start || start->authorizeUrl.isEmpty()) {
-        fail(Ms365Api::message(answer, api->baseUrl()));
-        co_return;
-    }
+    const std::optional<LinkStart> start = co_await beginLink(true);
+    if (!start) co_return;
     const Ms365Connection pending{start->connection, start->secret};
-    const QString link = *lenient::text(answer.body, "authorizeUrl");
-    const QDateTime started = m_options.clock->now();
-    const std::optional<Ms365Pending> record = Ms365Pending{pending, link, started};
+    const QDateTime started = m_context.clock->now();
+    const std::optional<Ms365Pending> record = Ms365Pending{pending, start->address, started};
     try {
         co_await Ms365Api::savePending(*m_options.store, record);
     } catch (const UserError &failure) {
@@ -274,9 +255,9 @@ QCoro::Task<> Ms365Linking::connectNew()
         co_return;
     }
     if (!goesOn(self)) co_return;
-    m_pending = pending;
-    m_link = link;
-    m_started = started;
+    m_pending = LinkKey::of(pending);
+    m_link = start->address;
+    m_since = started;
     m_busy = false;
     m_phase = Phase::waiting;
     m_backFromCode = false;
@@ -324,23 +305,17 @@ void Ms365Linking::backFromCode()
 
 void Ms365Linking::startPolling()
 {
-    m_timer->stop();
     const QDateTime now = m_options.clock->now();
-    const QDateTime started = m_started.value_or(now);
+    const QDateTime started = m_since.value_or(now);
     m_fastTimer = started.msecsTo(now) < m_options.fastWindow.count();
-    m_timer->start(m_fastTimer ? m_options.fastPoll : m_options.slowPoll);
-}
-
-void Ms365Linking::stopPolling()
-{
-    if (m_timer) m_timer->stop();
+    AccountLinking::startPolling(m_fastTimer ? m_options.fastPoll : m_options.slowPoll);
 }
 
 void Ms365Linking::tick()
 {
     if (m_fastTimer) {
         const QDateTime now = m_options.clock->now();
-        if (m_started.value_or(now).msecsTo(now) >= m_options.fastWindow.count()) {
+        if (m_since.value_or(now).msecsTo(now) >= m_options.fastWindow.count()) {
             startPolling();
             return;
         }
@@ -350,20 +325,16 @@ void Ms365Linking::tick()
 
 QCoro::Task<> Ms365Linking::checkPending()
 {
-    if (!m_pending || m_pollRunning || m_phase != Phase::waiting) co_return;
-    QPointer<Ms365Linking> self(this);
-    const std::shared_ptr<Ms365Api> api = m_api;
+    if (!m_pending || m_polling || m_phase != Phase::waiting) co_return;
     const QDateTime now = m_options.clock->now();
-    if (m_started && m_started->msecsTo(now) > m_options.linkLifetime.count()) {
+    if (m_since && m_since->msecsTo(now) > m_options.linkLifetime.count()) {
         endWaiting(QStringLiteral("Lien de connexion expiré (48 heures) : recommencez."));
         co_return;
     }
-    const Ms365Connection pending = *m_pending;
-    m_pollRunning = true;
-    const MetaResult answer = co_await api->status(pending);
-    if (!goesOn(self)) co_return;
-    m_pollRunning = false;
-    if (m_phase != Phase::waiting) co_return;
+    const Ms365Connection pending{m_pending->id, m_pending->secret};
+    const std::optional<ServiceAnswer> asked = co_await askAboutPending();
+    if (!asked) co_return;
+    const ServiceAnswer &answer = *asked;
 
     const QString state = lenient::text(answer.body, "state").value_or(QString());
     const bool ok = answer.status == 200;
@@ -393,26 +364,17 @@ QCoro::Task<> Ms365Linking::checkPending()
 
 QCoro::Task<> Ms365Linking::sendCode(QString typed)
 {
-    if (!m_pending || m_busy) co_return;
-    QPointer<Ms365Linking> self(this);
-    const std::shared_ptr<Ms365Api> api = m_api;
+    QPointer<AccountLinking> self(this);
+    const std::shared_ptr<Ms365Api> api = m_client;
     // The store outlives the linking: what was confirmed is kept even when it goes meanwhile.
     ConnectionStore &store = *m_options.store;
-    const std::optional<QString> digits = LinkFlow::codeDigits(typed);
-    if (!digits) {
-        m_error = QStringLiteral("Le code a 6 chiffres.");
-        emit changed();
-        co_return;
-    }
-    const Ms365Connection pending = *m_pending;
-    m_busy = true;
-    m_error.reset();
-    emit changed();
-    const MetaResult answer = co_await api->confirm(pending, *digits);
-    if (!goesOn(self)) co_return;
+    const auto sent = co_await confirmCode(std::move(typed));
+    if (!sent) co_return;
+    const Ms365Connection pending{sent->first.id, sent->first.secret};
+    const ServiceAnswer &answer = sent->second;
 
     if (answer.status == 200) {
-        const MetaResult status = co_await api->status(pending);
+        const ServiceAnswer status = co_await api->status(pending);
         if (!goesOn(self)) co_return;
         if (status.status == 200) {
             const Ms365Connection linked = pending.withStatus(status.body);
@@ -438,15 +400,15 @@ QCoro::Task<> Ms365Linking::sendCode(QString typed)
     }
     if (Ms365Api::isGone(answer)) {
         m_busy = false;
-        endWaiting(QStringLiteral("Trop d’essais : recommencez la connexion."));
+        endWaiting(AccountApi::tooManyTriesText());
         co_return;
     }
-    fail(Ms365Api::message(answer, api->baseUrl()));
+    fail(messageOf(answer));
 }
 
 QCoro::Task<> Ms365Linking::finish(Ms365Connection organisation)
 {
-    QPointer<Ms365Linking> self(this);
+    QPointer<AccountLinking> self(this);
     ConnectionStore &store = *m_options.store;
     QList<Ms365Connection> list;
     std::optional<QString> failure;
@@ -469,31 +431,28 @@ QCoro::Task<> Ms365Linking::finish(Ms365Connection organisation)
     m_keptFromElsewhere = false;
     m_followAddress = false;
     m_pending.reset();
-    m_phase = Phase::idle;
+    rest();
     m_error.reset();
     m_hint.clear();
     emit changed();
     notify();
 }
 
-void Ms365Linking::cancelWaiting()
+QCoro::Task<> Ms365Linking::cancelWaiting(std::optional<QString> text)
 {
-    endWaiting(std::nullopt);
+    endWaiting(text);
+    co_return;
 }
 
 void Ms365Linking::endWaiting(const std::optional<QString> &text)
 {
     stopPolling();
-    if (m_pending) {
-        // Not awaited: the service forgets the attempt on its own in time anyway.
-        [](std::shared_ptr<Ms365Api> api, Ms365Connection pending) -> QCoro::Task<> {
-            co_await api->disconnect(std::move(pending));
-        }(m_api, *m_pending);
-    }
+    // Not awaited: the service forgets the attempt on its own in time anyway.
+    if (m_pending) forgetAtService(*m_pending);
     m_pending.reset();
     // The link given up stays stored while its secret cannot go; it is dropped at a later
     // opening, and the user reads why meanwhile.
-    [](QPointer<Ms365Linking> self, ConnectionStore &store) -> QCoro::Task<> {
+    [](QPointer<AccountLinking> self, ConnectionStore &store) -> QCoro::Task<> {
         std::optional<QString> kept;
         try {
             co_await Ms365Api::savePending(store, noPending);
@@ -501,11 +460,12 @@ void Ms365Linking::endWaiting(const std::optional<QString> &text)
             kept = failure.message();
         }
         if (!kept || !goesOn(self)) co_return;
-        self->m_error = kept;
-        emit self->changed();
-    }(QPointer<Ms365Linking>(this), *m_options.store);
+        auto *linking = static_cast<Ms365Linking *>(self.data());
+        linking->m_error = kept;
+        emit linking->changed();
+    }(QPointer<AccountLinking>(this), *m_options.store);
     m_busy = false;
-    m_phase = Phase::idle;
+    rest();
     m_error = text;
     m_hint.clear();
     emit changed();
@@ -513,12 +473,12 @@ void Ms365Linking::endWaiting(const std::optional<QString> &text)
 
 QCoro::Task<> Ms365Linking::unlink(Ms365Connection organisation)
 {
-    QPointer<Ms365Linking> self(this);
-    const std::shared_ptr<Ms365Api> api = m_api;
+    QPointer<AccountLinking> self(this);
+    const std::shared_ptr<Ms365Api> api = m_client;
     ConnectionStore &store = *m_options.store;
     m_busy = true;
     emit changed();
-    const MetaResult answer = co_await api->disconnect(organisation);
+    const ServiceAnswer answer = co_await api->disconnect(organisation);
     if (!goesOn(self)) co_return;
     if (answer.status == 0) {
         fail(QStringLiteral(
@@ -540,13 +500,20 @@ QCoro::Task<> Ms365Linking::unlink(Ms365Connection organisation)
     }
     if (!goesOn(self)) co_return;
     m_busy = false;
-    m_organisations = list;
+    setOrganisations(list);
     m_chosen = bestFor(m_address);
     m_followAddress = true;
     m_keptFromElsewhere = false;
     m_error.reset();
     emit changed();
     report(organisation.id);
+}
+
+QCoro::Task<> Ms365Linking::disconnect()
+{
+    if (!m_chosen) co_return;
+    const Ms365Connection chosen = *m_chosen;
+    co_await unlink(chosen);
 }
 
 void Ms365Linking::choose(const QString &id)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "models/accounts/ms365_connection.h"
-#include "services/http/maker_clients.h"
+#include "services/accounts/account_linking.h"
+#include "services/accounts/maker_clients.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -16,17 +15,16 @@
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace vp {
 
 class Clipboard;
-class Clock;
-class ConnectionStore;
 class Ms365Api;
 class UrlOpener;
+class Clock;
+class ConnectionStore;
 
-// Which linked Microsoft 365 organisation serves a room's calendar, and the linking behind it:
+// Which linked Microsoft 365 organisation serves a room's calendar, and the linking behind it (the
+// frame of AccountLinking, linked() while any organisation is):
 // the ready organisation whose mail domain matches the room's address is chosen unless the user
 // picks another; a new organisation is linked with the administrator's consent in the browser,
 // a wait that asks the maker's service, then a 6-digit code; one is unlinked on request; the
@@ -36,13 +34,11 @@ class UrlOpener;
 // Every change of what it holds is told by changed(); the choice, once the owner has had a
 // chance to show it, by chosenChanged(). Nothing it starts touches it once it is gone or its owner
 // no longer wants it, but what it has begun to store is stored to the end.
-class Ms365Linking : public QObject
+class Ms365Linking : public AccountLinking
 {
     Q_OBJECT
 
   public:
-    enum class Phase { loading, idle, waiting, confirm };
-
     // What the linking uses of the program. The pacing is shortened by tests.
     struct Options
     {
@@ -70,7 +66,7 @@ class Ms365Linking : public QObject
                  QObject *parent = nullptr);
     ~Ms365Linking() override;
 
-    Phase phase() const { return m_phase; }
+    bool linked() const override { return !m_organisations.isEmpty(); }
     const QList<Ms365Connection> &organisations() const { return m_organisations; }
     // The organisations that can serve a calendar (their screen key is known), in their order.
     QList<Ms365Connection> ready() const;
@@ -79,15 +75,9 @@ class Ms365Linking : public QObject
     // chosen since.
     bool keptFromElsewhere() const { return m_keptFromElsewhere; }
     const QString &address() const { return m_address; }
-    const std::optional<QString> &error() const { return m_error; }
     // What the service said of the consent while waiting, if anything.
     const QString &hint() const { return m_hint; }
-    bool busy() const { return m_busy; }
     bool linkCopied() const { return m_linkCopied; }
-    // The host name of the maker's service, as the texts name it.
-    QString serviceHost() const;
-    // The period of the running poll, if any.
-    std::optional<std::chrono::milliseconds> pollInterval() const;
 
     // The room's address as now typed; an automatic choice follows it while nothing else is
     // under way.
@@ -95,7 +85,7 @@ class Ms365Linking : public QObject
     // Picks one of the ready organisations.
     void choose(const QString &id);
     // Starts linking a new organisation and opens its consent link.
-    QCoro::Task<> connectNew();
+    QCoro::Task<> connectAccount() override;
     // The consent link of the wait, in the browser or to the clipboard.
     void openLink();
     void copyLink();
@@ -103,12 +93,13 @@ class Ms365Linking : public QObject
     // "confirm" answer no longer leads to the code step by itself.
     void askForCode();
     void backFromCode();
-    // Sends what the user typed, when it holds a 6-digit code.
-    QCoro::Task<> sendCode(QString typed);
-    // Gives up the link under way.
-    void cancelWaiting();
+    QCoro::Task<> sendCode(QString typed) override;
+    // Gives up the link under way at once, `text` shown.
+    QCoro::Task<> cancelWaiting(std::optional<QString> text = std::nullopt) override;
     // Unlinks `organisation` (the one chosen when the user asked).
     QCoro::Task<> unlink(Ms365Connection organisation);
+    // Unlinks the chosen organisation.
+    QCoro::Task<> disconnect() override;
 
   signals:
     void changed();
@@ -117,44 +108,38 @@ class Ms365Linking : public QObject
     void unlinked(QString id);
 
   private:
-    // Whether a call of `self` that has just resumed may go on.
-    static bool goesOn(const QPointer<Ms365Linking> &self);
+    Ms365Linking(std::shared_ptr<Ms365Api> client, const Options &options,
+                 std::optional<QString> initialConnectionId, QString address, QObject *parent);
+
     std::optional<Ms365Connection> bestFor(const QString &address) const;
     std::optional<Ms365Connection> savedWith(const QString &id) const;
-    // Ends what was under way with `text` shown.
-    void fail(const QString &text);
     void notify();
     void notifyLater();
     void report(const std::optional<QString> &unlinkedId);
 
     QCoro::Task<> load(std::optional<QString> initialConnectionId);
     QCoro::Task<> refresh(Ms365Connection organisation);
+    // No link is under way: connected while an organisation is.
+    void rest();
+    void setOrganisations(QList<Ms365Connection> organisations);
     void startPolling();
-    void stopPolling();
-    void tick();
+    void tick() override;
     QCoro::Task<> checkPending();
     QCoro::Task<> finish(Ms365Connection organisation);
     void endWaiting(const std::optional<QString> &text);
 
     Options m_options;
-    std::shared_ptr<Ms365Api> m_api;
+    std::shared_ptr<Ms365Api> m_client;
     QString m_address;
 
-    Phase m_phase = Phase::loading;
     QList<Ms365Connection> m_organisations;
     std::optional<Ms365Connection> m_chosen;
     bool m_keptFromElsewhere = false;
     bool m_followAddress = false;
-    std::optional<Ms365Connection> m_pending;
     QString m_link;
-    std::optional<QDateTime> m_started;
     QString m_hint;
-    std::optional<QString> m_error;
-    bool m_busy = false;
-    bool m_pollRunning = false;
     bool m_backFromCode = false;
     bool m_linkCopied = false;
-    QTimer *m_timer = nullptr;
     bool m_fastTimer = false;
 };
 

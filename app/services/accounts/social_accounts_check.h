@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/modules/social_feed_settings.h"
-#include "services/http/maker_clients.h"
+#include "services/accounts/maker_clients.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -27,13 +27,18 @@ const CodeText kTargetFailures[] = {
 
 } // namespace
 
-const SocialNetwork TikTokApi::network{
+const LinkedService TikTokApi::service{
     .path = "/tiktok",
+    .callLimits = &HttpTimeLimits::makerCall,
     .name = "TikTok",
     .notEnabled = "TikTok n’est pas encore activé",
-    .appName = "TikTok",
-    .retryAfter = "plus tard",
-    .dailyLimit = "20 envois vers TikTok",
+    .notEnabledEnd = " (clé de l’app TikTok à coller dans les réglages de l’extension).",
+    .tooManyRequests =
+        "Trop de demandes : réessayez plus tard (20 envois vers TikTok par jour au plus).",
+    .unlinkedErrors = AccountApi::commonUnlinked,
+    .unlinkedText = "TikTok n’est plus relié : connectez-le de nouveau dans « Réseaux sociaux ».",
+    .goneStates = AccountApi::commonGoneStates,
+    .codeStep = true,
     .tooBig = "Vidéo trop lourde pour le site : choisissez une vidéo plus courte.",
     .badMedia = "Seules les vidéos (MP4 ou MOV) peuvent être envoyées vers TikTok.",
     .notStored = "La vidéo n’a pas pu être enregistrée sur le site : réessayez.",
@@ -44,10 +49,10 @@ const SocialNetwork TikTokApi::network{
     .targetFallback = "erreur de TikTok",
 };
 
-QCoro::Task<MetaResult> TikTokApi::upload(TikTokConnection connection, QString filePath,
-                                          Progress onProgress)
+QCoro::Task<ServiceAnswer> TikTokApi::upload(TikTokConnection connection, QString filePath,
+                                             Progress onProgress)
 {
-    return send("upload", std::move(connection), {}, std::move(filePath), std::move(onProgress));
+    return send("upload", LinkKey::of(connection), {}, std::move(filePath), std::move(onProgress));
 }
 
 } // namespace vp

@@ -3,12 +3,12 @@
 namespace vp {
 
 TikTokLinking::TikTokLinking(Options options, QObject *parent)
-    : SocialLinking(options, std::shared_ptr<TikTokApi>(options.clients.tiktok()), parent)
+    : SingleAccountLinking(options, std::shared_ptr<TikTokApi>(options.clients.tiktok()), parent)
 {
     load();
 }
 
-QCoro::Task<> TikTokLinking::take(TikTokConnection linked, MetaResult answer)
+QCoro::Task<> TikTokLinking::take(TikTokConnection linked, ServiceAnswer answer)
 {
     const std::optional<TikTokConnection> updated = linked.withStatus(answer.body);
     const bool kept = co_await keep(updated);

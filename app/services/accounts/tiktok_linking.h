@@ -1,20 +1,20 @@
 #pragma once
 
 #include "models/accounts/tiktok_connection.h"
-#include "services/accounts/linking_flow.h"
+#include "services/accounts/single_account_linking.h"
 #include "services/accounts/tiktok_api.h"
 
 namespace vp {
 
-// The link of the establishment's TikTok account: the flow of SocialLinking, with the account's
-// name and rights as the service last reported them.
-class TikTokLinking : public SocialLinking<TikTokApi, TikTokConnection>
+// The link of the establishment's TikTok account: the frame of SingleAccountLinking, with the
+// account's name and rights as the service last reported them.
+class TikTokLinking : public SingleAccountLinking<TikTokApi, TikTokConnection>
 {
   public:
     explicit TikTokLinking(Options options, QObject *parent = nullptr);
 
   protected:
-    QCoro::Task<> take(TikTokConnection linked, MetaResult answer) override;
+    QCoro::Task<> take(TikTokConnection linked, ServiceAnswer answer) override;
     TikTokConnection linkedFrom(const TikTokConnection &pending,
                                 const Json &statusBody) const override
     {

@@ -1,14 +1,12 @@
 #include "services/http/maker_service_http.h"
 
 #include "platform/file_failure.h"
+#include "platform/worker_job.h"
 #include "services/http/lookup_http.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <memory>
 
@@ -69,18 +67,12 @@ ServiceAnswer replyOf(const HttpResponse &response)
 constexpr qsizetype kReadHere = 256 * 1024;
 
 // replyOf, on a worker for an answer larger than kReadHere (thousands of Pages or designs), whose
-// reading takes longer than a frame lasts. The reply comes back behind a pointer, as the future
-// hands out copies of its result; the future is made apart from the wait, as GCC 12 destroys the
-// captures of a temporary in a co_await expression twice.
+// reading takes longer than a frame lasts.
 QCoro::Task<ServiceAnswer> readReply(HttpResponse response)
 {
     if (response.body.size() <= kReadHere) co_return replyOf(response);
-    QFuture<std::shared_ptr<ServiceAnswer>> reading =
-        QtConcurrent::run([response = std::move(response)] {
-            return std::make_shared<ServiceAnswer>(replyOf(response));
-        });
-    const std::shared_ptr<ServiceAnswer> reply = co_await std::move(reading);
-    co_return std::move(*reply);
+    WorkerJob<ServiceAnswer> reading = onWorker(replyOf, std::move(response));
+    co_return co_await reading;
 }
 
 } // namespace

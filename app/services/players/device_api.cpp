@@ -2,6 +2,7 @@
 
 #include "models/legal/kiosk_date_text.h"
 #include "models/queue/queue_state.h"
+#include "platform/worker_job.h"
 #include "services/http/http_transport.h"
 #include "utils/json_parse_filter.h"
 #include "utils/player_address.h"
@@ -14,9 +15,6 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <functional>
 #include <map>
@@ -228,35 +226,16 @@ Json asJsonMap(const QByteArray &body)
 // Replies up to this size are read where they arrive: a few milliseconds at most.
 constexpr qsizetype kReadHere = 256 * 1024;
 
-// What a worker made of a reply: the value read, or the failure the user sees.
-template <typename T> struct WorkerRead
-{
-    std::optional<T> value;
-    std::optional<ServiceError> failure;
-};
-
 // `body` read by `read`, which may raise a ServiceError: where it arrives when small; on a worker
 // when it is larger, as its reading takes longer than a frame lasts, and what `read` drops is
-// freed there too. The result comes back behind a pointer, as the future hands out copies of its
-// result, and a failure is raised again here. The future is made apart from the wait: GCC 12
-// destroys the captures of a temporary in a co_await expression twice.
+// freed there too.
 template <typename T>
 QCoro::Task<T> readBody(QByteArray body, std::function<T(const QByteArray &)> read)
 {
     if (body.size() <= kReadHere) co_return read(body);
-    QFuture<std::shared_ptr<WorkerRead<T>>> reading =
-        QtConcurrent::run([body = std::move(body), read = std::move(read)] {
-            auto outcome = std::make_shared<WorkerRead<T>>();
-            try {
-                outcome->value.emplace(read(body));
-            } catch (const ServiceError &error) {
-                outcome->failure.emplace(error);
-            }
-            return outcome;
-        });
-    const std::shared_ptr<WorkerRead<T>> outcome = co_await std::move(reading);
-    if (outcome->failure) throw *outcome->failure;
-    co_return std::move(*outcome->value);
+    WorkerJob<T> reading =
+        onWorker([body = std::move(body), read = std::move(read)] { return read(body); });
+    co_return co_await reading;
 }
 
 // `text` cut to `limit` characters followed by "…", never splitting a surrogate pair.
@@ -571,8 +550,6 @@ QCoro::Task<DeviceInfo> DeviceApi::getInfo(QString ip, int port)
 
 QCoro::Task<> DeviceApi::sendCommand(QString ip, int port, PlayerCommand command)
 {
-    // Arguments are built before the co_await: GCC 12 destroys temporaries made inside one
-    // twice.
     QUrl url = playerUrl(ip, port, QStringLiteral("/command"));
     Json body = Json::object();
     body["action"] = json::toStd(wireName(command));
@@ -609,19 +586,17 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
               .onProgress = std::move(onProgress),
               .cancel = std::move(cancelToken)};
     // A board of thousands of documents lists as many files, each looked for on disk, and a
-    // manifest of megabytes: the form is written on a worker while the window keeps turning. The
-    // future is made apart from the wait: GCC 12 destroys the captures of a temporary in a
-    // co_await expression twice.
+    // manifest of megabytes: the form is written on a worker while the window keeps turning.
     const std::weak_ptr<HttpTransport> transport = m_transport;
-    QFuture<std::shared_ptr<UploadForm>> writing =
-        QtConcurrent::run([uploads = std::move(uploads), manifest = std::move(manifest)] {
-            return std::make_shared<UploadForm>(uploadForm(uploads, *manifest));
+    WorkerJob<UploadForm> writing =
+        onWorker([uploads = std::move(uploads), manifest = std::move(manifest)] {
+            return uploadForm(uploads, *manifest);
         });
-    const std::shared_ptr<UploadForm> form = co_await std::move(writing);
-    if (!form->refusal.isNull()) throw ServiceError(form->refusal);
-    call.contentType = "multipart/form-data; boundary=" + form->boundary;
-    call.body = std::move(form->body);
-    call.fileNames = std::move(form->fileNames);
+    UploadForm form = co_await writing;
+    if (!form.refusal.isNull()) throw ServiceError(form.refusal);
+    call.contentType = "multipart/form-data; boundary=" + form.boundary;
+    call.body = std::move(form.body);
+    call.fileNames = std::move(form.fileNames);
 
     QCoro::Task<Outcome> sending = performIfAlive(transport, std::move(call));
     const Outcome outcome = co_await std::move(sending);
@@ -659,8 +634,9 @@ QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body
     co_return std::move(*door);
 }
 
-QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Json> body)
+QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<QueueRequest> request)
 {
+    const std::optional<Json> body = request ? std::optional(request->toJson()) : std::nullopt;
     Call call =
         readOrPost(playerUrl(ip, port, QStringLiteral("/queue")), body, m_timeouts.doorAndQueue);
     Outcome outcome = co_await perform(*m_transport, std::move(call));

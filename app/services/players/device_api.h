@@ -3,6 +3,7 @@
 #include "models/players/device_info.h"
 #include "models/players/screen_orientation_mode.h"
 #include "models/players/screen_type.h"
+#include "models/queue/queue_request.h"
 #include "models/queue/queue_state.h"
 #include "services/http/cancel_token.h"
 #include "services/http/http_transport.h"
@@ -90,10 +91,11 @@ class DeviceApi
 
     // Door plate: reads the state (no body) or changes it; returns the reply's "door" object.
     QCoro::Task<Json> door(QString ip, int port, std::optional<Json> body = std::nullopt);
-    // Visitor queue: reads the state (no body) or runs an action; returns the state the player
-    // answers, as much of it as QueueState::replyFilter keeps. One of megabytes is read on a
-    // worker.
-    QCoro::Task<QueueState> queue(QString ip, int port, std::optional<Json> body = std::nullopt);
+    // Visitor queue: reads the state (no request) or posts the agent's request; returns the state
+    // the player answers, as much of it as QueueState::replyFilter keeps. One of megabytes is read
+    // on a worker.
+    QCoro::Task<QueueState> queue(QString ip, int port,
+                                  std::optional<QueueRequest> request = std::nullopt);
 
     // Legal-notice kiosk: none when the player does not report the object (a player too old
     // for the function). The object is bounded as kioskBounded says, and one of megabytes is read

@@ -1,20 +1,15 @@
 #include "services/players/qr_frame_decoder.h"
 
+#include "platform/worker_job.h"
 #include "services/players/qr_pairing.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPointer>
 
 namespace vp {
 
 QrFrameDecoder::QrFrameDecoder(Options options, QObject *parent)
     : QObject(parent), m_options(options)
-{
-    connect(&m_watcher, &QFutureWatcher<QStringList>::finished, this, [this] {
-        m_busy = false;
-        const QStringList texts = m_watcher.future().isValid() ? m_watcher.result() : QStringList();
-        if (!texts.isEmpty()) emit decoded(texts);
-    });
-}
+{}
 
 bool QrFrameDecoder::offer(const QImage &frame)
 {
@@ -25,10 +20,21 @@ bool QrFrameDecoder::offer(const QImage &frame)
     }
     m_busy = true;
     m_sinceStart.start();
-    const int maxSide = m_options.maxSide;
-    m_watcher.setFuture(QtConcurrent::run(
-        [frame, maxSide] { return decodeQrCodes(frameForDecoding(frame, maxSide)); }));
+    decode(frame);
     return true;
+}
+
+QCoro::Task<> QrFrameDecoder::decode(QImage frame)
+{
+    QPointer<QrFrameDecoder> self(this);
+    WorkerJob<QStringList> decoding =
+        onWorker([frame = std::move(frame), maxSide = m_options.maxSide] {
+            return decodeQrCodes(frameForDecoding(frame, maxSide));
+        });
+    const QStringList texts = co_await decoding;
+    if (!self) co_return;
+    m_busy = false;
+    if (!texts.isEmpty()) emit decoded(texts);
 }
 
 } // namespace vp

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
 #include <QStringList>
+
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 
@@ -40,10 +41,11 @@ class QrFrameDecoder : public QObject
     void decoded(const QStringList &texts);
 
   private:
+    // A decoding still running when the decoder goes finishes on its own, unheard.
+    QCoro::Task<> decode(QImage frame);
+
     Options m_options;
     QElapsedTimer m_sinceStart;
-    // A decoding still running when the decoder goes finishes on its own, unheard.
-    QFutureWatcher<QStringList> m_watcher;
     bool m_busy = false;
 };
 

@@ -25,8 +25,8 @@ QString RoundScreenWarning::hint()
 std::optional<RoundScreenWarning> RoundScreenWarning::forSend(const Device &device,
                                                               const QList<PlaylistItem> &items)
 {
-    // Only the exact wire name: a player whose type is unknown or spelt otherwise is not warned.
-    if (device.screenType != QStringLiteral("round")) return std::nullopt;
+    // Only a round screen: a player whose type is unknown or spelt otherwise is not warned.
+    if (device.screenType != ScreenType::round) return std::nullopt;
 
     QStringList titles;
     for (const PlaylistItem &item : items) {

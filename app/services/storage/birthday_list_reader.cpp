@@ -1,6 +1,7 @@
 #include "services/storage/birthday_list_reader.h"
 
 #include "models/modules/birthday_import.h"
+#include "platform/worker_job.h"
 #include "utils/table_file.h"
 
 #include <QDeadlineTimer>
@@ -8,9 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <exception>
 #include <variant>
@@ -112,8 +110,8 @@ BirthdayListReader::readFile(QString path, int currentYear,
         throw BirthdayListError(fileErrorText(QStringLiteral("fichier trop volumineux (plus de ") +
                                               sizeText(kMaxFileBytes) + QLatin1Char(')')));
     }
-    QFuture<FileOutcome> running = QtConcurrent::run(readOnWorker, path, currentYear, stop);
-    FileOutcome outcome = co_await std::move(running);
+    WorkerJob<FileOutcome> reading = onWorker(readOnWorker, path, currentYear, std::move(stop));
+    FileOutcome outcome = co_await reading;
     if (auto *reason = std::get_if<QString>(&outcome))
         throw BirthdayListError(fileErrorText(*reason));
     co_return std::get<QList<BirthdayEntry>>(std::move(outcome));
@@ -125,8 +123,8 @@ QCoro::Task<QList<BirthdayEntry>> BirthdayListReader::readText(QString text, int
         return BirthdayListError(QStringLiteral("Liste illisible : ") + reason + QLatin1Char('.'));
     };
     if (text.size() > kMaxTextChars) throw refused(QStringLiteral("texte trop long"));
-    QFuture<FileOutcome> parsing = QtConcurrent::run(parseText, std::move(text), currentYear);
-    FileOutcome outcome = co_await std::move(parsing);
+    WorkerJob<FileOutcome> parsing = onWorker(parseText, std::move(text), currentYear);
+    FileOutcome outcome = co_await parsing;
     if (auto *reason = std::get_if<QString>(&outcome)) throw refused(*reason);
     co_return std::get<QList<BirthdayEntry>>(std::move(outcome));
 }
@@ -157,8 +155,8 @@ BirthdayListReader::fetchLink(QUrl url, int currentYear, LookupOptions options, 
         QCoro::Task<ServiceAnswer> sending = http.send(std::move(request));
         const ServiceAnswer answer = co_await std::move(sending);
         if (answer.ok()) {
-            QFuture<FileOutcome> parsing = QtConcurrent::run(parseBody, answer.bytes, currentYear);
-            FileOutcome outcome = co_await std::move(parsing);
+            WorkerJob<FileOutcome> parsing = onWorker(parseBody, answer.bytes, currentYear);
+            FileOutcome outcome = co_await parsing;
             if (auto *reason = std::get_if<QString>(&outcome)) {
                 throw BirthdayListError(QStringLiteral("Lien illisible : ") + *reason +
                                         QLatin1Char('.'));

@@ -2,20 +2,15 @@
 
 #include "config/api_keys.h"
 #include "platform/file_failure.h"
-#include "platform/preferences_file.h"
-#include "platform/sqlite_preferences.h"
+#include "platform/worker_job.h"
 #include "utils/json_elements.h"
 #include "utils/json_fields.h"
 #include "utils/player_address.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFuture>
 #include <QHash>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <array>
@@ -99,31 +94,9 @@ template <typename T> QString encodeList(const ListForm<T> &form, const QList<T>
     return QString::fromStdString(array.dump());
 }
 
-// The text of `key` in UTF-8, read as such where the preferences are the database file: a long
-// list is then not held twice over (UTF-16 and UTF-8) while it is parsed.
-std::optional<QByteArray> utf8Of(Preferences &preferences, const QString &key)
-{
-    if (auto *file = dynamic_cast<PreferencesFile *>(&preferences)) return file->getUtf8(key);
-    if (auto *database = dynamic_cast<SqlitePreferences *>(&preferences))
-        return database->getUtf8(key);
-    const std::optional<QString> text = preferences.getString(key);
-    if (!text) return std::nullopt;
-    return text->toUtf8();
-}
-
-// Another connection to the same database for a worker (SqlitePreferences::openerForWorker);
-// none for other preferences, whose long work then stays on their own thread.
-SqlitePreferences::Opener openerForWorker(Preferences &preferences)
-{
-    if (auto *file = dynamic_cast<PreferencesFile *>(&preferences)) return file->openerForWorker();
-    if (auto *database = dynamic_cast<SqlitePreferences *>(&preferences))
-        return database->openerForWorker();
-    return {};
-}
-
 template <typename T> QList<T> load(Preferences &preferences, const ListForm<T> &form)
 {
-    return parseList(form, utf8Of(preferences, form.key));
+    return parseList(form, preferences.getUtf8(form.key));
 }
 
 // A value, or the French sentence of why it could not be had.
@@ -321,24 +294,18 @@ QCoro::Task<> changePlaylists(Preferences &preferences, const ApiKeys &keys, con
                               QThreadPool &parsing,
                               std::function<bool(QList<SavedPlaylist> &)> edit)
 {
-    SqlitePreferences::Opener opener = openerForWorker(preferences);
+    Preferences::WorkerOpener opener = preferences.openerForWorker();
     if (!opener) {
         guarded([&] { change(preferences, playlistForm(keys, clock.now()), edit); });
         co_return;
     }
-    QFuture<std::optional<QString>> changing =
-        QtConcurrent::run(&parsing,
-                          [opener = std::move(opener), edit = std::move(edit), keys = keys,
-                           now = clock.now()]() -> std::optional<QString> {
-                              const Outcome<bool> outcome = outcomeOf(
-                                  [&] { return change(*opener(), playlistForm(keys, now), edit); });
-                              if (const auto *failure = std::get_if<QString>(&outcome))
-                                  return *failure;
-                              return std::nullopt;
-                          });
-    if (const std::optional<QString> failure = co_await std::move(changing)) {
-        throw LocalStoreError(*failure);
-    }
+    WorkerJob<Outcome<bool>> changing =
+        onWorker(parsing, [opener = std::move(opener), edit = std::move(edit), keys = keys,
+                           now = clock.now()] {
+            return outcomeOf([&] { return change(*opener(), playlistForm(keys, now), edit); });
+        });
+    const Outcome<bool> outcome = co_await changing;
+    if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
 }
 
 } // namespace
@@ -347,7 +314,7 @@ QCoro::Task<> changePlaylists(Preferences &preferences, const ApiKeys &keys, con
 // text read beforehand.
 struct LocalStore::PlaylistsSource
 {
-    SqlitePreferences::Opener opener;
+    Preferences::WorkerOpener opener;
     std::optional<QByteArray> text;
     QDateTime now;
 
@@ -365,8 +332,8 @@ LocalStore::PlaylistsSource LocalStore::playlistsSource()
 {
     // Read on the worker too, through a connection of its own, where the preferences give one:
     // reading tens of megabytes is itself long. Otherwise read here and parsed there.
-    PlaylistsSource source{openerForWorker(m_preferences), std::nullopt, m_clock.now()};
-    if (!source.opener) source.text = guarded([&] { return utf8Of(m_preferences, playlistsKey); });
+    PlaylistsSource source{m_preferences.openerForWorker(), std::nullopt, m_clock.now()};
+    if (!source.opener) source.text = guarded([&] { return m_preferences.getUtf8(playlistsKey); });
     return source;
 }
 
@@ -393,7 +360,6 @@ QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
 {
     // Taken out once the read is over: the worker is then done with it.
     auto list = std::make_shared<QList<SavedPlaylist>>();
-    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
     QCoro::Task<> reading = readPlaylistsInBackground(
         [list](SavedPlaylist &&playlist) { list->append(std::move(playlist)); });
     co_await std::move(reading);
@@ -405,18 +371,14 @@ QCoro::Task<> LocalStore::readPlaylistsInBackground(std::function<void(SavedPlay
     const PlaylistsSource source = playlistsSource();
     if (source.isEmpty()) co_return;
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    QFuture<std::optional<QString>> reading =
-        QtConcurrent::run(&m_parsing, [source, take = std::move(take)]() -> std::optional<QString> {
-            const Outcome<bool> outcome = outcomeOf([&] {
-                source.read(take);
-                return true;
-            });
-            if (const auto *failure = std::get_if<QString>(&outcome)) return *failure;
-            return std::nullopt;
+    WorkerJob<Outcome<bool>> reading = onWorker(m_parsing, [source, take = std::move(take)] {
+        return outcomeOf([&] {
+            source.read(take);
+            return true;
         });
-    if (const std::optional<QString> failure = co_await std::move(reading)) {
-        throw LocalStoreError(*failure);
-    }
+    });
+    const Outcome<bool> outcome = co_await reading;
+    if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
 }
 
 std::function<QList<SavedPlaylist>()> LocalStore::playlistsReader(QStringList localIds)
@@ -640,26 +602,26 @@ QList<LocalStore::UnreadableList> unreadableOf(const TextOf &textOf, const QDate
 QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
 {
     // As loadPlaylistsInBackground: read on the worker where the preferences allow it.
-    SqlitePreferences::Opener opener = openerForWorker(m_preferences);
+    Preferences::WorkerOpener opener = m_preferences.openerForWorker();
     QHash<QString, std::optional<QByteArray>> texts;
     if (!opener) {
         guarded([&] {
             for (const QString &key : {playlistsKey, devicesKey, schedulesKey})
-                texts.insert(key, utf8Of(m_preferences, key));
+                texts.insert(key, m_preferences.getUtf8(key));
         });
     }
     // Nothing of the store is used past this point: the caller may be gone when the lists are
     // parsed.
-    QFuture<Outcome<QList<UnreadableList>>> checking = QtConcurrent::run(
-        &m_parsing, [opener = std::move(opener), texts = std::move(texts), now = m_clock.now()] {
+    WorkerJob<Outcome<QList<UnreadableList>>> checking = onWorker(
+        m_parsing, [opener = std::move(opener), texts = std::move(texts), now = m_clock.now()] {
             return outcomeOf([&] {
                 if (!opener)
                     return unreadableOf([&](const QString &key) { return texts.value(key); }, now);
                 const std::unique_ptr<Preferences> reader = opener();
-                return unreadableOf([&](const QString &key) { return utf8Of(*reader, key); }, now);
+                return unreadableOf([&](const QString &key) { return reader->getUtf8(key); }, now);
             });
         });
-    Outcome<QList<UnreadableList>> outcome = co_await std::move(checking);
+    Outcome<QList<UnreadableList>> outcome = co_await checking;
     if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
     co_return std::get<QList<UnreadableList>>(std::move(outcome));
 }
@@ -667,7 +629,7 @@ QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
 QList<LocalStore::UnreadableList> LocalStore::unreadableListsIn(Preferences &reader,
                                                                 const QDateTime &now)
 {
-    return unreadableOf([&](const QString &key) { return utf8Of(reader, key); }, now);
+    return unreadableOf([&](const QString &key) { return reader.getUtf8(key); }, now);
 }
 
 QString LocalStore::setAsideList(const QString &key, const QString &folder)

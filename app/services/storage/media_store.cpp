@@ -1,15 +1,13 @@
 #include "services/storage/media_store.h"
 
 #include "platform/file_failure.h"
+#include "platform/worker_job.h"
 #include "services/storage/chunked_copy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 namespace vp {
 
@@ -65,19 +63,19 @@ QString MediaStore::folderPath() const
     return documents + QStringLiteral("vitrel_media");
 }
 
-QString MediaStore::ensureFolder() const
+QString MediaStore::newPath(const QString &extension, const QString &baseName) const
 {
-    const QString folder = folderPath();
+    return newPathIn(folderPath(), extension, baseName);
+}
+
+QString MediaStore::newPathIn(const QString &folder, const QString &extension,
+                              const QString &baseName)
+{
     if (!QDir().mkpath(folder)) {
         throw MediaStoreError(QStringLiteral("Impossible de créer le dossier des médias « %1 ».")
                                   .arg(QDir::toNativeSeparators(folder)));
     }
-    return folder;
-}
-
-QString MediaStore::newPath(const QString &extension, const QString &baseName) const
-{
-    return ensureFolder() + QLatin1Char('/') + baseName + extension;
+    return folder + QLatin1Char('/') + baseName + extension;
 }
 
 QString MediaStore::extensionOf(const QString &path)
@@ -93,7 +91,8 @@ QCoro::Task<QString> MediaStore::persist(QString sourcePath, QString baseName) c
 {
     // Everything that needs `this` happens before the wait.
     const QString target = newPath(extensionOf(sourcePath), baseName);
-    const QString error = co_await QtConcurrent::run(copyFile, sourcePath, target);
+    WorkerJob<QString> copying = onWorker(copyFile, sourcePath, target);
+    const QString error = co_await copying;
     if (!error.isEmpty()) throw MediaStoreError(error);
     co_return target;
 }
@@ -101,7 +100,8 @@ QCoro::Task<QString> MediaStore::persist(QString sourcePath, QString baseName) c
 QCoro::Task<QString> MediaStore::persistBytes(QByteArray bytes, QString baseName) const
 {
     const QString target = newPath(QStringLiteral(".jpg"), baseName);
-    const QString error = co_await QtConcurrent::run(writeBytes, bytes, target);
+    WorkerJob<QString> writing = onWorker(writeBytes, std::move(bytes), target);
+    const QString error = co_await writing;
     if (!error.isEmpty()) throw MediaStoreError(error);
     co_return target;
 }

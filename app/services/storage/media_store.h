@@ -44,6 +44,10 @@ class MediaStore
     // The path of `baseName` + `extension` (with its leading "." or empty) in the folder. Writes
     // nothing, but makes the folder when missing so the caller can write there.
     QString newPath(const QString &extension, const QString &baseName) const;
+    // The same in the media folder at `folder` (its folderPath()), for a worker, which is handed
+    // the folder's path and never the store.
+    static QString newPathIn(const QString &folder, const QString &extension,
+                             const QString &baseName);
 
     // The extension of the file name at the end of `path`, from its last ".", lower-cased; empty
     // when the name has no "." or ends with one. A "." in a folder name never counts: an
@@ -51,9 +55,6 @@ class MediaStore
     static QString extensionOf(const QString &path);
 
   private:
-    // Makes the folder when missing and returns its path.
-    QString ensureFolder() const;
-
     const DocumentsFolder &m_documents;
 };
 

@@ -4,6 +4,8 @@
 #include "models/legal/legal_board_config.h"
 #include "models/legal/legal_board_item.h"
 #include "platform/file_failure.h"
+#include "platform/freed_memory.h"
+#include "platform/worker_job.h"
 #include "services/storage/chunked_copy.h"
 #include "services/storage/import_journal.h"
 #include "services/storage/local_store.h"
@@ -16,10 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
-
-#include <qcoro/qcorofuture.h>
 
 #include <exception>
 #include <memory>
@@ -142,7 +141,7 @@ using ImportOutcome = std::variant<ProgramImport, QString>;
 
 // Runs on a worker thread; gives the programme or the error's text. Every file is recorded in
 // `journal` before it is made.
-ImportOutcome readProgramFile(const MediaStore *media, const ProgramTransfer::OpenSource &open,
+ImportOutcome readProgramFile(const QString &mediaFolder, const ProgramTransfer::OpenSource &open,
                               const QSet<QString> &namesInUse, const QDateTime &now,
                               ImportJournal &journal)
 {
@@ -150,8 +149,8 @@ ImportOutcome readProgramFile(const MediaStore *media, const ProgramTransfer::Op
         const std::unique_ptr<QIODevice> file = open();
         ProgramImport imported = ProgramFileReader::read(
             *file, namesInUse,
-            [media, &journal](const QString &extension, const QString &baseName) {
-                QString path = media->newPath(extension, baseName);
+            [&mediaFolder, &journal](const QString &extension, const QString &baseName) {
+                QString path = MediaStore::newPathIn(mediaFolder, extension, baseName);
                 journal.record(path);
                 return path;
             },
@@ -175,37 +174,50 @@ struct Unpacked
     std::shared_ptr<ImportJournal> journal;
 };
 
+// What the import's worker gives back: the programme or why it was refused, and the journal of
+// the files it made (none when it could not be opened).
+struct WorkerImport
+{
+    ImportOutcome outcome;
+    std::unique_ptr<ImportJournal> journal;
+};
+
+// Runs on a worker thread.
+WorkerImport importOnWorker(const QString &mediaFolder, const ProgramTransfer::OpenSource &open,
+                            const QSet<QString> &namesInUse, const QDateTime &now)
+{
+    WorkerImport done;
+    try {
+        done.journal = std::make_unique<ImportJournal>(mediaFolder);
+    } catch (const ProgramFileError &error) {
+        done.outcome = error.message();
+        return done;
+    }
+    done.outcome = readProgramFile(mediaFolder, open, namesInUse, now, *done.journal);
+    // The header's parse buffers, up to several times its length, are freed by now: the memory
+    // goes back to the system rather than staying with the program for good.
+    giveFreedMemoryBack();
+    return done;
+}
+
 // Removes what imports cut short left, then reads the file; the files stay recorded in the
 // journal handed back.
 QCoro::Task<Unpacked> unpack(const MediaStore &media, ProgramTransfer::OpenSource open,
                              QSet<QString> namesInUse, QDateTime now,
                              ProgramTransfer::StoredFiles storedFiles)
 {
-    // Tasks and futures are made apart from their wait: GCC 12 destroys the captures of a
-    // temporary in a co_await expression twice.
     QCoro::Task<int> cleaning =
         ProgramTransfer::removeLeftovers(media, std::move(storedFiles), now);
     co_await std::move(cleaning);
-    // The outcome is handed over by pointer: a future gives a copy of its result, and copying
-    // a programme of thousands of items, then freeing the future's own, would pause the window.
-    auto journal = std::make_shared<std::unique_ptr<ImportJournal>>();
-    QFuture<std::shared_ptr<ImportOutcome>> running =
-        QtConcurrent::run([media = &media, open = std::move(open), namesInUse, now, journal] {
-            try {
-                *journal = std::make_unique<ImportJournal>(media->folderPath());
-            } catch (const ProgramFileError &error) {
-                return std::make_shared<ImportOutcome>(error.message());
-            }
-            return std::make_shared<ImportOutcome>(
-                readProgramFile(media, open, namesInUse, now, **journal));
-        });
-    const std::shared_ptr<ImportOutcome> outcome = co_await running;
-    if (const QString *error = std::get_if<QString>(outcome.get())) {
+    WorkerJob<WorkerImport> running =
+        onWorker(importOnWorker, media.folderPath(), std::move(open), std::move(namesInUse), now);
+    WorkerImport done = co_await running;
+    if (const QString *error = std::get_if<QString>(&done.outcome)) {
         // The reader removed what it made.
-        if (*journal) (*journal)->close();
+        if (done.journal) done.journal->close();
         throw ProgramFileError(*error);
     }
-    co_return Unpacked{std::get<ProgramImport>(std::move(*outcome)), std::move(*journal)};
+    co_return Unpacked{std::get<ProgramImport>(std::move(done.outcome)), std::move(done.journal)};
 }
 
 ProgramTransfer::OpenSource openFile(const QString &path)
@@ -230,7 +242,7 @@ void removeFiles(const QStringList &paths)
 QCoro::Task<> ProgramExport::writeTo(QString targetPath) const
 {
     // Started before the first wait, so the copy of the export is taken while `this` is alive.
-    QFuture<QString> running = QtConcurrent::run(writeProgramFile, *this, targetPath);
+    WorkerJob<QString> running = onWorker(writeProgramFile, *this, std::move(targetPath));
     const QString error = co_await running;
     if (!error.isEmpty()) throw ProgramFileError(error);
 }
@@ -329,23 +341,22 @@ QCoro::Task<int> ProgramTransfer::removeLeftovers(const MediaStore &media, Store
                                                   QDateTime now)
 {
     const QString folder = media.folderPath();
-    QFuture<std::shared_ptr<ImportJournal::Leftovers>> finding = QtConcurrent::run([folder] {
-        return std::make_shared<ImportJournal::Leftovers>(ImportJournal::findLeftovers(folder));
-    });
-    const std::shared_ptr<ImportJournal::Leftovers> leftovers = co_await finding;
+    WorkerJob<ImportJournal::Leftovers> finding = onWorker(ImportJournal::findLeftovers, folder);
+    ImportJournal::Leftovers leftovers = co_await finding;
     // Only the store tells whether a whole file a cut import left is used: without its answer,
     // the file is kept.
     std::optional<QSet<QString>> referenced;
-    if (leftovers->hasNamedFiles() && storedFiles) {
+    if (leftovers.hasNamedFiles() && storedFiles) {
         try {
             referenced = co_await storedFiles();
         } catch (...) {
             referenced.reset();
         }
     }
-    QFuture<int> cleaning = QtConcurrent::run([leftovers, referenced, folder, now] {
-        return leftovers->clean(referenced) + removeUnfinishedImports(folder, now);
-    });
+    WorkerJob<int> cleaning =
+        onWorker([leftovers = std::move(leftovers), referenced, folder, now]() mutable {
+            return leftovers.clean(referenced) + removeUnfinishedImports(folder, now);
+        });
     co_return co_await cleaning;
 }
 
@@ -400,8 +411,6 @@ QCoro::Task<QSet<QString>> ProgramTransfer::namesReferencedIn(LocalStore &store)
 {
     // Filled on the store's worker, which may outlive this call.
     auto names = std::make_shared<QSet<QString>>();
-    // The task is made apart from the wait: GCC 12 destroys the captures of a temporary in a
-    // co_await expression twice.
     QCoro::Task<> reading = store.readPlaylistsInBackground([names](SavedPlaylist &&programme) {
         ImportJournal::addReferencedNames(programme, *names);
     });

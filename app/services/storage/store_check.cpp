@@ -3,14 +3,11 @@
 #include "platform/clock.h"
 #include "platform/preferences_file.h"
 #include "platform/sqlite_preferences.h"
+#include "platform/worker_job.h"
 #include "services/storage/local_store.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 namespace vp {
 
@@ -88,8 +85,8 @@ QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &st
     if (file) {
         // The check and the lists read the whole file: on a worker, with a connection of its
         // own (the window's stays on the window's thread), so that the window answers meanwhile.
-        QFuture<FileCheck> checking = QtConcurrent::run(checkFile, path, store.now());
-        FileCheck checked = co_await std::move(checking);
+        WorkerJob<FileCheck> checking = onWorker(checkFile, path, store.now());
+        FileCheck checked = co_await checking;
         if (const auto &damage = checked.damage) {
             const bool damaged = damage->problem() == PreferencesError::Problem::Damaged;
             co_return found(damaged ? Problem::Damaged : Problem::Unavailable,

@@ -58,7 +58,6 @@ QCoro::Task<QList<PlaylistItem>> ItemDispatch::addKind(QWidget *context, AppServ
         co_return added;
     }
     QPointer<QWidget> alive(context);
-    // The task is made before the co_await: GCC 12 destroys temporaries built inside one twice.
     QCoro::Task<ItemResult> dialog = dialogs.open(context, kind, std::nullopt);
     ItemResult result = co_await std::move(dialog);
     if (!result || !stillShown(alive)) co_return added;

@@ -1,7 +1,6 @@
 #include "ui/editor/playlist_editor_screen.h"
 
 #include "ui/editor/editor_row_list.h"
-#include "ui/kit/free_on_worker.h"
 #include "ui/kit/still_shown.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/shell/dialog_registry.h"
@@ -9,6 +8,7 @@
 
 #include "app_services.h"
 #include "models/players/screen_type.h"
+#include "platform/worker_job.h"
 #include "services/players/device_api.h"
 #include "services/storage/local_store.h"
 #include "ui/editor/item_dispatch.h"

@@ -141,8 +141,6 @@ QCoro::Task<> VitrelPannexApp::checkStoredData()
         // Once the store can be read, it tells which files a programme import cut short left
         // for nothing.
         AppServices &services = *m_services;
-        // Made apart from the wait: GCC 12 destroys the captures of a temporary in a co_await
-        // expression twice.
         ProgramTransfer::StoredFiles referenced = [self, &services] {
             if (!self) throw std::runtime_error("window closed");
             return ProgramTransfer::namesReferencedIn(services.store);

@@ -115,7 +115,6 @@ void PhotoRow::setPath(std::optional<QString> path)
 QCoro::Task<> PhotoRow::choose()
 {
     QPointer<PhotoRow> self(this);
-    // Named, not a temporary of the co_await: GCC 12 mishandles those.
     std::function<void(const QString &)> apply = [self](const QString &copied) {
         if (stillShown(self)) self->setPath(copied);
     };

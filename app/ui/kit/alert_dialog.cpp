@@ -70,7 +70,6 @@ QCoro::Task<std::optional<int>> askChoice(QWidget *context, QString title, QStri
 
 QCoro::Task<bool> askToLeaveUnsaved(QWidget *context, QString text)
 {
-    // Built apart: GCC 12 cannot take an initializer list inside a co_await expression.
     QStringList choices;
     choices << QStringLiteral("Rester") << QStringLiteral("Quitter");
     const std::optional<int> chosen = co_await askChoice(
@@ -81,7 +80,6 @@ QCoro::Task<bool> askToLeaveUnsaved(QWidget *context, QString text)
 QCoro::Task<bool> askConfirmation(QWidget *context, QString title, QString text,
                                   QString confirmLabel)
 {
-    // Built apart: GCC 12 cannot take an initializer list inside a co_await expression.
     QStringList choices;
     choices << QStringLiteral("Annuler") << confirmLabel;
     const std::optional<int> chosen =

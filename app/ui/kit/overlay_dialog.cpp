@@ -234,7 +234,6 @@ QCoro::Task<int> OverlayDialog::run()
     // The dialog may be gone when this resumes: only the shared outcome is read after the wait.
     const std::shared_ptr<Outcome> outcome = m_outcome;
     open();
-    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
     Completion completion{outcome};
     co_return co_await completion;
 }

@@ -1,9 +1,10 @@
 #include "ui/kit/picture_reader.h"
 
+#include "platform/worker_job.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPointer>
 
 #include <filesystem>
 #include <system_error>
@@ -125,20 +126,23 @@ std::optional<QImage> PictureReader::picture(const QString &path, const QSize &b
         return image;
     }
     m_pending.insert(key);
-    const quint64 generation = m_generation;
-    m_pool.start([this, key, path, bounds, shape, generation] {
-        const QImage image = decode(path, bounds, shape);
-        QMetaObject::invokeMethod(
-            this,
-            [this, key, path, image, generation] {
-                m_pending.remove(key);
-                if (generation != m_generation) return;
-                keep(key, image);
-                emit ready(path);
-            },
-            Qt::QueuedConnection);
-    });
+    decodeForCache(key, path, bounds, shape);
     return std::nullopt;
+}
+
+QCoro::Task<> PictureReader::decodeForCache(QString key, QString path, QSize bounds,
+                                            PictureShape shape)
+{
+    const QPointer<PictureReader> self(this);
+    const quint64 generation = m_generation;
+    WorkerJob<QImage> decoding =
+        onWorker(m_pool, [path, bounds, shape] { return decode(path, bounds, shape); });
+    const QImage image = co_await decoding;
+    if (!self) co_return;
+    m_pending.remove(key);
+    if (generation != m_generation) co_return;
+    keep(key, image);
+    emit ready(path);
 }
 
 void PictureReader::prefetch(const QString &path, const QSize &bounds, PictureShape shape)
@@ -151,30 +155,32 @@ void PictureReader::prefetch(const QString &path, const QSize &bounds, PictureSh
         known != m_keyOf.cend() && (m_images.contains(*known) || m_pending.contains(*known)))
         return;
     m_prefetching.insert(request);
+    prefetchOnWorker(request, path, bounds, shape);
+}
+
+QCoro::Task<> PictureReader::prefetchOnWorker(QString request, QString path, QSize bounds,
+                                              PictureShape shape)
+{
+    const QPointer<PictureReader> self(this);
     const quint64 generation = m_generation;
-    m_pool.start([this, request, path, bounds, shape, generation] {
+    // A missing file has no key, and nothing to keep.
+    using Found = std::pair<QString, QImage>;
+    WorkerJob<Found> reading = onWorker(m_pool, [path, bounds, shape] {
         const QFileInfo file(path);
-        // A missing file has no key, and nothing to keep.
-        QString key;
-        QImage image;
-        if (file.isFile()) {
-            key = cacheKey(file, bounds, shape);
-            image = decode(path, bounds, shape);
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, request, key, path, image, generation] {
-                m_prefetching.remove(request);
-                if (generation != m_generation) return;
-                if (!key.isEmpty()) {
-                    ++m_decodes;
-                    remember(request, key);
-                    keep(key, image);
-                }
-                emit ready(path);
-            },
-            Qt::QueuedConnection);
+        if (!file.isFile()) return Found();
+        return Found(cacheKey(file, bounds, shape), decode(path, bounds, shape));
     });
+    const Found found = co_await reading;
+    const QString &key = found.first;
+    if (!self) co_return;
+    m_prefetching.remove(request);
+    if (generation != m_generation) co_return;
+    if (!key.isEmpty()) {
+        ++m_decodes;
+        remember(request, key);
+        keep(key, found.second);
+    }
+    emit ready(path);
 }
 
 void PictureReader::remember(const QString &request, const QString &key)
@@ -213,16 +219,18 @@ QImage PictureReader::decode(const QByteArray &bytes, const QSize &bounds, Pictu
 void PictureReader::decodeLater(QByteArray bytes, const QSize &bounds, PictureShape shape,
                                 QObject *context, std::function<void(const QImage &)> done)
 {
-    QPointer<QObject> alive(context);
-    m_pool.start([this, bytes = std::move(bytes), bounds, shape, alive, done = std::move(done)] {
-        const QImage image = decode(bytes, bounds, shape);
-        QMetaObject::invokeMethod(
-            this,
-            [alive, image, done] {
-                if (alive) done(image);
-            },
-            Qt::QueuedConnection);
-    });
+    decodeBytes(std::move(bytes), bounds, shape, context, std::move(done));
+}
+
+QCoro::Task<> PictureReader::decodeBytes(QByteArray bytes, QSize bounds, PictureShape shape,
+                                         QPointer<QObject> context,
+                                         std::function<void(const QImage &)> done)
+{
+    const QPointer<PictureReader> self(this);
+    WorkerJob<QImage> decoding = onWorker(
+        m_pool, [bytes = std::move(bytes), bounds, shape] { return decode(bytes, bounds, shape); });
+    const QImage image = co_await decoding;
+    if (self && context) done(image);
 }
 
 void PictureReader::clear()

@@ -6,10 +6,13 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -74,6 +77,11 @@ class PictureReader : public QObject
     void ready(const QString &path);
 
   private:
+    // The decodings on the worker, each coming back here unless the reader has gone.
+    QCoro::Task<> decodeForCache(QString key, QString path, QSize bounds, PictureShape shape);
+    QCoro::Task<> prefetchOnWorker(QString request, QString path, QSize bounds, PictureShape shape);
+    QCoro::Task<> decodeBytes(QByteArray bytes, QSize bounds, PictureShape shape,
+                              QPointer<QObject> context, std::function<void(const QImage &)> done);
     void keep(const QString &key, const QImage &image);
     void remember(const QString &request, const QString &key);
 

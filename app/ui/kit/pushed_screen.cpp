@@ -59,7 +59,6 @@ QCoro::Task<> pushUntilClosed(QWidget *context, QWidget *screen)
                      });
     QObject::connect(screen, &QObject::destroyed, qApp, [closing] { closing->finish(closing); });
     stack->push(screen);
-    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
     Closed closed{closing};
     co_await closed;
 }

@@ -17,7 +17,7 @@ namespace vp {
 //
 //     ScreenOutcome<int>::Completion completion = screen->outcome().completion();
 //     stack->push(screen);
-//     co_return co_await completion;   // a named awaiter: GCC 12 destroys a temporary one twice
+//     co_return co_await completion;   // named, as every awaiter
 template <typename T> class ScreenOutcome
 {
     struct State

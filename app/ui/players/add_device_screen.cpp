@@ -425,7 +425,6 @@ QCoro::Task<> AddDeviceScreen::confirmAndReturn(ConfirmDeviceRequest request)
     m_confirming = true;
     // A player met without an id (typed, or announced without one) may be one already stored.
     const bool idless = !request.id || request.id->isEmpty();
-    // Built apart: GCC 12 destroys a braced temporary inside a co_await expression twice.
     ConfirmDeviceOptions options{.makeApi = m_services.makeDeviceApi,
                                  .retryDelay = m_services.confirmRetryDelay};
     QCoro::Task<std::optional<Device>> confirming =

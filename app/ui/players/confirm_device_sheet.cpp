@@ -216,7 +216,7 @@ QCoro::Task<> ConfirmDeviceSheet::save()
     device.name = name.isEmpty() ? m_request.ip : name;
     device.ip = m_request.ip;
     device.port = m_request.port;
-    device.screenType = wireName(chosen);
+    device.screenType = chosen;
     device.screenTypePending = !info || !delivered;
     m_result = device;
     accept();

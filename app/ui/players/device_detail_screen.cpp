@@ -525,9 +525,9 @@ QCoro::Task<> DeviceDetailScreen::refresh()
         const DeviceInfo info = co_await m_api->getInfo(m_device.ip, m_device.port);
         if (!stillShown(self)) co_return;
         m_device.lastSeenAt = PreciseDateTime(m_services.clock->now());
-        if (!m_device.screenType) m_device.screenType = info.screenType;
+        if (!m_device.screenTypeWire()) m_device.setScreenTypeWire(info.screenType);
         if (m_device.screenTypePending) {
-            const std::optional<ScreenType> stored = screenTypeFromWire(m_device.screenType);
+            const std::optional<ScreenType> stored = m_device.screenType;
             if (stored && !info.screenType) {
                 try {
                     co_await m_api->setScreenType(m_device.ip, m_device.port, *stored);
@@ -612,7 +612,8 @@ QCoro::Task<> DeviceDetailScreen::editScreenType()
     const std::optional<ScreenType> chosen =
         co_await showScreenTypeSheet(this, currentScreenType(m_device, m_info), detected);
     if (!stillShown(self) || !chosen) co_return;
-    m_device.screenType = wireName(*chosen);
+    m_device.screenType = *chosen;
+    m_device.unknownScreenType.reset();
     rebuild();
     try {
         co_await storeDevice();

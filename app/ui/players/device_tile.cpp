@@ -47,7 +47,7 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     row->setContentsMargins(kBarWidth + 16, 12, 12, 12);
     row->setSpacing(16);
 
-    const std::optional<ScreenType> type = screenTypeFromWire(device.screenType);
+    const std::optional<ScreenType> type = device.screenType;
     QWidget *schematic = nullptr;
     if (type) {
         schematic = new ScreenTypeSchematic(*type, 32, QColor(Qt::white));
@@ -120,7 +120,7 @@ QColor DeviceTile::statusBarColor(DeviceStatus status)
 
 QString DeviceTile::subtitleOf(const Device &device)
 {
-    const std::optional<ScreenType> type = screenTypeFromWire(device.screenType);
+    const std::optional<ScreenType> type = device.screenType;
     if (!type) return device.ip;
     return screenTypeLabel(*type) + QStringLiteral(" · ") + device.ip;
 }

@@ -2,7 +2,7 @@
 
 #include "app_services.h"
 #include "services/players/device_api.h"
-#include "services/players/queue_request.h"
+#include "services/queue/queue_agent.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -39,9 +38,6 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <array>
 #include <utility>
@@ -62,8 +58,6 @@ constexpr int kTooltipText = 2000;
 // The main button, and the place kept for it: as tall with or without its third line.
 constexpr int kNextHeight = 136;
 constexpr int kNextHeightWithDetails = 156;
-
-const QString kPrefsPrefix = QStringLiteral("vitrel_pannex.queue_agent.");
 
 // Shows `text`, received from the player, without its invisible controls, cut with "…" past
 // `maxLength` and then whole in the tooltip.
@@ -121,67 +115,17 @@ class TicketRow : public QWidget
     QLabel *label;
     ElidedLabel *details;
     QPushButton *call;
+    // The number of the ticket shown, as the player gave it; none for a ticket without one.
+    std::optional<Json> number;
 };
 
 } // namespace
 
-struct QueueAgentScreen::Reading
-{
-    QueueState state;
-    QStringList letters{};
-    QStringList deskNames{};
-    bool configured = false;
-    qsizetype queueCount = 0;
-    QStringList chipLetters{};
-    QStringList chipLabels{};
-    Waiting waiting{};
-};
-
-std::shared_ptr<QueueAgentScreen::Reading> QueueAgentScreen::read(QueueState replied, QString queue)
-{
-    auto reading = std::make_shared<Reading>(Reading{.state = std::move(replied)});
-    const QueueState &state = reading->state;
-    reading->letters = state.letters();
-    reading->deskNames = state.deskNames();
-    const QList<const Json *> queues = state.entries("queues");
-    reading->configured = !queues.isEmpty() || !state.entries("desks").isEmpty();
-    reading->queueCount = queues.size();
-    for (const Json *entry : queues.mid(0, kMostQueueChips)) {
-        const QString letter = QueueState::textOf(*entry, "letter");
-        QString label = letter;
-        const auto name = entry->find("name");
-        if (name != entry->end() && name->is_string() && !name->get<std::string>().empty())
-            label += QStringLiteral(" · ") + QString::fromStdString(name->get<std::string>());
-        reading->chipLetters.append(letter);
-        reading->chipLabels.append(label);
-    }
-    // The queue the console will show once it takes the state: see send().
-    if (!reading->letters.contains(queue)) queue = reading->letters.first();
-    reading->waiting = waitingOf(state, queue);
-    return reading;
-}
-
-QueueAgentScreen::Waiting QueueAgentScreen::waitingOf(const QueueState &state, const QString &queue)
-{
-    Waiting waiting{queue, state.ticketsInPlace(queue, QStringLiteral("waiting")), {}};
-    // Each row known by its ticket, so that a refresh updates the row of the same ticket, focus
-    // included, instead of making it again.
-    waiting.keys.reserve(waiting.tickets.size());
-    QHash<QString, int> seen;
-    for (const Json *ticket : std::as_const(waiting.tickets)) {
-        QString key = QueueState::textOf(*ticket, "number") + QLatin1Char('\x1f') +
-                      QueueState::textOf(*ticket, "createdMs");
-        const int repeat = seen[key]++;
-        if (repeat > 0) key += QLatin1Char('#') + QString::number(repeat);
-        waiting.keys.append(key);
-    }
-    return waiting;
-}
-
 QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool canSwitch,
                                    std::chrono::milliseconds refreshInterval, QWidget *parent)
     : QWidget(parent), m_services(services), m_device(std::move(device)), m_canSwitch(canSwitch),
-      m_api(services.makeDeviceApi())
+      m_agent(new QueueAgent(services.makeDeviceApi(), *services.preferences, m_device.id,
+                             m_device.ip, m_device.port, this))
 {
     setObjectName(QStringLiteral("queueAgentScreen"));
     setAutoFillBackground(true);
@@ -208,13 +152,13 @@ QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool ca
     m_body = new LoadingBody(QStringLiteral("queueBody"), this);
     layout->addWidget(m_body, 1);
 
-    // Three independent steps: none waits for another.
+    // Independent steps, the queue and desk remembered already restored: none waits for
+    // another.
     try {
         m_services.store.setLastQueueDeviceId(m_device.id);
     } catch (const UserError &) {
         // Only the shortcut to this console is lost.
     }
-    restore();
     showState();
     send(std::nullopt);
 
@@ -263,138 +207,82 @@ void QueueAgentScreen::finish()
     m_outcome.finish();
 }
 
-QString QueueAgentScreen::preferencesKey(const QString &deviceId)
+const QueueState *QueueAgentScreen::state() const
 {
-    return kPrefsPrefix + deviceId;
+    return m_shown ? &m_shown->state() : nullptr;
+}
+
+const QString &QueueAgentScreen::errorText() const
+{
+    return m_agent->errorText();
+}
+
+bool QueueAgentScreen::isBusy() const
+{
+    return m_agent->isBusy();
+}
+
+const QString &QueueAgentScreen::queue() const
+{
+    return m_agent->queue();
+}
+
+const std::optional<QString> &QueueAgentScreen::desk() const
+{
+    return m_agent->desk();
 }
 
 QString QueueAgentScreen::title() const
 {
-    return m_desk ? *m_desk : QStringLiteral("Guichet de file d'attente");
-}
-
-void QueueAgentScreen::restore()
-{
-    try {
-        const std::optional<QStringList> saved =
-            m_services.preferences->getStringList(preferencesKey(m_device.id));
-        if (saved && saved->size() == 2) {
-            m_queue = saved->at(0);
-            m_desk = saved->at(1).isEmpty() ? std::nullopt : std::optional(saved->at(1));
-        }
-    } catch (const UserError &) {
-        // The console starts on the first queue and desk instead.
-    }
-}
-
-void QueueAgentScreen::remember()
-{
-    try {
-        m_services.preferences->setStringList(preferencesKey(m_device.id),
-                                              {m_queue, m_desk.value_or(QString())});
-    } catch (const UserError &) {
-        // The choice holds for this visit only.
-    }
+    return desk() ? *desk() : QStringLiteral("Guichet de file d'attente");
 }
 
 void QueueAgentScreen::chooseDesk(const QString &desk)
 {
-    m_desk = desk;
+    m_agent->chooseDesk(desk);
     showState();
-    remember();
 }
 
 void QueueAgentScreen::chooseQueue(const QString &letter)
 {
-    m_queue = letter;
+    m_agent->chooseQueue(letter);
     showState();
-    remember();
 }
 
 void QueueAgentScreen::refresh()
 {
     // The request in flight brings the state; see the class comment. A list that is open (the
     // desk's drop-down) would close under the new content: this refresh waits for the next turn.
-    if (m_busy || QApplication::activePopupWidget()) return;
+    if (isBusy() || QApplication::activePopupWidget()) return;
     send(std::nullopt, true);
 }
 
-QCoro::Task<> QueueAgentScreen::send(std::optional<Json> body, bool quiet)
+QCoro::Task<> QueueAgentScreen::send(std::optional<QueueRequest> request, bool quiet)
 {
-    if (m_busy && !quiet) co_return;
+    // The agent would drop it; the keyboard stays where the running request left it.
+    if (isBusy() && !quiet) co_return;
     QPointer<QueueAgentScreen> self(this);
-    if (!quiet) setBusy(true);
-    const quint64 number = ++m_requestSeq;
-    bool changed = false;
-    // What the state replaced leaves, which the rows point into until they are shown again.
-    std::shared_ptr<Reading> replaced;
-    try {
-        QueueState replied = co_await m_api->queue(m_device.ip, m_device.port, std::move(body));
-        if (!stillShown(self)) {
-            freeOnWorker(std::move(replied));
-            co_return;
-        }
-        if (number >= m_appliedSeq) {
-            // Read on a worker while the window keeps turning. The future is made apart from the
-            // wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
-            QFuture<std::shared_ptr<Reading>> reading =
-                QtConcurrent::run([replied = std::move(replied), queue = m_queue]() mutable {
-                    return read(std::move(replied), std::move(queue));
-                });
-            replaced = co_await std::move(reading);
-            if (!stillShown(self)) {
-                freeOnWorker(std::move(replaced));
-                co_return;
-            }
-            // A newer reply may have been shown meanwhile.
-            if (number >= m_appliedSeq) {
-                m_appliedSeq = number;
-                // Swapped, so that what is replaced goes with the reading. The waiting tickets
-                // point into the reply's own storage, which moving the state does not move.
-                Reading &taken = *replaced;
-                if (m_state)
-                    std::swap(*m_state, taken.state);
-                else
-                    m_state = std::move(taken.state);
-                m_letters.swap(taken.letters);
-                m_deskNames.swap(taken.deskNames);
-                m_configured = taken.configured;
-                m_queueCount = taken.queueCount;
-                m_chipLetters.swap(taken.chipLetters);
-                m_chipLabels.swap(taken.chipLabels);
-                std::swap(m_waiting, taken.waiting);
-                m_error.clear();
-                // Corrections follow what the player now has; they are not the agent's choice,
-                // so they are not remembered.
-                if (!m_letters.contains(m_queue)) m_queue = m_letters.first();
-                if (!m_deskNames.isEmpty() && (!m_desk || !m_deskNames.contains(*m_desk)))
-                    m_desk = m_deskNames.first();
-                changed = true;
-            }
-        }
-    } catch (const UserError &error) {
-        if (!stillShown(self)) co_return;
-        if (!quiet || !m_state) {
-            m_error = error.message();
-            changed = true;
-        }
+    QCoro::Task<QueueAgent::Outcome> sending = m_agent->send(std::move(request), quiet);
+    if (!quiet) showBusy();
+    QueueAgent::Outcome outcome = co_await std::move(sending);
+    if (stillShown(self)) {
+        if (outcome.changed) showState();
+        if (!quiet) showBusy();
     }
-    if (changed) showState();
     // A state of megabytes takes tens of milliseconds to free: a replaced one goes on a worker.
-    if (replaced) freeOnWorker(std::move(replaced));
-    if (!quiet) setBusy(false);
+    if (outcome.replaced) freeOnWorker(std::move(outcome.replaced));
 }
 
 QString QueueAgentScreen::desksText() const
 {
-    return m_desk.value_or(QString());
+    return desk().value_or(QString());
 }
 
 QCoro::Task<> QueueAgentScreen::callNumber()
 {
-    if (m_busy) co_return;
+    if (isBusy()) co_return;
     QPointer<QueueAgentScreen> self(this);
-    const QString letter = withoutInvisibleControls(m_queue);
+    const QString letter = withoutInvisibleControls(queue());
     QCoro::Task<std::optional<QString>> asking =
         askText(this, TextPrompt{
                           .objectName = QStringLiteral("queueCallNumberDialog"),
@@ -410,24 +298,24 @@ QCoro::Task<> QueueAgentScreen::callNumber()
     const int number = typed->toInt(&ok);
     // Anything else is a slip of the finger: nothing is sent and nothing said.
     if (!ok || number < 1 || number > QueueState::kHighestNumber) co_return;
-    co_await send(QueueRequest::callNumber(m_queue, desksText(), number).toJson());
+    co_await send(QueueRequest::callNumber(queue(), desksText(), number));
 }
 
 QCoro::Task<> QueueAgentScreen::reset()
 {
-    if (m_busy || !m_state) co_return;
+    if (isBusy() || !m_shown) co_return;
     QPointer<QueueAgentScreen> self(this);
     const QString text =
-        m_letters.size() <= 1
+        m_shown->letters().size() <= 1
             ? QStringLiteral("Les numéros repartent de 001 (ils repartent aussi tout seuls "
                              "chaque matin).")
-            : QStringLiteral("La file ") + shownFromOutside(m_queue, kShortText) +
+            : QStringLiteral("La file ") + shownFromOutside(queue(), kShortText) +
                   QStringLiteral(" repart de 001 (elle repart aussi toute seule chaque matin).");
     QCoro::Task<bool> asking = askConfirmation(this, QStringLiteral("Remettre à zéro ?"), text,
                                                QStringLiteral("Remettre à zéro"));
     const bool confirmed = co_await std::move(asking);
     if (!stillShown(self) || !confirmed) co_return;
-    co_await send(QueueRequest::reset(m_queue).toJson());
+    co_await send(QueueRequest::reset(queue()));
 }
 
 bool QueueAgentScreen::eventFilter(QObject *watched, QEvent *event)
@@ -456,8 +344,9 @@ QPushButton *QueueAgentScreen::makeAction(const QString &name, const QString &te
     return button;
 }
 
-void QueueAgentScreen::setBusy(bool busy)
+void QueueAgentScreen::showBusy()
 {
+    const bool busy = isBusy();
     const QWidget *focus = QApplication::focusWidget();
     if (busy && m_console && focus && m_console->isAncestorOf(focus)) {
         // Disabled, the focused button would hand the keyboard to the first control of the
@@ -466,7 +355,6 @@ void QueueAgentScreen::setBusy(bool busy)
         m_focusBack = const_cast<QWidget *>(focus);
         m_console->setFocus();
     }
-    m_busy = busy;
     if (m_spinner) m_spinner->setVisible(busy);
     updateEnabled();
     if (!busy && m_focusBack) {
@@ -480,9 +368,10 @@ void QueueAgentScreen::setBusy(bool busy)
 void QueueAgentScreen::showState()
 {
     m_bar->titleLabel()->setText(shownFromOutside(title(), kNameText));
-    if (!m_state) {
+    m_shown = m_agent->view();
+    if (!m_shown) {
         // Before the first state, the spinner until a failure has something to say.
-        if (m_error.isEmpty()) return;
+        if (errorText().isEmpty()) return;
         if (!m_failurePage) {
             auto *page = new QWidget;
             auto *column = new QVBoxLayout(page);
@@ -494,7 +383,7 @@ void QueueAgentScreen::showState()
             column->addStretch(1);
             m_body->setContent(page);
         }
-        showOutside(m_failurePage, m_error, kLongText);
+        showOutside(m_failurePage, errorText(), kLongText);
         return;
     }
     if (!m_console) {
@@ -560,7 +449,7 @@ void QueueAgentScreen::buildConsole()
     m_spinner->setObjectName(QStringLiteral("queueBusy"));
     m_spinner->setToolTip(QStringLiteral("Demande en cours…"));
     keepPlaceWhenHidden(m_spinner);
-    m_spinner->setVisible(m_busy);
+    m_spinner->setVisible(isBusy());
     currentHead->addWidget(m_spinner);
     column->addLayout(currentHead);
     m_current =
@@ -587,7 +476,7 @@ void QueueAgentScreen::buildConsole()
         applyFilledButtonStyle(button);
         connect(button, &QPushButton::clicked, this, [this, verdict = verdict] {
             if (!m_verdictCall) return;
-            send(verdict(m_verdictCall->queue, m_verdictCall->number).toJson());
+            send(verdict(m_verdictCall->queue, m_verdictCall->number));
         });
         verdictRow->addWidget(button);
     }
@@ -636,13 +525,13 @@ void QueueAgentScreen::buildConsole()
     m_nextDetails->setMaximumLines(2);
     addLine(m_nextDetails, QStringLiteral("queueNextDetails"), QStringLiteral("font-size: 13px;"));
     connect(m_next, &QPushButton::clicked, this,
-            [this] { send(QueueRequest::callNext(m_queue, desksText()).toJson()); });
+            [this] { send(QueueRequest::callNext(queue(), desksText())); });
     column->addWidget(nextPlace);
 
     auto *pair = new QHBoxLayout;
     m_recall = makeAction(QStringLiteral("queueRecall"), QStringLiteral("Rappeler"), m_console);
     connect(m_recall, &QPushButton::clicked, this,
-            [this] { send(QueueRequest::recall(desksText()).toJson()); });
+            [this] { send(QueueRequest::recall(desksText())); });
     pair->addWidget(m_recall, 1);
     m_byNumber = makeAction(QStringLiteral("queueCallNumber"), QStringLiteral("Appeler un numéro"),
                             m_console);
@@ -701,21 +590,20 @@ void QueueAgentScreen::buildConsole()
 
 void QueueAgentScreen::updateConsole()
 {
-    const QueueState &state = *m_state;
-    m_noConfig->setVisible(!m_configured);
-    updateDesks(m_deskNames);
+    const QueueAgentView &view = *m_shown;
+    const QueueState &state = view.state();
+    m_noConfig->setVisible(!view.configured());
+    updateDesks(view.deskNames());
     updateChips();
     updateCurrent();
-    const int waiting = state.waiting(m_queue);
+    const int waiting = state.waiting(queue());
     m_waitingCount->setText(QStringLiteral("%1 personne%2 en attente")
                                 .arg(waiting)
                                 .arg(waiting >= 2 ? QStringLiteral("s") : QString()));
     m_waitingCount->setVisible(waiting > 0);
-    // Read with the state, unless the agent has chosen another queue since.
-    if (m_waiting.queue != m_queue) m_waiting = waitingOf(state, m_queue);
-    updateNext(m_waiting.tickets);
-    showOutside(m_actionError, m_error, kLongText);
-    m_actionError->setVisible(!m_error.isEmpty());
+    updateNext();
+    showOutside(m_actionError, errorText(), kLongText);
+    m_actionError->setVisible(!errorText().isEmpty());
     updateWaiting();
     const qsizetype leftOut = state.ticketsLeftOut();
     m_ticketsMore->setVisible(leftOut > 0);
@@ -738,7 +626,7 @@ void QueueAgentScreen::updateDesks(const QStringList &desks)
         for (const QString &desk : offered)
             m_deskPicker->addItem(shownFromOutside(desk, kShortText), desk);
     }
-    m_deskPicker->setCurrentIndex(m_desk ? int(offered.indexOf(*m_desk)) : -1);
+    m_deskPicker->setCurrentIndex(desk() ? int(offered.indexOf(*desk())) : -1);
     m_deskMore->setVisible(desks.size() > kMostDesks);
     m_deskMore->setText(QStringLiteral("Seuls les %1 premiers guichets sont proposés (%2 en tout).")
                             .arg(frenchInteger(kMostDesks))
@@ -747,21 +635,20 @@ void QueueAgentScreen::updateDesks(const QStringList &desks)
 
 void QueueAgentScreen::updateChips()
 {
-    const bool shown = m_letters.size() >= 2;
+    const QueueAgentView &view = *m_shown;
+    const bool shown = view.letters().size() >= 2;
     m_chipBox->setVisible(shown);
     if (!shown) return;
-    const QStringList &letters = m_chipLetters;
-    const QStringList &labels = m_chipLabels;
-    const QStringList keys = letters + labels;
-    if (keys != m_chipKeys) {
-        m_chipKeys = keys;
+    const QList<QueueAgentView::Choice> &choices = view.choices();
+    if (choices != m_chipKeys) {
+        m_chipKeys = choices;
         QWidget *box = m_chipBox->findChild<QWidget *>(QStringLiteral("queueChips"));
         releaseLayoutWidgets(box->layout());
         m_chips.clear();
-        for (qsizetype i = 0; i < letters.size(); ++i) {
-            const QString letter = letters.at(i);
+        for (const QueueAgentView::Choice &choice : choices) {
+            const QString letter = choice.letter;
             auto *chip = new ChoiceChip(QString(), QString(), box);
-            showOutside(chip, labels.at(i), kShortText);
+            showOutside(chip, choice.label, kShortText);
             chip->setAccessibleName(chip->text());
             chip->setObjectName(QStringLiteral("queueChip_") + letter);
             connect(chip, &ChoiceChip::clicked, this,
@@ -778,59 +665,38 @@ void QueueAgentScreen::updateChips()
         }
     }
     for (qsizetype i = 0; i < m_chips.size(); ++i)
-        m_chips.at(i)->setSelected(m_queue == letters.at(i).toUpper());
-    m_chipsMore->setVisible(m_queueCount > kMostQueueChips);
+        m_chips.at(i)->setSelected(queue() == m_chipKeys.at(i).letter.toUpper());
+    m_chipsMore->setVisible(view.queueCount() > kMostQueueChips);
     m_chipsMore->setText(
         QStringLiteral("Seules les %1 premières files sont proposées (%2 en tout).")
             .arg(frenchInteger(kMostQueueChips))
-            .arg(frenchInteger(m_queueCount)));
+            .arg(frenchInteger(view.queueCount())));
 }
 
 void QueueAgentScreen::updateCurrent()
 {
-    const QueueState &state = *m_state;
-    const std::optional<QueueState::Call> call = state.currentCall(m_desk);
+    const QueueAgentView::Current current = m_shown->current(desk());
     showOutside(m_current,
-                call ? QueueState::format(call->queue, call->number) : QStringLiteral("—"),
+                current.call ? QueueState::format(current.call->queue, current.call->number)
+                             : QStringLiteral("—"),
                 kShortText);
-    const std::optional<Json> ticket = state.currentTicket(m_desk);
-    QStringList who;
-    bool called = false;
-    if (ticket) {
-        for (const char *key : {"name", "service"}) {
-            const QString part = QueueState::textOf(*ticket, key).trimmed();
-            if (!part.isEmpty()) who.append(part);
-        }
-        const auto status = ticket->find("status");
-        called = call && status != ticket->end() && *status == "called";
-    }
-    m_currentDetails->setText(shownFromOutside(who.join(QStringLiteral(" · ")), kTooltipText));
-    m_currentDetails->setVisible(!who.isEmpty());
-    m_verdictCall = called ? call : std::optional<QueueState::Call>();
-    m_verdicts->setVisible(called);
+    m_currentDetails->setText(shownFromOutside(current.visitor, kTooltipText));
+    m_currentDetails->setVisible(!current.visitor.isEmpty());
+    m_verdictCall = current.awaitsVerdict ? current.call : std::nullopt;
+    m_verdicts->setVisible(current.awaitsVerdict);
 }
 
-void QueueAgentScreen::updateNext(const QList<const Json *> &waiting)
+void QueueAgentScreen::updateNext()
 {
-    const QueueState &state = *m_state;
-    const bool ticketMode = state.ticketMode(m_queue);
-    const Json *first = waiting.isEmpty() ? nullptr : waiting.first();
-    QString heading = QStringLiteral("Appeler le suivant");
-    QString next;
-    std::optional<QString> details;
-    if (ticketMode) {
-        if (!first) heading = QStringLiteral("Personne en attente");
-        next = first ? QueueState::textOf(*first, "label") : QStringLiteral("—");
-        if (first) details = QueueState::ticketDetails(*first, m_services.clock->now());
-    } else {
-        next = state.nextCounterNumber(m_queue);
-    }
-    m_nextAllowed = !ticketMode || first;
-    m_nextTitle->setText(heading);
-    showOutside(m_nextNumber, next, kShortText);
-    m_nextDetails->setText(details ? shownFromOutside(*details, kTooltipText) : QString());
-    m_nextDetails->setVisible(details.has_value());
-    static_cast<TallButton *>(m_next)->setHeight(details ? kNextHeightWithDetails : kNextHeight);
+    const QueueAgentView::Next next = m_shown->next(m_services.clock->now());
+    m_nextAllowed = next.allowed;
+    m_nextTitle->setText(next.heading);
+    showOutside(m_nextNumber, next.number, kShortText);
+    m_nextDetails->setText(next.details ? shownFromOutside(*next.details, kTooltipText)
+                                        : QString());
+    m_nextDetails->setVisible(next.details.has_value());
+    static_cast<TallButton *>(m_next)->setHeight(next.details ? kNextHeightWithDetails
+                                                              : kNextHeight);
 }
 
 int QueueAgentScreen::waitingRowHeight()
@@ -846,13 +712,14 @@ int QueueAgentScreen::waitingRowHeight()
 
 void QueueAgentScreen::updateWaiting()
 {
-    const qsizetype count = m_waiting.tickets.size();
+    const QueueAgentView::Waiting &waiting = m_shown->waiting();
+    const qsizetype count = waiting.tickets.size();
     m_waitingHeading->setText(
         QStringLiteral("En attente (%1) — premier arrivé en haut").arg(frenchInteger(count)));
     m_waitingHeading->setVisible(count > 0);
     const int height = waitingRowHeight();
     m_waitingList->setKeyedRows(
-        m_waiting.keys, [height, count](int) { return QList<int>(count, height); },
+        waiting.keys, [height, count](int) { return QList<int>(count, height); },
         [this](int index, QWidget *parent) { return makeWaitingRow(index, parent); },
         [this](int index, QWidget *row) { return fillWaitingRow(index, row); });
 }
@@ -862,10 +729,8 @@ QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)
     auto *row = new TicketRow(parent);
     row->call->installEventFilter(this);
     connect(row->call, &QPushButton::clicked, this, [this, row] {
-        const QByteArray number = row->call->property("vpTicketNumber").toByteArray();
-        if (number.isEmpty()) return;
-        send(QueueRequest::callNumber(m_queue, desksText(), Json::parse(number.toStdString()))
-                 .toJson());
+        if (!row->number) return;
+        send(QueueRequest::callNumber(queue(), desksText(), *row->number));
     });
     fillWaitingRow(index, row);
     return row;
@@ -874,25 +739,22 @@ QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)
 bool QueueAgentScreen::fillWaitingRow(int index, QWidget *widget)
 {
     auto *row = static_cast<TicketRow *>(widget);
-    const Json &ticket = *m_waiting.tickets.at(index);
+    const QueueTicket &ticket = m_shown->waiting().tickets.at(index);
     row->setObjectName(QStringLiteral("queueWaitingRow_%1").arg(index));
     row->call->setObjectName(QStringLiteral("queueCallTicket_%1").arg(index));
-    showOutside(row->label, QueueState::textOf(ticket, "label"), kShortText);
-    const std::optional<QString> details =
-        QueueState::ticketDetails(ticket, m_services.clock->now());
+    showOutside(row->label, ticket.label(), kShortText);
+    const std::optional<QString> details = ticket.details(m_services.clock->now());
     row->details->setText(details ? shownFromOutside(*details, kTooltipText) : QString());
-    const auto number = ticket.find("number");
-    const bool numbered = number != ticket.end() && number->is_number();
     // Sent as received.
-    row->call->setProperty("vpTicketNumber",
-                           numbered ? QByteArray::fromStdString(number->dump()) : QByteArray());
-    row->call->setEnabled(!m_busy && numbered);
+    row->number = ticket.number();
+    row->call->setEnabled(!isBusy() && row->number);
     return true;
 }
 
 void QueueAgentScreen::updateHistory()
 {
-    const QList<QueueState::PastCall> calls = m_state->recentCalls();
+    const QueueState &state = m_shown->state();
+    const QList<QueueState::PastCall> calls = state.recentCalls();
     for (int i = 0; i < m_historyRows.size(); ++i) {
         QWidget *row = m_historyRows.at(i);
         const bool shown = i < calls.size();
@@ -904,7 +766,7 @@ void QueueAgentScreen::updateHistory()
         showOutside(row->findChild<QLabel *>(QStringLiteral("number")),
                     QueueState::format(past.queue, past.number), kShortText);
         auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
-        const std::optional<QString> visitor = m_state->nameOf(past.queue, past.number);
+        const std::optional<QString> visitor = state.nameOf(past.queue, past.number);
         showOutside(name, visitor.value_or(QString()), kNameText);
         name->setVisible(visitor.has_value());
         showOutside(row->findChild<QLabel *>(QStringLiteral("desk")), past.desk, kShortText);
@@ -914,15 +776,14 @@ void QueueAgentScreen::updateHistory()
 void QueueAgentScreen::updateEnabled()
 {
     if (!m_console) return;
-    m_next->setEnabled(!m_busy && m_nextAllowed);
-    m_recall->setEnabled(!m_busy && m_state && m_state->currentCall(m_desk).has_value());
+    const bool busy = isBusy();
+    m_next->setEnabled(!busy && m_nextAllowed);
+    m_recall->setEnabled(!busy && m_shown && m_shown->state().currentCall(desk()).has_value());
     for (QPushButton *button : {m_byNumber, m_reset, m_received, m_absent})
-        button->setEnabled(!m_busy);
+        button->setEnabled(!busy);
     for (int i = 0; i < m_waitingList->rowCount(); ++i) {
-        if (auto *row = static_cast<TicketRow *>(m_waitingList->rowWidget(i))) {
-            row->call->setEnabled(!m_busy &&
-                                  !row->call->property("vpTicketNumber").toByteArray().isEmpty());
-        }
+        if (auto *row = static_cast<TicketRow *>(m_waitingList->rowWidget(i)))
+            row->call->setEnabled(!busy && row->number);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/players/device.h"
-#include "models/queue/queue_state.h"
+#include "models/queue/queue_agent_view.h"
+#include "models/queue/queue_request.h"
 #include "ui/kit/screen_outcome.h"
-#include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -16,7 +16,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -28,21 +27,19 @@ namespace vp {
 struct AppServices;
 class AppBar;
 class ChoiceChip;
-class DeviceApi;
 class DialogRegistry;
 class ElidedLabel;
 class LazyColumn;
 class LoadingBody;
+class QueueAgent;
 class Spinner;
 
 // The console of one desk of a waiting room: calls the next visitor, calls one again or by
 // number, marks the one called as received or absent, and resets a queue. The player keeps the
 // queue and answers each request with its whole state, which the console shows; the queues and
-// desks come from that state, never from the programmes stored here. The queue and desk the
-// agent picks are remembered per player.
+// desks come from that state, never from the programmes stored here. The requests, their order
+// and the queue and desk the agent picks, remembered per player, are its QueueAgent's.
 //
-// One request of the agent at a time: another press while it runs is dropped. Every request is
-// numbered, and a reply older than the one shown is dropped, so an old state never comes back.
 // The periodic refresh waits while the agent's request (or the first load) runs: that request's
 // reply brings the state, and a refresh served before it but answered after it would otherwise
 // show the state from before the action, inviting a second call.
@@ -72,24 +69,23 @@ class QueueAgentScreen : public QWidget
     static void serve(DialogRegistry &dialogs, AppServices &services,
                       std::chrono::milliseconds refreshInterval = kRefreshInterval);
 
-    // Where the queue and desk chosen on `deviceId` are remembered.
-    static QString preferencesKey(const QString &deviceId);
-
     // Where no real waiting room comes near: the queue chips and desks offered; the others are
     // said to be left out.
-    static constexpr int kMostQueueChips = 26;
+    static constexpr int kMostQueueChips = QueueAgentView::kMostChoices;
     static constexpr int kMostDesks = 100;
 
-    const std::optional<QueueState> &state() const { return m_state; }
-    const QString &errorText() const { return m_error; }
-    bool isBusy() const { return m_busy; }
-    const QString &queue() const { return m_queue; }
-    const std::optional<QString> &desk() const { return m_desk; }
+    // The state shown; none before the player's first answer.
+    const QueueState *state() const;
+    const QString &errorText() const;
+    bool isBusy() const;
+    const QString &queue() const;
+    const std::optional<QString> &desk() const;
     QString title() const;
 
-    // A read (no body) or an action of the agent. A quiet one is the refresh: it never marks the
-    // console busy and, once a state is shown, never shows its failure.
-    QCoro::Task<> send(std::optional<Json> body, bool quiet = false);
+    // A read (no request) or an action of the agent (see QueueAgent::send). A quiet one is the
+    // refresh: it never marks the console busy and, once a state is shown, never shows its
+    // failure.
+    QCoro::Task<> send(std::optional<QueueRequest> request, bool quiet = false);
     // The agent's choices; each is remembered for this player.
     void chooseDesk(const QString &desk);
     void chooseQueue(const QString &letter);
@@ -104,25 +100,8 @@ class QueueAgentScreen : public QWidget
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    // What a reply gives the console, read on a worker.
-    struct Reading;
-    // The waiting tickets of one queue, in the state held, and the keys of their rows.
-    struct Waiting
-    {
-        QString queue;
-        QList<const Json *> tickets;
-        QStringList keys;
-    };
-
-    // Reads the state `replied` for the console showing `queue`: a hostile player lists tens of
-    // thousands of queues, desks and tickets, which take longer to read than a frame lasts.
-    static std::shared_ptr<Reading> read(QueueState replied, QString queue);
-    static Waiting waitingOf(const QueueState &state, const QString &queue);
-
-    void restore();
-    void remember();
     void refresh();
-    // Shows the state held: built once, then updated in place, so that a refresh keeps the
+    // Shows the agent's state: built once, then updated in place, so that a refresh keeps the
     // agent's focus, scroll and pointer where they were.
     void showState();
     void buildConsole();
@@ -131,12 +110,12 @@ class QueueAgentScreen : public QWidget
     void updateChips();
     void updateCurrent();
     // Both with the waiting tickets of the queue shown.
-    void updateNext(const QList<const Json *> &waiting);
+    void updateNext();
     void updateWaiting();
     void updateHistory();
-    // Enables the actions as `m_busy` allows; the control that had the keyboard keeps it, or
-    // gets it back once enabled again.
-    void setBusy(bool busy);
+    // Shows whether the agent's request runs, and enables the actions as it allows; the control
+    // that had the keyboard keeps it, or gets it back once enabled again.
+    void showBusy();
     void updateEnabled();
     QPushButton *makeAction(const QString &name, const QString &text, QWidget *parent);
     QWidget *makeWaitingRow(int index, QWidget *parent);
@@ -150,24 +129,10 @@ class QueueAgentScreen : public QWidget
     AppServices &m_services;
     Device m_device;
     bool m_canSwitch;
-    std::unique_ptr<DeviceApi> m_api;
-    std::optional<QueueState> m_state;
-    // Read with the state: its queue letters and desk names, whether it has any queue or desk,
-    // how many queues it has and the letters and labels of the first kMostQueueChips.
-    QStringList m_letters;
-    QStringList m_deskNames;
-    bool m_configured = false;
-    qsizetype m_queueCount = 0;
-    QStringList m_chipLetters;
-    QStringList m_chipLabels;
-    // The waiting tickets of the queue shown (of another one just after the agent chose it).
-    Waiting m_waiting;
-    QString m_error;
-    bool m_busy = false;
-    QString m_queue;
-    std::optional<QString> m_desk;
-    quint64 m_requestSeq = 0;
-    quint64 m_appliedSeq = 0;
+    QueueAgent *m_agent = nullptr;
+    // The state drawn, which the rows of the waiting list read: kept, even once the agent holds
+    // a newer one, until the console draws again.
+    std::shared_ptr<const QueueAgentView> m_shown;
     ScreenOutcome<bool> m_outcome;
 
     AppBar *m_bar = nullptr;
@@ -184,7 +149,7 @@ class QueueAgentScreen : public QWidget
     QStringList m_offeredDesks;
     QWidget *m_chipBox = nullptr;
     QLabel *m_chipsMore = nullptr;
-    QStringList m_chipKeys;
+    QList<QueueAgentView::Choice> m_chipKeys;
     QList<ChoiceChip *> m_chips;
     Spinner *m_spinner = nullptr;
     QLabel *m_current = nullptr;

@@ -1,24 +1,21 @@
 #include "ui/sending/send_to_player.h"
 
+#include "platform/worker_job.h"
 #include "services/http/cancel_token.h"
 #include "services/players/device_api.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/filled_button_style.h"
-#include "ui/kit/free_on_worker.h"
 #include "ui/kit/progress_dialog.h"
 #include "ui/kit/still_shown.h"
 #include "ui/sending/face_guard.h"
 #include "ui/sending/round_screen_guard.h"
 #include "utils/user_error.h"
 
-#include <qcoro/qcorofuture.h>
-
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -95,15 +92,14 @@ QCoro::Task<BuiltManifest> buildManifest(const SendToPlayerOptions &options)
     ManifestWork work;
     built.failure = failureOf([&] { work = options.buildManifest(); });
     if (!built.failure.isNull()) co_return built;
-    // A board of thousands of documents takes a manifest of megabytes. The future is made apart
-    // from the wait: GCC 12 destroys the captures of a temporary in a co_await expression twice.
-    QFuture<BuiltManifest> building = QtConcurrent::run([work = std::move(work)] {
+    // A board of thousands of documents takes a manifest of megabytes.
+    WorkerJob<BuiltManifest> building = onWorker([work = std::move(work)] {
         BuiltManifest made;
         made.failure =
             failureOf([&] { made.manifest = std::make_shared<const SendManifest>(work()); });
         return made;
     });
-    co_return co_await std::move(building);
+    co_return co_await building;
 }
 
 // One attempt after the guards: show the progress, build, post to each face in turn.

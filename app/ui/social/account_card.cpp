@@ -30,48 +30,30 @@ QCoro::Task<> confirmThen(QPointer<QWidget> card, QString title, QString text,
 
 } // namespace
 
-AccountCard::AccountCard(AccountCardText text, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text))
+namespace {
+
+QLabel *markOf(const IconGlyph &icon, const QString &name)
 {
-    const QString &name = m_text.name;
-    const IconGlyph &icon = m_text.icon;
-    setObjectName(name + QStringLiteral("Card"));
-    setAttribute(Qt::WA_StyledBackground);
-    const ColorScheme &scheme = appColorScheme();
-    setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }")
-                      .arg(objectName(), scheme.surfaceContainer.name()));
-    m_layout = new QVBoxLayout(this);
-    auto *heading = new QHBoxLayout;
-    auto *mark = new QLabel(icon.text, this);
+    auto *mark = new QLabel(icon.text);
     mark->setObjectName(name + QStringLiteral("Mark"));
     QFont markFont(icon.family);
     markFont.setPixelSize(22);
     // A glyph missing from the icon font must show as missing, not as another font's blank.
     markFont.setStyleStrategy(QFont::NoFontMerging);
     mark->setFont(markFont);
-    mark->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.primary.name()));
-    heading->addWidget(mark);
-    auto *header = new QLabel(m_text.title, this);
-    header->setObjectName(name + QStringLiteral("Title"));
-    QFont font = header->font();
-    font.setWeight(QFont::DemiBold);
-    header->setFont(font);
-    heading->addWidget(header, 1);
-    m_layout->addLayout(heading);
+    mark->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().primary.name()));
+    return mark;
+}
 
-    m_code = new QLineEdit(this);
-    m_code->setObjectName(name + QStringLiteral("Code"));
-    m_code->setPlaceholderText(QStringLiteral("Code"));
-    m_code->setAccessibleName(QStringLiteral("Code"));
-    m_code->setMaxLength(7);
-    m_code->setInputMethodHints(Qt::ImhDigitsOnly);
-    QFont codeFont = m_code->font();
-    codeFont.setPointSizeF(codeFont.pointSizeF() * 1.6);
-    codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    m_code->setFont(codeFont);
-    m_code->hide();
-    connect(m_code, &QLineEdit::returnPressed, this,
-            [this] { m_linking->sendCode(m_code->text()); });
+} // namespace
+
+AccountCard::AccountCard(AccountCardText text, QWidget *parent)
+    : LinkPanel(text.name + QStringLiteral("Card"), text.name, appColorScheme().surfaceContainer,
+                markOf(text.icon, text.name), text.title, parent),
+      m_text(std::move(text))
+{
+    connect(codeField(), &QLineEdit::returnPressed, this,
+            [this] { m_linking->sendCode(codeField()->text()); });
 }
 
 AccountCard::Options AccountCard::whileShown(Options options)
@@ -88,19 +70,9 @@ void AccountCard::follow(AccountLinking *linking)
     render();
 }
 
-QWidget *AccountCard::newBody(QVBoxLayout *&layout)
-{
-    auto *body = new QWidget(this);
-    layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return body;
-}
-
 QLabel *AccountCard::line(const QString &text, QWidget *parent, bool small)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = LinkPanel::line(text, parent);
     if (small) {
         label->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;")
                                  .arg(appColorScheme().onSurfaceVariant.name()));
@@ -133,14 +105,6 @@ QWidget *AccountCard::renderDisconnected()
     return body;
 }
 
-QPushButton *AccountCard::textButton(const QString &label, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(label, parent);
-    button->setObjectName(m_text.name + name);
-    applyTextButtonStyle(button);
-    return button;
-}
-
 QWidget *AccountCard::renderConnected()
 {
     QVBoxLayout *layout = nullptr;
@@ -148,7 +112,7 @@ QWidget *AccountCard::renderConnected()
     auto *buttons = new QHBoxLayout;
     showLink(layout, buttons, body);
     QPushButton *disconnectIt =
-        textButton(QStringLiteral("Déconnecter"), QStringLiteral("Disconnect"), body);
+        textButton(QStringLiteral("Déconnecter"), body, QStringLiteral("Disconnect"));
     disconnectIt->setEnabled(!m_linking->busy());
     connect(disconnectIt, &QPushButton::clicked, this, [this] {
         if (!m_linking->linked()) return;
@@ -177,48 +141,29 @@ void AccountCard::render()
     }
     // The code field outlives the redraws so that what was typed and the focus stay at the code
     // step; it starts empty at the next one.
-    if (phase != Phase::confirm) m_code->clear();
-    m_code->hide();
-    m_code->setParent(this);
-    if (m_body) {
-        m_layout->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    if (phase != Phase::confirm) codeField()->clear();
+    clearBody();
+    QWidget *next = nullptr;
     switch (phase) {
-    case Phase::loading: {
-        QVBoxLayout *layout = nullptr;
-        m_body = newBody(layout);
-        auto *spinner = new Spinner(24, 3, appColorScheme().primary, m_body);
-        spinner->setObjectName(m_text.name + QStringLiteral("Loading"));
-        layout->addWidget(spinner, 0, Qt::AlignLeft);
+    case Phase::loading:
+        next = loadingBody();
         break;
-    }
     case Phase::disconnected:
-        m_body = renderDisconnected();
+        next = renderDisconnected();
         break;
     case Phase::waiting:
-        m_body = renderWaiting();
+        next = renderWaiting();
         break;
     case Phase::confirm:
-        m_body = renderConfirm();
+        next = renderConfirm();
         break;
     case Phase::connected:
-        m_body = renderConnected();
+        next = renderConnected();
         break;
     }
-    auto *layout = qobject_cast<QVBoxLayout *>(m_body->layout());
-    if (const std::optional<QString> &text = m_linking->error(); text && layout) {
-        QLabel *error = line(shownMessage(*text), m_body);
-        error->setObjectName(m_text.name + QStringLiteral("Error"));
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(appColorScheme().error.name()));
-        layout->addWidget(error);
-    }
-    m_layout->addWidget(m_body);
-    m_body->show();
-    emit redrawn();
+    showBody(next, m_linking->error());
     if (entered && phase == Phase::confirm) {
-        m_code->setFocus();
+        codeField()->setFocus();
     } else if (hasFocus()) {
         giveFocusBack();
     }
@@ -229,10 +174,10 @@ void AccountCard::giveFocusBack()
     // At the code step the code is what is typed next, whether it was sent by Enter or by
     // "Valider".
     const QString name = m_shownPhase == Phase::confirm && m_focusName.startsWith(m_text.name)
-                             ? m_code->objectName()
+                             ? codeField()->objectName()
                              : m_focusName;
     if (name.isEmpty()) return;
-    for (QWidget *candidate : m_body->findChildren<QWidget *>(name)) {
+    for (QWidget *candidate : body()->findChildren<QWidget *>(name)) {
         if (candidate->isEnabled() && candidate->isVisibleTo(this) &&
             candidate->focusPolicy() != Qt::NoFocus) {
             candidate->setFocus(Qt::OtherFocusReason);
@@ -246,18 +191,15 @@ QWidget *AccountCard::renderWaiting()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *body = newBody(layout);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new Spinner(16, 2, appColorScheme().primary, body));
-    QLabel *text = line(QStringLiteral("Terminez la connexion dans le navigateur (page de ") +
-                            m_text.site + QStringLiteral("), puis revenez ici."),
-                        body);
+    QLabel *text =
+        addWaitingLine(layout, body,
+                       QStringLiteral("Terminez la connexion dans le navigateur (page de ") +
+                           m_text.site + QStringLiteral("), puis revenez ici."));
     text->setObjectName(m_text.name + QStringLiteral("Waiting"));
-    row->addWidget(text, 1);
-    layout->addLayout(row);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     // Always usable: nothing the user started is under way while the browser is awaited.
-    QPushButton *cancel = textButton(QStringLiteral("Annuler"), QStringLiteral("Cancel"), body);
+    QPushButton *cancel = textButton(QStringLiteral("Annuler"), body, QStringLiteral("Cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { m_linking->cancelWaiting(); });
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
@@ -266,29 +208,18 @@ QWidget *AccountCard::renderWaiting()
 
 QWidget *AccountCard::renderConfirm()
 {
-    QVBoxLayout *layout = nullptr;
-    QWidget *body = newBody(layout);
-    layout->addWidget(line(
-        QStringLiteral("Dernière étape : tapez le code à 6 chiffres affiché dans le navigateur."),
-        body));
     const bool busy = m_linking->busy();
-    m_code->setParent(body);
-    m_code->setEnabled(!busy);
-    m_code->show();
-    layout->addWidget(m_code);
-    auto *buttons = new QHBoxLayout;
+    QHBoxLayout *buttons = nullptr;
+    QPushButton *validate = nullptr;
+    QWidget *body = codeStepBody(busy, buttons, validate);
     buttons->addStretch();
-    QPushButton *cancel = textButton(QStringLiteral("Annuler"), QStringLiteral("Cancel"), body);
+    QPushButton *cancel = textButton(QStringLiteral("Annuler"), body, QStringLiteral("Cancel"));
     cancel->setEnabled(!busy);
     connect(cancel, &QPushButton::clicked, this, [this] { m_linking->cancelWaiting(); });
-    auto *validate = new QPushButton(QStringLiteral("Valider"), body);
-    validate->setObjectName(m_text.name + QStringLiteral("Validate"));
-    applyFilledButtonStyle(validate);
-    validate->setEnabled(!busy);
-    connect(validate, &QPushButton::clicked, this, [this] { m_linking->sendCode(m_code->text()); });
+    connect(validate, &QPushButton::clicked, this,
+            [this] { m_linking->sendCode(codeField()->text()); });
     buttons->addWidget(cancel);
     buttons->addWidget(validate);
-    layout->addLayout(buttons);
     return body;
 }
 

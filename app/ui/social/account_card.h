@@ -1,17 +1,15 @@
 #pragma once
 
 #include "services/accounts/account_linking.h"
+#include "ui/kit/link_panel.h"
 #include "ui/kit/material_icons.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace vp {
@@ -35,23 +33,16 @@ struct AccountCardText
     QString disconnectAfter;
 };
 
-// The frame of the cards of the social accounts screen: a header, the body of the link's phase,
-// and the failure line in the error colour. Every body is the same for every account but what the
-// connected one says of the link. A card runs its own link and draws it again at each of its
-// changes.
-class AccountCard : public QWidget
+// The cards of the social accounts screen, in the frame of LinkPanel. Every body is the same for
+// every account but what the connected one says of the link. A card runs its own link and draws
+// it again at each of its changes.
+class AccountCard : public LinkPanel
 {
     Q_OBJECT
 
   public:
     using Phase = AccountLinking::Phase;
     using Options = AccountLinking::Options;
-
-    QLineEdit *codeField() const { return m_code; }
-
-  signals:
-    // Emitted after every change of what the card shows.
-    void redrawn();
 
   protected:
     AccountCard(AccountCardText text, QWidget *parent);
@@ -65,14 +56,12 @@ class AccountCard : public QWidget
     // stand before "Déconnecter".
     virtual void showLink(QVBoxLayout *layout, QHBoxLayout *buttons, QWidget *body) = 0;
 
-    // Pieces of the bodies.
+    // A line of the bodies, in small type when `small`.
     QLabel *line(const QString &text, QWidget *parent, bool small = false);
 
   private:
     void render();
     void giveFocusBack();
-    QWidget *newBody(QVBoxLayout *&layout);
-    QPushButton *textButton(const QString &label, const QString &name, QWidget *parent);
     // "Non connecté.", the hint in small type, and the filled button that starts a link (a
     // spinner in place of its icon while busy).
     QWidget *renderDisconnected();
@@ -83,9 +72,6 @@ class AccountCard : public QWidget
     AccountCardText m_text;
     AccountLinking *m_linking = nullptr;
     Phase m_shownPhase = Phase::loading;
-    QVBoxLayout *m_layout = nullptr;
-    QWidget *m_body = nullptr;
-    QLineEdit *m_code = nullptr;
     // The control that had the focus when the card was last drawn again while it could not take
     // it back (disabled or gone).
     QString m_focusName;

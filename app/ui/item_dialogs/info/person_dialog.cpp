@@ -1,6 +1,7 @@
 #include "ui/item_dialogs/info/person_dialog.h"
 
 #include "platform/clock.h"
+#include "platform/worker_job.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/photo_row.h"
 #include "ui/kit/dialog_notes.h"
@@ -17,9 +18,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <memory>
 
@@ -63,8 +61,8 @@ QCoro::Task<QString> shrinkThenCopy(ItemDialogContext::PersistPicture copy, QStr
     const auto folder = std::make_shared<QTemporaryDir>();
     QString toCopy = source;
     if (folder->isValid()) {
-        QFuture<QString> scaling = QtConcurrent::run(shrunk, source, folder->path());
-        toCopy = co_await std::move(scaling);
+        WorkerJob<QString> scaling = onWorker(shrunk, source, folder->path());
+        toCopy = co_await scaling;
     }
     QCoro::Task<QString> copying = copy(toCopy, baseName);
     co_return co_await std::move(copying);

@@ -35,21 +35,6 @@ QLabel *textLabel(const QString &text, QWidget *parent, const QColor &color = {}
     return label;
 }
 
-// The column of one phase's display.
-QVBoxLayout *columnOf(QWidget *body)
-{
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
-QPushButton *textButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    applyTextButtonStyle(button);
-    return button;
-}
-
 } // namespace
 
 Ms365OrganisationPicker::Options Ms365OrganisationPicker::optionsFrom(AppServices &services)
@@ -64,45 +49,22 @@ Ms365OrganisationPicker::Options Ms365OrganisationPicker::optionsFrom(AppService
 }
 
 Ms365OrganisationPicker::Ms365OrganisationPicker(Options options, Inputs inputs, QWidget *parent)
-    : QWidget(parent), m_inputs(std::move(inputs))
+    : LinkPanel(
+          QStringLiteral("ms365OrganisationPicker"), QStringLiteral("ms365"),
+          appColorScheme().secondaryContainer,
+          makeIconLabel(QStringLiteral("business"), 20, appColorScheme().onSecondaryContainer),
+          QStringLiteral("Organisation Microsoft 365"), parent),
+      m_inputs(std::move(inputs))
 {
-    setObjectName(QStringLiteral("ms365OrganisationPicker"));
-    setAttribute(Qt::WA_StyledBackground);
-    const ColorScheme &scheme = appColorScheme();
-    setStyleSheet(
-        QStringLiteral("#ms365OrganisationPicker { background: %1; border-radius: 12px; }")
-            .arg(scheme.secondaryContainer.name()));
-
-    m_layout = new QVBoxLayout(this);
-    auto *heading = new QHBoxLayout;
-    heading->addWidget(makeIconLabel(QStringLiteral("business"), 20, scheme.onSecondaryContainer));
-    auto *title = new QLabel(QStringLiteral("Organisation Microsoft 365"), this);
-    QFont font = title->font();
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    heading->addWidget(title, 1);
-    m_layout->addLayout(heading);
-
-    m_code = new QLineEdit(this);
-    m_code->setObjectName(QStringLiteral("ms365Code"));
-    m_code->setPlaceholderText(QStringLiteral("Code"));
-    m_code->setMaxLength(7);
-    m_code->setInputMethodHints(Qt::ImhDigitsOnly);
-    QFont codeFont = m_code->font();
-    codeFont.setPointSizeF(codeFont.pointSizeF() * 1.6);
-    codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    m_code->setFont(codeFont);
-    m_code->hide();
-
     // A panel closed but not yet deleted takes no more answers: nothing is redrawn or reported
     // behind the window, as for the program's other screens.
     options.stillWanted = [this] { return stillShown(this); };
     m_linking =
         new Ms365Linking(std::move(options), m_inputs.initialConnectionId, m_inputs.address, this);
     // Enter sends the code, and does not save the dialog around the panel.
-    m_code->setProperty("ownEnter", true);
-    connect(m_code, &QLineEdit::returnPressed, this,
-            [this] { m_linking->sendCode(m_code->text()); });
+    codeField()->setProperty("ownEnter", true);
+    connect(codeField(), &QLineEdit::returnPressed, this,
+            [this] { m_linking->sendCode(codeField()->text()); });
     connect(m_linking, &Ms365Linking::changed, this, &Ms365OrganisationPicker::render);
     connect(m_linking, &Ms365Linking::chosenChanged, this,
             [this](const std::optional<Ms365Connection> &chosen) {
@@ -146,48 +108,32 @@ void Ms365OrganisationPicker::render()
     m_shownPhase = phase;
     // The code field outlives the redraws so that what was typed and the focus stay, until the
     // wait is over.
-    if (entered && phase == Phase::idle) m_code->clear();
-    m_code->hide();
-    m_code->setParent(this);
-    if (m_body) {
-        m_layout->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    if (entered && m_linking->resting()) codeField()->clear();
+    clearBody();
+    QWidget *next = nullptr;
     switch (phase) {
-    case Phase::loading: {
-        m_body = new QWidget(this);
-        columnOf(m_body)->addWidget(new Spinner(24, 3, appColorScheme().primary, m_body), 0,
-                                    Qt::AlignLeft);
+    case Phase::loading:
+        next = loadingBody();
         break;
-    }
-    case Phase::idle:
-        m_body = renderIdle();
+    case Phase::disconnected:
+    case Phase::connected:
+        next = renderIdle();
         break;
     case Phase::waiting:
-        m_body = renderWaiting();
+        next = renderWaiting();
         break;
     case Phase::confirm:
-        m_body = renderConfirm();
+        next = renderConfirm();
         break;
     }
-    auto *layout = qobject_cast<QVBoxLayout *>(m_body->layout());
-    if (const std::optional<QString> &text = m_linking->error(); text && layout) {
-        QLabel *error = textLabel(*text, m_body, appColorScheme().error);
-        error->setObjectName(QStringLiteral("ms365Error"));
-        layout->addWidget(error);
-    }
-    m_layout->addWidget(m_body);
-    // Shown now rather than from the event loop, so that what the panel says is there at once.
-    m_body->show();
-    emit redrawn();
-    if (entered && phase == Phase::confirm) m_code->setFocus();
+    showBody(next, m_linking->error());
+    if (entered && phase == Phase::confirm) codeField()->setFocus();
 }
 
 QWidget *Ms365OrganisationPicker::renderIdle()
 {
-    auto *body = new QWidget(this);
-    QVBoxLayout *layout = columnOf(body);
+    QVBoxLayout *layout = nullptr;
+    QWidget *body = newBody(layout);
     const std::optional<Ms365Connection> &chosen = m_linking->chosen();
     const QString &address = m_linking->address();
     const bool busy = m_linking->busy();
@@ -249,7 +195,7 @@ QWidget *Ms365OrganisationPicker::renderIdle()
                                      : QStringLiteral("Relier une autre organisation"),
                        body);
         link->setEnabled(!busy);
-        connect(link, &QPushButton::clicked, this, [this] { m_linking->connectNew(); });
+        connect(link, &QPushButton::clicked, this, [this] { m_linking->connectAccount(); });
         buttons->addWidget(link);
     } else if (busy) {
         buttons->addWidget(new Spinner(18, 2, appColorScheme().primary, body));
@@ -257,7 +203,7 @@ QWidget *Ms365OrganisationPicker::renderIdle()
         auto *link = new QPushButton(QStringLiteral("Relier Microsoft 365"), body);
         link->setIcon(materialIcon(QStringLiteral("link"), appColorScheme().onPrimary, 18));
         applyFilledButtonStyle(link);
-        connect(link, &QPushButton::clicked, this, [this] { m_linking->connectNew(); });
+        connect(link, &QPushButton::clicked, this, [this] { m_linking->connectAccount(); });
         buttons->addWidget(link);
     }
     if (chosen) {
@@ -273,15 +219,11 @@ QWidget *Ms365OrganisationPicker::renderIdle()
 
 QWidget *Ms365OrganisationPicker::renderWaiting()
 {
-    auto *body = new QWidget(this);
-    QVBoxLayout *layout = columnOf(body);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new Spinner(16, 2, appColorScheme().primary, body));
-    row->addWidget(textLabel(QStringLiteral("Terminez dans le navigateur, avec un compte "
-                                            "administrateur Microsoft 365, puis revenez ici."),
-                             body),
-                   1);
-    layout->addLayout(row);
+    QVBoxLayout *layout = nullptr;
+    QWidget *body = newBody(layout);
+    addWaitingLine(layout, body,
+                   QStringLiteral("Terminez dans le navigateur, avec un compte administrateur "
+                                  "Microsoft 365, puis revenez ici."));
     if (!m_linking->hint().isEmpty()) {
         QLabel *hint = textLabel(m_linking->hint(), body, kWarning);
         hint->setObjectName(QStringLiteral("ms365Hint"));
@@ -317,29 +259,18 @@ QWidget *Ms365OrganisationPicker::renderWaiting()
 
 QWidget *Ms365OrganisationPicker::renderConfirm()
 {
-    auto *body = new QWidget(this);
-    QVBoxLayout *layout = columnOf(body);
-    layout->addWidget(textLabel(
-        QStringLiteral("Dernière étape : tapez le code à 6 chiffres affiché dans le navigateur."),
-        body));
-    m_code->setParent(body);
     const bool busy = m_linking->busy();
-    m_code->setEnabled(!busy);
-    m_code->show();
-    layout->addWidget(m_code);
-
-    auto *buttons = new QHBoxLayout;
+    QHBoxLayout *buttons = nullptr;
+    QPushButton *validate = nullptr;
+    QWidget *body = codeStepBody(busy, buttons, validate);
     auto *back = textButton(QStringLiteral("Retour"), body);
     back->setEnabled(!busy);
     connect(back, &QPushButton::clicked, this, [this] { m_linking->backFromCode(); });
-    auto *validate = new QPushButton(QStringLiteral("Valider"), body);
-    applyFilledButtonStyle(validate);
-    validate->setEnabled(!busy);
-    connect(validate, &QPushButton::clicked, this, [this] { m_linking->sendCode(m_code->text()); });
+    connect(validate, &QPushButton::clicked, this,
+            [this] { m_linking->sendCode(codeField()->text()); });
     buttons->addWidget(back);
     buttons->addWidget(validate);
     buttons->addStretch();
-    layout->addLayout(buttons);
     return body;
 }
 

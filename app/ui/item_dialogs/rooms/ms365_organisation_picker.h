@@ -2,19 +2,16 @@
 
 #include "models/accounts/ms365_connection.h"
 #include "services/accounts/ms365_linking.h"
+#include "ui/kit/link_panel.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <chrono>
 #include <functional>
 #include <optional>
-
-class QLineEdit;
-class QVBoxLayout;
 
 namespace vp {
 
@@ -22,9 +19,9 @@ struct AppServices;
 
 // The panel of the room dialogs that decides which linked Microsoft 365 organisation serves the
 // room's calendar: it shows the choice that Ms365Linking makes and keeps, lets the user choose
-// another, link a new one (consent in the browser, then a 6-digit code) and unlink one. It
-// reports the choice through callbacks; it stores nothing in the item.
-class Ms365OrganisationPicker : public QWidget
+// another, link a new one (consent in the browser, then a 6-digit code) and unlink one, in the
+// frame of LinkPanel. It reports the choice through callbacks; it stores nothing in the item.
+class Ms365OrganisationPicker : public LinkPanel
 {
     Q_OBJECT
 
@@ -53,6 +50,8 @@ class Ms365OrganisationPicker : public QWidget
     void setAddress(const QString &address);
 
     Phase phase() const { return m_linking->phase(); }
+    // No link is under way.
+    bool resting() const { return m_linking->resting(); }
     const std::optional<Ms365Connection> &chosen() const { return m_linking->chosen(); }
     const QList<Ms365Connection> &organisations() const { return m_linking->organisations(); }
     const std::optional<QString> &error() const { return m_linking->error(); }
@@ -62,10 +61,6 @@ class Ms365OrganisationPicker : public QWidget
     {
         return m_linking->pollInterval();
     }
-
-  signals:
-    // Emitted after every change of what the panel shows.
-    void redrawn();
 
   private:
     QCoro::Task<> unlink();
@@ -80,10 +75,6 @@ class Ms365OrganisationPicker : public QWidget
     // The phase last drawn: the code is forgotten on the way back to idle, and the code field
     // takes the focus on the way to the code step.
     Phase m_shownPhase = Phase::loading;
-
-    QVBoxLayout *m_layout = nullptr;
-    QWidget *m_body = nullptr;
-    QLineEdit *m_code = nullptr;
 };
 
 } // namespace vp

@@ -1,4 +1,4 @@
-#include "services/players/queue_request.h"
+#include "models/queue/queue_request.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "services/http/maker_clients.h"
+#include "services/accounts/maker_clients.h"
 
 #include "services/accounts/canva_api.h"
 #include "services/accounts/meta_api.h"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vp {
+
+// The frame of the panels that draw the link of an account to a web service: a rounded surface
+// with a heading (a mark and a title), the body of the link's phase, made again at each change
+// with the failure line under it, and the field of the 6-digit code, which outlives the bodies so
+// that what was typed and the focus stay. The parts are named after `part`: "<part>Code",
+// "<part>Error", "<part>Loading", "<part>Validate", "<part>Title".
+class LinkPanel : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    QLineEdit *codeField() const { return m_code; }
+
+  signals:
+    // Emitted after every change of what the panel shows.
+    void redrawn();
+
+  protected:
+    // The panel is named `name` and drawn on `background`; `mark` stands before the title.
+    LinkPanel(const QString &name, const QString &part, const QColor &background, QWidget *mark,
+              const QString &title, QWidget *parent);
+
+    const QString &part() const { return m_part; }
+    // The body shown, if any.
+    QWidget *body() const { return m_body; }
+
+    // Takes the shown body away, and the code field back under the panel, hidden: the next body
+    // is about to be made.
+    void clearBody();
+    // Shows `body` in place, with the failure `error` under it in the error colour.
+    void showBody(QWidget *body, const std::optional<QString> &error);
+
+    // A new body and its column.
+    QWidget *newBody(QVBoxLayout *&layout);
+    // A spinner alone, while the records are read.
+    QWidget *loadingBody();
+    // A spinner and `text`, added to `layout`; the text's label.
+    QLabel *addWaitingLine(QVBoxLayout *layout, QWidget *body, const QString &text);
+    // The code step: its line, then the code field (disabled while busy), then the row `buttons`,
+    // which the caller fills, `validate` among them.
+    QWidget *codeStepBody(bool busy, QHBoxLayout *&buttons, QPushButton *&validate);
+
+    // Plain text that wraps.
+    static QLabel *line(const QString &text, QWidget *parent);
+    // A text button, named "<part><suffix>" when a suffix is given.
+    QPushButton *textButton(const QString &label, QWidget *parent, const QString &suffix = {});
+
+  private:
+    QString m_part;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_body = nullptr;
+    QLineEdit *m_code = nullptr;
+};
+
+} // namespace vp

@@ -1,0 +1,104 @@
+#include "platform/worker_job.h"
+#include "support/await_task.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace vp {
+namespace {
+
+using test::awaitTask;
+
+// A job awaited in the expression that makes it must not build (see WorkerJob).
+template <typename Job>
+concept AwaitableAsTemporary = requires(Job &&job)
+{
+    std::move(job).operator co_await();
+};
+static_assert(!AwaitableAsTemporary<WorkerJob<int>>);
+
+// What a job ran with and where, seen from the thread that awaited it.
+struct Seen
+{
+    int value = 0;
+    QThread *thread = nullptr;
+};
+
+// Notes the thread it is destroyed on.
+struct Witness
+{
+    std::shared_ptr<QThread *> destroyedOn;
+    ~Witness()
+    {
+        if (destroyedOn) *destroyedOn = QThread::currentThread();
+    }
+    Witness(std::shared_ptr<QThread *> where) : destroyedOn(std::move(where)) {}
+    Witness(Witness &&other) noexcept = default;
+};
+
+QCoro::Task<Seen> runTwice(int value)
+{
+    WorkerJob<int> doubling = onWorker([](int x) { return 2 * x; }, value);
+    const int doubled = co_await doubling;
+    WorkerJob<QThread *> asking = onWorker([] { return QThread::currentThread(); });
+    QThread *const worker = co_await asking;
+    co_return Seen{doubled, worker};
+}
+
+TEST(WorkerJobTest, RunsOnAWorkerAndComesBackWithTheValue)
+{
+    const Seen seen = awaitTask(runTwice(21));
+    EXPECT_EQ(seen.value, 42);
+    EXPECT_NE(seen.thread, QThread::currentThread());
+}
+
+QCoro::Task<QString> failing()
+{
+    WorkerJob<QString> job = onWorker([]() -> QString { throw std::invalid_argument("refusé"); });
+    co_return co_await job;
+}
+
+TEST(WorkerJobTest, WhatTheWorkThrowsIsThrownWhereItIsAwaited)
+{
+    EXPECT_THROW(awaitTask(failing()), std::invalid_argument);
+}
+
+QCoro::Task<std::pair<int, QThread *>> moveOnly(QThreadPool &pool)
+{
+    // A move-only argument in, a move-only result out: nothing is copied on the way.
+    using Made = std::pair<std::unique_ptr<int>, QThread *>;
+    WorkerJob<Made> job = onWorker(
+        pool,
+        [](std::unique_ptr<int> given) {
+            return Made(std::make_unique<int>(*given + 1), QThread::currentThread());
+        },
+        std::make_unique<int>(6));
+    const Made made = co_await job;
+    co_return std::pair(*made.first, made.second);
+}
+
+TEST(WorkerJobTest, TakesAndGivesMoveOnlyValuesOnTheGivenPool)
+{
+    QThreadPool pool;
+    const auto [value, thread] = awaitTask(moveOnly(pool));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(pool.contains(thread));
+    EXPECT_FALSE(QThreadPool::globalInstance()->contains(thread));
+}
+
+TEST(WorkerJobTest, FreesItsValueOnAWorker)
+{
+    auto destroyedOn = std::make_shared<QThread *>(nullptr);
+    freeOnWorker(Witness(destroyedOn));
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_NE(*destroyedOn, nullptr);
+    EXPECT_NE(*destroyedOn, QThread::currentThread());
+}
+
+} // namespace
+} // namespace vp
