@@ -26,6 +26,15 @@ QStringList idsOf(const CanvaDesignList &list)
     return ids;
 }
 
+// The key of each row, top to bottom.
+QStringList rowKeys(const CanvaDesignList &list, int columns)
+{
+    QStringList keys;
+    for (qsizetype row = 0; row < list.rowCount(columns); ++row)
+        keys << list.rowKey(row, columns);
+    return keys;
+}
+
 TEST(CanvaDesignList, pagesAddOrReplaceAndCarryTheirContinuation)
 {
     struct Step
@@ -104,7 +113,7 @@ TEST(CanvaDesignList, rowsFollowTheColumnsAndKeepTheirKeysWhenAPageIsAdded)
         CanvaDesignList list;
         list.take(seven.first(c.designs), {}, false);
         EXPECT_EQ(list.rowCount(c.columns), c.keys.size());
-        EXPECT_EQ(list.rowKeys(c.columns), c.keys);
+        EXPECT_EQ(rowKeys(list, c.columns), c.keys);
         for (qsizetype row = 0; row < c.keys.size(); ++row) {
             const QStringList parts = c.keys.at(row).split(u':');
             EXPECT_EQ(list.rowStart(row, c.columns), parts.at(1).toInt());
@@ -115,15 +124,15 @@ TEST(CanvaDesignList, rowsFollowTheColumnsAndKeepTheirKeysWhenAPageIsAdded)
     // A page added keeps the keys of the full rows before it; the short last row changes.
     CanvaDesignList list;
     list.take(designs({"a", "b", "c", "d", "e"}), u"p2"_s, false);
-    const QStringList before = list.rowKeys(2);
+    const QStringList before = rowKeys(list, 2);
     list.take(designs({"f", "g"}), {}, true);
-    const QStringList after = list.rowKeys(2);
+    const QStringList after = rowKeys(list, 2);
     EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
     EXPECT_EQ(after.at(2), u"0:4:2:2"_s);
     EXPECT_NE(after.at(2), before.at(2));
     // A new listing names other rows, even with the same designs.
     list.take(designs({"a", "b"}), {}, false);
-    EXPECT_EQ(list.rowKeys(2), QStringList{u"1:0:2:2"_s});
+    EXPECT_EQ(rowKeys(list, 2), QStringList{u"1:0:2:2"_s});
 }
 
 } // namespace

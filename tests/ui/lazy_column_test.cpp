@@ -18,12 +18,49 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace vp {
 namespace {
 
 constexpr int kRowHeight = 50;
+
+// Rows of 50 px, made by `makeRow` and kept by `updateRow`, keyed when `keys` are given.
+class FixedRows : public LazyColumnModel
+{
+  public:
+    // Lists `rowKeys` anew, or `count` rows without keys.
+    void set(QStringList rowKeys)
+    {
+        keys = std::move(rowKeys);
+        rows = int(keys.size());
+        emit reset();
+    }
+    void set(int count)
+    {
+        keys.clear();
+        rows = count;
+        emit reset();
+    }
+
+    int count() const override { return rows; }
+    int sizeHint(int, int width) override
+    {
+        widths << width;
+        return kRowHeight;
+    }
+    QString key(int row) const override { return keys.value(row); }
+    QWidget *make(int row, QWidget *parent) override { return makeRow(row, parent); }
+    bool update(int row, QWidget *widget) override { return updateRow && updateRow(row, widget); }
+
+    QStringList keys;
+    int rows = 0;
+    std::function<QWidget *(int row, QWidget *parent)> makeRow;
+    std::function<bool(int row, QWidget *widget)> updateRow;
+    // The widths the hint was asked for.
+    QList<int> widths;
+};
 
 // Rows of 50 px in a 300 px high view: the band made is the view, 800 px above it and 1600 px
 // below its top.
@@ -36,6 +73,7 @@ class LazyColumnTest : public ::testing::Test
         scroll.setFrameShape(QFrame::NoFrame);
         scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         column = new LazyColumn(&scroll, QMargins(), 0);
+        column->setModel(&fixed);
         scroll.setWidgetResizable(true);
         scroll.show();
         test::runQueuedEvents();
@@ -45,20 +83,19 @@ class LazyColumnTest : public ::testing::Test
     // being kept.
     void setKeys(const QStringList &keys, const QString &refused = QString())
     {
-        column->setKeyedRows(
-            keys, [count = keys.size()](int) { return QList<int>(count, kRowHeight); },
-            [this, keys](int index, QWidget *parent) {
-                made << keys.at(index);
-                auto *row = new QLabel(keys.at(index), parent);
-                row->setObjectName(keys.at(index));
-                return row;
-            },
-            [this, keys, refused](int index, QWidget *widget) {
-                if (widget->objectName() == refused) return false;
-                static_cast<QLabel *>(widget)->setText(keys.at(index));
-                updated << keys.at(index);
-                return true;
-            });
+        fixed.makeRow = [this, keys](int index, QWidget *parent) {
+            made << keys.at(index);
+            auto *row = new QLabel(keys.at(index), parent);
+            row->setObjectName(keys.at(index));
+            return row;
+        };
+        fixed.updateRow = [this, keys, refused](int index, QWidget *widget) {
+            if (widget->objectName() == refused) return false;
+            static_cast<QLabel *>(widget)->setText(keys.at(index));
+            updated << keys.at(index);
+            return true;
+        };
+        fixed.set(keys);
         test::runQueuedEvents();
     }
 
@@ -85,6 +122,7 @@ class LazyColumnTest : public ::testing::Test
 
     QScrollArea scroll;
     LazyColumn *column = nullptr;
+    FixedRows fixed;
     QStringList made;
     QStringList updated;
 };
@@ -372,12 +410,13 @@ TEST_F(LazyColumnTest, TheRowHoldingTheFocusStaysUntilItLosesIt)
 // yet, and the row with the focus is always in view, however it got there.
 TEST_F(LazyColumnTest, ArrowsWalkTheRowsAndTheFocusedRowIsScrolledIntoView)
 {
-    column->setRows(QList<int>(100, kRowHeight), [](int index, QWidget *parent) {
+    fixed.makeRow = [](int index, QWidget *parent) {
         auto *row = new QFrame(parent);
         row->setObjectName(QString::number(index));
         row->setFocusPolicy(Qt::TabFocus);
         return row;
-    });
+    };
+    fixed.set(100);
     test::runQueuedEvents();
     scroll.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
@@ -414,24 +453,17 @@ TEST_F(LazyColumnTest, ArrowsWalkTheRowsAndTheFocusedRowIsScrolledIntoView)
     EXPECT_TRUE(inView());
 }
 
-TEST_F(LazyColumnTest, HeightsAskedWhileHiddenAreAskedAgainOnceShown)
+TEST_F(LazyColumnTest, HintsAskedWhileHiddenAreAskedAgainOnceShown)
 {
     setKeys(keysFrom(0, 2));
     scroll.hide();
-    QList<int> widths;
-    column->setKeyedRows(
-        keysFrom(0, 2),
-        [&widths](int width) {
-            widths << width;
-            return QList<int>(3, kRowHeight);
-        },
-        [](int, QWidget *parent) { return new QWidget(parent); },
-        [](int, QWidget *) { return true; });
-    ASSERT_EQ(widths.size(), 1);
+    fixed.widths.clear();
+    fixed.set(keysFrom(0, 2));
+    ASSERT_EQ(fixed.widths.size(), 1);
     scroll.show();
     test::runQueuedEvents();
     // Asked again once shown, though the width did not change.
-    EXPECT_EQ(widths, QList<int>({column->width(), column->width()}));
+    EXPECT_EQ(fixed.widths, QList<int>({column->width(), column->width()}));
 }
 
 // A window with a button above the list and one below it; each row holds two fields. Tab must go
@@ -441,6 +473,7 @@ TEST_F(LazyColumnTest, HeightsAskedWhileHiddenAreAskedAgainOnceShown)
 // viewport is taller than the window, and no more rows are made than the window could show.
 TEST(LazyColumnTallViewport, MakesNoMoreRowsThanTheWindowShows)
 {
+    FixedRows rows;
     QWidget window;
     window.resize(200, 300);
     auto *scroll = new QScrollArea(&window);
@@ -451,10 +484,12 @@ TEST(LazyColumnTallViewport, MakesNoMoreRowsThanTheWindowShows)
     window.show();
     test::runQueuedEvents();
     int made = 0;
-    column->setRows(QList<int>(1000, kRowHeight), [&made](int, QWidget *parent) {
+    rows.makeRow = [&made](int, QWidget *parent) {
         ++made;
         return new QLabel(parent);
-    });
+    };
+    rows.set(1000);
+    column->setModel(&rows);
     test::runQueuedEvents();
     // The band of a view of 800 px at least: 1600 px below the top.
     EXPECT_EQ(made, 32);
@@ -462,6 +497,7 @@ TEST(LazyColumnTallViewport, MakesNoMoreRowsThanTheWindowShows)
 
 TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
 {
+    FixedRows rows;
     QWidget window;
     window.resize(200, 400);
     auto *layout = new QVBoxLayout(&window);
@@ -475,28 +511,28 @@ TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
     layout->addWidget(scroll);
     layout->addWidget(after);
     auto *column = new LazyColumn(scroll, QMargins(), 0);
+    column->setModel(&rows);
     window.show();
     test::runQueuedEvents();
 
-    const auto setRows = [column](const QStringList &keys) {
-        column->setKeyedRows(
-            keys, [count = keys.size()](int) { return QList<int>(count, kRowHeight); },
-            [keys](int index, QWidget *parent) {
-                auto *row = new QWidget(parent);
-                auto *fields = new QHBoxLayout(row);
-                for (const char *side : {"a", "b"}) {
-                    auto *field = new QLineEdit(row);
-                    field->setObjectName(keys.at(index) + QLatin1String(side));
-                    fields->addWidget(field);
-                }
-                return row;
-            },
-            [keys](int index, QWidget *row) {
-                const QList<QLineEdit *> fields = row->findChildren<QLineEdit *>();
-                fields.at(0)->setObjectName(keys.at(index) + QLatin1String("a"));
-                fields.at(1)->setObjectName(keys.at(index) + QLatin1String("b"));
-                return true;
-            });
+    rows.makeRow = [&rows](int index, QWidget *parent) {
+        auto *row = new QWidget(parent);
+        auto *fields = new QHBoxLayout(row);
+        for (const char *side : {"a", "b"}) {
+            auto *field = new QLineEdit(row);
+            field->setObjectName(rows.keys.at(index) + QLatin1String(side));
+            fields->addWidget(field);
+        }
+        return row;
+    };
+    rows.updateRow = [&rows](int index, QWidget *row) {
+        const QList<QLineEdit *> fields = row->findChildren<QLineEdit *>();
+        fields.at(0)->setObjectName(rows.keys.at(index) + QLatin1String("a"));
+        fields.at(1)->setObjectName(rows.keys.at(index) + QLatin1String("b"));
+        return true;
+    };
+    const auto setKeys = [&rows](const QStringList &keys) {
+        rows.set(keys);
         test::runQueuedEvents();
     };
     // The named stops in the window's Tab order, and the order they should have.
@@ -522,7 +558,7 @@ TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
     QStringList keys;
     for (int i = 0; i < 100; ++i)
         keys << QStringLiteral("r%1").arg(i);
-    setRows(keys);
+    setKeys(keys);
     EXPECT_EQ(tabOrder(), rowOrder());
 
     // Rows made while scrolling down, then up again.
@@ -537,7 +573,7 @@ TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
     // Kept rows moved among themselves.
     keys.move(30, 40);
     keys.move(45, 28);
-    setRows(keys);
+    setKeys(keys);
     EXPECT_EQ(tabOrder(), rowOrder());
 }
 

@@ -41,19 +41,13 @@ qsizetype CanvaDesignList::rowLength(qsizetype row, int columns) const
     return std::clamp<qsizetype>(m_designs.size() - rowStart(row, columns), 0, columns);
 }
 
-QStringList CanvaDesignList::rowKeys(int columns) const
+QString CanvaDesignList::rowKey(qsizetype row, int columns) const
 {
-    const qsizetype rows = rowCount(columns);
-    QStringList keys;
-    keys.reserve(rows);
-    for (qsizetype row = 0; row < rows; ++row) {
-        keys.append(QStringLiteral("%1:%2:%3:%4")
-                        .arg(m_generation)
-                        .arg(rowStart(row, columns))
-                        .arg(rowLength(row, columns))
-                        .arg(columns));
-    }
-    return keys;
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(m_generation)
+        .arg(rowStart(row, columns))
+        .arg(rowLength(row, columns))
+        .arg(columns);
 }
 
 } // namespace vp

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace vp {
 
@@ -37,9 +36,9 @@ class CanvaDesignList
     // The index of the first design of `row`, and the number of designs it shows.
     qsizetype rowStart(qsizetype row, int columns) const;
     qsizetype rowLength(qsizetype row, int columns) const;
-    // One key per row, "generation:first:count:columns": a row keeps its key, and so its cards,
+    // The key of `row`, "generation:first:count:columns": a row keeps its key, and so its cards,
     // while a page is added after it.
-    QStringList rowKeys(int columns) const;
+    QString rowKey(qsizetype row, int columns) const;
 
   private:
     QList<CanvaDesign> m_designs;

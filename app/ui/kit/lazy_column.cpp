@@ -29,57 +29,6 @@ constexpr qsizetype kMostKept = 200'000;
 
 } // namespace
 
-// The model of the closures of setRows() and setKeyedRows(): each row is a kind of its own, whose
-// hint is its height.
-class LazyColumn::ClosureRows : public LazyColumnModel
-{
-  public:
-    using LazyColumnModel::LazyColumnModel;
-
-    void set(QList<int> heights, Make make)
-    {
-        m_count = int(heights.size());
-        m_heights = std::move(heights);
-        m_heightsFor = nullptr;
-        m_keys.clear();
-        m_make = std::move(make);
-        m_update = nullptr;
-        emit reset();
-    }
-
-    void set(QStringList keys, Heights heights, Make make, Update update)
-    {
-        m_count = int(keys.size());
-        m_keys = std::move(keys);
-        m_heightsFor = std::move(heights);
-        m_make = std::move(make);
-        m_update = std::move(update);
-        emit reset();
-    }
-
-    int count() const override { return m_count; }
-    int kind(int row) const override { return row; }
-    int sizeHint(int kind, int) override { return m_heights.value(kind); }
-    QString key(int row) const override { return m_keys.value(row); }
-    QWidget *make(int row, QWidget *parent) override { return m_make(row, parent); }
-    bool update(int row, QWidget *widget) override { return m_update && m_update(row, widget); }
-
-    void aboutToSize(int width) override
-    {
-        if (!m_heightsFor) return;
-        m_heights = m_heightsFor(width);
-        Q_ASSERT(m_heights.size() == m_count);
-    }
-
-  private:
-    int m_count = 0;
-    QList<int> m_heights;
-    Heights m_heightsFor;
-    QStringList m_keys;
-    Make m_make;
-    Update m_update;
-};
-
 LazyColumn::LazyColumn(QScrollArea *scroll, QMargins margins, int spacing)
     : QWidget(scroll), m_viewport(scroll->viewport()), m_margins(margins), m_spacing(spacing)
 {
@@ -125,20 +74,6 @@ void LazyColumn::setModel(LazyColumnModel *model)
         }
     }
     modelReset();
-}
-
-void LazyColumn::setRows(QList<int> heights, Make make)
-{
-    if (!m_closureRows) m_closureRows = new ClosureRows(this);
-    if (m_model != m_closureRows) setModel(m_closureRows);
-    m_closureRows->set(std::move(heights), std::move(make));
-}
-
-void LazyColumn::setKeyedRows(QStringList keys, Heights heights, Make make, Update update)
-{
-    if (!m_closureRows) m_closureRows = new ClosureRows(this);
-    if (m_model != m_closureRows) setModel(m_closureRows);
-    m_closureRows->set(std::move(keys), std::move(heights), std::move(make), std::move(update));
 }
 
 void LazyColumn::modelReset()
@@ -288,7 +223,6 @@ void LazyColumn::sizeRows()
     }
     m_heights.resize(count);
     if (count == 0) return;
-    m_model->aboutToSize(width);
     if (m_measuredByKey.size() > kMostKept) m_measuredByKey.clear();
     std::vector<int> hints;
     const auto hint = [&](int kind) {

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <cstddef>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -31,14 +30,6 @@ namespace vp {
 class LazyColumn : public QWidget
 {
   public:
-    // Rows given as closures rather than a model, which the column then builds itself.
-    using Make = std::function<QWidget *(int index, QWidget *parent)>;
-    // The heights of the rows, top to bottom, for rows `width` pixels wide.
-    using Heights = std::function<QList<int>(int width)>;
-    // Readies the kept widget of a row for the row now at `index`; false when it cannot show that
-    // row, which is then made anew.
-    using Update = std::function<bool(int index, QWidget *widget)>;
-
     // Becomes the widget of `scroll`.
     LazyColumn(QScrollArea *scroll, QMargins margins, int spacing);
     // A column inside `parent`, which is in the content of `scroll`, under other widgets: it is as
@@ -49,11 +40,6 @@ class LazyColumn : public QWidget
     // Lists the rows of `model`, which stays its owner's; the column follows its signals. Rows of
     // a model set again are asked again, as on its reset.
     void setModel(LazyColumnModel *model);
-    // Replaces every row with rows of fixed heights, in pixels, top to bottom.
-    void setRows(QList<int> heights, Make make);
-    // Replaces every row, each known by its key, as a keyed model's reset does; their heights
-    // follow the width of the column and are asked again when it changes.
-    void setKeyedRows(QStringList keys, Heights heights, Make make, Update update);
     int rowCount() const { return int(m_heights.size()); }
     // The height the row is given now: measured, or its kind's hint.
     int rowHeight(int index) const { return m_heights.at(index); }
@@ -68,7 +54,6 @@ class LazyColumn : public QWidget
     void showEvent(QShowEvent *event) override;
 
   private:
-    class ClosureRows;
     struct Measured
     {
         std::size_t face = 0;
@@ -110,8 +95,6 @@ class LazyColumn : public QWidget
     QPointer<LazyColumnModel> m_model;
     // The number of rows at the model's last reset.
     int m_count = 0;
-    // The model the closures of setRows() and setKeyedRows() build, once one of them is called.
-    ClosureRows *m_closureRows = nullptr;
     // The width the rows were sized for; -1 when sized while hidden.
     int m_heightsWidth = -1;
     QList<int> m_heights;

@@ -32,7 +32,4 @@ bool LazyColumnModel::update(int, QWidget *)
     return false;
 }
 
-void LazyColumnModel::aboutToSize(int)
-{}
-
 } // namespace vp

@@ -48,9 +48,6 @@ class LazyColumnModel : public QObject
     // Readies the kept widget of a row for the row now at `row`; false when it cannot show that
     // row, which is then made anew.
     virtual bool update(int row, QWidget *widget);
-    // Called each time the column sizes its rows, before it asks any: a model that learns every
-    // height at once does it here.
-    virtual void aboutToSize(int width);
 
   signals:
     // Any row may have changed, and their number: the column asks them all again.

@@ -108,6 +108,50 @@ QCoro::Task<QString> chooseAction(QWidget *context, bool social)
 
 } // namespace
 
+// A card per programme, in the order of the tab's list. A card with a preview strip is a kind of
+// its own: each kind is as tall whatever programme it shows, its texts being on one line each.
+class ProgrammesTab::RowModel : public LazyColumnModel
+{
+  public:
+    explicit RowModel(ProgrammesTab &tab) : LazyColumnModel(&tab), m_tab(tab) {}
+
+    // The tab's list was replaced.
+    void showAll() { emit reset(); }
+
+    int count() const override { return int(m_tab.m_programmes.size()); }
+    int kind(int row) const override { return m_tab.m_programmes.at(row).itemCount > 0 ? 1 : 0; }
+
+    int sizeHint(int kind, int) override
+    {
+        int &height = m_cardHeights[kind];
+        if (height < 0) {
+            ProgrammeSummary sample;
+            if (kind == 1) {
+                sample = ProgrammeSummary::of(
+                    {.items = {PlaylistItem::textSlide({.text = QStringLiteral("A")})}});
+            }
+            ProgrammeCard card(sample, *m_tab.m_services.clock, m_tab.m_list);
+            height = card.sizeHint().height();
+        }
+        return height;
+    }
+
+    QWidget *make(int row, QWidget *parent) override
+    {
+        auto *card = new ProgrammeCard(m_tab.m_programmes.at(row), *m_tab.m_services.clock, parent);
+        connect(card, &ProgrammeCard::clicked, &m_tab,
+                [this, card] { m_tab.openActions(card->programme()); });
+        connect(card, &ProgrammeCard::longPressed, &m_tab,
+                [this, card] { m_tab.rename(card->programme()); });
+        return card;
+    }
+
+  private:
+    ProgrammesTab &m_tab;
+    // Without and with a preview strip, measured once.
+    int m_cardHeights[2] = {-1, -1};
+};
+
 ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi())
 {
@@ -176,6 +220,8 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
     // Only the cards in view and a screenful around them exist: a store of a thousand
     // programmes shows and scrolls as fast as one of ten.
     m_list = new LazyColumn(scroll, QMargins(16, 8, 16, kUnderFloatingButton), 8);
+    m_rows = new RowModel(*this);
+    m_list->setModel(m_rows);
     m_body->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
@@ -197,8 +243,8 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
     layout->addLayout(footer);
 
     // Measured while the worker parses: a card is as tall whatever programme it shows.
-    cardHeight(false);
-    cardHeight(true);
+    m_rows->sizeHint(0, 0);
+    m_rows->sizeHint(1, 0);
     showRead(std::move(firstRead));
 }
 
@@ -233,42 +279,15 @@ QCoro::Task<> ProgrammesTab::showRead(QCoro::Task<QList<ProgrammeSummary>> readi
     emit loaded();
 }
 
-int ProgrammesTab::cardHeight(bool withItems)
-{
-    int &height = m_cardHeights[withItems ? 1 : 0];
-    if (height < 0) {
-        // Every card of a shape is as tall: its texts are on one line each.
-        ProgrammeSummary sample;
-        if (withItems) {
-            sample = ProgrammeSummary::of(
-                {.items = {PlaylistItem::textSlide({.text = QStringLiteral("A")})}});
-        }
-        ProgrammeCard card(sample, *m_services.clock, m_list);
-        height = card.sizeHint().height();
-    }
-    return height;
-}
-
 void ProgrammesTab::rebuildList()
 {
     if (m_programmes.isEmpty()) {
-        m_list->setRows({}, {});
+        m_rows->showAll();
         m_body->setCurrentWidget(m_empty);
         return;
     }
-    QList<int> heights;
-    heights.reserve(m_programmes.size());
-    for (const ProgrammeSummary &programme : std::as_const(m_programmes))
-        heights.append(cardHeight(programme.itemCount > 0));
     m_body->setCurrentIndex(2);
-    m_list->setRows(std::move(heights), [this](int index, QWidget *parent) {
-        auto *card = new ProgrammeCard(m_programmes.at(index), *m_services.clock, parent);
-        connect(card, &ProgrammeCard::clicked, this,
-                [this, card] { openActions(card->programme()); });
-        connect(card, &ProgrammeCard::longPressed, this,
-                [this, card] { rename(card->programme()); });
-        return card;
-    });
+    m_rows->showAll();
 }
 
 void ProgrammesTab::createNew()

@@ -69,14 +69,15 @@ class ProgrammesTab : public QWidget
     void actionFinished();
 
   private:
+    class RowModel;
+
     // Shows the list `reading` gives, unless a later read was started meanwhile.
     QCoro::Task<> showRead(QCoro::Task<QList<ProgrammeSummary>> reading);
     // The whole programme as the store now has it, read on the store's worker. None when it is
     // gone (the list, out of date, is then read again) or cannot be read, which is said.
     QCoro::Task<std::optional<SavedPlaylist>> loadWhole(ProgrammeSummary programme);
+    // Shows the list of the programmes held, or the empty page when there are none.
     void rebuildList();
-    // The height of a card with or without preview strip, measured once.
-    int cardHeight(bool withItems);
     QCoro::Task<bool> store(SavedPlaylist playlist);
     QCoro::Task<bool> offerAfterSend(SavedPlaylist sent);
     void showError(const QString &title, const std::exception &error);
@@ -92,7 +93,7 @@ class ProgrammesTab : public QWidget
     QStackedWidget *m_body = nullptr;
     QLabel *m_empty = nullptr;
     LazyColumn *m_list = nullptr;
-    int m_cardHeights[2] = {-1, -1};
+    RowModel *m_rows = nullptr;
     QToolButton *m_socialButton = nullptr;
 };
 

@@ -121,6 +121,44 @@ class TicketRow : public QWidget
 
 } // namespace
 
+// The waiting tickets of the state drawn, first come at the top, each known by its identity so
+// that a refresh keeps the row of a ticket still waiting.
+class QueueAgentScreen::RowModel : public LazyColumnModel
+{
+  public:
+    explicit RowModel(QueueAgentScreen &screen) : LazyColumnModel(&screen), m_screen(screen) {}
+
+    // The state drawn was replaced.
+    void showAll() { emit reset(); }
+
+    int count() const override
+    {
+        return m_screen.m_shown ? int(m_screen.m_shown->waiting().tickets.size()) : 0;
+    }
+
+    int sizeHint(int, int) override
+    {
+        if (m_rowHeight < 0) {
+            // Every row is as tall: one line of label, two of details.
+            TicketRow sample(m_screen.m_waitingList);
+            sample.label->setText(QStringLiteral("A 001"));
+            m_rowHeight = sample.sizeHint().height();
+        }
+        return m_rowHeight;
+    }
+
+    QString key(int row) const override { return m_screen.m_shown->waiting().keys.at(row); }
+    QWidget *make(int row, QWidget *parent) override
+    {
+        return m_screen.makeWaitingRow(row, parent);
+    }
+    bool update(int row, QWidget *widget) override { return m_screen.fillWaitingRow(row, widget); }
+
+  private:
+    QueueAgentScreen &m_screen;
+    int m_rowHeight = -1;
+};
+
 QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool canSwitch,
                                    std::chrono::milliseconds refreshInterval, QWidget *parent)
     : QWidget(parent), m_services(services), m_device(std::move(device)), m_canSwitch(canSwitch),
@@ -552,6 +590,8 @@ void QueueAgentScreen::buildConsole()
     // exist.
     m_waitingList = new LazyColumn(m_body->scrollArea(), m_console, 8);
     m_waitingList->setObjectName(QStringLiteral("queueWaitingList"));
+    m_waitingRows = new RowModel(*this);
+    m_waitingList->setModel(m_waitingRows);
     column->addWidget(m_waitingList);
     m_ticketsMore = makeSecondaryLabel(QString(), m_console, 12);
     m_ticketsMore->setObjectName(QStringLiteral("queueTicketsMore"));
@@ -699,17 +739,6 @@ void QueueAgentScreen::updateNext()
                                                               : kNextHeight);
 }
 
-int QueueAgentScreen::waitingRowHeight()
-{
-    if (m_waitingRowHeight < 0) {
-        // Every row is as tall: one line of label, two of details.
-        TicketRow sample(m_waitingList);
-        sample.label->setText(QStringLiteral("A 001"));
-        m_waitingRowHeight = sample.sizeHint().height();
-    }
-    return m_waitingRowHeight;
-}
-
 void QueueAgentScreen::updateWaiting()
 {
     const QueueAgentView::Waiting &waiting = m_shown->waiting();
@@ -717,11 +746,7 @@ void QueueAgentScreen::updateWaiting()
     m_waitingHeading->setText(
         QStringLiteral("En attente (%1) — premier arrivé en haut").arg(frenchInteger(count)));
     m_waitingHeading->setVisible(count > 0);
-    const int height = waitingRowHeight();
-    m_waitingList->setKeyedRows(
-        waiting.keys, [height, count](int) { return QList<int>(count, height); },
-        [this](int index, QWidget *parent) { return makeWaitingRow(index, parent); },
-        [this](int index, QWidget *row) { return fillWaitingRow(index, row); });
+    m_waitingRows->showAll();
 }
 
 QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)

@@ -100,6 +100,8 @@ class QueueAgentScreen : public QWidget
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    class RowModel;
+
     void refresh();
     // Shows the agent's state: built once, then updated in place, so that a refresh keeps the
     // agent's focus, scroll and pointer where they were.
@@ -120,7 +122,6 @@ class QueueAgentScreen : public QWidget
     QPushButton *makeAction(const QString &name, const QString &text, QWidget *parent);
     QWidget *makeWaitingRow(int index, QWidget *parent);
     bool fillWaitingRow(int index, QWidget *row);
-    int waitingRowHeight();
     QString desksText() const;
     QCoro::Task<> callNumber();
     QCoro::Task<> reset();
@@ -169,9 +170,9 @@ class QueueAgentScreen : public QWidget
     QLabel *m_actionError = nullptr;
     QLabel *m_waitingHeading = nullptr;
     LazyColumn *m_waitingList = nullptr;
+    RowModel *m_waitingRows = nullptr;
     // Says that the player listed more tickets than the state keeps.
     QLabel *m_ticketsMore = nullptr;
-    int m_waitingRowHeight = -1;
     QList<QWidget *> m_historyRows;
     QPushButton *m_reset = nullptr;
 

@@ -71,6 +71,28 @@ QLabel *chosenLine(const QString &lead, const QString &title, QWidget *parent, c
 
 } // namespace
 
+// The rows of the grid, each of as many cards as the grid has columns, the last one maybe short.
+// A row is known by the designs it shows, so a page added keeps the rows already made and makes
+// only those of the new cards in view.
+class CanvaDialogState::RowModel : public LazyColumnModel
+{
+  public:
+    explicit RowModel(CanvaDialogState &state) : LazyColumnModel(&state), m_state(state) {}
+
+    // The designs held or the number of columns changed.
+    void showAll() { emit reset(); }
+
+    int count() const override { return int(m_state.m_list.rowCount(m_state.m_columns)); }
+    int sizeHint(int, int) override { return CanvaDesignCard::height; }
+    QString key(int row) const override { return m_state.m_list.rowKey(row, m_state.m_columns); }
+    QWidget *make(int row, QWidget *parent) override { return m_state.makeRow(row, parent); }
+    // A row kept shows the same designs: its key says which.
+    bool update(int, QWidget *) override { return true; }
+
+  private:
+    CanvaDialogState &m_state;
+};
+
 CanvaDialogState::CanvaDialogState(ItemDialog *dialog, CanvaDialog::Options options,
                                    std::optional<PlaylistItem> initial)
     : QObject(dialog), m_dialog(dialog), m_options(std::move(options)),
@@ -170,6 +192,8 @@ void CanvaDialogState::buildFrame()
     m_grid = new LazyColumn(m_dialog->scrollArea(), m_dialog->body(), CanvaDesignCard::spacing);
     m_grid->setObjectName(QStringLiteral("canvaGrid"));
     m_grid->hide();
+    m_rows = new RowModel(*this);
+    m_grid->setModel(m_rows);
     column->addWidget(m_grid);
 
     // The dialog asks for its full width but may be narrower than that in a small window:
@@ -198,17 +222,7 @@ void CanvaDialogState::placeCards()
     const int columns = columnsForWidth();
     if (columns == m_columns) return;
     m_columns = columns;
-    showCards();
-}
-
-void CanvaDialogState::showCards()
-{
-    const qsizetype rows = m_list.rowCount(m_columns);
-    m_grid->setKeyedRows(
-        m_list.rowKeys(m_columns),
-        [rows](int) { return QList<int>(rows, CanvaDesignCard::height); },
-        [this](int row, QWidget *parent) { return makeRow(row, parent); },
-        [](int, QWidget *) { return true; });
+    m_rows->showAll();
 }
 
 QWidget *CanvaDialogState::makeRow(int row, QWidget *parent)
@@ -567,7 +581,7 @@ QCoro::Task<> CanvaDialogState::askToDisconnect()
 
 void CanvaDialogState::clearDesigns()
 {
-    if (m_list.clear()) showCards();
+    if (m_list.clear()) m_rows->showAll();
 }
 
 void CanvaDialogState::select(const CanvaDesign &design)
@@ -603,7 +617,7 @@ QCoro::Task<> CanvaDialogState::loadDesigns(bool more)
     case CanvaListing::Kind::listed:
         if (!more) clearDesigns();
         m_list.take(listing.designs, listing.continuation, more);
-        showCards();
+        m_rows->showAll();
         render();
         break;
     case CanvaListing::Kind::failed:

@@ -37,6 +37,8 @@ class CanvaDialogState : public QObject
                      std::optional<PlaylistItem> initial);
 
   private:
+    class RowModel;
+
     bool canSave() const;
     PlaylistItem build() const;
 
@@ -51,9 +53,6 @@ class CanvaDialogState : public QObject
     // Lays the cards out again when the width changes their number of columns; the chosen one
     // and the list's scroll position stay as they are.
     void placeCards();
-    // The grid's rows for the designs held. A row is known by the designs it shows, so a page
-    // added keeps the rows already made and makes only those of the new cards in view.
-    void showCards();
     QWidget *makeRow(int row, QWidget *parent);
 
     // The lasting fields go back to the dialog before their old body goes; the new body takes
@@ -96,6 +95,7 @@ class CanvaDialogState : public QObject
     QLineEdit *m_search = nullptr;
     QLineEdit *m_duration = nullptr;
     LazyColumn *m_grid = nullptr;
+    RowModel *m_rows = nullptr;
     QScrollArea *m_scroll = nullptr;
     int m_columns = 2;
     QWidget *m_body = nullptr;
