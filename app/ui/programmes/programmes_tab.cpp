@@ -5,6 +5,7 @@
 #include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
+#include "platform/worker_job.h"
 #include "services/accounts/social_offer.h"
 #include "services/players/device_api.h"
 #include "services/storage/program_transfer.h"
@@ -13,7 +14,6 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/busy_dialog.h"
 #include "ui/kit/focus_ring.h"
-#include "ui/kit/free_on_worker.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/snack_bar.h"
@@ -345,7 +345,6 @@ QCoro::Task<> ProgrammesTab::openEditor(std::optional<ProgrammeSummary> programm
         whole = co_await loadWhole(*programme);
         if (!stillShown(self) || !whole) co_return;
     }
-    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
     QCoro::Task<bool> editor =
         m_dialogs.programmeEditor(this, &m_dialogs, std::move(whole), std::nullopt);
     const bool shown = co_await std::move(editor);
@@ -398,7 +397,6 @@ QCoro::Task<> ProgrammesTab::rename(ProgrammeSummary programme)
     // Read once the name is given: what was changed meanwhile is kept.
     const std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
     if (!stillShown(self) || !whole) co_return;
-    // Built outside the co_await: GCC 12 destroys an aggregate temporary inside one twice.
     SavedPlaylistChanges changes;
     changes.name = *name;
     changes.updatedAt = PreciseDateTime(m_services.clock->now());
@@ -508,7 +506,6 @@ QCoro::Task<bool> ProgrammesTab::offerAfterSend(SavedPlaylist sent)
 {
     // Nothing to open from the snack bar until the publishing sheet is there.
     if (!m_dialogs.publishSheet.isFilled()) co_return false;
-    // A named task: GCC 12 destroys a temporary awaiter of a co_await twice.
     QCoro::Task<bool> offering =
         SocialOffer::offeredAfterSend(m_services.connectionStore, std::move(sent));
     co_return co_await std::move(offering);

@@ -1,6 +1,7 @@
 #include "ui/queue/queue_agent_screen.h"
 
 #include "app_services.h"
+#include "platform/worker_job.h"
 #include "services/players/device_api.h"
 #include "services/queue/queue_agent.h"
 #include "ui/kit/alert_dialog.h"
@@ -10,7 +11,6 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
-#include "ui/kit/free_on_worker.h"
 #include "ui/kit/kept_place.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/loading_body.h"
@@ -224,7 +224,6 @@ QCoro::Task<std::optional<bool>> QueueAgentScreen::open(QWidget *context, AppSer
     connect(stack, &ScreenStack::screenClosed, screen, [guard](QWidget *closed) {
         if (guard && closed == guard.data()) guard->finish();
     });
-    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice.
     ScreenOutcome<bool>::Completion completion = screen->m_outcome.completion();
     stack->push(screen);
     co_return co_await completion;
