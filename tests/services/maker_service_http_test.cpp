@@ -124,13 +124,13 @@ TEST(MakerServiceHttp, noAnswerIsStatusZeroWithAnEmptyBody)
                                         {"blank", blank}}) {
         SCOPED_TRACE(name);
         MetaApi api(options);
-        const MetaResult result = awaitTask(api.start());
+        const ServiceAnswer result = awaitTask(api.start());
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.body, Json::object());
         EXPECT_EQ(result.error(), u""_s);
     }
     EXPECT_EQ(service.requestCount(), 0);
-    EXPECT_EQ(MetaResult::noAnswer().status, 0);
+    EXPECT_EQ(ServiceAnswer::noAnswer().status, 0);
 }
 
 TEST(MakerServiceHttp, droppingTheClientEndsItsCallWithStatusZero)
@@ -138,7 +138,7 @@ TEST(MakerServiceHttp, droppingTheClientEndsItsCallWithStatusZero)
     FakeMakerService service;
     service.reply("/meta/status", stalled());
     auto api = std::make_unique<MetaApi>(service.options());
-    QCoro::Task<MetaResult> call = api->status(MetaConnection{u"c1"_s, u"s1"_s, std::nullopt});
+    QCoro::Task<ServiceAnswer> call = api->status(MetaConnection{u"c1"_s, u"s1"_s, std::nullopt});
     ASSERT_TRUE(service.host().waitForRequestCount(1));
     api.reset();
     EXPECT_EQ(awaitTask(std::move(call)).status, 0);
@@ -206,7 +206,7 @@ TEST_F(Upload, metaPublishSendsItsFieldsInOrderThenTheFile)
     service.reply("/meta/publish", WebReply::json({{"job", "j1"}, {"done", false}}));
     MetaApi api(service.options());
     const MetaConnection connection{u"c1"_s, u"s1"_s, std::nullopt};
-    const MetaResult result = awaitTask(
+    const ServiceAnswer result = awaitTask(
         api.publish(connection, u"Bonne année « 2027 »\nà tous"_s, true, path, false, recorder()));
 
     EXPECT_EQ(result.status, 200);
@@ -234,7 +234,7 @@ TEST_F(Upload, tiktokUploadSendsTheLinkThenTheFile)
 {
     service.reply("/tiktok/upload", WebReply::json({{"tiktok", {{"state", "processing"}}}}));
     TikTokApi api(service.options());
-    const MetaResult result = awaitTask(api.upload({u"t1"_s, u"ts1"_s}, path, recorder()));
+    const ServiceAnswer result = awaitTask(api.upload({u"t1"_s, u"ts1"_s}, path, recorder()));
 
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(MetaTarget::fromJson(result.body["tiktok"]).state, u"processing"_s);
@@ -252,7 +252,7 @@ TEST_F(Upload, anUnreadableFileSendsNothing)
     const QString gone = folder.filePath(u"disparu.mp4"_s);
     MetaApi meta(service.options());
     TikTokApi tiktok(service.options());
-    const std::function<QCoro::Task<MetaResult>()> uploads[] = {
+    const std::function<QCoro::Task<ServiceAnswer>()> uploads[] = {
         [&] {
             return meta.publish({u"c1"_s, u"s1"_s, std::nullopt}, u""_s, true, gone, true);
         },
@@ -299,14 +299,15 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
     MakerServiceOptions options = service.options(10s);
     options.upload.send = 4s;
     options.baseUrl = u"http://127.0.0.1:%1"_s.arg(slow.port());
-    const MetaResult moving =
+    const ServiceAnswer moving =
         awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath, recorder()));
     EXPECT_EQ(moving.status, 200);
     ASSERT_TRUE(slow.waitForLastBody());
     EXPECT_EQ(slow.lastRequest().parts.last().length, big.size());
 
     options.baseUrl = u"http://127.0.0.1:%1"_s.arg(stuck.port());
-    const MetaResult stopped = awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath));
+    const ServiceAnswer stopped =
+        awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath));
     EXPECT_EQ(stopped.status, 0);
 }
 

@@ -21,9 +21,9 @@ namespace {
 
 const QString kBase = u"https://relais.vitrel.example"_s;
 
-MetaResult result(int status, Json body = Json::object())
+ServiceAnswer result(int status, Json body = Json::object())
 {
-    return MetaResult(status, std::move(body));
+    return ServiceAnswer(status, std::move(body));
 }
 
 TEST(MetaRecords, pagesReadLeniently)
@@ -42,7 +42,7 @@ TEST(MetaRecords, pagesReadLeniently)
                       {{"id", "p2"}, {"name", 5}, {"instagram", 7}, {"hasInstagram", "yes"}},
                   })},
     };
-    const QList<MetaPage> pages = result(200, answer).pages();
+    const QList<MetaPage> pages = MetaApi::pagesOf(result(200, answer));
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(pages[0], (MetaPage{u"p1"_s, u"Mairie"_s, u"mairie"_s, true}));
     EXPECT_EQ(pages[1], (MetaPage{u"p2"_s, u"Page Facebook"_s, u""_s, true}));
@@ -54,7 +54,7 @@ TEST(MetaRecords, pagesReadLeniently)
 
     for (const Json &noPages :
          {Json::object(), Json{{"pages", "p1"}}, Json{{"pages", {{"id", "p1"}}}}}) {
-        EXPECT_TRUE(result(200, noPages).pages().isEmpty()) << noPages.dump();
+        EXPECT_TRUE(MetaApi::pagesOf(result(200, noPages)).isEmpty()) << noPages.dump();
     }
 }
 
@@ -139,7 +139,7 @@ TEST(MetaTexts, goneDependsOnTheClient)
 {
     struct Case
     {
-        MetaResult result;
+        ServiceAnswer result;
         bool metaGone;
         bool tiktokGone;
     };
@@ -156,7 +156,7 @@ TEST(MetaTexts, goneDependsOnTheClient)
         {result(200, {{"state", "no_page"}}), true, false},
         {result(200, {{"state", "confirm"}}), false, false},
         {result(500, {{"state", "revoked"}}), false, false},
-        {MetaResult::noAnswer(), false, false},
+        {ServiceAnswer::noAnswer(), false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.result.status);
@@ -170,7 +170,7 @@ TEST(MetaTexts, messagesByClient)
 {
     struct Case
     {
-        MetaResult result;
+        ServiceAnswer result;
         const char *meta;
         const char *tiktok;
     };
@@ -179,7 +179,7 @@ TEST(MetaTexts, messagesByClient)
     const char *unlinkedTiktok =
         "TikTok n’est plus relié : connectez-le de nouveau dans « Réseaux sociaux ».";
     const Case cases[] = {
-        {MetaResult::noAnswer(),
+        {ServiceAnswer::noAnswer(),
          "Pas de connexion Internet (ou site relais.vitrel.example injoignable).",
          "Pas de connexion Internet (ou site relais.vitrel.example injoignable)."},
         {result(503, {{"error", "not_configured"}}),
@@ -299,7 +299,7 @@ TEST(MetaCalls, eachCallPostsItsPathAndBody)
     struct Case
     {
         const char *path;
-        std::function<QCoro::Task<MetaResult>()> call;
+        std::function<QCoro::Task<ServiceAnswer>()> call;
         Json body;
     };
     const Case cases[] = {
@@ -321,7 +321,7 @@ TEST(MetaCalls, eachCallPostsItsPathAndBody)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         service.reply(QLatin1String(c.path), WebReply::json({{"seen", c.path}}, 202));
-        const MetaResult answer = awaitTask(c.call());
+        const ServiceAnswer answer = awaitTask(c.call());
         EXPECT_EQ(answer.status, 202);
         EXPECT_EQ(answer.body["seen"], c.path);
         EXPECT_EQ(service.lastPath(), QLatin1String(c.path));

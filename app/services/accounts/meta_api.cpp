@@ -70,11 +70,22 @@ QCoro::Task<ServiceAnswer> MetaApi::publish(MetaConnection connection, QString c
                 std::move(onProgress));
 }
 
+QList<MetaPage> MetaApi::pagesOf(const ServiceAnswer &statusAnswer)
+{
+    QList<MetaPage> pages;
+    const Json *list = lenient::value(statusAnswer.body, "pages");
+    if (!list || !list->is_array()) return pages;
+    for (const Json &entry : *list) {
+        if (std::optional<MetaPage> page = MetaPage::fromJson(entry)) pages.append(*page);
+    }
+    return pages;
+}
+
 std::optional<MetaPage> MetaApi::chosenPage(const ServiceAnswer &statusAnswer)
 {
     const QString chosen = lenient::text(statusAnswer.body, "page").value_or(QString());
     std::optional<MetaPage> found;
-    for (const MetaPage &page : statusAnswer.pages()) {
+    for (const MetaPage &page : pagesOf(statusAnswer)) {
         if (page.id == chosen) found = page;
     }
     return found;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "models/accounts/meta_connection.h"
+#include "models/accounts/meta_page.h"
 #include "models/accounts/meta_target.h"
 #include "services/accounts/account_api_of.h"
 #include "services/accounts/link_records.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -31,6 +33,8 @@ class MetaApi : public AccountApiOf<MetaApi>, public LinkRecords<MetaApi, MetaCo
     QCoro::Task<ServiceAnswer> publish(MetaConnection connection, QString caption, bool facebook,
                                        QString filePath, bool instagram, Progress onProgress = {});
 
+    // The Pages of a status answer, in its order; entries that are not Pages are left out.
+    static QList<MetaPage> pagesOf(const ServiceAnswer &statusAnswer);
     // The Page a status answer names as chosen: the last of its Pages with that identifier.
     static std::optional<MetaPage> chosenPage(const ServiceAnswer &statusAnswer);
 };

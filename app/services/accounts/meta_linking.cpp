@@ -27,11 +27,11 @@ QCoro::Task<> MetaLinking::take(MetaConnection linked, ServiceAnswer answer)
     const auto listed = answer.body.find("pages");
     Read read;
     if (listed == answer.body.end() || !listed->is_array() || listed->size() <= kPagesReadHere) {
-        read = Read(answer.pages(), MetaApi::chosenPage(answer));
+        read = Read(MetaApi::pagesOf(answer), MetaApi::chosenPage(answer));
     } else {
         QPointer<AccountLinking> self(this);
         WorkerJob<Read> reading = onWorker([answer = std::move(answer)] {
-            return Read(answer.pages(), MetaApi::chosenPage(answer));
+            return Read(MetaApi::pagesOf(answer), MetaApi::chosenPage(answer));
         });
         read = co_await reading;
         if (!goesOn(self)) co_return;

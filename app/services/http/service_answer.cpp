@@ -46,17 +46,6 @@ QString ServiceAnswer::error() const
     return status == 413 ? QStringLiteral("too_big") : QString();
 }
 
-QList<MetaPage> ServiceAnswer::pages() const
-{
-    QList<MetaPage> pages;
-    const Json *list = lenient::value(body, "pages");
-    if (!list || !list->is_array()) return pages;
-    for (const Json &entry : *list) {
-        if (std::optional<MetaPage> page = MetaPage::fromJson(entry)) pages.append(*page);
-    }
-    return pages;
-}
-
 bool ServiceAnswer::ok() const
 {
     return failure == HttpFailure::none && !unreadable && status >= 200 && status < 300;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/accounts/meta_page.h"
 #include "services/http/http_transport.h"
 #include "utils/json_fields.h"
 
@@ -49,9 +48,6 @@ struct ServiceAnswer
     // The body's "error" text; "too_big" for a 413 without one (the service's web server refuses
     // a large file before the service sees it).
     QString error() const;
-    // The Pages of a status answer of the Facebook client, in its order; entries that are not
-    // Pages are left out.
-    QList<MetaPage> pages() const;
 
     // A success status (200 to 299) whose bytes, when read as JSON, were readable.
     bool ok() const;
@@ -65,9 +61,5 @@ struct ServiceAnswer
     // The bytes as JSON. Bytes that do not parse make the answer unreadable and give none.
     std::optional<Json> json();
 };
-
-// The answers of the clients of the maker's web service.
-using MetaResult = ServiceAnswer;
-using CanvaResult = ServiceAnswer;
 
 } // namespace vp
