@@ -75,10 +75,11 @@ ThumbnailDrawing ruleDrawing(const ItemKind &kind, const PlaylistItem &item, Cli
 ThumbnailDrawing moduleDrawing(const ItemKind &kind, const PlaylistItem &item)
 {
     if (kind.id == KindId::availability) {
-        // The funeral homes' overview wears their night colours.
+        // The funeral homes' overview (rooms of the funeral kind) wears their night colours.
         const Json settings = ServiceItem::serviceConfig(item);
         const auto rooms = settings.find("kind");
-        if (rooms != settings.end() && rooms->is_string() && rooms->get<std::string>() == "funeral")
+        if (rooms != settings.end() && rooms->is_string() &&
+            rooms->get<std::string>() == ItemKind::of(KindId::funeral).wire)
             return pair(kind.thumbnail.icon, 0xFF14243A, 0xFFE0B04A);
     }
     return ruleDrawing(kind, item, kind.round ? Clip::circle : Clip::none);
