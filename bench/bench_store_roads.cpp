@@ -2,7 +2,8 @@
 // on disk (a real preferences database) of 1,000, 4,000 and 16,000 programmes of 12 items: the
 // weekly schedule screen's opening, the zone editor's, the player detail screen's "resend the
 // last programme" (from the press to the send done, on the tests' fake player on loopback), the
-// meeting-room availability dialog's room picker, and a schedule send of 3 programmes recorded.
+// meeting-room availability dialog's room picker, the schedule's sheet listing every programme
+// to add, and a schedule send of 3 programmes recorded.
 // Each gives the longest pause of the event loop (a 5 ms timer), the best and the worst of its
 // rounds, against the programmes tab's opening on the same store in the same run, the rounds
 // alternated. The schedule and zone screens also give what they hold once open, in bytes
@@ -185,7 +186,7 @@ int run(int count)
         figures.closing.add(close(screen));
     };
     ScreenFigures schedule, zones;
-    vp::bench::Rounds tab, resend, rooms, scheduleSend;
+    vp::bench::Rounds tab, resend, rooms, programmeSheet, scheduleSend;
 
     const auto openSchedule = [&] {
         openScreen(
@@ -230,6 +231,26 @@ int run(int count)
             vp::bench::settleLaterWork();
         }
     };
+    // The schedule's "add a programme" sheet, which lists every programme of the store.
+    const auto pickProgramme = [&] {
+        auto *screen = new vp::ScheduleScreen(*services, device);
+        stack->push(screen);
+        vp::bench::turnUntil([&] { return !screen->isLoading(); }, 600000, 0);
+        vp::bench::settleLaterWork();
+        programmeSheet.add(pauseOf(
+            [&] {
+                screen->findChild<QPushButton *>(QStringLiteral("scheduleAddProgramme"))->click();
+            },
+            [] {
+                vp::OverlayDialog *top = vp::OverlayDialog::topmost();
+                return top && top->objectName() == QLatin1String("scheduleProgrammeSheet");
+            }));
+        while (vp::OverlayDialog *top = vp::OverlayDialog::topmost()) {
+            top->reject();
+            vp::bench::settleLaterWork();
+        }
+        close(screen);
+    };
     const auto sendSchedule = [&](int programmeCount) {
         vp::test::awaitTask(services->store.upsertSchedule(scheduleOf(programmeCount)));
         auto *screen = new vp::ScheduleScreen(*services, device);
@@ -261,6 +282,7 @@ int run(int count)
         openZones();
         resendLast();
         pickRoom();
+        pickProgramme();
         scheduleSend.add(sendSchedule(3).first);
     }
 
@@ -272,6 +294,7 @@ int run(int count)
     print("zone editor opens:", zones.opening, tab);
     print("resend the last programme, to sent:", resend, tab);
     print("room picker opens:", rooms, tab);
+    print("schedule's programme sheet opens:", programmeSheet, tab);
     print("schedule send of 3 recorded:", scheduleSend, tab);
     print("schedule screen closes:", schedule.closing, tab);
     print("zone editor closes:", zones.closing, tab);
