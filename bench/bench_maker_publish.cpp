@@ -79,7 +79,7 @@ Run runOurs(const QString &baseUrl, const QString &caFile, const QString &video)
     clock.start();
     QEventLoop loop;
     auto publish = [&]() -> QCoro::Task<> {
-        const vp::ServiceAnswer result = co_await api.publish(
+        const vp::MakerAnswer result = co_await api.publish(
             connection, QStringLiteral("Vidéo de la semaine"), true, video, true);
         run.ok = result.status == 200;
         if (!run.ok) std::fprintf(stderr, "publish answered %d\n", result.status);

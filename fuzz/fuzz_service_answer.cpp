@@ -199,15 +199,15 @@ const std::array kCalls = {
     maker<vp::Ms365Api>([](vp::Ms365Api &api) { return api.status(kOrganisation); }),
     maker<vp::Ms365Api>(
         [](vp::Ms365Api &api) { return api.confirm(kOrganisation, QStringLiteral("123456")); }),
-    maker<vp::MetaApi>([](vp::MetaApi &api) -> QCoro::Task<vp::ServiceAnswer> {
-        vp::ServiceAnswer result = co_await api.status(kPage);
+    maker<vp::MetaApi>([](vp::MetaApi &api) -> QCoro::Task<vp::MakerAnswer> {
+        vp::MakerAnswer result = co_await api.status(kPage);
         vp::MetaApi::pagesOf(result);
         co_return result;
     }),
     maker<vp::MetaApi>([](vp::MetaApi &api) { return api.start(); }),
     maker<vp::TikTokApi>([](vp::TikTokApi &api) { return api.status(kTikTok); }),
-    maker<vp::CanvaApi>([](vp::CanvaApi &api) -> QCoro::Task<vp::ServiceAnswer> {
-        vp::ServiceAnswer result = co_await api.designs(kCanva, QString(), QStringLiteral("menu"));
+    maker<vp::CanvaApi>([](vp::CanvaApi &api) -> QCoro::Task<vp::MakerAnswer> {
+        vp::MakerAnswer result = co_await api.designs(kCanva, QString(), QStringLiteral("menu"));
         vp::CanvaApi::designsOf(result);
         vp::CanvaApi::isGone(result);
         co_return result;

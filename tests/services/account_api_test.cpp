@@ -84,7 +84,7 @@ TEST(AccountApi, eachServiceSaysTheSameAnswerInItsOwnWords)
           "Erreur du site (200)."}},
     };
     for (const Case &c : cases) {
-        const ServiceAnswer answer(c.status, c.body);
+        const MakerAnswer answer(c.status, c.body);
         for (size_t i = 0; i < kServices.size(); ++i) {
             const LinkedService &service = *kServices[i];
             SCOPED_TRACE(std::string(service.name) + " " + c.body.dump());

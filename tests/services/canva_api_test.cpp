@@ -23,9 +23,9 @@ using vp::test::WebReply;
 namespace vp {
 namespace {
 
-ServiceAnswer result(int status, Json body = Json::object())
+MakerAnswer result(int status, Json body = Json::object())
 {
-    return ServiceAnswer(status, std::move(body));
+    return MakerAnswer(status, std::move(body));
 }
 
 TEST(CanvaRecords, connectionReadsWithOrWithoutName)
@@ -124,7 +124,7 @@ TEST(CanvaRecords, goneAndMessages)
         {403, {{"error", "forbidden"}}, false, "Erreur du site (403)."},
     };
     for (const Case &c : cases) {
-        const ServiceAnswer answer = result(c.status, c.body);
+        const MakerAnswer answer = result(c.status, c.body);
         EXPECT_EQ(CanvaApi::isGone(answer), c.gone) << c.body.dump();
         EXPECT_EQ(CanvaApi::message(answer, base), QString::fromUtf8(c.text)) << c.body.dump();
     }
@@ -158,7 +158,7 @@ TEST_F(CanvaCalls, eachCallPostsItsPathAndBody)
     struct Case
     {
         const char *path;
-        std::function<QCoro::Task<ServiceAnswer>()> call;
+        std::function<QCoro::Task<MakerAnswer>()> call;
         Json body;
     };
     const Case cases[] = {
@@ -174,7 +174,7 @@ TEST_F(CanvaCalls, eachCallPostsItsPathAndBody)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body.dump());
         service.reply(QLatin1String(c.path), WebReply::json({{"seen", c.path}}, 202));
-        const ServiceAnswer answer = awaitTask(c.call());
+        const MakerAnswer answer = awaitTask(c.call());
         EXPECT_EQ(answer.status, 202);
         EXPECT_EQ(service.lastPath(), QLatin1String(c.path));
         EXPECT_EQ(service.lastJson(), c.body);

@@ -41,7 +41,7 @@ TEST(CanvaDesignListing, aPageReadsAsListedFailedOrUnlinked)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body.dump());
         CanvaDesignPage page;
-        page.result = ServiceAnswer(c.status, c.body);
+        page.result = MakerAnswer(c.status, c.body);
         if (page.ok()) {
             page.designs = CanvaApi::designsOf(page.result);
             page.continuation = u"p2"_s;

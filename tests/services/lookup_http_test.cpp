@@ -69,7 +69,7 @@ TEST(LookupHttp, queryValuesArriveExactly)
     request.url = *LookupHttp::serviceUrl(host.hostSetting(), u"/q"_s,
                                           {{u"text"_s, tricky}, {u"type[]"_s, u"stop_area"_s}});
     request.limits = http.options().search;
-    const ServiceAnswer answer = awaitTask(http.send(request));
+    const LookupAnswer answer = awaitTask(http.send(request));
     ASSERT_TRUE(answer.ok()) << answer.description().toStdString();
     EXPECT_EQ(host.lastRequest().queryValue("text"), tricky);
     EXPECT_EQ(host.lastRequest().queryValue("type[]"), "stop_area");
@@ -106,30 +106,30 @@ TEST(LookupHttp, classifiesFailures)
         return awaitTask(http.send(request));
     };
 
-    const ServiceAnswer ok = run(host.hostSetting(), u"/ok"_s);
+    const LookupAnswer ok = run(host.hostSetting(), u"/ok"_s);
     EXPECT_TRUE(ok.ok());
     EXPECT_EQ(ok.bytes, R"({"a":1})");
 
-    const ServiceAnswer missing = run(host.hostSetting(), u"/missing"_s);
+    const LookupAnswer missing = run(host.hostSetting(), u"/missing"_s);
     EXPECT_TRUE(missing.failedStatus());
     EXPECT_EQ(missing.codePart(), " (code 404)");
     EXPECT_EQ(missing.bytes, R"({"error":"x"})");
 
     // Never followed: the key would go with it.
-    const ServiceAnswer moved = run(host.hostSetting(), u"/moved"_s);
+    const LookupAnswer moved = run(host.hostSetting(), u"/moved"_s);
     EXPECT_EQ(moved.codePart(), " (code 302)");
     EXPECT_EQ(host.requestCount(), 3);
 
-    const ServiceAnswer stalled = run(host.hostSetting(), u"/stall"_s);
+    const LookupAnswer stalled = run(host.hostSetting(), u"/stall"_s);
     EXPECT_EQ(stalled.failure, HttpFailure::timeout);
     EXPECT_EQ(stalled.description(), "délai dépassé");
     EXPECT_EQ(stalled.codePart(), "");
 
-    const ServiceAnswer big = run(host.hostSetting(), u"/big"_s);
+    const LookupAnswer big = run(host.hostSetting(), u"/big"_s);
     EXPECT_EQ(big.failure, HttpFailure::tooLarge);
     EXPECT_TRUE(big.bytes.isEmpty());
 
-    const ServiceAnswer bigError = run(host.hostSetting(), u"/bigError"_s);
+    const LookupAnswer bigError = run(host.hostSetting(), u"/bigError"_s);
     EXPECT_EQ(bigError.codePart(), " (code 500)");
     EXPECT_TRUE(bigError.bytes.isEmpty());
 
@@ -149,21 +149,10 @@ TEST(LookupHttp, droppingTheClientEndsTheCall)
     LookupRequest request;
     request.url = *LookupHttp::serviceUrl(host.hostSetting(), u"/stall"_s);
     request.limits = http->options().search;
-    QCoro::Task<ServiceAnswer> call = http->send(request);
+    QCoro::Task<LookupAnswer> call = http->send(request);
     ASSERT_TRUE(host.waitForRequestCount(1));
     http.reset();
     EXPECT_EQ(awaitTask(std::move(call)).failure, HttpFailure::cancelled);
-}
-
-TEST(LookupHttp, invalidJsonMakesTheAnswerUnreadable)
-{
-    ServiceAnswer answer;
-    answer.status = 200;
-    answer.bytes = "{nope";
-    EXPECT_FALSE(answer.json());
-    EXPECT_TRUE(answer.unreadable);
-    EXPECT_FALSE(answer.ok());
-    EXPECT_EQ(answer.description(), "réponse illisible");
 }
 
 TEST(LookupHttp, refusesAnUntrustedCertificate)
@@ -182,7 +171,7 @@ TEST(LookupHttp, refusesAnUntrustedCertificate)
     LookupOptions systemOnly = trusting;
     systemOnly.trustedAuthorities.clear();
     LookupHttp strict(systemOnly);
-    const ServiceAnswer refused = awaitTask(strict.send(request));
+    const LookupAnswer refused = awaitTask(strict.send(request));
     EXPECT_EQ(refused.failure, HttpFailure::tls);
     EXPECT_EQ(refused.description(), "connexion sécurisée impossible");
 }

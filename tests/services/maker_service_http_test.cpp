@@ -3,7 +3,6 @@
 #include "services/accounts/meta_api.h"
 #include "services/accounts/tiktok_api.h"
 #include "services/http/maker_service_http.h"
-#include "services/http/service_answer.h"
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_maker_service.h"
@@ -91,7 +90,7 @@ TEST(MakerServiceHttp, everyStatusIsAnAnswerAndEveryFailureIsStatusZero)
         const QString path = u"/case/"_s + QLatin1String(c.name);
         service.reply(path, c.reply);
         MakerServiceHttp &client = c.reply.neverReply ? impatient : http;
-        const ServiceAnswer reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
+        const MakerAnswer reply = awaitTask(client.post(path, Json{{"connection", "c1"}}));
         EXPECT_EQ(reply.status, c.status);
         EXPECT_EQ(reply.body, c.body);
         EXPECT_EQ(reply.error().toStdString(), c.error);
@@ -124,13 +123,12 @@ TEST(MakerServiceHttp, noAnswerIsStatusZeroWithAnEmptyBody)
                                         {"blank", blank}}) {
         SCOPED_TRACE(name);
         MetaApi api(options);
-        const ServiceAnswer result = awaitTask(api.start());
+        const MakerAnswer result = awaitTask(api.start());
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.body, Json::object());
         EXPECT_EQ(result.error(), u""_s);
     }
     EXPECT_EQ(service.requestCount(), 0);
-    EXPECT_EQ(ServiceAnswer::noAnswer().status, 0);
 }
 
 TEST(MakerServiceHttp, droppingTheClientEndsItsCallWithStatusZero)
@@ -138,7 +136,7 @@ TEST(MakerServiceHttp, droppingTheClientEndsItsCallWithStatusZero)
     FakeMakerService service;
     service.reply("/meta/status", stalled());
     auto api = std::make_unique<MetaApi>(service.options());
-    QCoro::Task<ServiceAnswer> call = api->status(MetaConnection{u"c1"_s, u"s1"_s, std::nullopt});
+    QCoro::Task<MakerAnswer> call = api->status(MetaConnection{u"c1"_s, u"s1"_s, std::nullopt});
     ASSERT_TRUE(service.host().waitForRequestCount(1));
     api.reset();
     EXPECT_EQ(awaitTask(std::move(call)).status, 0);
@@ -206,7 +204,7 @@ TEST_F(Upload, metaPublishSendsItsFieldsInOrderThenTheFile)
     service.reply("/meta/publish", WebReply::json({{"job", "j1"}, {"done", false}}));
     MetaApi api(service.options());
     const MetaConnection connection{u"c1"_s, u"s1"_s, std::nullopt};
-    const ServiceAnswer result = awaitTask(
+    const MakerAnswer result = awaitTask(
         api.publish(connection, u"Bonne année « 2027 »\nà tous"_s, true, path, false, recorder()));
 
     EXPECT_EQ(result.status, 200);
@@ -234,7 +232,7 @@ TEST_F(Upload, tiktokUploadSendsTheLinkThenTheFile)
 {
     service.reply("/tiktok/upload", WebReply::json({{"tiktok", {{"state", "processing"}}}}));
     TikTokApi api(service.options());
-    const ServiceAnswer result = awaitTask(api.upload({u"t1"_s, u"ts1"_s}, path, recorder()));
+    const MakerAnswer result = awaitTask(api.upload({u"t1"_s, u"ts1"_s}, path, recorder()));
 
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(MetaTarget::fromJson(result.body["tiktok"]).state, u"processing"_s);
@@ -252,7 +250,7 @@ TEST_F(Upload, anUnreadableFileSendsNothing)
     const QString gone = folder.filePath(u"disparu.mp4"_s);
     MetaApi meta(service.options());
     TikTokApi tiktok(service.options());
-    const std::function<QCoro::Task<ServiceAnswer>()> uploads[] = {
+    const std::function<QCoro::Task<MakerAnswer>()> uploads[] = {
         [&] {
             return meta.publish({u"c1"_s, u"s1"_s, std::nullopt}, u""_s, true, gone, true);
         },
@@ -299,15 +297,14 @@ TEST_F(Upload, theSendLimitIsALimitOnSilence)
     MakerServiceOptions options = service.options(10s);
     options.upload.send = 4s;
     options.baseUrl = u"http://127.0.0.1:%1"_s.arg(slow.port());
-    const ServiceAnswer moving =
+    const MakerAnswer moving =
         awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath, recorder()));
     EXPECT_EQ(moving.status, 200);
     ASSERT_TRUE(slow.waitForLastBody());
     EXPECT_EQ(slow.lastRequest().parts.last().length, big.size());
 
     options.baseUrl = u"http://127.0.0.1:%1"_s.arg(stuck.port());
-    const ServiceAnswer stopped =
-        awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath));
+    const MakerAnswer stopped = awaitTask(TikTokApi(options).upload({u"t1"_s, u"ts1"_s}, bigPath));
     EXPECT_EQ(stopped.status, 0);
 }
 

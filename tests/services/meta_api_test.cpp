@@ -21,9 +21,9 @@ namespace {
 
 const QString kBase = u"https://relais.vitrel.example"_s;
 
-ServiceAnswer result(int status, Json body = Json::object())
+MakerAnswer result(int status, Json body = Json::object())
 {
-    return ServiceAnswer(status, std::move(body));
+    return MakerAnswer(status, std::move(body));
 }
 
 TEST(MetaRecords, pagesReadLeniently)
@@ -139,7 +139,7 @@ TEST(MetaTexts, goneDependsOnTheClient)
 {
     struct Case
     {
-        ServiceAnswer result;
+        MakerAnswer result;
         bool metaGone;
         bool tiktokGone;
     };
@@ -156,7 +156,7 @@ TEST(MetaTexts, goneDependsOnTheClient)
         {result(200, {{"state", "no_page"}}), true, false},
         {result(200, {{"state", "confirm"}}), false, false},
         {result(500, {{"state", "revoked"}}), false, false},
-        {ServiceAnswer::noAnswer(), false, false},
+        {MakerAnswer::noAnswer(), false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.result.status);
@@ -170,7 +170,7 @@ TEST(MetaTexts, messagesByClient)
 {
     struct Case
     {
-        ServiceAnswer result;
+        MakerAnswer result;
         const char *meta;
         const char *tiktok;
     };
@@ -179,7 +179,7 @@ TEST(MetaTexts, messagesByClient)
     const char *unlinkedTiktok =
         "TikTok n’est plus relié : connectez-le de nouveau dans « Réseaux sociaux ».";
     const Case cases[] = {
-        {ServiceAnswer::noAnswer(),
+        {MakerAnswer::noAnswer(),
          "Pas de connexion Internet (ou site relais.vitrel.example injoignable).",
          "Pas de connexion Internet (ou site relais.vitrel.example injoignable)."},
         {result(503, {{"error", "not_configured"}}),
@@ -299,7 +299,7 @@ TEST(MetaCalls, eachCallPostsItsPathAndBody)
     struct Case
     {
         const char *path;
-        std::function<QCoro::Task<ServiceAnswer>()> call;
+        std::function<QCoro::Task<MakerAnswer>()> call;
         Json body;
     };
     const Case cases[] = {
@@ -321,7 +321,7 @@ TEST(MetaCalls, eachCallPostsItsPathAndBody)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         service.reply(QLatin1String(c.path), WebReply::json({{"seen", c.path}}, 202));
-        const ServiceAnswer answer = awaitTask(c.call());
+        const MakerAnswer answer = awaitTask(c.call());
         EXPECT_EQ(answer.status, 202);
         EXPECT_EQ(answer.body["seen"], c.path);
         EXPECT_EQ(service.lastPath(), QLatin1String(c.path));

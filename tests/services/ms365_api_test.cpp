@@ -152,17 +152,17 @@ TEST(Ms365Records, goneAndMessages)
         {413, Json::object(), false, "Erreur du site (413)."},
     };
     for (const Case &c : cases) {
-        const ServiceAnswer answer(c.status, c.body);
+        const MakerAnswer answer(c.status, c.body);
         EXPECT_EQ(Ms365Api::isGone(answer), c.gone) << c.body.dump();
         EXPECT_EQ(Ms365Api::message(answer, base), QString::fromUtf8(c.text)) << c.body.dump();
     }
-    EXPECT_TRUE(Ms365Api::message(ServiceAnswer(400, {{"error", "bad_code"}, {"left", 2}}), base)
+    EXPECT_TRUE(Ms365Api::message(MakerAnswer(400, {{"error", "bad_code"}, {"left", 2}}), base)
                     .contains(u"2"_s));
     for (const char *state : {"error", "expired"}) {
-        EXPECT_TRUE(Ms365Api::isGone(ServiceAnswer(200, {{"state", state}}))) << state;
+        EXPECT_TRUE(Ms365Api::isGone(MakerAnswer(200, {{"state", state}}))) << state;
     }
     for (const char *state : {"revoked", "denied", "not_admin", "confirm", "connected"}) {
-        EXPECT_FALSE(Ms365Api::isGone(ServiceAnswer(200, {{"state", state}}))) << state;
+        EXPECT_FALSE(Ms365Api::isGone(MakerAnswer(200, {{"state", state}}))) << state;
     }
 }
 
@@ -177,7 +177,7 @@ TEST(Ms365Calls, eachCallPostsItsPathAndBody)
     struct Case
     {
         const char *path;
-        std::function<QCoro::Task<ServiceAnswer>()> call;
+        std::function<QCoro::Task<MakerAnswer>()> call;
         Json body;
     };
     const Case cases[] = {

@@ -7,7 +7,7 @@
 //     vp::test::FakeMakerService service;
 //     service.reply("/meta/status", WebReply::json({{"state", "connected"}}));
 //     MetaApi api(service.options());
-//     ServiceAnswer result = awaitTask(api.status(connection));
+//     MakerAnswer result = awaitTask(api.status(connection));
 //     EXPECT_EQ(service.lastJson()["secret"], "s3cr3t");
 
 #include "services/http/maker_service_http.h"

@@ -22,7 +22,7 @@ bool isOneOf(const QString &text, std::span<const char *const> words)
                        [&text](const char *word) { return text == QLatin1String(word); });
 }
 
-QString stateOf(const ServiceAnswer &answer)
+QString stateOf(const MakerAnswer &answer)
 {
     return lenient::text(answer.body, "state").value_or(QString());
 }
@@ -54,14 +54,14 @@ Json AccountApi::credentials(const LinkKey &key, const char *name, const QString
     return body;
 }
 
-QCoro::Task<ServiceAnswer> AccountApi::post(const char *action, Json body)
+QCoro::Task<MakerAnswer> AccountApi::post(const char *action, Json body)
 {
     return m_http.post(pathOf(action), std::move(body));
 }
 
-QCoro::Task<ServiceAnswer> AccountApi::send(const char *action, LinkKey key,
-                                            MakerServiceHttp::Fields fields, QString filePath,
-                                            Progress onProgress)
+QCoro::Task<MakerAnswer> AccountApi::send(const char *action, LinkKey key,
+                                          MakerServiceHttp::Fields fields, QString filePath,
+                                          Progress onProgress)
 {
     fields.prepend({QStringLiteral("secret"), key.secret});
     fields.prepend({QStringLiteral("connection"), key.id});
@@ -74,7 +74,7 @@ bool AccountApi::isUnlinked(const LinkedService &service, const QString &error)
     return isOneOf(error, service.unlinkedErrors);
 }
 
-bool AccountApi::isGone(const LinkedService &service, const ServiceAnswer &answer)
+bool AccountApi::isGone(const LinkedService &service, const MakerAnswer &answer)
 {
     if (answer.status == 403) return isUnlinked(service, answer.error());
     if (answer.status != 200) return false;
@@ -82,7 +82,7 @@ bool AccountApi::isGone(const LinkedService &service, const ServiceAnswer &answe
     return isOneOf(state, service.goneStates) || textOf(service.refusedStates, state).has_value();
 }
 
-QString AccountApi::message(const LinkedService &service, const ServiceAnswer &answer,
+QString AccountApi::message(const LinkedService &service, const MakerAnswer &answer,
                             const QString &baseUrl)
 {
     const QString error = answer.error();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/accounts/meta_target.h"
+#include "services/http/maker_answer.h"
 #include "services/http/maker_service_http.h"
-#include "services/http/service_answer.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -93,21 +93,21 @@ class AccountApi
     // The service's address setting, as the failure texts name its host.
     const QString &baseUrl() const { return m_http.options().baseUrl; }
 
-    QCoro::Task<ServiceAnswer> start() { return post("start", Json::object()); }
-    template <typename Link> QCoro::Task<ServiceAnswer> status(const Link &link)
+    QCoro::Task<MakerAnswer> start() { return post("start", Json::object()); }
+    template <typename Link> QCoro::Task<MakerAnswer> status(const Link &link)
     {
         return post("status", credentials(LinkKey::of(link)));
     }
-    template <typename Link> QCoro::Task<ServiceAnswer> confirm(const Link &link, QString code)
+    template <typename Link> QCoro::Task<MakerAnswer> confirm(const Link &link, QString code)
     {
         return post("confirm", credentials(LinkKey::of(link), "code", code));
     }
-    template <typename Link> QCoro::Task<ServiceAnswer> disconnect(const Link &link)
+    template <typename Link> QCoro::Task<MakerAnswer> disconnect(const Link &link)
     {
         return post("disconnect", credentials(LinkKey::of(link)));
     }
     // The state of a publication the service goes on with.
-    template <typename Link> QCoro::Task<ServiceAnswer> job(const Link &link, QString jobId)
+    template <typename Link> QCoro::Task<MakerAnswer> job(const Link &link, QString jobId)
     {
         return post("job", credentials(LinkKey::of(link), "job", jobId));
     }
@@ -117,11 +117,11 @@ class AccountApi
                             const QString &value = {});
 
     // The answer says the link is over for good.
-    static bool isGone(const LinkedService &service, const ServiceAnswer &answer);
+    static bool isGone(const LinkedService &service, const MakerAnswer &answer);
     // Whether `error` is a code of a link the service no longer holds.
     static bool isUnlinked(const LinkedService &service, const QString &error);
     // The French text of a failed answer; `baseUrl` is the service's address setting.
-    static QString message(const LinkedService &service, const ServiceAnswer &answer,
+    static QString message(const LinkedService &service, const MakerAnswer &answer,
                            const QString &baseUrl);
     // The French words placed after a failed destination's name.
     static QString targetMessage(const LinkedService &service, const MetaTarget &target);
@@ -135,7 +135,7 @@ class AccountApi
     // open there, and the secret is what a later try needs to withdraw it.
     static std::optional<QString> disconnectKept(int status);
     // The text of a call that came back with status 0: no answer, or an answer cut (see
-    // ServiceAnswer::cut).
+    // MakerAnswer::cut).
     static QString noAnswerText(const QString &baseUrl, bool cut = false);
     // The wrong-code text with the tries left (the body's "left").
     static QString badCodeText(const Json &body);
@@ -152,11 +152,10 @@ class AccountApi
 
   protected:
     // Posts `body` to the service's `action` ("start", "status" ...).
-    QCoro::Task<ServiceAnswer> post(const char *action, Json body);
+    QCoro::Task<MakerAnswer> post(const char *action, Json body);
     // Sends the file with the link's credentials and then `fields`.
-    QCoro::Task<ServiceAnswer> send(const char *action, LinkKey key,
-                                    MakerServiceHttp::Fields fields, QString filePath,
-                                    Progress onProgress);
+    QCoro::Task<MakerAnswer> send(const char *action, LinkKey key, MakerServiceHttp::Fields fields,
+                                  QString filePath, Progress onProgress);
 
   private:
     QString pathOf(const char *action) const;

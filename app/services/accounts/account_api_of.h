@@ -17,7 +17,7 @@ template <typename Self> class AccountApiOf : public AccountApi
     {}
 
     // The link is over for good.
-    static bool isGone(const ServiceAnswer &answer)
+    static bool isGone(const MakerAnswer &answer)
     {
         return AccountApi::isGone(Self::service, answer);
     }
@@ -26,7 +26,7 @@ template <typename Self> class AccountApiOf : public AccountApi
         return AccountApi::isUnlinked(Self::service, error);
     }
     // The French text of a failed answer; `baseUrl` is the service's address setting.
-    static QString message(const ServiceAnswer &answer, const QString &baseUrl)
+    static QString message(const MakerAnswer &answer, const QString &baseUrl)
     {
         return AccountApi::message(Self::service, answer, baseUrl);
     }

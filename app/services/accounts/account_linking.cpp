@@ -85,7 +85,7 @@ void AccountLinking::fail(const QString &text)
     emit changed();
 }
 
-QString AccountLinking::messageOf(const ServiceAnswer &answer) const
+QString AccountLinking::messageOf(const MakerAnswer &answer) const
 {
     return AccountApi::message(m_api->linkedService(), answer, m_api->baseUrl());
 }
@@ -97,7 +97,7 @@ QCoro::Task<std::optional<LinkStart>> AccountLinking::beginLink(bool needsAddres
     m_busy = true;
     m_error.reset();
     emit changed();
-    const ServiceAnswer answer = co_await api->start();
+    const MakerAnswer answer = co_await api->start();
     if (!goesOn(self)) co_return std::nullopt;
     std::optional<LinkStart> start = acceptStart(answer.status, answer.body);
     if (!start || (needsAddress && start->authorizeUrl.isEmpty())) {
@@ -107,14 +107,14 @@ QCoro::Task<std::optional<LinkStart>> AccountLinking::beginLink(bool needsAddres
     co_return start;
 }
 
-QCoro::Task<std::optional<ServiceAnswer>> AccountLinking::askAboutPending()
+QCoro::Task<std::optional<MakerAnswer>> AccountLinking::askAboutPending()
 {
     if (!m_pending || m_polling) co_return std::nullopt;
     QPointer<AccountLinking> self(this);
     const std::shared_ptr<AccountApi> api = m_api;
     const LinkKey pending = *m_pending;
     m_polling = true;
-    ServiceAnswer answer = co_await api->status(pending);
+    MakerAnswer answer = co_await api->status(pending);
     if (!goesOn(self)) co_return std::nullopt;
     m_polling = false;
     // An answer about a link given up meanwhile, or that has moved on, says nothing any more.
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<ServiceAnswer>> AccountLinking::askAboutPending()
     co_return answer;
 }
 
-QCoro::Task<std::optional<std::pair<LinkKey, ServiceAnswer>>>
+QCoro::Task<std::optional<std::pair<LinkKey, MakerAnswer>>>
 AccountLinking::confirmCode(QString typed)
 {
     if (!m_pending || m_busy) co_return std::nullopt;
@@ -140,7 +140,7 @@ AccountLinking::confirmCode(QString typed)
     m_busy = true;
     m_error.reset();
     emit changed();
-    ServiceAnswer answer = co_await api->confirm(pending, *digits);
+    MakerAnswer answer = co_await api->confirm(pending, *digits);
     if (!goesOn(self)) co_return std::nullopt;
     co_return std::pair(pending, std::move(answer));
 }

@@ -134,7 +134,7 @@ class AccountLinking : public QObject
     // Shows `text`; the request the user started is over.
     void fail(const QString &text);
     // The text of a failed answer of the client.
-    QString messageOf(const ServiceAnswer &answer) const;
+    QString messageOf(const MakerAnswer &answer) const;
 
     // Asks the service for a new link: the start, once it can be followed (with a browser
     // address when `needsAddress`). None, with the failure shown, when it cannot, or when the
@@ -142,11 +142,11 @@ class AccountLinking : public QObject
     QCoro::Task<std::optional<LinkStart>> beginLink(bool needsAddress);
     // Asks the service about the waiting link, one request at a time. The answer, unless the
     // owner no longer wants it or the wait has ended or moved on to another link meanwhile.
-    QCoro::Task<std::optional<ServiceAnswer>> askAboutPending();
+    QCoro::Task<std::optional<MakerAnswer>> askAboutPending();
     // Sends the 6-digit code of what the user typed for the waiting link (a wrong count of
     // digits is said at once). The link and the answer, unless nothing was sent or the owner no
     // longer wants the answer.
-    QCoro::Task<std::optional<std::pair<LinkKey, ServiceAnswer>>> confirmCode(QString typed);
+    QCoro::Task<std::optional<std::pair<LinkKey, MakerAnswer>>> confirmCode(QString typed);
     // Tells the service that `link` is given up, without waiting for its answer.
     void forgetAtService(const LinkKey &link);
 

@@ -29,8 +29,8 @@ const LinkedService CanvaApi::service{
     .ownFailures = kOwnFailures,
 };
 
-QCoro::Task<ServiceAnswer> CanvaApi::designs(CanvaConnection connection, QString continuation,
-                                             QString search)
+QCoro::Task<MakerAnswer> CanvaApi::designs(CanvaConnection connection, QString continuation,
+                                           QString search)
 {
     Json body = credentials(LinkKey::of(connection));
     const QString query = search.trimmed();
@@ -39,7 +39,7 @@ QCoro::Task<ServiceAnswer> CanvaApi::designs(CanvaConnection connection, QString
     return post("designs", std::move(body));
 }
 
-QList<CanvaDesign> CanvaApi::designsOf(const ServiceAnswer &result)
+QList<CanvaDesign> CanvaApi::designsOf(const MakerAnswer &result)
 {
     QList<CanvaDesign> designs;
     const Json *items = lenient::value(result.body, "items");
@@ -68,9 +68,9 @@ QCoro::Task<CanvaDesignPage> CanvaApi::designPage(ConnectionStore &store,
     co_return page;
 }
 
-QCoro::Task<ServiceAnswer> CanvaApi::unlink(ConnectionStore &store, CanvaConnection connection)
+QCoro::Task<MakerAnswer> CanvaApi::unlink(ConnectionStore &store, CanvaConnection connection)
 {
-    ServiceAnswer result = co_await disconnect(std::move(connection));
+    MakerAnswer result = co_await disconnect(std::move(connection));
     if (!disconnectKept(result.status)) co_await save(store, forgotten);
     co_return result;
 }

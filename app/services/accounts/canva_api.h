@@ -17,7 +17,7 @@ namespace vp {
 // One page of the account's designs, and what asks for the next one (empty when there is none).
 struct CanvaDesignPage
 {
-    ServiceAnswer result;
+    MakerAnswer result;
     QList<CanvaDesign> designs;
     QString continuation;
 
@@ -38,8 +38,8 @@ class CanvaApi : public AccountApiOf<CanvaApi>, public LinkRecords<CanvaApi, Can
 
     // "query" goes only when the search text is not blank, trimmed; "continuation" only when it
     // is not empty.
-    QCoro::Task<ServiceAnswer> designs(CanvaConnection connection, QString continuation,
-                                       QString search);
+    QCoro::Task<MakerAnswer> designs(CanvaConnection connection, QString continuation,
+                                     QString search);
 
     // One page read from `designs`; an answer saying the account is no longer linked removes the
     // saved connection.
@@ -48,10 +48,10 @@ class CanvaApi : public AccountApiOf<CanvaApi>, public LinkRecords<CanvaApi, Can
     // Posts the unlinking and forgets the saved connection on any answer but a failure of the
     // service itself. Without an answer, or after a 5xx, the connection is kept
     // (AccountApi::disconnectKept): its secret is what lets a later try withdraw the authorisation.
-    QCoro::Task<ServiceAnswer> unlink(ConnectionStore &store, CanvaConnection connection);
+    QCoro::Task<MakerAnswer> unlink(ConnectionStore &store, CanvaConnection connection);
 
     // The designs of a page answer that read, in order.
-    static QList<CanvaDesign> designsOf(const ServiceAnswer &result);
+    static QList<CanvaDesign> designsOf(const MakerAnswer &result);
 };
 
 } // namespace vp

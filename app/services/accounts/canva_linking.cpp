@@ -16,7 +16,7 @@ CanvaLinking::CanvaLinking(Options options, std::function<void()> onLinked, QObj
     QTimer::singleShot(0, this, [this] { open(); });
 }
 
-QString CanvaLinking::message(const ServiceAnswer &answer) const
+QString CanvaLinking::message(const MakerAnswer &answer) const
 {
     return messageOf(answer);
 }
@@ -65,7 +65,7 @@ QCoro::Task<> CanvaLinking::open()
 
     // Shown once the service has said what became of it.
     const CanvaConnection savedLink = *saved;
-    const ServiceAnswer answer = co_await api->status(savedLink);
+    const MakerAnswer answer = co_await api->status(savedLink);
     if (!goesOn(self)) co_return;
     const QString state = lenient::text(answer.body, "state").value_or(QString());
     if (answer.status == 200 && state == QLatin1String("connected")) {

@@ -29,7 +29,7 @@ class CanvaLinking : public SingleAccountLinking<CanvaApi, CanvaConnection>
     // The client of the link, for the calls made with it.
     CanvaApi &api() const { return *m_client; }
     // The text of a failed answer of the client.
-    QString message(const ServiceAnswer &answer) const;
+    QString message(const MakerAnswer &answer) const;
 
     // Drops the waiting link without telling the service.
     QCoro::Task<> abandon();
@@ -39,7 +39,7 @@ class CanvaLinking : public SingleAccountLinking<CanvaApi, CanvaConnection>
     void forget(const QString &text);
 
   protected:
-    QCoro::Task<> take(CanvaConnection, ServiceAnswer) override { co_return; }
+    QCoro::Task<> take(CanvaConnection, MakerAnswer) override { co_return; }
     QCoro::Task<> afterLinking() override;
     CanvaConnection linkedFrom(const CanvaConnection &pending,
                                const Json &statusBody) const override;

@@ -52,14 +52,13 @@ const LinkedService MetaApi::service{
     .targetFallback = "erreur de Meta",
 };
 
-QCoro::Task<ServiceAnswer> MetaApi::select(MetaConnection connection, QString pageId)
+QCoro::Task<MakerAnswer> MetaApi::select(MetaConnection connection, QString pageId)
 {
     return post("select", credentials(LinkKey::of(connection), "page", pageId));
 }
 
-QCoro::Task<ServiceAnswer> MetaApi::publish(MetaConnection connection, QString caption,
-                                            bool facebook, QString filePath, bool instagram,
-                                            Progress onProgress)
+QCoro::Task<MakerAnswer> MetaApi::publish(MetaConnection connection, QString caption, bool facebook,
+                                          QString filePath, bool instagram, Progress onProgress)
 {
     MakerServiceHttp::Fields fields{
         {QStringLiteral("facebook"), facebook ? QStringLiteral("1") : QStringLiteral("0")},
@@ -70,7 +69,7 @@ QCoro::Task<ServiceAnswer> MetaApi::publish(MetaConnection connection, QString c
                 std::move(onProgress));
 }
 
-QList<MetaPage> MetaApi::pagesOf(const ServiceAnswer &statusAnswer)
+QList<MetaPage> MetaApi::pagesOf(const MakerAnswer &statusAnswer)
 {
     QList<MetaPage> pages;
     const Json *list = lenient::value(statusAnswer.body, "pages");
@@ -81,7 +80,7 @@ QList<MetaPage> MetaApi::pagesOf(const ServiceAnswer &statusAnswer)
     return pages;
 }
 
-std::optional<MetaPage> MetaApi::chosenPage(const ServiceAnswer &statusAnswer)
+std::optional<MetaPage> MetaApi::chosenPage(const MakerAnswer &statusAnswer)
 {
     const QString chosen = lenient::text(statusAnswer.body, "page").value_or(QString());
     std::optional<MetaPage> found;

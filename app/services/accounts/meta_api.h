@@ -28,15 +28,15 @@ class MetaApi : public AccountApiOf<MetaApi>, public LinkRecords<MetaApi, MetaCo
     // Connect and send limits of 15 s, receive 60 s.
     using AccountApiOf::AccountApiOf;
 
-    QCoro::Task<ServiceAnswer> select(MetaConnection connection, QString pageId);
+    QCoro::Task<MakerAnswer> select(MetaConnection connection, QString pageId);
     // Sends the file with the caption to the chosen destinations.
-    QCoro::Task<ServiceAnswer> publish(MetaConnection connection, QString caption, bool facebook,
-                                       QString filePath, bool instagram, Progress onProgress = {});
+    QCoro::Task<MakerAnswer> publish(MetaConnection connection, QString caption, bool facebook,
+                                     QString filePath, bool instagram, Progress onProgress = {});
 
     // The Pages of a status answer, in its order; entries that are not Pages are left out.
-    static QList<MetaPage> pagesOf(const ServiceAnswer &statusAnswer);
+    static QList<MetaPage> pagesOf(const MakerAnswer &statusAnswer);
     // The Page a status answer names as chosen: the last of its Pages with that identifier.
-    static std::optional<MetaPage> chosenPage(const ServiceAnswer &statusAnswer);
+    static std::optional<MetaPage> chosenPage(const MakerAnswer &statusAnswer);
 };
 
 } // namespace vp

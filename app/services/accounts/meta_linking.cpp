@@ -18,7 +18,7 @@ bool MetaLinking::offersPageChange() const
     return m_pages.size() > 1 || !m_connection || !m_connection->page;
 }
 
-QCoro::Task<> MetaLinking::take(MetaConnection linked, ServiceAnswer answer)
+QCoro::Task<> MetaLinking::take(MetaConnection linked, MakerAnswer answer)
 {
     // An account may manage thousands of Pages, longer to read than a frame lasts: those are read
     // on a worker, where the answer is freed too. A few are read here, at once.
@@ -61,7 +61,7 @@ QCoro::Task<> MetaLinking::choosePage()
     m_error.reset();
     emit changed();
     const QString pageId = picked->id;
-    const ServiceAnswer answer = co_await api->select(linked, pageId);
+    const MakerAnswer answer = co_await api->select(linked, pageId);
     if (!goesOn(self)) co_return;
     if (answer.status != 200) {
         fail(messageOf(answer));

@@ -30,7 +30,7 @@ class MetaLinking : public SingleAccountLinking<MetaApi, MetaConnection>
     QCoro::Task<> choosePage();
 
   protected:
-    QCoro::Task<> take(MetaConnection linked, ServiceAnswer answer) override;
+    QCoro::Task<> take(MetaConnection linked, MakerAnswer answer) override;
     MetaConnection linkedFrom(const MetaConnection &pending, const Json &) const override
     {
         return pending;

@@ -191,7 +191,7 @@ QCoro::Task<> Ms365Linking::refresh(Ms365Connection organisation)
     QPointer<AccountLinking> self(this);
     const std::shared_ptr<Ms365Api> api = m_client;
     ConnectionStore &store = *m_options.store;
-    const ServiceAnswer answer = co_await api->status(organisation);
+    const MakerAnswer answer = co_await api->status(organisation);
     if (!goesOn(self)) co_return;
 
     try {
@@ -330,9 +330,9 @@ QCoro::Task<> Ms365Linking::checkPending()
         co_return;
     }
     const Ms365Connection pending{m_pending->id, m_pending->secret};
-    const std::optional<ServiceAnswer> asked = co_await askAboutPending();
+    const std::optional<MakerAnswer> asked = co_await askAboutPending();
     if (!asked) co_return;
-    const ServiceAnswer &answer = *asked;
+    const MakerAnswer &answer = *asked;
 
     const QString state = lenient::text(answer.body, "state").value_or(QString());
     const bool ok = answer.status == 200;
@@ -369,10 +369,10 @@ QCoro::Task<> Ms365Linking::sendCode(QString typed)
     const auto sent = co_await confirmCode(std::move(typed));
     if (!sent) co_return;
     const Ms365Connection pending{sent->first.id, sent->first.secret};
-    const ServiceAnswer &answer = sent->second;
+    const MakerAnswer &answer = sent->second;
 
     if (answer.status == 200) {
-        const ServiceAnswer status = co_await api->status(pending);
+        const MakerAnswer status = co_await api->status(pending);
         if (!goesOn(self)) co_return;
         if (status.status == 200) {
             const Ms365Connection linked = pending.withStatus(status.body);
@@ -476,7 +476,7 @@ QCoro::Task<> Ms365Linking::unlink(Ms365Connection organisation)
     ConnectionStore &store = *m_options.store;
     m_busy = true;
     emit changed();
-    const ServiceAnswer answer = co_await api->disconnect(organisation);
+    const MakerAnswer answer = co_await api->disconnect(organisation);
     if (!goesOn(self)) co_return;
     if (answer.status == 0) {
         fail(QStringLiteral(

@@ -25,7 +25,7 @@ QCoro::Task<std::optional<PublishTargets>> PublishFollowUp::run(MetaApi &metaApi
         if (!options.stillWanted()) co_return std::nullopt;
         if (!metaFinished) {
             const MetaConnection connection = *jobs.meta;
-            const ServiceAnswer answer = co_await metaApi.job(connection, jobs.metaJob);
+            const MakerAnswer answer = co_await metaApi.job(connection, jobs.metaJob);
             if (!options.stillWanted()) co_return std::nullopt;
             const JobPass pass = PublishAnswers::job(answer.status, answer.body);
             if (pass.read) {
@@ -36,7 +36,7 @@ QCoro::Task<std::optional<PublishTargets>> PublishFollowUp::run(MetaApi &metaApi
         }
         if (!tiktokFinished) {
             const TikTokConnection connection = *jobs.tiktok;
-            const ServiceAnswer answer = co_await tiktokApi.job(connection, jobs.tiktokJob);
+            const MakerAnswer answer = co_await tiktokApi.job(connection, jobs.tiktokJob);
             if (!options.stillWanted()) co_return std::nullopt;
             const JobPass pass = PublishAnswers::job(answer.status, answer.body);
             if (pass.read) targets.tiktok = pass.targets.tiktok;

@@ -27,7 +27,7 @@ PublishLinks::refresh(ConnectionStore &store, MetaApi &metaApi, TikTokApi &tikto
         if (!stillWanted()) co_return std::nullopt;
         if (meta) {
             const MetaConnection saved = *meta;
-            const ServiceAnswer answer = co_await metaApi.status(saved);
+            const MakerAnswer answer = co_await metaApi.status(saved);
             if (!stillWanted()) co_return std::nullopt;
             if (MetaApi::isGone(answer)) {
                 meta.reset();
@@ -43,7 +43,7 @@ PublishLinks::refresh(ConnectionStore &store, MetaApi &metaApi, TikTokApi &tikto
         if (!stillWanted()) co_return std::nullopt;
         if (tiktok) {
             const TikTokConnection saved = *tiktok;
-            const ServiceAnswer answer = co_await tiktokApi.status(saved);
+            const MakerAnswer answer = co_await tiktokApi.status(saved);
             if (!stillWanted()) co_return std::nullopt;
             if (TikTokApi::isGone(answer)) {
                 tiktok.reset();

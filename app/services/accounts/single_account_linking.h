@@ -58,7 +58,7 @@ template <typename Api, typename Link> class SingleAccountLinking : public Accou
     // that reports it is taken (take), any other answer changes nothing.
     QCoro::Task<> refresh();
     // Keeps what a status answer of 200 says of the saved link `linked`.
-    virtual QCoro::Task<> take(Link linked, ServiceAnswer answer) = 0;
+    virtual QCoro::Task<> take(Link linked, MakerAnswer answer) = 0;
     // What follows a link just made: by default, the refresh.
     virtual QCoro::Task<> afterLinking() { co_await refresh(); }
     // The link a "connected" status answer makes of the waiting one.
@@ -189,7 +189,7 @@ template <typename Api, typename Link> QCoro::Task<> SingleAccountLinking<Api, L
         co_return;
     }
     const LinkKey pending = *m_pending;
-    const std::optional<ServiceAnswer> answer = co_await askAboutPending();
+    const std::optional<MakerAnswer> answer = co_await askAboutPending();
     if (!answer) co_return;
 
     const QString state = lenient::text(answer->body, "state").value_or(QString());
@@ -290,7 +290,7 @@ template <typename Api, typename Link> QCoro::Task<> SingleAccountLinking<Api, L
     const Link linked = *m_connection;
     m_busy = true;
     emit changed();
-    const ServiceAnswer answer = co_await api->disconnect(linked);
+    const MakerAnswer answer = co_await api->disconnect(linked);
     if (!goesOn(self)) co_return;
     if (const std::optional<QString> kept = AccountApi::disconnectKept(answer.status)) {
         fail(*kept);
@@ -312,7 +312,7 @@ template <typename Api, typename Link> QCoro::Task<> SingleAccountLinking<Api, L
     QPointer<AccountLinking> self(this);
     const std::shared_ptr<Api> api = m_client;
     const Link linked = *m_connection;
-    const ServiceAnswer answer = co_await api->status(linked);
+    const MakerAnswer answer = co_await api->status(linked);
     if (!goesOn(self)) co_return;
 
     if (Api::isGone(answer)) {

@@ -17,7 +17,7 @@ QCoro::Task<std::optional<Connection>> checked(ConnectionStore &store, std::uniq
     std::optional<Connection> saved = co_await Api::saved(store);
     if (!saved) co_return std::nullopt;
     const Connection linked = *saved;
-    const ServiceAnswer answer = co_await api->status(linked);
+    const MakerAnswer answer = co_await api->status(linked);
     if (Api::isGone(answer)) {
         const std::optional<Connection> none;
         co_await Api::save(store, none);
@@ -36,12 +36,12 @@ QCoro::Task<SocialFeedAccounts> SocialAccountsCheck::run(ConnectionStore &store,
                                                          MakerClients clients)
 {
     QCoro::Task<std::optional<MetaConnection>> page = checked<MetaApi, MetaConnection>(
-        store, clients.meta(), [](const MetaConnection &linked, const ServiceAnswer &answer) {
+        store, clients.meta(), [](const MetaConnection &linked, const MakerAnswer &answer) {
             return linked.withPage(MetaApi::chosenPage(answer));
         });
     const std::optional<MetaConnection> meta = co_await std::move(page);
     QCoro::Task<std::optional<TikTokConnection>> account = checked<TikTokApi, TikTokConnection>(
-        store, clients.tiktok(), [](const TikTokConnection &linked, const ServiceAnswer &answer) {
+        store, clients.tiktok(), [](const TikTokConnection &linked, const MakerAnswer &answer) {
             return linked.withStatus(answer.body);
         });
     const std::optional<TikTokConnection> tiktok = co_await std::move(account);

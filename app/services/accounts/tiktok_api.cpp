@@ -49,8 +49,8 @@ const LinkedService TikTokApi::service{
     .targetFallback = "erreur de TikTok",
 };
 
-QCoro::Task<ServiceAnswer> TikTokApi::upload(TikTokConnection connection, QString filePath,
-                                             Progress onProgress)
+QCoro::Task<MakerAnswer> TikTokApi::upload(TikTokConnection connection, QString filePath,
+                                           Progress onProgress)
 {
     return send("upload", LinkKey::of(connection), {}, std::move(filePath), std::move(onProgress));
 }

@@ -23,8 +23,8 @@ class TikTokApi : public AccountApiOf<TikTokApi>, public LinkRecords<TikTokApi, 
     // Connect and send limits of 15 s, receive 60 s.
     using AccountApiOf::AccountApiOf;
 
-    QCoro::Task<ServiceAnswer> upload(TikTokConnection connection, QString filePath,
-                                      Progress onProgress = {});
+    QCoro::Task<MakerAnswer> upload(TikTokConnection connection, QString filePath,
+                                    Progress onProgress = {});
 };
 
 } // namespace vp

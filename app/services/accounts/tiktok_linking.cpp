@@ -8,7 +8,7 @@ TikTokLinking::TikTokLinking(Options options, QObject *parent)
     load();
 }
 
-QCoro::Task<> TikTokLinking::take(TikTokConnection linked, ServiceAnswer answer)
+QCoro::Task<> TikTokLinking::take(TikTokConnection linked, MakerAnswer answer)
 {
     const std::optional<TikTokConnection> updated = linked.withStatus(answer.body);
     const bool kept = co_await keep(updated);

@@ -14,7 +14,7 @@ class TikTokLinking : public SingleAccountLinking<TikTokApi, TikTokConnection>
     explicit TikTokLinking(Options options, QObject *parent = nullptr);
 
   protected:
-    QCoro::Task<> take(TikTokConnection linked, ServiceAnswer answer) override;
+    QCoro::Task<> take(TikTokConnection linked, MakerAnswer answer) override;
     TikTokConnection linkedFrom(const TikTokConnection &pending,
                                 const Json &statusBody) const override
     {

@@ -7,7 +7,7 @@ namespace vp {
 namespace {
 
 // The service's message of a failed answer ({"error": {"message": …}}), cut to a readable size.
-QString serviceMessage(const ServiceAnswer &answer)
+QString serviceMessage(const LookupAnswer &answer)
 {
     if (!answer.failedStatus()) return {};
     const std::optional<Json> body = json::parse(answer.bytes);
@@ -23,7 +23,7 @@ QString serviceMessage(const ServiceAnswer &answer)
     return message;
 }
 
-QString failureText(const ServiceAnswer &answer)
+QString failureText(const LookupAnswer &answer)
 {
     const QString message = serviceMessage(answer);
     const QString reason =
@@ -81,7 +81,7 @@ QCoro::Task<QList<PlaceCandidate>> GooglePlacesApi::searchText(QString query)
     const Json body = {{"textQuery", query.toStdString()}, {"languageCode", "fr"}};
     request.body = QByteArray::fromStdString(body.dump());
     request.limits = m_http.options().search;
-    ServiceAnswer answer = co_await m_http.send(std::move(request));
+    LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> parsed = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(failureText(answer));
     co_return readPlaces(*parsed);

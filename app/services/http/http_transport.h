@@ -143,6 +143,12 @@ enum class HttpFailure {
     network,      // anything else
 };
 
+// A success status: 200 to 299.
+inline bool isSuccessStatus(int status)
+{
+    return status >= 200 && status < 300;
+}
+
 struct HttpResponse
 {
     HttpFailure failure = HttpFailure::none;

@@ -10,13 +10,12 @@ namespace {
 
 using std::chrono::milliseconds;
 
-ServiceAnswer answerOf(HttpResponse response)
+LookupAnswer answerOf(HttpResponse response)
 {
-    ServiceAnswer answer;
-    const bool success = response.status >= 200 && response.status < 300;
+    LookupAnswer answer;
     // A failed answer keeps its status even when its body was too large to read.
-    if (response.answered() ||
-        (response.failure == HttpFailure::tooLarge && response.status > 0 && !success)) {
+    if (response.answered() || (response.failure == HttpFailure::tooLarge && response.status > 0 &&
+                                !isSuccessStatus(response.status))) {
         answer.status = response.status;
         answer.bytes = std::move(response.body);
         if (response.status >= 300 && response.status < 400) {
@@ -84,10 +83,10 @@ QString LookupHttp::origin(const QUrl &url)
            QString::number(url.port(defaultPort));
 }
 
-QCoro::Task<ServiceAnswer> LookupHttp::send(LookupRequest request)
+QCoro::Task<LookupAnswer> LookupHttp::send(LookupRequest request)
 {
     if (!request.url.isValid() || request.url.host().isEmpty()) {
-        ServiceAnswer answer;
+        LookupAnswer answer;
         answer.failure = HttpFailure::badAddress;
         co_return answer;
     }
@@ -130,7 +129,7 @@ const Json *LookupHttp::arrayAt(const Json &object, std::string_view key)
     return value && value->is_array() ? value : nullptr;
 }
 
-QString searchFailureText(const ServiceAnswer &answer, const QString &serviceName)
+QString searchFailureText(const LookupAnswer &answer, const QString &serviceName)
 {
     return QStringLiteral("Recherche impossible") + answer.codePart() + QStringLiteral(" : ") +
            answer.description() + QStringLiteral(". Vérifiez la clé ") + serviceName +

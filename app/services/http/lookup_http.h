@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/http/http_transport.h"
-#include "services/http/service_answer.h"
+#include "services/http/lookup_answer.h"
 #include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
@@ -78,7 +78,7 @@ class LookupHttp
 
     // Runs one exchange. Never throws. A request whose address is not valid fails at once
     // with HttpFailure::badAddress.
-    QCoro::Task<ServiceAnswer> send(LookupRequest request);
+    QCoro::Task<LookupAnswer> send(LookupRequest request);
 
     // The settings file named in the texts that ask the user to check a key.
     static QString settingsFileText();
@@ -96,7 +96,7 @@ class LookupHttp
 
 // "Recherche impossible (code 401) : accès refusé. Vérifiez la clé <service> dans <file>.":
 // the failure text shared by the searches.
-QString searchFailureText(const ServiceAnswer &answer, const QString &serviceName);
+QString searchFailureText(const LookupAnswer &answer, const QString &serviceName);
 
 // "Recherche impossible : la clé <service> manque dans <file>.": a search with no key is not
 // sent, it could only fail for a reason that hides the real one.

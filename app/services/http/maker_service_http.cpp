@@ -39,23 +39,18 @@ std::optional<QUrl> callUrl(const QString &baseUrl, const QString &path)
 // Every HTTP status is an answer; a failed answer too large to read keeps its status, a success
 // answer too large to read is no answer at all: an empty list or a lost state would pass for
 // what the service said.
-ServiceAnswer replyOf(const HttpResponse &response)
+MakerAnswer replyOf(const HttpResponse &response)
 {
-    ServiceAnswer reply;
+    MakerAnswer reply;
     if (response.failure == HttpFailure::tooLarge && response.status > 0) {
-        const bool success = response.status >= 200 && response.status < 300;
-        if (success) {
+        if (isSuccessStatus(response.status)) {
             reply.cut = true;
-            reply.failure = response.failure;
         } else {
             reply.status = response.status;
         }
         return reply;
     }
-    if (!response.answered()) {
-        reply.failure = response.failure;
-        return reply;
-    }
+    if (!response.answered()) return reply;
     reply.status = response.status;
     if (std::optional<Json> parsed = json::parse(response.body); parsed && parsed->is_object()) {
         reply.body = std::move(*parsed);
@@ -68,10 +63,10 @@ constexpr qsizetype kReadHere = 256 * 1024;
 
 // replyOf, on a worker for an answer larger than kReadHere (thousands of Pages or designs), whose
 // reading takes longer than a frame lasts.
-QCoro::Task<ServiceAnswer> readReply(HttpResponse response)
+QCoro::Task<MakerAnswer> readReply(HttpResponse response)
 {
     if (response.body.size() <= kReadHere) co_return replyOf(response);
-    WorkerJob<ServiceAnswer> reading = onWorker(replyOf, std::move(response));
+    WorkerJob<MakerAnswer> reading = onWorker(replyOf, std::move(response));
     co_return co_await reading;
 }
 
@@ -84,11 +79,11 @@ MakerServiceHttp::MakerServiceHttp(MakerServiceOptions options)
 
 MakerServiceHttp::~MakerServiceHttp() = default;
 
-QCoro::Task<ServiceAnswer> MakerServiceHttp::post(QString path, Json body)
+QCoro::Task<MakerAnswer> MakerServiceHttp::post(QString path, Json body)
 {
     const std::optional<QUrl> url = callUrl(m_options.baseUrl, path);
     // An address that is not https (nor http on loopback) would send the secret in the clear.
-    if (!url) co_return ServiceAnswer{};
+    if (!url) co_return MakerAnswer{};
     HttpRequest request{
         .method = "POST",
         .url = *url,
@@ -102,8 +97,8 @@ QCoro::Task<ServiceAnswer> MakerServiceHttp::post(QString path, Json body)
     co_return co_await readReply(std::move(response));
 }
 
-QCoro::Task<ServiceAnswer> MakerServiceHttp::upload(QString path, Fields fields, QString filePath,
-                                                    Progress onProgress)
+QCoro::Task<MakerAnswer> MakerServiceHttp::upload(QString path, Fields fields, QString filePath,
+                                                  Progress onProgress)
 {
     const QByteArray boundary = "----vitrel" +
                                 QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
@@ -126,7 +121,7 @@ QCoro::Task<ServiceAnswer> MakerServiceHttp::upload(QString path, Fields fields,
     const qint64 fileSize = file.size();
     file.close();
     const std::optional<QUrl> url = callUrl(m_options.baseUrl, path);
-    if (!url) co_return ServiceAnswer{};
+    if (!url) co_return MakerAnswer{};
     HttpRequest request{.method = "POST",
                         .url = *url,
                         .headers = {{"Content-Type", "multipart/form-data; boundary=" + boundary},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/http/http_transport.h"
-#include "services/http/service_answer.h"
+#include "services/http/maker_answer.h"
 #include "services/http/service_error.h"
 
 #include <qcoro/qcorotask.h>
@@ -25,7 +25,7 @@ struct MakerServiceOptions
     HttpTimeLimits limits = HttpTimeLimits::makerCall();
     HttpTimeLimits upload = HttpTimeLimits::makerUpload();
     // Answers are a few kilobytes. A bigger failed answer keeps its status and loses its body; a
-    // bigger success answer is cut (see ServiceAnswer::cut).
+    // bigger success answer is cut (see MakerAnswer::cut).
     qint64 maxAnswerBytes = 1024 * 1024;
     // The certificate authorities every call trusts in place of the system's, as PEM text; the
     // system's when empty (tests give the system's and theirs).
@@ -56,13 +56,13 @@ class MakerServiceHttp
     const MakerServiceOptions &options() const { return m_options; }
 
     // POSTs `body` as JSON to the base address + prefix + `path`.
-    QCoro::Task<ServiceAnswer> post(QString path, Json body);
+    QCoro::Task<MakerAnswer> post(QString path, Json body);
 
     // POSTs a multipart form: the text `fields` in their order, then the part "file" read from
     // `filePath` as the service takes it (never held in memory), under fileNameOf(filePath).
     // A file that cannot be opened raises ServiceError before anything is sent.
-    QCoro::Task<ServiceAnswer> upload(QString path, Fields fields, QString filePath,
-                                      Progress onProgress);
+    QCoro::Task<MakerAnswer> upload(QString path, Fields fields, QString filePath,
+                                    Progress onProgress);
 
     // The part of a local path after its last "/" or "\".
     static QString fileNameOf(const QString &path);

@@ -42,7 +42,7 @@ QCoro::Task<QList<StationCandidate>> SncfStationsApi::search(QString query)
     request.headers.append(
         {"Authorization", "Basic " + (m_key + QLatin1Char(':')).toUtf8().toBase64()});
     request.limits = m_http.options().search;
-    ServiceAnswer answer = co_await m_http.send(std::move(request));
+    LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(searchFailureText(answer, QStringLiteral("SNCF")));
     co_return readStations(*body);

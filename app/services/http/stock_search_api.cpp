@@ -24,7 +24,7 @@ QString answeredErrorText(const Json &answer)
            LookupHttp::settingsFileText() + QLatin1Char('.');
 }
 
-QString failureText(const ServiceAnswer &answer)
+QString failureText(const LookupAnswer &answer)
 {
     if (answer.status == 401 || answer.status == 403) {
         return QStringLiteral("Recherche impossible") + answer.codePart() +
@@ -69,7 +69,7 @@ QCoro::Task<QList<StockCandidate>> StockSearchApi::search(QString query)
                       {{QStringLiteral("symbol"), query}, {QStringLiteral("apikey"), m_key}})
                       .value_or(QUrl());
     request.limits = m_http.options().search;
-    ServiceAnswer answer = co_await m_http.send(std::move(request));
+    LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(failureText(answer));
     if (LookupHttp::text(*body, "status") == QLatin1String("error")) {

@@ -54,7 +54,7 @@ QCoro::Task<QList<UnsplashPhoto>> UnsplashClient::search(QString query)
                       .value_or(QUrl());
     request.headers.append({"Authorization", "Client-ID " + m_key.toUtf8()});
     request.limits = m_http.options().photoSearch;
-    ServiceAnswer answer = co_await m_http.send(std::move(request));
+    LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(searchFailureText(answer, QStringLiteral("Unsplash")));
     co_return readPhotos(*body);
@@ -95,7 +95,7 @@ QCoro::Task<QByteArray> UnsplashClient::downloadBytes(UnsplashPhoto photo)
     request.peers = service && HttpTransport::isLoopbackHost(service->host())
                         ? HttpPeers::publicOrLoopback
                         : HttpPeers::publicOnly;
-    ServiceAnswer answer = co_await m_http.send(std::move(request));
+    LookupAnswer answer = co_await m_http.send(std::move(request));
     if (!answer.ok()) {
         const QString description = answer.failure == HttpFailure::tooLarge
                                         ? QStringLiteral("photo trop volumineuse")

@@ -30,7 +30,7 @@ QList<CityCandidate> readCities(const Json &answer)
     return cities;
 }
 
-QString weatherFailureText(const ServiceAnswer &answer)
+QString weatherFailureText(const LookupAnswer &answer)
 {
     if (answer.unreadable) return kUnreadableWeather;
     if (answer.status == 401) return QStringLiteral("la clé OpenWeatherMap est refusée (code 401)");
@@ -57,7 +57,7 @@ QCoro::Task<QList<CityCandidate>> WeatherGeocodingApi::search(QString query)
                                           {QStringLiteral("appid"), m_key}})
                       .value_or(QUrl());
     request.limits = m_http.options().search;
-    ServiceAnswer answer = co_await m_http.send(std::move(request));
+    LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) {
         throw ServiceError(searchFailureText(answer, QStringLiteral("OpenWeatherMap")));
@@ -75,7 +75,7 @@ QCoro::Task<QString> WeatherGeocodingApi::currentSummary(QString city)
                                           {QStringLiteral("appid"), m_key}})
                       .value_or(QUrl());
     request.limits = m_http.options().search;
-    ServiceAnswer answer = co_await m_http.send(std::move(request));
+    LookupAnswer answer = co_await m_http.send(std::move(request));
     std::optional<Json> body = answer.ok() ? answer.json() : std::nullopt;
     if (!answer.ok()) throw ServiceError(weatherFailureText(answer));
 

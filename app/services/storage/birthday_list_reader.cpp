@@ -68,7 +68,7 @@ FileOutcome parseBody(const QByteArray &body, int currentYear)
     return parseText(TableFile::decodeText(body), currentYear);
 }
 
-bool isRedirect(const ServiceAnswer &answer)
+bool isRedirect(const LookupAnswer &answer)
 {
     if (!answer.failedStatus()) return false;
     const int code = answer.status;
@@ -152,8 +152,8 @@ BirthdayListReader::fetchLink(QUrl url, int currentYear, LookupOptions options, 
         request.limits = HttpTimeLimits::uniform(left);
         request.limits.total = left;
         request.maxBytes = kMaxLinkBytes;
-        QCoro::Task<ServiceAnswer> sending = http.send(std::move(request));
-        const ServiceAnswer answer = co_await std::move(sending);
+        QCoro::Task<LookupAnswer> sending = http.send(std::move(request));
+        const LookupAnswer answer = co_await std::move(sending);
         if (answer.ok()) {
             WorkerJob<FileOutcome> parsing = onWorker(parseBody, answer.bytes, currentYear);
             FileOutcome outcome = co_await parsing;

@@ -188,10 +188,10 @@ QCoro::Task<> MetaPublishSheet::publish()
             if (sent >= total) self->m_status = QStringLiteral("Publication en cours…");
             self->showProgress();
         };
-        ServiceAnswer answer;
+        MakerAnswer answer;
         std::optional<QString> unreadable;
         try {
-            QCoro::Task<ServiceAnswer> sending = m_metaApi->publish(
+            QCoro::Task<MakerAnswer> sending = m_metaApi->publish(
                 connection, m_caption.trimmed(), chosen.facebook, file, chosen.instagram, progress);
             answer = co_await std::move(sending);
         } catch (const UserError &error) {
@@ -230,10 +230,10 @@ QCoro::Task<> MetaPublishSheet::publish()
             self->m_progress = double(sent) / double(total);
             self->showProgress();
         };
-        ServiceAnswer answer;
+        MakerAnswer answer;
         std::optional<QString> unreadable;
         try {
-            QCoro::Task<ServiceAnswer> sending = m_tiktokApi->upload(connection, file, progress);
+            QCoro::Task<MakerAnswer> sending = m_tiktokApi->upload(connection, file, progress);
             answer = co_await std::move(sending);
         } catch (const UserError &error) {
             unreadable = error.message();

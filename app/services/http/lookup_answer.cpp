@@ -1,6 +1,4 @@
-#include "services/http/service_answer.h"
-
-#include "utils/lenient_json.h"
+#include "services/http/lookup_answer.h"
 
 namespace vp {
 
@@ -29,34 +27,17 @@ QString statusDescription(int status)
 
 } // namespace
 
-ServiceAnswer::ServiceAnswer(int answerStatus, Json answerBody) : status(answerStatus)
+bool LookupAnswer::ok() const
 {
-    if (answerBody.is_object()) body = std::move(answerBody);
+    return failure == HttpFailure::none && !unreadable && isSuccessStatus(status);
 }
 
-const ServiceAnswer &ServiceAnswer::noAnswer()
+bool LookupAnswer::failedStatus() const
 {
-    static const ServiceAnswer none;
-    return none;
+    return !unreadable && status != 0 && !isSuccessStatus(status);
 }
 
-QString ServiceAnswer::error() const
-{
-    if (const std::optional<QString> code = lenient::text(body, "error")) return *code;
-    return status == 413 ? QStringLiteral("too_big") : QString();
-}
-
-bool ServiceAnswer::ok() const
-{
-    return failure == HttpFailure::none && !unreadable && status >= 200 && status < 300;
-}
-
-bool ServiceAnswer::failedStatus() const
-{
-    return !unreadable && status != 0 && (status < 200 || status >= 300);
-}
-
-QString ServiceAnswer::description() const
+QString LookupAnswer::description() const
 {
     switch (failure) {
     case HttpFailure::none:
@@ -88,13 +69,13 @@ QString ServiceAnswer::description() const
     return QStringLiteral("erreur réseau");
 }
 
-QString ServiceAnswer::codePart() const
+QString LookupAnswer::codePart() const
 {
     if (!failedStatus()) return {};
     return QStringLiteral(" (code %1)").arg(status);
 }
 
-std::optional<Json> ServiceAnswer::json()
+std::optional<Json> LookupAnswer::json()
 {
     std::optional<Json> parsed = json::parse(bytes);
     if (!parsed) unreadable = true;
