@@ -1,7 +1,7 @@
 // Opening the programmes tab on a large store, at 250, 1,000, 4,000 and 16,000 programmes of 20
 // photos each (real JPEG files of varied sizes and colours in the media folder, so the thumbnails
 // decode pictures), the store being a real preferences database on disk. The reference is the
-// read the tab makes, LocalStore::loadPlaylistsInBackground of the same store awaited, taken the
+// read the tab makes, LocalStore::readProgrammeSummaries of the same store awaited, taken the
 // same way in the same run: alternated with the openings, each side warm (a read just after the
 // store was written is several times slower than a later one), the best of each kept. Before each
 // timed span everything the last one left is done: objects deleted a turn later, the rows made
@@ -110,14 +110,14 @@ int run(int count)
     // The list read is kept until the next read, as the tab keeps the list it shows until the
     // next opening: both free the last list before they are timed, and read into the memory
     // it leaves.
-    QList<vp::SavedPlaylist> kept;
+    QList<vp::ProgrammeSummary> kept;
     const auto settle = [] { vp::bench::settleLaterWork(); };
     const auto readStore = [&] {
         kept = {};
         settle();
         QElapsedTimer timer;
         timer.start();
-        kept = vp::test::awaitTask(services->store.loadPlaylistsInBackground());
+        kept = vp::test::awaitTask(services->store.readProgrammeSummaries(true));
         return msSince(timer);
     };
     vp::ProgrammesTab *tab = nullptr;

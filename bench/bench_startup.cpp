@@ -18,6 +18,7 @@
 #include "platform/sqlite_preferences.h"
 #include "services/storage/local_store.h"
 #include "support/await_task.h"
+#include "support/stored_programmes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,7 +81,7 @@ int fillStore(int count)
         programmes.append(programme);
     }
     vp::test::awaitTask(store.savePlaylists(programmes));
-    return vp::test::awaitTask(store.loadPlaylistsInBackground()).size() == count ? 0 : 1;
+    return vp::test::awaitTask(vp::test::storedProgrammes(store)).size() == count ? 0 : 1;
 }
 
 struct Sample

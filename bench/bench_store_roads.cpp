@@ -19,6 +19,7 @@
 #include "support/await_task.h"
 #include "support/fake_services.h"
 #include "support/sent_manifests.h"
+#include "support/stored_programmes.h"
 #include "tab_window.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 #include "ui/item_dialogs/rooms/availability_dialog.h"
@@ -311,7 +312,7 @@ int run(int count)
         send30.add(ms);
         send30Pause.add(pause);
         QList<vp::SavedPlaylist> all =
-            vp::test::awaitTask(services->store.loadPlaylistsInBackground());
+            vp::test::awaitTask(vp::test::storedProgrammes(services->store));
         vp::bench::settleLaterWork();
         QElapsedTimer timer;
         timer.start();

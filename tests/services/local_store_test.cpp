@@ -1,11 +1,13 @@
 #include "services/storage/local_store.h"
 
 #include "config/api_keys.h"
+#include "models/modules/availability_rooms.h"
 #include "platform/sqlite_preferences.h"
 #include "support/await_task.h"
 #include "support/file_contents.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
+#include "support/stored_programmes.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,7 @@ class LocalStoreTest : public ::testing::Test
 
 TEST_F(LocalStoreTest, AFirstStartGivesEmptyListsAndTheFirstUpsertCreatesTheKey)
 {
-    EXPECT_TRUE(awaitTask(store.loadPlaylistsInBackground()).isEmpty());
+    EXPECT_TRUE(awaitTask(test::storedProgrammes(store)).isEmpty());
     EXPECT_TRUE(awaitTask(store.loadDevices()).isEmpty());
     EXPECT_TRUE(awaitTask(store.loadSchedules()).isEmpty());
     EXPECT_EQ(awaitTask(store.loadScheduleForDevice(QStringLiteral("a"))), std::nullopt);
@@ -68,7 +70,7 @@ TEST_F(LocalStoreTest, AFirstStartGivesEmptyListsAndTheFirstUpsertCreatesTheKey)
 
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("p1"), QStringLiteral("Accueil"))));
     ASSERT_TRUE(preferences.getString(LocalStore::playlistsKey));
-    const auto loaded = awaitTask(store.loadPlaylistsInBackground());
+    const auto loaded = awaitTask(test::storedProgrammes(store));
     ASSERT_EQ(loaded.size(), 1);
     EXPECT_EQ(loaded[0].toJson(keys),
               playlist(QStringLiteral("p1"), QStringLiteral("Accueil")).toJson(keys));
@@ -81,7 +83,7 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
                                    playlist(QStringLiteral("c"), QStringLiteral("C"))}));
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("b"), QStringLiteral("B modifié"))));
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("d"), QStringLiteral("D"))));
-    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylistsInBackground()), &SavedPlaylist::name),
+    EXPECT_EQ(fieldOf(awaitTask(test::storedProgrammes(store)), &SavedPlaylist::name),
               (QStringList{QStringLiteral("A"), QStringLiteral("B modifié"), QStringLiteral("C"),
                            QStringLiteral("D")}));
     const auto records = [this](const QList<SavedPlaylist> &list) {
@@ -134,7 +136,7 @@ TEST_F(LocalStoreTest, RemoveTakesEveryEntryWithTheIdAndRewritesTheListEvenWhenN
                                    playlist(QStringLiteral("q"), QStringLiteral("Q")),
                                    playlist(QStringLiteral("p"), QStringLiteral("P2"))}));
     awaitTask(store.removePlaylist(QStringLiteral("p")));
-    EXPECT_EQ(fieldOf(awaitTask(store.loadPlaylistsInBackground()), &SavedPlaylist::localId),
+    EXPECT_EQ(fieldOf(awaitTask(test::storedProgrammes(store)), &SavedPlaylist::localId),
               QStringList{QStringLiteral("q")});
 }
 
@@ -167,7 +169,7 @@ TEST_F(LocalStoreTest, ASendIsRecordedForTheStoredProgrammesInOneWrite)
             store.recordPlaylistsSent(c.sent, QStringLiteral("d1"), QStringLiteral("v7")));
         EXPECT_EQ(recorded, QSet<QString>(c.recorded.cbegin(), c.recorded.cend()));
         EXPECT_EQ(preferences.writeCount, writes + (c.recorded.isEmpty() ? 0 : 1));
-        const QList<SavedPlaylist> stored = awaitTask(store.loadPlaylistsInBackground());
+        const QList<SavedPlaylist> stored = awaitTask(test::storedProgrammes(store));
         EXPECT_EQ(fieldOf(stored, &SavedPlaylist::localId),
                   (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
         for (const SavedPlaylist &p : stored) {
@@ -179,6 +181,64 @@ TEST_F(LocalStoreTest, ASendIsRecordedForTheStoredProgrammesInOneWrite)
             EXPECT_EQ(p.updatedAt, PreciseDateTime(stamp)) << "a send keeps the programme's date";
         }
     }
+}
+
+// The reads that keep of the programmes only what one screen needs, picked out on the worker.
+TEST_F(LocalStoreTest, NarrowReadsKeepOnlyWhatTheirScreenNeeds)
+{
+    const auto sent = [](const char *id, const char *deviceId, int minutes) {
+        SavedPlaylist p = playlist(QString::fromUtf8(id), QString::fromUtf8(id));
+        p.updatedAt = stamp.addSecs(minutes * 60);
+        if (deviceId) p.lastSentToDeviceId = QString::fromUtf8(deviceId);
+        return p;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<SavedPlaylist> stored;
+        std::optional<QString> lastSent; // to player d1
+    };
+    const Case cases[] = {
+        {"none sent", {sent("a", nullptr, 1)}, std::nullopt},
+        {"sent to another player", {sent("a", "d2", 5)}, std::nullopt},
+        {"the latest changed",
+         {sent("a", "d1", 1), sent("b", "d1", 9), sent("c", "d1", 3), sent("z", "d2", 20)},
+         QStringLiteral("b")},
+        {"the first stored on equal times",
+         {sent("a", "d1", 4), sent("b", "d1", 4)},
+         QStringLiteral("a")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        awaitTask(store.savePlaylists(c.stored));
+        const std::optional<SavedPlaylist> last =
+            awaitTask(store.readLastSentTo(QStringLiteral("d1")));
+        EXPECT_EQ(last ? std::optional(last->localId) : std::nullopt, c.lastSent);
+    }
+
+    // Rooms and media names are gathered across every programme.
+    const auto room = [this](const char *id, const char *calendar, const char *label) {
+        return PlaylistItem::meetingRoom(keys,
+                                         {.id = QString::fromUtf8(id),
+                                          .meetingRoomCalendarId = QString::fromUtf8(calendar),
+                                          .meetingRoomLabel = QString::fromUtf8(label)});
+    };
+    SavedPlaylist first = playlist(QStringLiteral("p"), QStringLiteral("P"));
+    first.items = {room("r1", "salle-a@example.org", "A"),
+                   PlaylistItem::image({.id = QStringLiteral("i1"),
+                                        .localFilePath = QStringLiteral("/m/photo.jpg")})};
+    SavedPlaylist second = playlist(QStringLiteral("q"), QStringLiteral("Q"));
+    second.items = {room("r2", "salle-b@example.org", "B"),
+                    room("r3", "salle-a@example.org", "A2")};
+    second.overlay.logoLocalPath = QStringLiteral("/m/logo.png");
+    awaitTask(store.savePlaylists({first, second}));
+    QStringList labels;
+    for (const Json &known : awaitTask(store.readMeetingRooms()))
+        labels.append(AvailabilityRooms::text(known, "label").value_or(QString()));
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("A2"), QStringLiteral("B")}));
+    const QSet<QString> names = awaitTask(store.readReferencedMediaNames());
+    EXPECT_TRUE(names.contains(QStringLiteral("photo.jpg")));
+    EXPECT_TRUE(names.contains(QStringLiteral("logo.png")));
 }
 
 TEST_F(LocalStoreTest, ScheduleForDeviceIsTheFirstOfThatPlayer)
@@ -287,8 +347,11 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
 
     preferences.setString(LocalStore::playlistsKey, QStringLiteral("[{\"localId\": 5}]"));
     const std::function<void()> loads[] = {
-        [&] { awaitTask(store.loadPlaylistsInBackground()); },
+        [&] { awaitTask(store.readProgrammeSummaries(true)); },
         [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("p"))); },
+        [&] { awaitTask(store.readLastSentTo(QStringLiteral("d"))); },
+        [&] { awaitTask(store.readMeetingRooms()); },
+        [&] { awaitTask(store.readReferencedMediaNames()); },
         [&] { store.playlistsReader({QStringLiteral("p")})(); },
         [&] {
             awaitTask(store.recordPlaylistsSent({QStringLiteral("p")}, QStringLiteral("d"),
@@ -322,8 +385,11 @@ TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresErr
     preferences.failure = QStringLiteral("Disque plein");
     const std::function<void()> calls[] = {
         [&] { awaitTask(store.upsertDevice(device(QStringLiteral("a")))); },
-        [&] { awaitTask(store.loadPlaylistsInBackground()); },
+        [&] { awaitTask(store.readProgrammeSummaries(false)); },
         [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("a"))); },
+        [&] { awaitTask(store.readLastSentTo(QStringLiteral("d"))); },
+        [&] { awaitTask(store.readMeetingRooms()); },
+        [&] { awaitTask(store.readReferencedMediaNames()); },
         [&] { store.playlistsReader({QStringLiteral("a")})(); },
         [&] {
             awaitTask(store.recordPlaylistsSent({QStringLiteral("a")}, QStringLiteral("d"),
@@ -362,11 +428,13 @@ TEST_F(LocalStoreTest, AProgrammeWithoutDateIsLoadedWithTheClocksTime)
     clock.set(fixed);
     preferences.setString(LocalStore::playlistsKey,
                           QStringLiteral("[{\"localId\": \"p\", \"name\": \"Sans date\"}]"));
-    for (const QList<SavedPlaylist> &loaded : {awaitTask(store.loadPlaylistsInBackground()),
-                                               store.playlistsReader({QStringLiteral("p")})()}) {
-        ASSERT_EQ(loaded.size(), 1);
-        EXPECT_EQ(loaded[0].updatedAt, fixed);
-    }
+    const std::optional<SavedPlaylist> read =
+        awaitTask(store.loadPlaylistInBackground(QStringLiteral("p")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->updatedAt, fixed);
+    const QList<SavedPlaylist> forWorker = store.playlistsReader({QStringLiteral("p")})();
+    ASSERT_EQ(forWorker.size(), 1);
+    EXPECT_EQ(forWorker[0].updatedAt, fixed);
 }
 
 class LocalStoreSetAsideTest : public LocalStoreTest
@@ -412,7 +480,7 @@ TEST_F(LocalStoreSetAsideTest, AnUnreadableListGoesToAFileAndStartsEmpty)
     // A readable list, or one that is not stored, is left alone.
     EXPECT_EQ(store.setAsideList(LocalStore::playlistsKey, folder.path()), QString());
     EXPECT_EQ(store.setAsideList(LocalStore::devicesKey, folder.path()), QString());
-    EXPECT_EQ(awaitTask(store.loadPlaylistsInBackground()).size(), 1);
+    EXPECT_EQ(awaitTask(test::storedProgrammes(store)).size(), 1);
 }
 
 // When the file cannot be written, the stored value stays.
@@ -456,7 +524,7 @@ TEST_F(LocalStoreOnDiskTest, ListsSurviveARestart)
     SqlitePreferences preferences(path());
     LocalStore store(preferences, keys, clock);
     EXPECT_EQ(awaitTask(store.loadDevices()), QList<Device>{seen});
-    const auto playlists = awaitTask(store.loadPlaylistsInBackground());
+    const auto playlists = awaitTask(test::storedProgrammes(store));
     ASSERT_EQ(playlists.size(), 1);
     EXPECT_EQ(playlists[0].toJson(keys),
               playlist(QStringLiteral("p"), QStringLiteral("Menu du jour")).toJson(keys));
@@ -480,15 +548,15 @@ TEST_F(LocalStoreOnDiskTest, FiftyUpsertsStartedAtOnceLoseNone)
         running.push_back(store.upsertPlaylist(playlist(expected.last(), QStringLiteral("B"))));
         if (i % 10 == 9) running.push_back(store.removePlaylist(expected.last()));
     }
-    QCoro::Task<QList<SavedPlaylist>> readAfter = store.loadPlaylistsInBackground();
+    QCoro::Task<QList<ProgrammeSummary>> readAfter = store.readProgrammeSummaries(false);
     for (auto &task : running)
         awaitTask(std::move(task));
     EXPECT_EQ(fieldOf(awaitTask(store.loadDevices()), &Device::id), expected);
     QStringList kept = expected;
     kept.removeIf([](const QString &id) { return id.endsWith(QLatin1Char('9')); });
-    const QList<SavedPlaylist> programmes = awaitTask(std::move(readAfter));
-    EXPECT_EQ(fieldOf(programmes, &SavedPlaylist::localId), kept);
-    EXPECT_EQ(fieldOf(programmes, &SavedPlaylist::name),
+    const QList<ProgrammeSummary> programmes = awaitTask(std::move(readAfter));
+    EXPECT_EQ(fieldOf(programmes, &ProgrammeSummary::localId), kept);
+    EXPECT_EQ(fieldOf(programmes, &ProgrammeSummary::name),
               QStringList(kept.size(), QStringLiteral("B")));
 }
 

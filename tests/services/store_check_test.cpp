@@ -8,6 +8,7 @@
 #include "support/file_contents.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
+#include "support/stored_programmes.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_F(StoreCheckTest, UnreadableListsAreOfferedAndSetAsideBesideTheDatabase)
         dir.filePath(QStringLiteral("programmes-illisibles-2025-03-07-15h05m09.txt"));
     EXPECT_TRUE(outcome.contains(QDir::toNativeSeparators(file))) << outcome.toStdString();
     EXPECT_EQ(test::readAll(file), "pas du JSON");
-    EXPECT_TRUE(awaitTask(store.loadPlaylistsInBackground()).isEmpty());
+    EXPECT_TRUE(awaitTask(test::storedProgrammes(store)).isEmpty());
     EXPECT_EQ(awaitTask(store.loadDevices()).size(), 1);
     EXPECT_EQ(awaitTask(StoreCheck::run(preferences, store)).problem, StoreCheck::Problem::None);
 }

@@ -9,6 +9,7 @@
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
 #include "support/sent_manifests.h"
+#include "support/stored_programmes.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/editor/playlist_item_tile.h"
 #include "ui/kit/screen_stack.h"
@@ -126,8 +127,7 @@ class EditorBench
             ADD_FAILURE() << "the programme was not saved";
             return trip;
         }
-        for (const SavedPlaylist &programme :
-             awaitTask(m_services.store.loadPlaylistsInBackground())) {
+        for (const SavedPlaylist &programme : awaitTask(storedProgrammes(m_services.store))) {
             if (programme.localId == m_localId && index < programme.items.size()) {
                 trip.stored = programme.items.at(index);
             }

@@ -13,6 +13,7 @@
 #include "support/recording_dialogs.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
+#include "support/stored_programmes.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/players/device_detail_screen.h"
 #include "ui/players/status_badge.h"
@@ -404,7 +405,7 @@ TEST_F(DeviceDetailScreenTest, ResendSendsTheLatestProgrammeAndRecordsIt)
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_EQ(test::manifestOf(uploads().first()).value("name", ""), "Récent");
     EXPECT_EQ(lastSnack(), QStringLiteral("Programme envoyé à l'écran."));
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
+    for (const SavedPlaylist &p : test::awaitTask(test::storedProgrammes(services->store))) {
         EXPECT_EQ(p.lastSentVersion.has_value(), p.localId == QLatin1String("b"))
             << p.localId.toStdString();
     }
@@ -546,8 +547,7 @@ TEST_F(DeviceDetailScreenTest, ResendCancelledInTheMiddleSaysNothingAndRecordsNo
     EXPECT_EQ(test::openDialog(), nullptr);
     EXPECT_EQ(stack->top(), screen);
     EXPECT_NE(lastSnack(), QStringLiteral("Programme envoyé à l'écran."));
-    const QList<SavedPlaylist> stored =
-        test::awaitTask(services->store.loadPlaylistsInBackground());
+    const QList<SavedPlaylist> stored = test::awaitTask(test::storedProgrammes(services->store));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_FALSE(stored.first().lastSentVersion.has_value());
 }

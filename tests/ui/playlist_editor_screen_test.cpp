@@ -14,6 +14,7 @@
 #include "support/qstring_printers.h"
 #include "support/recording_dialogs.h"
 #include "support/run_queued_events.h"
+#include "support/stored_programmes.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/editor/playlist_item_tile.h"
 #include "ui/kit/duration_field.h"
@@ -180,7 +181,7 @@ class PlaylistEditorScreenTest : public ::testing::Test
 
     QList<SavedPlaylist> stored()
     {
-        return test::awaitTask(services->store.loadPlaylistsInBackground());
+        return test::awaitTask(test::storedProgrammes(services->store));
     }
 
     void storeDevice(const Device &known) { test::awaitTask(services->store.upsertDevice(known)); }

@@ -19,6 +19,7 @@
 #include "support/player_screen_test.h"
 #include "support/qstring_printers.h"
 #include "support/recording_dialogs.h"
+#include "support/stored_programmes.h"
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/list_row.h"
 #include "ui/programmes/programme_card.h"
@@ -193,7 +194,7 @@ class ProgrammesTabTest : public test::PlayerScreenTest
 
     QList<SavedPlaylist> stored()
     {
-        return test::awaitTask(services->store.loadPlaylistsInBackground());
+        return test::awaitTask(test::storedProgrammes(services->store));
     }
 
     std::optional<SavedPlaylist> storedById(const QString &id)
@@ -661,8 +662,7 @@ TEST_F(ProgrammesTabTest, ExportThenImportElsewhere)
     ASSERT_EQ(otherTab->programmes().size(), 2);
     const QString importedId = otherTab->programmes().first().localId;
     SavedPlaylist imported;
-    for (const SavedPlaylist &playlist :
-         test::awaitTask(other->store.loadPlaylistsInBackground())) {
+    for (const SavedPlaylist &playlist : test::awaitTask(test::storedProgrammes(other->store))) {
         if (playlist.localId == importedId) imported = playlist;
     }
     EXPECT_EQ(imported.name, QStringLiteral("Vitrine (importé)"));

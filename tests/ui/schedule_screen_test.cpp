@@ -13,6 +13,7 @@
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
+#include "support/stored_programmes.h"
 #include "ui/kit/card_row.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/date_picker_dialog.h"
@@ -700,7 +701,7 @@ TEST_F(ScheduleScreenTest, SendsTheBundleAndRecordsEachProgrammeKeepingItsDate)
     EXPECT_EQ(screen->findChild<QPushButton *>(QStringLiteral("scheduleSend"))->text(),
               QStringLiteral("Envoyer le planning à l'écran"));
     const QString version = QString::fromStdString(manifest.at("version").get<std::string>());
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
+    for (const SavedPlaylist &p : test::awaitTask(test::storedProgrammes(services->store))) {
         SCOPED_TRACE(p.name.toStdString());
         const bool included = p.localId == QLatin1String("a") || p.localId == QLatin1String("b");
         EXPECT_EQ(p.lastSentToDeviceId, included ? std::optional(device.id) : std::nullopt);
@@ -731,7 +732,7 @@ TEST_F(ScheduleScreenTest, ASendTakesTheProgrammesAsStoredThenAndRecordsThemInOn
     EXPECT_EQ(test::fakePreferences(*services).writeCount, writes + 1);
     const QString version = QString::fromStdString(manifest.at("version").get<std::string>());
     QStringList recorded;
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
+    for (const SavedPlaylist &p : test::awaitTask(test::storedProgrammes(services->store))) {
         if (p.lastSentVersion == version) recorded << p.localId;
     }
     EXPECT_EQ(recorded, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
@@ -803,7 +804,7 @@ TEST_F(ScheduleScreenTest, AFailedUploadOffersFermerAloneAndRecordsNothing)
     EXPECT_TRUE(alert.text.contains(QStringLiteral("Mémoire pleine"))) << alert.text.toStdString();
     EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("Fermer")});
     EXPECT_EQ(uploads().size(), 1);
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
+    for (const SavedPlaylist &p : test::awaitTask(test::storedProgrammes(services->store))) {
         EXPECT_EQ(p.lastSentVersion, std::nullopt);
     }
     EXPECT_NE(lastSnack(), QStringLiteral("Planning envoyé à l'écran."));

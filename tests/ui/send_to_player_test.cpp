@@ -13,6 +13,7 @@
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
+#include "support/stored_programmes.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/progress_dialog.h"
@@ -163,8 +164,7 @@ class SendToPlayerTest : public ::testing::Test
 
     std::optional<SavedPlaylist> stored()
     {
-        const QList<SavedPlaylist> all =
-            test::awaitTask(services->store.loadPlaylistsInBackground());
+        const QList<SavedPlaylist> all = test::awaitTask(test::storedProgrammes(services->store));
         if (all.isEmpty()) return std::nullopt;
         return all.first();
     }

@@ -11,6 +11,7 @@
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
+#include "support/stored_programmes.h"
 #include "ui/kit/card_row.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/overlay_dialog.h"
@@ -281,7 +282,7 @@ TEST_F(ZoneEditorScreenTest, SendsTheLayoutThenClosesWithItsSnackBar)
         EXPECT_EQ(lastSnack(), QStringLiteral("Écran divisé envoyé à « Accueil »."));
     }
     // Nothing is recorded on the programmes.
-    for (const SavedPlaylist &p : test::awaitTask(services->store.loadPlaylistsInBackground())) {
+    for (const SavedPlaylist &p : test::awaitTask(test::storedProgrammes(services->store))) {
         EXPECT_EQ(p.lastSentVersion, std::nullopt);
     }
 }

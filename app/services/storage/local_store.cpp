@@ -1,8 +1,10 @@
 #include "services/storage/local_store.h"
 
 #include "config/api_keys.h"
+#include "models/modules/availability_rooms.h"
 #include "platform/file_failure.h"
 #include "platform/worker_job.h"
+#include "services/storage/import_journal.h"
 #include "utils/json_elements.h"
 #include "utils/json_fields.h"
 #include "utils/player_address.h"
@@ -356,29 +358,21 @@ LocalStore::~LocalStore()
     m_parsing.waitForDone();
 }
 
-QCoro::Task<QList<SavedPlaylist>> LocalStore::loadPlaylistsInBackground()
-{
-    // Taken out once the read is over: the worker is then done with it.
-    auto list = std::make_shared<QList<SavedPlaylist>>();
-    QCoro::Task<> reading = readPlaylistsInBackground(
-        [list](SavedPlaylist &&playlist) { list->append(std::move(playlist)); });
-    co_await std::move(reading);
-    co_return std::move(*list);
-}
-
-QCoro::Task<> LocalStore::readPlaylistsInBackground(std::function<void(SavedPlaylist &&)> take)
+template <typename Kept, typename Fold> QCoro::Task<Kept> LocalStore::foldProgrammes(Fold fold)
 {
     const PlaylistsSource source = playlistsSource();
-    if (source.isEmpty()) co_return;
+    if (source.isEmpty()) co_return Kept{};
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    WorkerJob<Outcome<bool>> reading = onWorker(m_parsing, [source, take = std::move(take)] {
+    WorkerJob<Outcome<Kept>> reading = onWorker(m_parsing, [source, fold = std::move(fold)] {
         return outcomeOf([&] {
-            source.read(take);
-            return true;
+            Kept kept{};
+            source.read([&](SavedPlaylist &&programme) { fold(kept, std::move(programme)); });
+            return kept;
         });
     });
-    const Outcome<bool> outcome = co_await reading;
+    Outcome<Kept> outcome = co_await reading;
     if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
+    co_return std::get<Kept>(std::move(outcome));
 }
 
 std::function<QList<SavedPlaylist>()> LocalStore::playlistsReader(QStringList localIds)
@@ -405,25 +399,54 @@ std::function<QList<SavedPlaylist>()> LocalStore::playlistsReader(QStringList lo
 
 QCoro::Task<QList<ProgrammeSummary>> LocalStore::readProgrammeSummaries(bool previews)
 {
-    auto read = std::make_shared<QList<ProgrammeSummary>>();
-    QCoro::Task<> reading = readPlaylistsInBackground([read, previews](SavedPlaylist &&p) {
-        read->append(previews ? ProgrammeSummary::of(p) : ProgrammeSummary::named(p));
-    });
-    co_await std::move(reading);
-    co_return std::move(*read);
+    return foldProgrammes<QList<ProgrammeSummary>>(
+        [previews](QList<ProgrammeSummary> &read, SavedPlaylist &&programme) {
+            read.append(previews ? ProgrammeSummary::of(programme)
+                                 : ProgrammeSummary::named(programme));
+        });
 }
 
 QCoro::Task<std::optional<SavedPlaylist>> LocalStore::loadPlaylistInBackground(QString localId)
 {
     // Every programme is still parsed, so that a list that cannot be read fails here as in
     // every other read; only the one asked for is kept.
-    auto found = std::make_shared<std::optional<SavedPlaylist>>();
-    QCoro::Task<> reading =
-        readPlaylistsInBackground([found, localId = std::move(localId)](SavedPlaylist &&playlist) {
-            if (!*found && playlist.localId == localId) *found = std::move(playlist);
+    return foldProgrammes<std::optional<SavedPlaylist>>(
+        [localId = std::move(localId)](std::optional<SavedPlaylist> &found,
+                                       SavedPlaylist &&programme) {
+            if (!found && programme.localId == localId) found = std::move(programme);
         });
-    co_await std::move(reading);
-    co_return std::move(*found);
+}
+
+QCoro::Task<std::optional<SavedPlaylist>> LocalStore::readLastSentTo(QString deviceId)
+{
+    return foldProgrammes<std::optional<SavedPlaylist>>(
+        [deviceId = std::move(deviceId)](std::optional<SavedPlaylist> &latest,
+                                         SavedPlaylist &&programme) {
+            if (programme.lastSentToDeviceId != deviceId) return;
+            // Strictly later: on equal times the first stored stays.
+            if (!latest || programme.updatedAt > latest->updatedAt) latest = std::move(programme);
+        });
+}
+
+QCoro::Task<QList<Json>> LocalStore::readMeetingRooms()
+{
+    // The meeting-room items of every programme, in order, as one list, the rooms made of them
+    // once all are read.
+    QCoro::Task<SavedPlaylist> reading =
+        foldProgrammes<SavedPlaylist>([](SavedPlaylist &rooms, SavedPlaylist &&programme) {
+            for (PlaylistItem &item : programme.items) {
+                if (item.type == PlaylistItemType::meetingRoom) rooms.items.append(std::move(item));
+            }
+        });
+    const SavedPlaylist rooms = co_await std::move(reading);
+    co_return AvailabilityRooms::fromProgrammes({rooms});
+}
+
+QCoro::Task<QSet<QString>> LocalStore::readReferencedMediaNames()
+{
+    return foldProgrammes<QSet<QString>>([](QSet<QString> &names, SavedPlaylist &&programme) {
+        ImportJournal::addReferencedNames(programme, names);
+    });
 }
 
 QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)
@@ -600,7 +623,7 @@ QList<LocalStore::UnreadableList> unreadableOf(const TextOf &textOf, const QDate
 
 QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
 {
-    // As loadPlaylistsInBackground: read on the worker where the preferences allow it.
+    // As the reads of the programmes: read on the worker where the preferences allow it.
     Preferences::WorkerOpener opener = m_preferences.openerForWorker();
     QHash<QString, std::optional<QByteArray>> texts;
     if (!opener) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/json_fields.h"
 #include "utils/user_error.h"
 
 #include "models/players/device.h"
@@ -70,22 +71,27 @@ class LocalStore
     // Waits for a list being parsed.
     ~LocalStore();
 
-    // Every stored programme, read and parsed on a worker thread (read here when the preferences
-    // are no database file), the long part with thousands of programmes, while the window goes on
-    // answering. Unlike the other operations it waits, so it is not for a read-change-write step.
-    QCoro::Task<QList<SavedPlaylist>> loadPlaylistsInBackground();
-    // Every stored programme, read and parsed on the worker thread as loadPlaylistsInBackground
-    // does, each handed to `take` there as soon as it is parsed and dropped after: a screen keeps
-    // what it needs of thousands of programmes without ever holding them whole. `take` runs on
-    // the worker and must own what it uses, as the caller may be gone by then. Fails as
-    // loadPlaylistsInBackground does, `take` having seen the programmes read before the failure.
-    QCoro::Task<> readPlaylistsInBackground(std::function<void(SavedPlaylist &&)> take);
-    // The summaries of every stored programme, in the store's order, each made on the worker as
-    // it is read (`previews`: with them, as ProgrammeSummary::of makes them, else as `named`
-    // does): the programmes themselves are never held together. Fails as the reads above do.
+    // The reads below parse every stored programme on the store's worker thread, read there
+    // through a connection of its own where the preferences give one (else read here), the long
+    // part with thousands of programmes, while the window goes on answering. Each programme is
+    // dropped once what the read keeps of it is taken: the programmes are never held together.
+    // A list that cannot be read fails each of them with a LocalStoreError. Unlike the other
+    // operations they wait, so they are not for a read-change-write step.
+    //
+    // The summaries of every stored programme, in the store's order (`previews`: with them, as
+    // ProgrammeSummary::of makes them, else as `named` does).
     QCoro::Task<QList<ProgrammeSummary>> readProgrammeSummaries(bool previews);
-    // The first stored programme with that localId, read as above; none when none has it.
+    // The first stored programme with that localId; none when none has it.
     QCoro::Task<std::optional<SavedPlaylist>> loadPlaylistInBackground(QString localId);
+    // The programme last sent to player `deviceId`: of those whose last send went to it, the
+    // latest changed, the first stored on equal times; none when none went to it.
+    QCoro::Task<std::optional<SavedPlaylist>> readLastSentTo(QString deviceId);
+    // The meeting rooms set up in the stored programmes, as AvailabilityRooms::fromProgrammes
+    // gives them; only the meeting-room items are kept as the programmes are read.
+    QCoro::Task<QList<Json>> readMeetingRooms();
+    // The file name of every path the stored programmes may refer to a media file by (as
+    // ImportJournal::addReferencedNames gives them).
+    QCoro::Task<QSet<QString>> readReferencedMediaNames();
     // The work that reads the stored programmes with those localIds, in the order of `localIds`
     // (the first stored with each id), leaving out those no longer stored, for a worker thread
     // that needs them as they are when it runs (the manifest of a send). It holds nothing of the
@@ -152,6 +158,10 @@ class LocalStore
   private:
     struct PlaylistsSource;
     PlaylistsSource playlistsSource();
+    // Every stored programme handed in turn, on the worker, to `fold` with what is kept so far
+    // (a `Kept` made empty there); gives back what is kept once all are read. `fold` is the
+    // store's own and holds only values.
+    template <typename Kept, typename Fold> QCoro::Task<Kept> foldProgrammes(Fold fold);
 
     Preferences &m_preferences;
     const ApiKeys &m_keys;

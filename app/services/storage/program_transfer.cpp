@@ -409,13 +409,7 @@ QCoro::Task<ProgramImport> ProgramTransfer::importAndStore(const MediaStore &med
 
 QCoro::Task<QSet<QString>> ProgramTransfer::namesReferencedIn(LocalStore &store)
 {
-    // Filled on the store's worker, which may outlive this call.
-    auto names = std::make_shared<QSet<QString>>();
-    QCoro::Task<> reading = store.readPlaylistsInBackground([names](SavedPlaylist &&programme) {
-        ImportJournal::addReferencedNames(programme, *names);
-    });
-    co_await std::move(reading);
-    co_return std::move(*names);
+    return store.readReferencedMediaNames();
 }
 
 } // namespace vp

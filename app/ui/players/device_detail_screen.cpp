@@ -652,27 +652,22 @@ QCoro::Task<> DeviceDetailScreen::resendLast()
     QPointer<DeviceDetailScreen> self(this);
     // Only the latest programme sent here is kept of the store, chosen on its worker as each is
     // read.
-    auto latest = std::make_shared<std::optional<SavedPlaylist>>();
+    std::optional<SavedPlaylist> latest;
     try {
-        QCoro::Task<> reading = m_services.store.readPlaylistsInBackground(
-            [latest, deviceId = m_device.id](SavedPlaylist &&playlist) {
-                if (playlist.lastSentToDeviceId != deviceId) return;
-                // Strictly later: on equal times the first stored stays.
-                if (!*latest || playlist.updatedAt > (*latest)->updatedAt)
-                    *latest = std::move(playlist);
-            });
-        co_await std::move(reading);
+        QCoro::Task<std::optional<SavedPlaylist>> reading =
+            m_services.store.readLastSentTo(m_device.id);
+        latest = co_await std::move(reading);
     } catch (const UserError &error) {
         if (stillShown(self)) showSnackBar(this, error.message());
         co_return;
     }
     if (!stillShown(self)) co_return;
-    if (!*latest) {
+    if (!latest) {
         showSnackBar(this, QStringLiteral("Aucun programme n'a encore été envoyé à cet écran "
                                           "depuis cette appli."));
         co_return;
     }
-    co_await sendPlaylist(std::move(**latest));
+    co_await sendPlaylist(std::move(*latest));
 }
 
 QCoro::Task<> DeviceDetailScreen::sendPlaylist(SavedPlaylist playlist)

@@ -5,6 +5,7 @@
 #include "ui/shell/dialog_registry.h"
 
 #include "app_services.h"
+#include "models/programme_duplicate.h"
 #include "platform/worker_job.h"
 #include "services/accounts/social_offer.h"
 #include "services/players/device_api.h"
@@ -23,7 +24,6 @@
 #include "ui/sending/programme_send.h"
 #include "utils/french_number.h"
 #include "utils/user_error.h"
-#include "utils/uuid.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -411,18 +411,7 @@ QCoro::Task<> ProgrammesTab::duplicate(ProgrammeSummary programme)
     QPointer<ProgrammesTab> self(this);
     const std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
     if (!stillShown(self) || !whole) co_return;
-    SavedPlaylist copy;
-    copy.localId = newUuid();
-    copy.name = whole->name + QStringLiteral(" (copie)");
-    copy.loop = whole->loop;
-    copy.overlay = whole->overlay;
-    copy.roundScreen = whole->roundScreen;
-    copy.updatedAt = PreciseDateTime(m_services.clock->now());
-    for (const PlaylistItem &item : std::as_const(whole->items)) {
-        PlaylistItem itemCopy = item;
-        itemCopy.id = newUuid();
-        copy.items.append(itemCopy);
-    }
+    const SavedPlaylist copy = duplicateProgramme(*whole, m_services.clock->now());
     const bool stored = co_await store(copy);
     if (!stillShown(self) || !stored) co_return;
     co_await load();

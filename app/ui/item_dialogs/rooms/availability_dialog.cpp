@@ -337,23 +337,16 @@ class AvailabilityState : public QObject
         QPointer<ItemDialog> dialog = m_dialog;
         LocalStore *store = m_context.store;
         if (!store) co_return std::nullopt;
-        // Of the stored programmes, only their meeting-room items are kept, in order, picked out
-        // on the store's worker as each programme is read.
-        auto rooms = std::make_shared<SavedPlaylist>();
+        // Of the stored programmes, only their meeting-room items are kept, picked out on the
+        // store's worker as each programme is read.
+        QList<Json> known;
         try {
-            QCoro::Task<> reading = store->readPlaylistsInBackground([rooms](SavedPlaylist &&p) {
-                for (PlaylistItem &item : p.items) {
-                    if (item.type == PlaylistItemType::meetingRoom)
-                        rooms->items.append(std::move(item));
-                }
-            });
-            co_await std::move(reading);
+            QCoro::Task<QList<Json>> reading = store->readMeetingRooms();
+            known = co_await std::move(reading);
         } catch (const std::exception &) {
             co_return std::nullopt;
         }
         if (!stillShown(self) || !stillShown(dialog)) co_return std::nullopt;
-
-        const QList<Json> known = AvailabilityRooms::fromProgrammes({*rooms});
 
         auto *sheet = new BottomSheet(dialog);
         sheet->setObjectName(QStringLiteral("roomSheet"));
