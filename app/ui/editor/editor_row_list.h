@@ -5,7 +5,6 @@
 #include "ui/editor/item_tile_face.h"
 
 #include <QDate>
-
 #include <QHash>
 #include <QList>
 #include <QSet>
