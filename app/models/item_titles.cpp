@@ -127,15 +127,14 @@ LegalBoardConfig::Summary readableBoard(const PlaylistItem &item)
     }
 }
 
-QString legalBoardTitle(const PlaylistItem &item, const QString &name)
+QString legalBoardTitle(const LegalBoardConfig::Summary &board, const QString &name)
 {
-    const QString commune = readableBoard(item).communeName.trimmed();
+    const QString commune = board.communeName.trimmed();
     return commune.isEmpty() ? name : name + QStringLiteral(" — ") + commune;
 }
 
-QString legalBoardSubtitle(const PlaylistItem &item)
+QString legalBoardSubtitle(const LegalBoardConfig::Summary &board)
 {
-    const LegalBoardConfig::Summary board = readableBoard(item);
     return counted(board.rubricCount, QStringLiteral("rubrique")) + QStringLiteral(" · ") +
            counted(board.documentCount, QStringLiteral("document"));
 }
@@ -236,7 +235,7 @@ QString moduleSubtitle(const PlaylistItem &item, const QDate &today)
     if (const ItemKind *kind = ItemKind::of(item)) {
         switch (kind->family) {
         case ItemFamily::legalBoard:
-            return legalBoardSubtitle(item);
+            return legalBoardSubtitle(readableBoard(item));
         case ItemFamily::info:
             return infoFamilySubtitle(item, today);
         case ItemFamily::service:
@@ -249,6 +248,14 @@ QString moduleSubtitle(const PlaylistItem &item, const QDate &today)
         }
     }
     return QStringLiteral("Non modifiable dans cette version de l'appli");
+}
+
+// The subtitle of an item that has a theme, with the light one told.
+QString withTheme(const PlaylistItem &item, const QString &subtitle)
+{
+    return item.supportsTheme() && item.theme == QLatin1String("light")
+               ? subtitle + QStringLiteral(" · thème clair")
+               : subtitle;
 }
 
 QString kindSubtitle(const PlaylistItem &item, const QDate &today)
@@ -326,7 +333,7 @@ QString titleOf(const PlaylistItem &item)
     const QString name = kind->titleText();
     switch (kind->family) {
     case ItemFamily::legalBoard:
-        return legalBoardTitle(item, name);
+        return legalBoardTitle(readableBoard(item), name);
     case ItemFamily::info:
         return infoFamilyTitle(item);
     case ItemFamily::service:
@@ -391,10 +398,18 @@ QString titleOf(const PlaylistItem &item)
 
 QString subtitleOf(const PlaylistItem &item, const QDate &today)
 {
-    const QString subtitle = kindSubtitle(item, today);
-    return item.supportsTheme() && item.theme == QLatin1String("light")
-               ? subtitle + QStringLiteral(" · thème clair")
-               : subtitle;
+    return withTheme(item, kindSubtitle(item, today));
+}
+
+ItemTexts textsOf(const PlaylistItem &item, const QDate &today)
+{
+    const ItemKind *kind = ItemKind::of(item);
+    if (kind && kind->family == ItemFamily::legalBoard) {
+        const LegalBoardConfig::Summary board = readableBoard(item);
+        return {legalBoardTitle(board, kind->titleText()),
+                withTheme(item, legalBoardSubtitle(board))};
+    }
+    return {titleOf(item), subtitleOf(item, today)};
 }
 
 // The service module's kind; the queue display's for any other item.

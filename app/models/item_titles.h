@@ -19,6 +19,17 @@ QString titleOf(const PlaylistItem &item);
 // module.
 QString subtitleOf(const PlaylistItem &item, const QDate &today);
 
+// Both at once, as titleOf and subtitleOf give them: an item whose two lines read the same
+// settings (a board's thousands of documents, counted) reads them once.
+struct ItemTexts
+{
+    QString title;
+    QString subtitle;
+
+    bool operator==(const ItemTexts &) const = default;
+};
+ItemTexts textsOf(const PlaylistItem &item, const QDate &today);
+
 QString serviceTitle(const PlaylistItem &item);
 QString serviceSubtitle(const PlaylistItem &item);
 QString infoFamilyTitle(const PlaylistItem &item);

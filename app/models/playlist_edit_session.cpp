@@ -35,6 +35,7 @@ PlaylistEditSession::PlaylistEditSession(const ApiKeys &keys, std::optional<Save
         m_theme = QStringLiteral("noir");
     }
     for (const PlaylistItem &item : std::as_const(m_items)) {
+        m_stamps.append(newStamp());
         if (item.type == PlaylistItemType::video) {
             m_trimmedVideos.insert(item.id, item.durationSec.has_value());
         }
@@ -47,22 +48,22 @@ PlaylistEditSession::PlaylistEditSession(const ApiKeys &keys, std::optional<Save
 bool PlaylistEditSession::setTransition(int index, const QString &transition)
 {
     if (!hasItem(index)) return false;
-    m_items[index] = m_items.at(index).copyWith({.transition = transition});
+    replaceAt(index, m_items.at(index).copyWith({.transition = transition}));
     return true;
 }
 
 bool PlaylistEditSession::setKeepAspect(int index, bool keep)
 {
     if (!hasItem(index)) return false;
-    m_items[index] = m_items.at(index).copyWith(
-        {.fit = keep ? QStringLiteral("contain") : QStringLiteral("cover")});
+    replaceAt(index, m_items.at(index).copyWith(
+                         {.fit = keep ? QStringLiteral("contain") : QStringLiteral("cover")}));
     return true;
 }
 
 bool PlaylistEditSession::setDuration(int index, std::optional<int> seconds)
 {
     if (!hasItem(index) || !seconds || *seconds <= 0) return false;
-    m_items[index] = m_items.at(index).copyWith({.durationSec = *seconds});
+    replaceAt(index, m_items.at(index).copyWith({.durationSec = *seconds}));
     return true;
 }
 
@@ -72,10 +73,10 @@ bool PlaylistEditSession::setTrimmed(int index, bool on)
     const PlaylistItem &item = m_items.at(index);
     m_trimmedVideos.insert(item.id, on);
     if (on) {
-        m_items[index] =
-            item.copyWith({.durationSec = item.durationSec.value_or(kFirstCutSeconds)});
+        replaceAt(index,
+                  item.copyWith({.durationSec = item.durationSec.value_or(kFirstCutSeconds)}));
     } else {
-        m_items[index] = item.copyWith({.clearDurationSec = true});
+        replaceAt(index, item.copyWith({.clearDurationSec = true}));
     }
     return true;
 }
@@ -95,6 +96,7 @@ bool PlaylistEditSession::replaceItem(int index, const QString &id, PlaylistItem
         }
     }
     m_items = std::move(items);
+    m_stamps[index] = newStamp();
     return true;
 }
 
@@ -104,6 +106,7 @@ bool PlaylistEditSession::removeItem(int index)
     QList<PlaylistItem> items = m_items;
     m_trimmedVideos.remove(items.takeAt(index).id);
     m_items = std::move(items);
+    m_stamps.removeAt(index);
     return true;
 }
 
@@ -113,6 +116,7 @@ bool PlaylistEditSession::removeItems(int start, int count)
     QList<PlaylistItem> items = m_items;
     items.remove(start, count);
     m_items = std::move(items);
+    m_stamps.remove(start, count);
     return true;
 }
 
@@ -120,18 +124,29 @@ void PlaylistEditSession::addItems(const QList<PlaylistItem> &added)
 {
     for (const PlaylistItem &item : added) {
         if (item.type == PlaylistItemType::video) m_trimmedVideos.insert(item.id, false);
+        m_stamps.append(newStamp());
     }
     m_items = m_items + added;
 }
 
 void PlaylistEditSession::moveRow(int row, int delta)
 {
-    m_items = vp::moveRow(m_items, row, delta);
+    const QList<PlaylistRow> rows = buildRows(m_items);
+    m_items = vp::moveRow(rows, m_items, row, delta);
+    m_stamps = vp::moveRow(rows, m_stamps, row, delta);
 }
 
 void PlaylistEditSession::moveRowTo(int from, int to)
 {
-    m_items = vp::moveRowTo(m_items, from, to);
+    const QList<PlaylistRow> rows = buildRows(m_items);
+    m_items = vp::moveRowTo(rows, m_items, from, to);
+    m_stamps = vp::moveRowTo(rows, m_stamps, from, to);
+}
+
+void PlaylistEditSession::replaceAt(int index, PlaylistItem edited)
+{
+    m_items[index] = std::move(edited);
+    m_stamps[index] = newStamp();
 }
 
 int PlaylistEditSession::unfitForRound() const

@@ -40,6 +40,10 @@ class PlaylistEditSession
     const ProgramOverlay &overlay() const { return m_overlay; }
     void setOverlay(const ProgramOverlay &overlay) { m_overlay = overlay; }
     const QList<PlaylistItem> &items() const { return m_items; }
+    // A number the item at `index` keeps as long as it does not change: what is drawn of an item
+    // may be kept under it. An item added, edited or put in another's place gets a number never
+    // given before in this session; a move carries the items' numbers with them.
+    quint64 itemStamp(int index) const { return m_stamps.at(index); }
     // Whether the video with that id plays only for its duration rather than in full.
     bool isTrimmed(const QString &itemId) const { return m_trimmedVideos.value(itemId, false); }
 
@@ -91,6 +95,9 @@ class PlaylistEditSession
 
   private:
     bool hasItem(int index) const { return index >= 0 && index < m_items.size(); }
+    // The item at `index`, edited.
+    void replaceAt(int index, PlaylistItem edited);
+    quint64 newStamp() { return ++m_lastStamp; }
     // The programme as compared for unsaved changes: its stored form without its date.
     QByteArray contentOf(const SavedPlaylist &saved) const;
 
@@ -104,6 +111,9 @@ class PlaylistEditSession
     QString m_name;
     bool m_loop = true;
     QList<PlaylistItem> m_items;
+    // One per item, in the same order.
+    QList<quint64> m_stamps;
+    quint64 m_lastStamp = 0;
     ProgramOverlay m_overlay;
     QString m_theme;
     bool m_round = false;

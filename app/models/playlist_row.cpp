@@ -45,41 +45,12 @@ QList<PlaylistRow> buildRows(const QList<PlaylistItem> &items)
 
 QList<PlaylistItem> moveRow(const QList<PlaylistItem> &items, int row, int delta)
 {
-    const QList<PlaylistRow> rows = buildRows(items);
-    const int target = row + delta;
-    if (row < 0 || row >= rows.size() || target < 0 || target >= rows.size() || delta == 0) {
-        return items;
-    }
-    const PlaylistRow &first = rows.at(std::min(row, target));
-    const PlaylistRow &second = rows.at(std::max(row, target));
-    QList<PlaylistItem> moved = items;
-    int at = first.start;
-    for (int k = 0; k < second.count; ++k)
-        moved[at++] = items.at(second.start + k);
-    for (int k = 0; k < first.count; ++k)
-        moved[at++] = items.at(first.start + k);
-    return moved;
+    return moveRow(buildRows(items), items, row, delta);
 }
 
 QList<PlaylistItem> moveRowTo(const QList<PlaylistItem> &items, int from, int to)
 {
-    const QList<PlaylistRow> rows = buildRows(items);
-    if (from < 0 || from >= rows.size() || to < 0 || to >= rows.size() || from == to) {
-        return items;
-    }
-    // One copy of the list, whose items between the two places turn round: a long programme is
-    // not copied item by item again for each of its rows.
-    const PlaylistRow &moving = rows.at(from);
-    const PlaylistRow &target = rows.at(to);
-    QList<PlaylistItem> moved = items;
-    const auto at = [&moved](int index) { return moved.begin() + index; };
-    if (from < to) {
-        std::rotate(at(moving.start), at(moving.start + moving.count),
-                    at(target.start + target.count));
-    } else {
-        std::rotate(at(target.start), at(moving.start), at(moving.start + moving.count));
-    }
-    return moved;
+    return moveRowTo(buildRows(items), items, from, to);
 }
 
 QString rowLabel(const PlaylistRow &row, const QList<PlaylistItem> &items)

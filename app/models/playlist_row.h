@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 namespace vp {
 
 // One line of the programme editor's list: a single item, or a batch of photos imported together
@@ -41,6 +43,40 @@ QList<PlaylistItem> moveRow(const QList<PlaylistItem> &items, int row, int delta
 // `items` with the row at `from` taken out and put back so that it stands where the row at `to`
 // stood. Unchanged when either is outside the rows or when they are equal.
 QList<PlaylistItem> moveRowTo(const QList<PlaylistItem> &items, int from, int to);
+
+// The same two moves of `values`, one per item and in the items' order, `rows` being the items'
+// rows: what is kept beside each item follows it.
+template <typename T>
+QList<T> moveRow(const QList<PlaylistRow> &rows, QList<T> values, int row, int delta)
+{
+    const int target = row + delta;
+    if (row < 0 || row >= rows.size() || target < 0 || target >= rows.size() || delta == 0)
+        return values;
+    const PlaylistRow &first = rows.at(std::min(row, target));
+    const PlaylistRow &second = rows.at(std::max(row, target));
+    // The two rows stand side by side: the first goes after the second.
+    std::rotate(values.begin() + first.start, values.begin() + second.start,
+                values.begin() + second.start + second.count);
+    return values;
+}
+
+template <typename T>
+QList<T> moveRowTo(const QList<PlaylistRow> &rows, QList<T> values, int from, int to)
+{
+    if (from < 0 || from >= rows.size() || to < 0 || to >= rows.size() || from == to) return values;
+    // One copy of the list, whose values between the two places turn round: a long programme is
+    // not copied value by value again for each of its rows.
+    const PlaylistRow &moving = rows.at(from);
+    const PlaylistRow &target = rows.at(to);
+    const auto at = [&values](int index) { return values.begin() + index; };
+    if (from < to) {
+        std::rotate(at(moving.start), at(moving.start + moving.count),
+                    at(target.start + target.count));
+    } else {
+        std::rotate(at(target.start), at(moving.start), at(moving.start + moving.count));
+    }
+    return values;
+}
 
 // How a row is named where rows are listed: "N photos" for a batch, else the item's title.
 QString rowLabel(const PlaylistRow &row, const QList<PlaylistItem> &items);

@@ -32,6 +32,8 @@ void expectCases(const std::vector<Case> &cases)
     for (const Case &c : cases) {
         EXPECT_EQ(titleOf(c.item), c.title) << c.name;
         EXPECT_EQ(subtitleOf(c.item, kToday), c.subtitle) << c.name;
+        // Both lines at once read as each one alone.
+        EXPECT_EQ(textsOf(c.item, kToday), (ItemTexts{c.title, c.subtitle})) << c.name;
     }
 }
 

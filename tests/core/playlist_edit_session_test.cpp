@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -143,6 +145,22 @@ TEST_F(PlaylistEditSessionTest, EditsChangeOneItemOrNothing)
         if (!c.applied) {
             EXPECT_EQ(session.items(), storedProgramme().items);
         }
+        // An item keeps its stamp while it stays as it was; one changed or new gets a stamp of
+        // its own.
+        const PlaylistEditSession before(keys, storedProgramme(), std::nullopt);
+        QSet<quint64> stamps;
+        for (int i = 0; i < session.items().size(); ++i) {
+            const PlaylistItem &item = session.items().at(i);
+            const qsizetype was = idsOf(before.items()).indexOf(item.id);
+            if (was >= 0 && before.items().at(was) == item) {
+                EXPECT_EQ(session.itemStamp(i), before.itemStamp(int(was))) << i;
+            } else {
+                for (int k = 0; k < before.items().size(); ++k)
+                    EXPECT_NE(session.itemStamp(i), before.itemStamp(k)) << i;
+            }
+            stamps.insert(session.itemStamp(i));
+        }
+        EXPECT_EQ(stamps.size(), session.items().size());
     }
 }
 
@@ -161,11 +179,21 @@ TEST_F(PlaylistEditSessionTest, VideosPlayInFullUntilCut)
 TEST_F(PlaylistEditSessionTest, MovesCarryBatchesWhole)
 {
     PlaylistEditSession session(keys, storedProgramme(), std::nullopt);
+    QHash<QString, quint64> stamps;
+    for (int i = 0; i < session.items().size(); ++i)
+        stamps.insert(session.items().at(i).id, session.itemStamp(i));
+    // The items keep their stamps wherever they go.
+    const auto expectStampsFollow = [&] {
+        for (int i = 0; i < session.items().size(); ++i)
+            EXPECT_EQ(session.itemStamp(i), stamps.value(session.items().at(i).id)) << i;
+    };
     session.moveRow(1, -1);
     EXPECT_EQ(idsOf(session.items()).mid(0, 3), QStringList({u"b1"_s, u"b2"_s, u"p1"_s}));
+    expectStampsFollow();
     session.moveRowTo(0, 4);
     EXPECT_EQ(idsOf(session.items()),
               QStringList({u"p1"_s, u"v1"_s, u"v2"_s, u"t1"_s, u"b1"_s, u"b2"_s}));
+    expectStampsFollow();
     EXPECT_TRUE(session.hasUnsavedChanges());
     // Moved back where it was stored: nothing left to save.
     session.moveRowTo(4, 0);

@@ -274,7 +274,7 @@ RoundTrip editThroughEditor(AppServices &services, DialogRegistry &dialogs,
     EditorBench bench(services, dialogs, {stored}, options.round);
     PlaylistItemTile *tile = nullptr;
     for (PlaylistItemTile *candidate : bench.editor()->findChildren<PlaylistItemTile *>()) {
-        if (candidate->item().id == stored.id) tile = candidate;
+        if (candidate->itemId() == stored.id) tile = candidate;
     }
     if (!tile) {
         ADD_FAILURE() << "the editor shows no tile for " << stored.id.toStdString();

@@ -152,7 +152,7 @@ class PlaylistEditorScreenTest : public ::testing::Test
     PlaylistItemTile *tileOf(const QString &itemId) const
     {
         for (PlaylistItemTile *tile : editor->findChildren<PlaylistItemTile *>()) {
-            if (tile->item().id == itemId && tile->isVisibleTo(editor)) return tile;
+            if (tile->itemId() == itemId && tile->isVisibleTo(editor)) return tile;
         }
         ADD_FAILURE() << "no tile for " << itemId.toStdString();
         return nullptr;

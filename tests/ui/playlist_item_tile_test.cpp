@@ -368,3 +368,50 @@ TEST_F(TileTest, VideoNameAndSummaryFallbacks)
             itemOfKind(PlaylistItemType::video, [](auto &i) { i.transition = u"fade"_s; }), true),
         u"10 s · Fondu"_s);
 }
+
+// What the editor keeps of an item instead of the item: every change a tile shows changes the
+// face, and only those that can change the tile's height change its height hash.
+TEST(ItemTileFace, ChangesThatChangeTheFaceAndTheHeight)
+{
+    const QDate today(2026, 5, 10);
+    const PlaylistItem photo = itemOfKind(PlaylistItemType::image);
+    const PlaylistItem video = itemOfKind(PlaylistItemType::video);
+    const PlaylistItem slide =
+        itemOfKind(PlaylistItemType::text, [](auto &i) { i.text = u"Annonce"_s; });
+    const char *const board = R"({"communeName": "Lyon", "documents": [{"id": "d1",
+        "title": "Arrêté", "rubricId": "r1", "fileName": "a.pdf"}]})";
+    const char *const longerBoard = R"({"communeName": "Lyon", "documents": [{"id": "d1",
+        "title": "Arrêté", "rubricId": "r1", "fileName": "a.pdf"}, {"id": "d2", "title": "Avis",
+        "rubricId": "r1", "fileName": "b.pdf"}]})";
+    struct Case
+    {
+        const char *name;
+        PlaylistItem before;
+        PlaylistItem after;
+        bool roundAfter = false;
+        bool trimAfter = false;
+        bool faceChanges;
+        bool heightChanges;
+    };
+    const Case cases[] = {
+        {"nothing", photo, photo, false, false, false, false},
+        {"a duration", photo, photo.copyWith({.durationSec = 8}), false, false, true, false},
+        {"the fit", photo, photo.copyWith({.fit = u"contain"_s}), false, false, true, false},
+        {"the transition", photo, photo.copyWith({.transition = u"iris"_s}), false, false, true,
+         false},
+        {"a round screen hides the fit row", photo, photo, true, false, true, true},
+        {"a text's words", slide,
+         itemOfKind(PlaylistItemType::text, [](auto &i) { i.text = u"Fermeture à 18 h"_s; }), false,
+         false, true, true},
+        {"a video cut", video, video, false, true, true, true},
+        {"a board's documents", moduleWith("legal_board", "legal", board),
+         moduleWith("legal_board", "legal", longerBoard), false, false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ItemTileFace before = ItemTileFace::of(c.before, false, false, today);
+        const ItemTileFace after = ItemTileFace::of(c.after, c.roundAfter, c.trimAfter, today);
+        EXPECT_EQ(before != after, c.faceChanges);
+        EXPECT_EQ(before.heightHash() != after.heightHash(), c.heightChanges);
+    }
+}

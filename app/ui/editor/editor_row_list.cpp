@@ -1,6 +1,7 @@
 #include "ui/editor/editor_row_list.h"
 
 #include "models/playlist_edit_session.h"
+#include "platform/clock.h"
 #include "ui/editor/playlist_item_tile.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/lazy_column.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -117,12 +119,14 @@ class EditorRowList::BatchCard : public QFrame
         layout->addWidget(m_members);
     }
 
-    void update(const QList<PlaylistItem> &members, int start, bool round, bool expanded)
+    // The batch of the session's `count` items from `start`.
+    void update(int start, int count, bool expanded)
     {
+        const QList<PlaylistItem> &items = m_list->m_session.items();
         m_start = start;
-        m_count = static_cast<int>(members.size());
+        m_count = count;
         m_title->setText(QStringLiteral("%1 photos").arg(frenchInteger(m_count)));
-        m_summary->setText(batchDurationSummary(members));
+        m_summary->setText(batchDurationSummary(items.mid(start, count)));
         if (!m_expanded || *m_expanded != expanded) {
             m_expanded = expanded;
             const QString tip =
@@ -137,16 +141,16 @@ class EditorRowList::BatchCard : public QFrame
         if (!expanded) return; // tiles are made when they are first shown
 
         QHash<QString, PlaylistItemTile *> kept;
-        for (int k = 0; k < members.size(); ++k) {
-            const PlaylistItem &member = members.at(k);
+        for (int k = 0; k < count; ++k) {
+            const ItemTileFace &member = m_list->faceOf(start + k);
             // A sample's tiles serve each batch measured in turn, by their place.
             const QString key = m_sample ? QString::number(k) : distinctKey(member.id, kept);
             PlaylistItemTile *tile = m_tiles.take(key);
             if (!tile) {
-                tile = new PlaylistItemTile(member, round, false, m_list->m_clock, m_members);
+                tile = new PlaylistItemTile(member, m_list->m_clock, m_members);
                 m_list->wireTile(tile, true);
-            } else if (!(tile->item() == member) || m_round != round) {
-                tile->setItem(member, round, false);
+            } else {
+                tile->setFace(member);
             }
             tile->setExpanded(m_list->m_unfoldedVideos.contains(member.id));
             if (m_membersLayout->indexOf(tile) != k) {
@@ -166,7 +170,6 @@ class EditorRowList::BatchCard : public QFrame
             gone->deleteLater();
         }
         m_tiles = kept;
-        m_round = round;
     }
 
   protected:
@@ -179,7 +182,6 @@ class EditorRowList::BatchCard : public QFrame
     bool m_sample;
     int m_start = 0;
     int m_count = 0;
-    bool m_round = false;
     std::optional<bool> m_expanded;
     QLabel *m_title = nullptr;
     QLabel *m_summary = nullptr;
@@ -242,9 +244,6 @@ class EditorRowList::Row : public QWidget
 
     PlaylistItemTile *tile = nullptr;
     BatchCard *card = nullptr;
-    // What a single row's tile was last given besides its item.
-    bool shownRound = false;
-    bool shownTrim = false;
 
   private:
     QString m_key;
@@ -256,8 +255,8 @@ class EditorRowList::Row : public QWidget
     QToolButton *m_down = nullptr;
 };
 
-// The rows as the column asks them: those of the last redraw, measured on samples, their height
-// kept by the list with what it depends on.
+// The rows as the column asks them: those of the last redraw, measured on samples; the column
+// keeps their heights by key and face.
 class EditorRowList::RowModel : public LazyColumnModel
 {
   public:
@@ -268,7 +267,8 @@ class EditorRowList::RowModel : public LazyColumnModel
     int count() const override { return int(m_list.m_shownRows.size()); }
     bool measured(int) const override { return true; }
     int sizeHint(int, int) override { return kUnmeasuredRowHeight; }
-    int measure(int row, int width) override { return m_list.rowHeight(row, width); }
+    int measure(int row, int width) override { return m_list.measureRow(row, width); }
+    std::size_t face(int row) const override { return m_list.rowFace(row); }
     QString key(int row) const override { return m_list.m_rowKeys.at(row); }
     QWidget *make(int row, QWidget *parent) override { return m_list.makeRow(row, parent); }
 
@@ -313,9 +313,9 @@ void EditorRowList::wireTile(PlaylistItemTile *tile, bool inBatch)
             [this, at](const QString &transition) { m_actions.setTransition(at(), transition); });
     connect(tile, &PlaylistItemTile::expandedToggled, this, [this, tile](bool expanded) {
         if (expanded) {
-            m_unfoldedVideos.insert(tile->item().id);
+            m_unfoldedVideos.insert(tile->itemId());
         } else {
-            m_unfoldedVideos.remove(tile->item().id);
+            m_unfoldedVideos.remove(tile->itemId());
         }
         // The row is taller or shorter now.
         refresh();
@@ -344,11 +344,15 @@ void EditorRowList::refresh()
     m_rowKeys = std::move(keys);
     m_rowIndexes = std::move(indexes);
 
-    // Rows gone are forgotten once they outnumber those left.
-    if (m_measuredRows.size() > 2 * rowCount) {
-        for (auto it = m_measuredRows.begin(); it != m_measuredRows.end();) {
-            it = m_rowIndexes.contains(it.key()) ? std::next(it) : m_measuredRows.erase(it);
-        }
+    m_today = m_clock.now().date();
+    // The faces of items gone are forgotten once they outnumber those left.
+    if (m_faces.size() > 2 * items.size()) {
+        QSet<quint64> stamps;
+        stamps.reserve(items.size());
+        for (int i = 0; i < items.size(); ++i)
+            stamps.insert(m_session.itemStamp(i));
+        for (auto it = m_faces.begin(); it != m_faces.end();)
+            it = stamps.contains(it.key()) ? std::next(it) : m_faces.erase(it);
     }
 
     setVisible(!items.isEmpty());
@@ -357,16 +361,13 @@ void EditorRowList::refresh()
 
 QWidget *EditorRowList::makeRow(int index, QWidget *parent)
 {
-    const QList<PlaylistItem> &items = m_session.items();
     const PlaylistRow &row = m_shownRows.at(index);
     auto *widget = new Row(this, m_rowKeys.at(index), row.isBatch, parent);
     if (row.isBatch) {
         widget->card = new BatchCard(this, row.groupId, widget);
         widget->setContent(widget->card);
     } else {
-        const PlaylistItem &item = items.at(row.start);
-        widget->tile = new PlaylistItemTile(item, m_session.isRound(), m_session.isTrimmed(item.id),
-                                            m_clock, widget);
+        widget->tile = new PlaylistItemTile(faceOf(row.start), m_clock, widget);
         wireTile(widget->tile, false);
         widget->setContent(widget->tile);
     }
@@ -383,64 +384,57 @@ bool EditorRowList::showRow(int index, Row *widget)
 
 void EditorRowList::fillRow(int index, Row *widget, bool live)
 {
-    const QList<PlaylistItem> &items = m_session.items();
     const PlaylistRow &row = m_shownRows.at(index);
     if (row.isBatch) {
-        widget->card->update(items.mid(row.start, row.count), row.start, m_session.isRound(),
-                             m_expandedGroups.contains(row.groupId));
+        widget->card->update(row.start, row.count, m_expandedGroups.contains(row.groupId));
     } else {
-        const PlaylistItem &item = items.at(row.start);
-        const bool trim = m_session.isTrimmed(item.id);
-        // setItem redraws the tile: skipped when nothing it shows changed.
-        if (!(widget->tile->item() == item) || widget->shownRound != m_session.isRound() ||
-            widget->shownTrim != trim) {
-            widget->tile->setItem(item, m_session.isRound(), trim);
-        }
-        widget->tile->setExpanded(m_unfoldedVideos.contains(item.id));
+        const ItemTileFace &face = faceOf(row.start);
+        widget->tile->setFace(face);
+        widget->tile->setExpanded(m_unfoldedVideos.contains(face.id));
         setTilePosition(widget->tile, row.start);
-        widget->shownRound = m_session.isRound();
-        widget->shownTrim = trim;
     }
     if (live) widget->setPosition(index, static_cast<int>(m_shownRows.size()));
 }
 
-int EditorRowList::rowHeight(int index, int width)
+const ItemTileFace &EditorRowList::faceOf(int index)
+{
+    const PlaylistItem &item = m_session.items().at(index);
+    const bool round = m_session.isRound();
+    const bool trim = m_session.isTrimmed(item.id);
+    KnownFace &known = m_faces[m_session.itemStamp(index)];
+    if (!known.read || known.round != round || known.trim != trim || known.today != m_today)
+        known = {ItemTileFace::of(item, round, trim, m_today), round, trim, m_today, true};
+    return known.face;
+}
+
+std::size_t EditorRowList::rowFace(int index)
 {
     const QList<PlaylistItem> &items = m_session.items();
     const PlaylistRow &row = m_shownRows.at(index);
-    const PlaylistItem &first = items.at(row.start);
-    MeasuredRow face;
-    face.round = m_session.isRound();
-    face.width = width;
-    if (row.isBatch) {
-        face.unfolded = m_expandedGroups.contains(row.groupId);
-        for (int k = 0; face.unfolded && k < row.count; ++k)
-            face.unfoldedMembers.append(m_unfoldedVideos.contains(items.at(row.start + k).id));
-    } else {
-        face.trim = m_session.isTrimmed(first.id);
-        face.unfolded = m_unfoldedVideos.contains(first.id);
+    if (!row.isBatch) {
+        const ItemTileFace &face = faceOf(row.start);
+        return qHashMulti(1, face.heightHash(), m_unfoldedVideos.contains(face.id));
     }
-    // Compared in place: copying every item at each change would cost more than the rest.
-    MeasuredRow &known = m_measuredRows[m_rowKeys.at(index)];
-    if (!known.sameFaceAs(face) || known.items.size() != row.count ||
-        !std::equal(known.items.cbegin(), known.items.cend(), items.cbegin() + row.start)) {
-        face.items = items.mid(row.start, row.count);
-        face.height = measureRow(index, width);
-        known = std::move(face);
+    const bool expanded = m_expandedGroups.contains(row.groupId);
+    std::size_t face = qHashMulti(2, row.count, expanded);
+    for (int k = row.start; k < row.start + row.count; ++k) {
+        // The card sums up the members' durations; unfolded, it shows their tiles.
+        face = qHashMulti(face, items.at(k).durationSec.value_or(-1));
+        if (!expanded) continue;
+        const ItemTileFace &member = faceOf(k);
+        face = qHashMulti(face, member.heightHash(), m_unfoldedVideos.contains(member.id));
     }
-    return known.height;
+    return face;
 }
 
 int EditorRowList::measureRow(int index, int width)
 {
-    const QList<PlaylistItem> &items = m_session.items();
     const PlaylistRow &row = m_shownRows.at(index);
     // One sample per face that a change of item would make again: a batch, and a single item
     // by video or not and address or not.
-    const PlaylistItem &first = items.at(row.start);
-    const int kind = row.isBatch ? 0
-                                 : 1 + (first.type == PlaylistItemType::video ? 1 : 0) +
-                                       (PlaylistItemTile::hasAddressSubtitle(first) ? 2 : 0);
+    const ItemTileFace *first = row.isBatch ? nullptr : &faceOf(row.start);
+    const int kind =
+        row.isBatch ? 0 : 1 + (first->video ? 1 : 0) + (first->addressSubtitle ? 2 : 0);
     Row *sample = m_sampleRows.value(kind);
     if (!sample) {
         sample = new Row(this, QString(), row.isBatch, m_samples);
@@ -448,8 +442,7 @@ int EditorRowList::measureRow(int index, int width)
             sample->card = new BatchCard(this, QString(), sample, true);
             sample->setContent(sample->card);
         } else {
-            sample->tile = new PlaylistItemTile(first, m_session.isRound(),
-                                                m_session.isTrimmed(first.id), m_clock, sample);
+            sample->tile = new PlaylistItemTile(*first, m_clock, sample);
             sample->setContent(sample->tile);
         }
         m_sampleRows.insert(kind, sample);

@@ -2,7 +2,9 @@
 
 #include "models/playlist_item.h"
 #include "models/playlist_row.h"
+#include "ui/editor/item_tile_face.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -29,9 +31,11 @@ class PlaylistItemTile;
 //
 // Rows are kept by item id (and batches by "group_" + their group), so a tile whose item changed
 // is updated rather than made again and the field being typed in keeps its focus. Only the rows
-// in view and a screenful around them exist as widgets; the others are measured once on hidden
-// samples and only their heights are kept, so that a move, an insertion, a removal or a batch
-// unfolded costs the same however long the programme.
+// in view and a screenful around them exist as widgets; the others are measured on hidden
+// samples and the column keeps their heights by key and face, so that a move, an insertion, a
+// removal or a batch unfolded costs the same however long the programme. What a tile shows of an
+// item is read from it once and kept under the item's stamp (`ItemTileFace`): a board of
+// thousands of documents is read when it changes, not at each redraw.
 class EditorRowList : public QWidget
 {
   public:
@@ -77,9 +81,12 @@ class EditorRowList : public QWidget
     bool showRow(int index, Row *widget);
     // Gives `widget` the row at `index`; `live` for a row of the list, not a sample.
     void fillRow(int index, Row *widget, bool live);
-    // The height of the row at `index` at `width`, measured again only when it changed.
-    int rowHeight(int index, int width);
     int measureRow(int index, int width);
+    // What the tile of the session's item at `index` shows, read from the item only when it
+    // changed since it was last read.
+    const ItemTileFace &faceOf(int index);
+    // What the height of the row at `index` depends on besides its width, as a hash.
+    std::size_t rowFace(int index);
 
     const PlaylistEditSession &m_session;
     const Clock &m_clock;
@@ -93,28 +100,18 @@ class EditorRowList : public QWidget
     QList<PlaylistRow> m_shownRows;
     QStringList m_rowKeys;
     QHash<QString, int> m_rowIndexes;
-    // What a row's height depends on, and that height.
-    struct MeasuredRow
+    // The day the faces were read for.
+    QDate m_today;
+    // By item stamp: the face of the item and what else it was read for.
+    struct KnownFace
     {
-        QList<PlaylistItem> items;
+        ItemTileFace face;
         bool round = false;
         bool trim = false;
-        // A single video's settings, or a batch's members, shown.
-        bool unfolded = false;
-        // Of an unfolded batch: which members show their settings.
-        QList<bool> unfoldedMembers;
-        int width = -1;
-        int height = 0;
-
-        // Whether all but the items are the same.
-        bool sameFaceAs(const MeasuredRow &other) const
-        {
-            return width == other.width && round == other.round && trim == other.trim &&
-                   unfolded == other.unfolded && unfoldedMembers == other.unfoldedMembers;
-        }
+        QDate today;
+        bool read = false;
     };
-    // By row key: the height of each row and what it was measured for.
-    QHash<QString, MeasuredRow> m_measuredRows;
+    QHash<quint64, KnownFace> m_faces;
     // Never shown: the rows made only to be measured, one per kind of face.
     QWidget *m_samples = nullptr;
     QHash<int, Row *> m_sampleRows;

@@ -188,7 +188,13 @@ PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services, DialogRegistry
         detectRound(*lastDeviceId);
 }
 
-PlaylistEditorScreen::~PlaylistEditorScreen() = default;
+PlaylistEditorScreen::~PlaylistEditorScreen()
+{
+    // The session may hold a board of thousands of documents, tens of milliseconds to free: it is
+    // freed on a worker, once the rows that draw from it are gone.
+    delete std::exchange(m_rowList, nullptr);
+    freeOnWorker(std::move(m_session));
+}
 
 void PlaylistEditorScreen::buildLayout()
 {

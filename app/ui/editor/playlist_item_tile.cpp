@@ -7,7 +7,6 @@
 #include "models/modules/round_item.h"
 #include "models/modules/service_item.h"
 #include "platform/clock.h"
-#include "platform/worker_job.h"
 #include "ui/items/item_thumbnail.h"
 #include "ui/items/round_unfit_note.h"
 #include "ui/kit/app_theme.h"
@@ -16,7 +15,6 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/rounded_surface.h"
 #include "ui/kit/secondary_label.h"
-#include "utils/french_spaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +31,8 @@ namespace {
 
 constexpr int kCardThumbnail = 64;
 constexpr int kVideoThumbnail = 40;
-constexpr int kDefaultDuration = 5;
-constexpr int kDefaultVideoDuration = 10;
+constexpr int kDefaultDuration = ItemTileFace::kDefaultDuration;
+constexpr int kDefaultVideoDuration = ItemTileFace::kDefaultVideoDuration;
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -57,16 +55,15 @@ void makeSmall(QWidget *widget)
     widget->setFont(font);
 }
 
-bool isVideo(const PlaylistItem &item)
-{
-    return item.type == PlaylistItemType::video;
-}
-
 } // namespace
 
 PlaylistItemTile::PlaylistItemTile(const PlaylistItem &item, bool round, bool trimVideo,
                                    const Clock &clock, QWidget *parent)
-    : QFrame(parent), m_item(item), m_round(round), m_trimVideo(trimVideo), m_clock(clock)
+    : PlaylistItemTile(ItemTileFace::of(item, round, trimVideo, clock.now().date()), clock, parent)
+{}
+
+PlaylistItemTile::PlaylistItemTile(const ItemTileFace &face, const Clock &clock, QWidget *parent)
+    : QFrame(parent), m_face(face), m_clock(clock)
 {
     setObjectName(QStringLiteral("playlistItemTile"));
     // Painted, border included (hence the margins one pixel wider): a style sheet per tile would
@@ -84,12 +81,15 @@ void PlaylistItemTile::paintEvent(QPaintEvent *)
 
 void PlaylistItemTile::setItem(const PlaylistItem &item, bool round, bool trimVideo)
 {
+    setFace(ItemTileFace::of(item, round, trimVideo, m_clock.now().date()));
+}
+
+void PlaylistItemTile::setFace(const ItemTileFace &face)
+{
+    if (face == m_face) return;
     const bool kindChanged =
-        isVideo(item) != m_builtAsVideo || hasAddressSubtitle(item) != hasAddressSubtitle(m_item);
-    // The item shown before may be a board of thousands of records: freed on a worker thread.
-    freeOnWorker(std::exchange(m_item, item));
-    m_round = round;
-    m_trimVideo = trimVideo;
+        face.video != m_builtAsVideo || face.addressSubtitle != m_face.addressSubtitle;
+    m_face = face;
     if (kindChanged)
         build();
     else
@@ -167,7 +167,7 @@ void PlaylistItemTile::build()
     }
     // A new face starts folded, as a newly made tile does.
     m_expanded = false;
-    m_builtAsVideo = isVideo(m_item);
+    m_builtAsVideo = m_face.video;
     m_content = new QWidget(this);
     layout()->addWidget(m_content);
     m_editButton = m_toggleButton = nullptr;
@@ -244,7 +244,7 @@ void PlaylistItemTile::buildCard()
     auto *row = new QHBoxLayout(m_content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    m_thumbnail = new ItemThumbnail(m_item, kCardThumbnail, m_round, m_clock, m_content);
+    m_thumbnail = new ItemThumbnail(m_face.thumbnail, kCardThumbnail, m_clock, m_content);
     row->addWidget(m_thumbnail, 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;
@@ -267,7 +267,7 @@ void PlaylistItemTile::buildCard()
     titleRow->addWidget(deleteButton);
     column->addLayout(titleRow);
 
-    if (hasAddressSubtitle(m_item)) {
+    if (m_face.addressSubtitle) {
         // An address has no spaces to wrap at: wrapped, it would be cut mid-word at the edge.
         auto *address = new ElidedLabel(QString(), m_content);
         address->setElideMode(Qt::ElideMiddle);
@@ -301,7 +301,7 @@ void PlaylistItemTile::buildVideo()
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    m_thumbnail = new ItemThumbnail(m_item, kVideoThumbnail, m_round, m_clock, m_content);
+    m_thumbnail = new ItemThumbnail(m_face.thumbnail, kVideoThumbnail, m_clock, m_content);
     header->addWidget(m_thumbnail, 0, Qt::AlignVCenter);
 
     // The name and summary fold the settings in and out too, like the button beside them.
@@ -367,10 +367,10 @@ void PlaylistItemTile::buildVideo()
 
 void PlaylistItemTile::refresh()
 {
-    m_thumbnail->setItem(m_item, m_round);
+    m_thumbnail->setDrawing(m_face.thumbnail);
+    m_title->setText(m_face.title);
+    m_subtitle->setText(m_face.subtitle);
     if (m_builtAsVideo) {
-        m_title->setText(videoName(m_item));
-        m_subtitle->setText(withNonBreakingSpaces(videoSummary(m_item, m_trimVideo)));
         m_toggleButton->setIcon(
             materialIcon(m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
                          appColorScheme().onSurfaceVariant, 20));
@@ -379,26 +379,21 @@ void PlaylistItemTile::refresh()
         m_toggleButton->setToolTip(tip);
         m_toggleButton->setAccessibleName(tip);
         m_settings->setVisible(m_expanded);
-        m_trimCheck->setChecked(m_trimVideo);
-        m_duration->setVisible(m_trimVideo);
-        m_secondsUnit->setVisible(m_trimVideo);
-        m_untrimmedNote->setVisible(!m_trimVideo);
-        m_duration->setValue(m_item.durationSec.value_or(kDefaultVideoDuration));
+        m_trimCheck->setChecked(m_face.trimmed);
+        m_duration->setVisible(m_face.trimmed);
+        m_secondsUnit->setVisible(m_face.trimmed);
+        m_untrimmedNote->setVisible(!m_face.trimmed);
     } else {
-        m_title->setText(titleOf(m_item));
-        m_subtitle->setText(withNonBreakingSpaces(subtitleOf(m_item, m_clock.now().date())));
-        m_editButton->setVisible(hasEditButton(m_item));
-        m_roundNote->setVisible(m_round && !fitsRoundScreen(m_item));
-        const bool board = LegalBoardItem::isLegalBoard(m_item);
-        m_boardNote->setVisible(board);
-        m_durationRow->setVisible(!board);
-        m_duration->setValue(m_item.durationSec.value_or(kDefaultDuration));
+        m_editButton->setVisible(m_face.editButton);
+        m_roundNote->setVisible(m_face.roundNote);
+        m_boardNote->setVisible(m_face.board);
+        m_durationRow->setVisible(!m_face.board);
     }
-    m_fitCheck->setVisible(hasFitRow(m_item, m_round));
-    m_fitCheck->setChecked(m_item.fit == QLatin1String("contain"));
-    m_transitionRow->setVisible(hasTransitionRow(m_item));
-    const QString transition = ItemTransition::effective(m_item.transition);
-    m_transitionBox->setCurrentIndex(m_transitionBox->findData(transition));
+    m_duration->setValue(m_face.duration);
+    m_fitCheck->setVisible(m_face.fitRow);
+    m_fitCheck->setChecked(m_face.keepAspect);
+    m_transitionRow->setVisible(m_face.transitionRow);
+    m_transitionBox->setCurrentIndex(m_transitionBox->findData(m_face.transition));
 }
 
 void PlaylistItemTile::setExpanded(bool expanded)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playlist_item.h"
+#include "ui/editor/item_tile_face.h"
 
 #include <QFrame>
 #include <QString>
@@ -22,8 +23,9 @@ class ItemThumbnail;
 // The card of one programme item in the editor: thumbnail, title, summary of its settings, and
 // the rows that set its duration, picture fit and transition. A video gets a compact line whose
 // settings fold out. The tile never changes the item: it reports each change through a signal,
-// and the editor hands the changed item back with setItem. The editor keeps one tile per item
-// id, so a field being typed in keeps its focus and text across those round trips.
+// and the editor hands the changed item's face back with setFace. The editor keeps one tile per
+// item id, so a field being typed in keeps its focus and text across those round trips. The tile
+// keeps the item's face, not the item: a board's item carries thousands of documents.
 class PlaylistItemTile : public QFrame
 {
     Q_OBJECT
@@ -34,9 +36,14 @@ class PlaylistItemTile : public QFrame
     // time.
     PlaylistItemTile(const PlaylistItem &item, bool round, bool trimVideo, const Clock &clock,
                      QWidget *parent = nullptr);
+    // The tile of an item whose face was taken before.
+    PlaylistItemTile(const ItemTileFace &face, const Clock &clock, QWidget *parent = nullptr);
 
     void setItem(const PlaylistItem &item, bool round, bool trimVideo);
-    const PlaylistItem &item() const { return m_item; }
+    // Draws `face` when it differs from the one shown.
+    void setFace(const ItemTileFace &face);
+    const ItemTileFace &face() const { return m_face; }
+    const QString &itemId() const { return m_face.id; }
     // Whether a video tile shows its settings.
     bool isExpanded() const { return m_expanded; }
     // Unfolds or folds a video tile's settings, as its own button does, but without telling.
@@ -78,9 +85,7 @@ class PlaylistItemTile : public QFrame
     void refresh();
     void toggleExpanded();
 
-    PlaylistItem m_item;
-    bool m_round;
-    bool m_trimVideo;
+    ItemTileFace m_face;
     bool m_expanded = false;
     bool m_builtAsVideo = false;
     const Clock &m_clock;

@@ -126,7 +126,12 @@ void paintContent(QPainter &painter, const ThumbnailDrawing &drawing, qreal size
 
 ItemThumbnail::ItemThumbnail(const PlaylistItem &item, qreal size, bool round, const Clock &clock,
                              QWidget *parent)
-    : QWidget(parent), m_drawing(ThumbnailDrawing::of(item, round)), m_size(size), m_clock(clock)
+    : ItemThumbnail(ThumbnailDrawing::of(item, round), size, clock, parent)
+{}
+
+ItemThumbnail::ItemThumbnail(const ThumbnailDrawing &drawing, qreal size, const Clock &clock,
+                             QWidget *parent)
+    : QWidget(parent), m_drawing(drawing), m_size(size), m_clock(clock)
 {
     setObjectName(QStringLiteral("itemThumbnail"));
     const int side = qCeil(size);
@@ -141,7 +146,11 @@ ItemThumbnail::ItemThumbnail(const PlaylistItem &item, qreal size, bool round, c
 
 void ItemThumbnail::setItem(const PlaylistItem &item, bool round)
 {
-    const ThumbnailDrawing drawing = ThumbnailDrawing::of(item, round);
+    setDrawing(ThumbnailDrawing::of(item, round));
+}
+
+void ItemThumbnail::setDrawing(const ThumbnailDrawing &drawing)
+{
     if (drawing == m_drawing && drawing.style != Style::clockTime) return;
     m_drawing = drawing;
     m_composed = QImage();

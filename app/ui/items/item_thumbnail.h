@@ -28,7 +28,12 @@ class ItemThumbnail : public QWidget
     ItemThumbnail(const PlaylistItem &item, qreal size, bool round, const Clock &clock,
                   QWidget *parent = nullptr);
 
+    // The thumbnail of an item whose drawing was taken before.
+    ItemThumbnail(const ThumbnailDrawing &drawing, qreal size, const Clock &clock,
+                  QWidget *parent = nullptr);
+
     void setItem(const PlaylistItem &item, bool round);
+    void setDrawing(const ThumbnailDrawing &drawing);
     const ThumbnailDrawing &drawing() const { return m_drawing; }
     QSize sizeHint() const override;
 
