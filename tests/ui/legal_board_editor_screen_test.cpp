@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -80,6 +81,36 @@ TEST_F(LegalBoardEditorFrameTest, TheFrameShowsItsTitleSaveActionAndFourTabs)
               (QStringList{u"Rubriques"_s, u"Documents"_s, u"Mise en page"_s, u"Réglages"_s}));
     EXPECT_EQ(editor->tabs()->currentIndex(), 0);
     EXPECT_TRUE(editor->isDirty()) << "a new board is unsaved from the start";
+}
+
+// Only the page shown at opening is built; another is built when first shown, drawn from the
+// board and the texts as they are then, changes made meanwhile included.
+TEST_F(LegalBoardEditorFrameTest, APageIsBuiltWhenFirstShownFromTheBoardAsItIsThen)
+{
+    open(itemOf(storedBoard()));
+    const QStringList names = {u"legalRubricsPage"_s, u"legalDocumentsPage"_s, u"legalLayoutPage"_s,
+                               u"legalSettingsPage"_s};
+    const auto built = [&] {
+        QList<bool> pages;
+        for (const QString &name : names)
+            pages << editor->findChild<LegalBoardPage *>(name)->isBuilt();
+        return pages;
+    };
+    EXPECT_EQ(built(), (QList<bool>{true, false, false, false}));
+    EXPECT_FALSE(editor->findChild<QLineEdit *>(u"legalCommune"_s));
+
+    editor->texts().commune = u"Valbrune-sur-Mer"_s;
+    editor->changed([&] { editor->board().weatherEnabled = !editor->board().weatherEnabled; });
+    const bool weather = editor->board().weatherEnabled;
+    editor->tabs()->tabBar()->setCurrentIndex(2);
+    EXPECT_EQ(built(), (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(child<QLineEdit>(u"legalCommune"_s)->text(), u"Valbrune-sur-Mer"_s);
+    EXPECT_TRUE(child<QWidget>(u"legalLayoutScroll"_s)->isVisible()) << "shown with its page";
+    EXPECT_EQ(child<QWidget>(u"legalWeatherBlock"_s)->isVisible(), weather);
+
+    // Built, it follows the board's changes.
+    editor->changed([&] { editor->board().weatherEnabled = !weather; });
+    EXPECT_EQ(child<QWidget>(u"legalWeatherBlock"_s)->isVisible(), !weather);
 }
 
 TEST_F(LegalBoardEditorFrameTest, LeavingAsksOnlyWhenSomethingIsUnsaved)

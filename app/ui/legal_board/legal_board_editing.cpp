@@ -29,4 +29,19 @@ LegalImportRow LegalImportRow::picture(const QString &prefix)
                                      "Photos ou Aperçu peut la réduire.")};
 }
 
+void LegalBoardPage::ensureBuilt()
+{
+    if (m_built) return;
+    m_built = true;
+    build();
+    refresh();
+}
+
+void LegalBoardPage::setVisible(bool visible)
+{
+    // Built before it shows, as if it always had been: its widgets are laid out and shown with it.
+    if (visible) ensureBuilt();
+    QWidget::setVisible(visible);
+}
+
 } // namespace vp

@@ -100,7 +100,8 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard 
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true);
     m_tabs->tabBar()->setElideMode(Qt::ElideRight);
-    // The pages in tab order.
+    // The pages in tab order. Only the first, shown at opening, is built now; each other one is
+    // built when the user first turns to it.
     m_pages = {new LegalRubricsTab(*this), new LegalDocumentsTab(*this), new LegalLayoutTab(*this),
                new LegalSettingsTab(*this)};
     const QStringList labels = {QStringLiteral("Rubriques"), QStringLiteral("Documents"),
@@ -108,8 +109,7 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard 
     for (int i = 0; i < m_pages.size(); ++i)
         m_tabs->addTab(m_pages.at(i), labels.at(i));
     layout->addWidget(m_tabs, 1);
-    for (LegalBoardPage *page : m_pages)
-        page->refresh();
+    m_pages.first()->ensureBuilt();
 }
 
 LegalBoardEditorScreen::~LegalBoardEditorScreen()
@@ -199,8 +199,9 @@ void LegalBoardEditorScreen::changed(const std::function<void()> &action)
 {
     if (action) action();
     m_dirty = true;
-    for (LegalBoardPage *page : m_pages)
-        page->refresh();
+    for (LegalBoardPage *page : m_pages) {
+        if (page->isBuilt()) page->refresh();
+    }
 }
 
 QCoro::Task<> LegalBoardEditorScreen::save()

@@ -479,6 +479,10 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     : LegalBoardPage(editing, parent)
 {
     setObjectName(QStringLiteral("legalDocumentsPage"));
+}
+
+void LegalDocumentsTab::build()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 

@@ -42,6 +42,7 @@ class LegalDocumentsTab : public LegalBoardPage
     QCoro::Task<> deleteExpired();
 
   protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
   private:
