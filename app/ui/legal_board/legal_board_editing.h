@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/legal/legal_board_config.h"
+#include "models/legal/legal_documents_view.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -67,6 +68,9 @@ struct LegalBoardViewState
     bool checkingWeather = false;
     // Rubrics whose folder is open on the documents page.
     QSet<QString> expandedRubrics;
+    // What the documents page's searches keep of the board's documents; made on the worker that
+    // reads the board, forgotten at each change of the board.
+    LegalTitleFolds titleFolds;
 };
 
 // The small interface through which the pages and dialogs of the legal board editor work on the
