@@ -113,6 +113,22 @@ TEST_F(LegalBoardEditorFrameTest, APageIsBuiltWhenFirstShownFromTheBoardAsItIsTh
     EXPECT_EQ(child<QWidget>(u"legalWeatherBlock"_s)->isVisible(), !weather);
 }
 
+// A page built after other widgets of the window takes its place in the Tab order all the same:
+// right after the tabs.
+TEST_F(LegalBoardEditorFrameTest, APageBuiltLaterComesRightAfterTheTabsInTheTabOrder)
+{
+    open(itemOf(storedBoard()));
+    auto *later = new QPushButton(u"Plus tard"_s, &window);
+    later->show();
+    editor->tabs()->tabBar()->setCurrentIndex(3);
+    QWidget *page = editor->findChild<QWidget *>(u"legalSettingsPage"_s);
+    QWidget *next = editor->tabs()->tabBar()->nextInFocusChain();
+    while (next != later && !(next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    EXPECT_TRUE(page->isAncestorOf(next)) << next->objectName().toStdString();
+    delete later;
+}
+
 TEST_F(LegalBoardEditorFrameTest, LeavingAsksOnlyWhenSomethingIsUnsaved)
 {
     struct Case
