@@ -170,9 +170,10 @@ EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &ite
     pauses.opening = runsOf(kRuns, [&] {
         opened.reset();
         forgetPictures();
+        vp::PlaylistItem handed = item;
         vp::bench::LoopPause pause;
         pause.start();
-        opened.emplace(window, services, item, kSettleMs);
+        opened.emplace(window, services, std::move(handed), kSettleMs);
         return pause.stop();
     });
     vp::LegalBoardEditorScreen *editor = opened->editor();
@@ -298,12 +299,13 @@ Opening opening(vp::AppServices &services, const vp::PlaylistItem &item)
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer since;
         std::optional<vp::bench::LegalEditorOpening> opened;
+        vp::PlaylistItem handed = item;
         vp::bench::LoopPause pause;
         {
             FirstPaint paint(since);
             pause.start();
             since.start();
-            opened.emplace(window, services, item, 500);
+            opened.emplace(window, services, std::move(handed), 500);
             figures.pause.add(pause.stop());
             figures.firstFrame.add(paint.at);
         }
@@ -766,7 +768,7 @@ SaveFigures saveFigures(vp::AppServices &services, const vp::LegalBoardConfig &b
     const vp::PlaylistItem item = board.toItem(QStringLiteral("board"), QStringLiteral("KEY"));
     for (int run = 0; run < kRuns; ++run) {
         vp::bench::HomeWindow window;
-        const vp::bench::LegalEditorOpening opened(window, services, item, 300);
+        const vp::bench::LegalEditorOpening opened(window, services, vp::PlaylistItem(item), 300);
         measureSave(
             opened.editor(), [&] { return opened.ended(); }, figures);
         vp::bench::turnUntil([] { return false; }, 0, 50);

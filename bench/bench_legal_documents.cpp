@@ -1,3 +1,7 @@
+// The legal board editor's first opening in the process, on a board of 20,000 documents: the
+// longest pause of the event loop, against the openings of the same board that follow it (what
+// the first one pays once shows as the difference).
+//
 // The documents page of the legal board editor on large boards (1,000 and 20,000 documents in 60
 // rubrics), in a 1280 x 720 window: the editor opened as the program opens it and turned to this
 // page (the longest pause of the event loop, against an empty board); then, on an editor opened
@@ -18,6 +22,7 @@
 #include "offscreen.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
+#include "ui/home/vitrel_pannex_app.h"
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/legal_board/legal_documents_tab.h"
 
@@ -97,9 +102,10 @@ Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem 
     Opened opened;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         vp::bench::HomeWindow window;
+        vp::PlaylistItem handed = item;
         vp::bench::LoopPause pause;
         pause.start();
-        const vp::bench::LegalEditorOpening opening(window, services, item);
+        const vp::bench::LegalEditorOpening opening(window, services, std::move(handed));
         opened.opening.add(pause.stop());
         vp::LegalBoardEditorScreen *editor = opening.editor();
         pause.start();
@@ -108,6 +114,45 @@ Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem 
         opened.documentsPage.add(pause.stop());
     }
     return opened;
+}
+
+// The first opening of the editor in the process, then kRepeats more of the same board, each
+// from a window shown and still: the longest pause of each.
+void firstOpening(vp::AppServices &services, int documents)
+{
+    const vp::PlaylistItem item = vp::bench::largeLegalBoard(documents).toItem(
+        QStringLiteral("board"), QStringLiteral("KEY"));
+    // The opening, then each other page turned to.
+    constexpr int kSteps = 4;
+    const char *steps[kSteps] = {"opening", "turned to \"Documents\"", "turned to \"Mise en page\"",
+                                 "turned to \"Réglages\""};
+    double first[kSteps] = {};
+    Rounds later[kSteps];
+    for (int repeat = 0; repeat <= kRepeats; ++repeat) {
+        vp::bench::HomeWindow window;
+        vp::bench::turnUntil([] { return false; }, 0, 100);
+        vp::PlaylistItem handed = item;
+        vp::bench::LoopPause pause;
+        pause.start();
+        const vp::bench::LegalEditorOpening opening(window, services, std::move(handed));
+        double ms[kSteps] = {pause.stop()};
+        for (int page = 1; page < kSteps; ++page) {
+            ms[page] = pauseOf([&] { opening.editor()->tabs()->setCurrentIndex(page); }, 100);
+        }
+        for (int step = 0; step < kSteps; ++step) {
+            if (repeat == 0)
+                first[step] = ms[step];
+            else
+                later[step].add(ms[step]);
+        }
+    }
+    std::printf("the editor the first time in the process, %d documents, against the %d times "
+                "after it: longest pause\n",
+                documents, kRepeats);
+    for (int step = 0; step < kSteps; ++step) {
+        std::printf("  %-28s first %6.1f ms; after it best %6.1f ms, worst %6.1f ms\n", steps[step],
+                    first[step], later[step].best, later[step].worst);
+    }
 }
 
 // One side's figures over the rounds: each key, "Tout ouvrir", the search emptied, a redraw.
@@ -192,7 +237,7 @@ void run(vp::AppServices &services, int documents)
         // The page, on an editor opened afresh: nothing measured or folded yet.
         {
             vp::bench::HomeWindow window;
-            const vp::bench::LegalEditorOpening opening(window, services, item);
+            const vp::bench::LegalEditorOpening opening(window, services, vp::PlaylistItem(item));
             vp::LegalBoardEditorScreen *editor = opening.editor();
             auto *tab = editor->findChild<vp::LegalDocumentsTab *>();
             editor->tabs()->setCurrentWidget(tab);
@@ -286,7 +331,10 @@ int main(int argc, char **argv)
 {
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
+    // The program's style, palette, style sheet and fonts, with which the user meets the screens.
+    vp::VitrelPannexApp::applyApplicationSettings();
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+    firstOpening(*services, 20'000);
     for (const int documents : {1'000, 20'000})
         run(*services, documents);
     return 0;

@@ -23,12 +23,16 @@ class LegalEditorOpening
   public:
     // Asks for the editor of `item` at the next turn of the event loop, turns the loop until the
     // editor is pushed, then `afterMs` more. Exits the benchmark when it never opens.
-    LegalEditorOpening(HomeWindow &window, AppServices &services, const PlaylistItem &item,
+    //
+    // The item is handed over, as the programme's editor hands over its copy: the caller copies
+    // a board of thousands of documents before what it measures, not in it.
+    LegalEditorOpening(HomeWindow &window, AppServices &services, PlaylistItem &&item,
                        int afterMs = 100)
         : m_window(window)
     {
-        QTimer::singleShot(0, window.home, [this, &services, item] {
-            m_task.emplace(LegalBoardEditorScreen::open(m_window.home, services, item));
+        QTimer::singleShot(0, window.home, [this, &services, handed = std::move(item)]() mutable {
+            m_task.emplace(
+                LegalBoardEditorScreen::open(m_window.home, services, std::move(handed)));
         });
         if (!turnUntil(
                 [this] {

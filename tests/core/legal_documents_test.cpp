@@ -147,11 +147,18 @@ TEST(LegalDocumentsView, FoldersSearchAndOpenFolders)
         {"a document of a missing rubric still counts as a match", u"orphelin"_s, {}, u""_s, {}},
     };
     const LegalBoardConfig board = townBoard();
+    // Titles folded ahead, as the editor's worker folds them while it reads the board.
+    LegalTitleFolds prepared;
+    prepared.prepare(board.documents);
     for (const Case &c : cases) {
         const LegalDocumentsView view(board, c.search, c.expanded, kNoon);
         EXPECT_EQ(describe(view), c.folders) << c.name;
         EXPECT_EQ(view.noMatchText(), c.noMatch) << c.name;
         EXPECT_EQ(view.openAllEnabled(), c.search.trimmed().isEmpty()) << c.name;
+        LegalTitleFolds ahead = prepared;
+        EXPECT_EQ(describe(LegalDocumentsView(board, c.search, c.expanded, kNoon, &ahead)),
+                  c.folders)
+            << "prepared: " << c.name;
     }
 }
 
@@ -314,13 +321,20 @@ TEST(LegalDocumentsView, KeptStatesAreTheDocumentsOwnOnTheDaysTheClocksChange)
     for (const char *zone : {"Europe/Paris", "America/New_York", "UTC"}) {
         const test::ScopedTimeZone scoped(zone);
         folds.forgetDocuments();
+        // Made ahead, as the worker that reads the board makes them for the editor.
+        LegalTitleFolds prepared;
+        prepared.prepare(board.documents);
         for (const QDate &day : days) {
             for (const QTime &time : {QTime(0, 0), QTime(1, 59), QTime(3, 0), QTime(12, 0)}) {
                 const QDateTime now(day, time);
                 const LegalDocumentsView kept(board, {}, {}, now, &folds);
+                const LegalDocumentsView ahead(board, {}, {}, now, &prepared);
                 for (const LegalDocument &d : board.documents) {
                     EXPECT_EQ(kept.stateOf(d), legalDisplayState(d, now, false))
                         << zone << ' ' << d.id.toStdString() << " at "
+                        << now.toString(Qt::ISODate).toStdString();
+                    EXPECT_EQ(ahead.stateOf(d), legalDisplayState(d, now, false))
+                        << "prepared " << zone << ' ' << d.id.toStdString() << " at "
                         << now.toString(Qt::ISODate).toStdString();
                 }
             }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -80,6 +81,52 @@ TEST_F(LegalBoardEditorFrameTest, TheFrameShowsItsTitleSaveActionAndFourTabs)
               (QStringList{u"Rubriques"_s, u"Documents"_s, u"Mise en page"_s, u"Réglages"_s}));
     EXPECT_EQ(editor->tabs()->currentIndex(), 0);
     EXPECT_TRUE(editor->isDirty()) << "a new board is unsaved from the start";
+}
+
+// Only the page shown at opening is built; another is built when first shown, drawn from the
+// board and the texts as they are then, changes made meanwhile included.
+TEST_F(LegalBoardEditorFrameTest, APageIsBuiltWhenFirstShownFromTheBoardAsItIsThen)
+{
+    open(itemOf(storedBoard()));
+    const QStringList names = {u"legalRubricsPage"_s, u"legalDocumentsPage"_s, u"legalLayoutPage"_s,
+                               u"legalSettingsPage"_s};
+    const auto built = [&] {
+        QList<bool> pages;
+        for (const QString &name : names)
+            pages << editor->findChild<LegalBoardPage *>(name)->isBuilt();
+        return pages;
+    };
+    EXPECT_EQ(built(), (QList<bool>{true, false, false, false}));
+    EXPECT_FALSE(editor->findChild<QLineEdit *>(u"legalCommune"_s));
+
+    editor->texts().commune = u"Valbrune-sur-Mer"_s;
+    editor->changed([&] { editor->board().weatherEnabled = !editor->board().weatherEnabled; });
+    const bool weather = editor->board().weatherEnabled;
+    editor->tabs()->tabBar()->setCurrentIndex(2);
+    EXPECT_EQ(built(), (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(child<QLineEdit>(u"legalCommune"_s)->text(), u"Valbrune-sur-Mer"_s);
+    EXPECT_TRUE(child<QWidget>(u"legalLayoutScroll"_s)->isVisible()) << "shown with its page";
+    EXPECT_EQ(child<QWidget>(u"legalWeatherBlock"_s)->isVisible(), weather);
+
+    // Built, it follows the board's changes.
+    editor->changed([&] { editor->board().weatherEnabled = !weather; });
+    EXPECT_EQ(child<QWidget>(u"legalWeatherBlock"_s)->isVisible(), !weather);
+}
+
+// A page built after other widgets of the window takes its place in the Tab order all the same:
+// right after the tabs.
+TEST_F(LegalBoardEditorFrameTest, APageBuiltLaterComesRightAfterTheTabsInTheTabOrder)
+{
+    open(itemOf(storedBoard()));
+    auto *later = new QPushButton(u"Plus tard"_s, &window);
+    later->show();
+    editor->tabs()->tabBar()->setCurrentIndex(3);
+    QWidget *page = editor->findChild<QWidget *>(u"legalSettingsPage"_s);
+    QWidget *next = editor->tabs()->tabBar()->nextInFocusChain();
+    while (next != later && !(next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    EXPECT_TRUE(page->isAncestorOf(next)) << next->objectName().toStdString();
+    delete later;
 }
 
 TEST_F(LegalBoardEditorFrameTest, LeavingAsksOnlyWhenSomethingIsUnsaved)

@@ -59,6 +59,36 @@ void LegalTitleFolds::forgetDocuments()
     m_matched.reset();
 }
 
+void LegalTitleFolds::prepare(const QList<LegalDocument> &documents)
+{
+    foldTitles(documents);
+    takeInstants(documents);
+}
+
+void LegalTitleFolds::foldTitles(const QList<LegalDocument> &documents)
+{
+    if (m_titles.size() == documents.size()) return;
+    m_titles.clear();
+    m_titles.reserve(documents.size());
+    for (const LegalDocument &document : documents)
+        m_titles.append(of(document.title));
+}
+
+void LegalTitleFolds::takeInstants(const QList<LegalDocument> &documents)
+{
+    // Local times are slow to compare: each document's are turned into instants once.
+    if (m_instants.size() == documents.size()) return;
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (zone != m_daysZone) {
+        m_days.clear();
+        m_daysZone = zone;
+    }
+    m_instants.clear();
+    m_instants.reserve(documents.size());
+    for (const LegalDocument &document : documents)
+        m_instants.append(instantsOf(document));
+}
+
 const LegalTitleFolds::Day &LegalTitleFolds::day(QDate date)
 {
     // A board spans a few thousand days at most; past this many, those long gone are dropped.
@@ -132,12 +162,7 @@ LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QStr
                            m_search.folded().contains(folds->m_matchedQuery);
     QList<qsizetype> matched;
     // The folded titles by position, made once per change of the documents.
-    if (folds && m_search.active() && folds->m_titles.size() != documents.size()) {
-        folds->m_titles.clear();
-        folds->m_titles.reserve(documents.size());
-        for (const LegalDocument &document : documents)
-            folds->m_titles.append(folds->of(document.title));
-    }
+    if (folds && m_search.active()) folds->foldTitles(documents);
     const auto consider = [&](qsizetype position) {
         const LegalDocument &document = documents.at(position);
         if (m_search.active() && !(folds ? m_search.matchesFolded(folds->m_titles.at(position))
@@ -162,18 +187,7 @@ LegalDocumentsView::LegalDocumentsView(const LegalBoardConfig &board, const QStr
     } else {
         folds->m_matched.reset();
     }
-    // Local times are slow to compare: each document's are turned into instants once.
-    if (folds->m_instants.size() != documents.size()) {
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (zone != folds->m_daysZone) {
-            folds->m_days.clear();
-            folds->m_daysZone = zone;
-        }
-        folds->m_instants.clear();
-        folds->m_instants.reserve(documents.size());
-        for (const LegalDocument &document : documents)
-            folds->m_instants.append(folds->instantsOf(document));
-    }
+    folds->takeInstants(documents);
 }
 
 LegalDocumentState LegalDocumentsView::stateAt(qsizetype position) const

@@ -24,9 +24,17 @@ class LegalTitleFolds
     const QString &of(const QString &title);
     // The board's documents changed: what was kept of them by position no longer stands.
     void forgetDocuments();
+    // Folds the titles of `documents` and turns their times into instants ahead, as the first
+    // views of them would: on a worker thread, while a board of thousands of documents is read,
+    // so that neither the first drawing of the documents nor the first search waits for it.
+    void prepare(const QList<LegalDocument> &documents);
 
   private:
     friend class LegalDocumentsView;
+
+    // The folded titles and the instants by position, made when they are not of `documents`.
+    void foldTitles(const QList<LegalDocument> &documents);
+    void takeInstants(const QList<LegalDocument> &documents);
 
     // A document's publication and the start of the day after its last, in milliseconds since
     // the epoch: comparing them with the time is what its state takes.

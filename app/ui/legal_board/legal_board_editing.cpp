@@ -29,4 +29,35 @@ LegalImportRow LegalImportRow::picture(const QString &prefix)
                                      "Photos ou Aperçu peut la réduire.")};
 }
 
+void LegalBoardPage::ensureBuilt()
+{
+    if (m_built) return;
+    m_built = true;
+    build();
+    // Widgets join the end of their window's Tab order: the stops of a page built after other
+    // widgets of the window are put back after the last stop before the page, as if it had been
+    // built with the editor.
+    QWidget *previous = previousInFocusChain();
+    while (previous != this && previous->focusPolicy() == Qt::NoFocus)
+        previous = previous->previousInFocusChain();
+    if (previous != this) {
+        QList<QWidget *> stops;
+        for (QWidget *next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+            if (isAncestorOf(next) && next->focusPolicy() != Qt::NoFocus) stops.append(next);
+        }
+        for (QWidget *stop : std::as_const(stops)) {
+            QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+    refresh();
+}
+
+void LegalBoardPage::setVisible(bool visible)
+{
+    // Built before it shows, as if it always had been: its widgets are laid out and shown with it.
+    if (visible) ensureBuilt();
+    QWidget::setVisible(visible);
+}
+
 } // namespace vp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/legal/legal_board_config.h"
+#include "models/legal/legal_documents_view.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -67,6 +68,9 @@ struct LegalBoardViewState
     bool checkingWeather = false;
     // Rubrics whose folder is open on the documents page.
     QSet<QString> expandedRubrics;
+    // What the documents page's searches keep of the board's documents; made on the worker that
+    // reads the board, forgotten at each change of the board.
+    LegalTitleFolds titleFolds;
 };
 
 // The small interface through which the pages and dialogs of the legal board editor work on the
@@ -111,6 +115,11 @@ class LegalBoardEditing
 
 // One page of the editor. It has no state of its own beyond its widgets: refresh() draws it
 // again from the board, after every change.
+//
+// A page is built just before it is first shown (or when asked, by ensureBuilt()): the editor
+// opens with only the page it shows built, and the others cost nothing until the user turns to
+// them. Until then, the board's changes do not reach it: it is drawn from the board as it is
+// when built.
 class LegalBoardPage : public QWidget
 {
     Q_OBJECT
@@ -120,13 +129,21 @@ class LegalBoardPage : public QWidget
         : QWidget(parent), m_editor(editor)
     {}
 
+    // Builds the page's widgets and draws them from the board, once.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+    // Draws a page built again from the board; nothing for one not built yet.
     virtual void refresh() {}
+    void setVisible(bool visible) override;
 
   protected:
+    // Makes the page's widgets, from the board and the editor's texts as they are now.
+    virtual void build() = 0;
     LegalBoardEditing &editor() const { return m_editor; }
 
   private:
     LegalBoardEditing &m_editor;
+    bool m_built = false;
 };
 
 } // namespace vp

@@ -56,6 +56,7 @@ LegalBoardEditorScreen::readBoard(const std::optional<PlaylistItem> &item, const
     if (const std::optional<QString> refusal = LegalBoardConfig::tooLargeReason(*item))
         throw UserError(*refusal);
     read.board = LegalBoardConfig::fromItem(*item, now, &read.cutTexts);
+    read.titleFolds.prepare(read.board.documents);
     return read;
 }
 
@@ -75,6 +76,7 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard 
     m_texts.weatherCity = m_board.weatherCity;
     m_texts.idleMessage = m_board.idleMessage;
     const QString feed = m_texts.feed.trimmed();
+    m_view.titleFolds = std::move(read.titleFolds);
     m_view.customFeed = !feed.isEmpty();
     for (const RssPreset &preset : LegalPlace::feeds(m_board.communeName)) {
         if (preset.url == feed) m_view.customFeed = false;
@@ -100,7 +102,8 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard 
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true);
     m_tabs->tabBar()->setElideMode(Qt::ElideRight);
-    // The pages in tab order.
+    // The pages in tab order. Only the first, shown at opening, is built now; each other one is
+    // built when the user first turns to it.
     m_pages = {new LegalRubricsTab(*this), new LegalDocumentsTab(*this), new LegalLayoutTab(*this),
                new LegalSettingsTab(*this)};
     const QStringList labels = {QStringLiteral("Rubriques"), QStringLiteral("Documents"),
@@ -108,8 +111,7 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard 
     for (int i = 0; i < m_pages.size(); ++i)
         m_tabs->addTab(m_pages.at(i), labels.at(i));
     layout->addWidget(m_tabs, 1);
-    for (LegalBoardPage *page : m_pages)
-        page->refresh();
+    m_pages.first()->ensureBuilt();
 }
 
 LegalBoardEditorScreen::~LegalBoardEditorScreen()
@@ -117,11 +119,13 @@ LegalBoardEditorScreen::~LegalBoardEditorScreen()
     if (ScreenStack *stack = ScreenStack::of(this)) stack->setBackHandler(this, {});
     finish();
     // A board of thousands of documents takes a while to free: the pages, which share its lists,
-    // go first, and the board and the stored item are freed on a worker thread.
+    // go first, and the board, the stored item and what the searches kept of the documents are
+    // freed on a worker thread.
     delete m_tabs;
     m_pages.clear();
     freeOnWorker(std::move(m_board));
     freeOnWorker(std::move(m_initial));
+    freeOnWorker(std::move(m_view.titleFolds));
 }
 
 QCoro::Task<std::optional<PlaylistItem>>
@@ -198,9 +202,11 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
 void LegalBoardEditorScreen::changed(const std::function<void()> &action)
 {
     if (action) action();
+    m_view.titleFolds.forgetDocuments();
     m_dirty = true;
-    for (LegalBoardPage *page : m_pages)
-        page->refresh();
+    for (LegalBoardPage *page : m_pages) {
+        if (page->isBuilt()) page->refresh();
+    }
 }
 
 QCoro::Task<> LegalBoardEditorScreen::save()

@@ -65,11 +65,13 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
     bool isOpen() const override;
 
   private:
-    // A board read, and how many of its texts were cut for their length.
+    // A board read, how many of its texts were cut for their length, and what the documents
+    // page's searches keep of its documents.
     struct ReadBoard
     {
         LegalBoardConfig board;
         int cutTexts = 0;
+        LegalTitleFolds titleFolds;
     };
     static ReadBoard readBoard(const std::optional<PlaylistItem> &item, const QDateTime &now);
     // The editor of `initial`, whose board `read` was read already.

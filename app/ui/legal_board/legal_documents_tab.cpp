@@ -479,6 +479,10 @@ LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent
     : LegalBoardPage(editing, parent)
 {
     setObjectName(QStringLiteral("legalDocumentsPage"));
+}
+
+void LegalDocumentsTab::build()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -557,7 +561,6 @@ void LegalDocumentsTab::showEvent(QShowEvent *event)
 
 void LegalDocumentsTab::refresh()
 {
-    m_titleFolds.forgetDocuments();
     redraw();
 }
 
@@ -577,7 +580,8 @@ void LegalDocumentsTab::redraw()
 
     // One reading of the clock: every state and count of this redraw agrees with the others.
     const LegalDocumentsView view(board, typed, editor().viewState().expandedRubrics,
-                                  editor().services().clock->now(), &m_titleFolds);
+                                  editor().services().clock->now(),
+                                  &editor().viewState().titleFolds);
     m_openAll->setText(view.openAllLabel());
     m_openAll->setEnabled(view.openAllEnabled());
 

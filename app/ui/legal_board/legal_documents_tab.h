@@ -42,6 +42,7 @@ class LegalDocumentsTab : public LegalBoardPage
     QCoro::Task<> deleteExpired();
 
   protected:
+    void build() override;
     void showEvent(QShowEvent *event) override;
 
   private:
@@ -71,8 +72,6 @@ class LegalDocumentsTab : public LegalBoardPage
     LineModel *m_lines = nullptr;
     // A change made while another page was shown: the list is drawn when this page shows again.
     bool m_stale = false;
-    // The titles as the search compares them, folded once.
-    LegalTitleFolds m_titleFolds;
 };
 
 } // namespace vp

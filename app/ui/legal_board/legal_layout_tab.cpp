@@ -99,6 +99,10 @@ LegalLayoutTab::LegalLayoutTab(LegalBoardEditing &editing, QWidget *parent)
     : LegalBoardPage(editing, parent)
 {
     setObjectName(QStringLiteral("legalLayoutPage"));
+}
+
+void LegalLayoutTab::build()
+{
     connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
         if (path == m_logoShown || path == m_backgroundShown) refreshPreviews();
     });

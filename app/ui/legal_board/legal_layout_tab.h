@@ -39,6 +39,9 @@ class LegalLayoutTab : public LegalBoardPage
     // several cities, asks for the weather there and tells the outcome under the field.
     QCoro::Task<> checkWeatherCity();
 
+  protected:
+    void build() override;
+
   private:
     QCoro::Task<> pickPicture(bool logo);
     void refreshFeedPicker();

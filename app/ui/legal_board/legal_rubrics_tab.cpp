@@ -186,6 +186,10 @@ LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
     : LegalBoardPage(editor, parent)
 {
     setObjectName(QStringLiteral("legalRubricsPage"));
+}
+
+void LegalRubricsTab::build()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

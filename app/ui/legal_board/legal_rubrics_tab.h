@@ -56,6 +56,7 @@ class LegalRubricsTab : public LegalBoardPage
     static int dropTarget(int row, DropPlace place, int from, int count);
 
   protected:
+    void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -78,6 +78,10 @@ LegalSettingsTab::LegalSettingsTab(LegalBoardEditing &editing, QWidget *parent)
     : LegalBoardPage(editing, parent)
 {
     setObjectName(QStringLiteral("legalSettingsPage"));
+}
+
+void LegalSettingsTab::build()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 

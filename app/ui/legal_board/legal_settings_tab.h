@@ -31,6 +31,9 @@ class LegalSettingsTab : public LegalBoardPage
 
     void refresh() override;
 
+  protected:
+    void build() override;
+
   private:
     void openMailSettings();
     void openAlerts();
