@@ -9,10 +9,12 @@
 //   - programme files whose header is padded up to the 64 MiB limit (numbers or one long text
 //     under a key the reader does not use, a text slide of 60 MiB, 112,000 items, numbers
 //     under an item's own key, a list of 620 texts of 100,000 characters under an item's own
-//     key, items of 500,000 or 1,000,000 tiny keys): the peak memory the import adds against the
-//     header's length, and against a plain parse of the same header into a JSON document, best
-//     and worst of a few rounds; a real programme (a legal board of 10,000 documents) beside
-//     them.
+//     key, items of 500,000 or 1,000,000 tiny keys), and the hostile shapes again in headers of
+//     1 and 4 MiB (tiny keys over many items, numbers or long texts under an item's own key,
+//     numbers or tiny keys in a legal board's settings): the peak memory the import adds against
+//     the header's length, and against a plain parse of the same header into a JSON document,
+//     best and worst of a few rounds; real programmes (legal boards of 10,000 and 20,000
+//     documents with their file, a birthday board of 10,000 long names) beside them.
 //
 // The files are written by the benchmark into a temporary folder.
 #include "best_of.h"
@@ -176,8 +178,8 @@ void printRow(const char *name, const QString &path, const QString &detail, doub
                 qPrintable(outcome));
 }
 
-// A programme file of `header` and no media.
-bool writeProgramFile(const QString &path, const QByteArray &header)
+// A programme file of `header` and `media`.
+bool writeProgramFile(const QString &path, const QByteArray &header, const QByteArray &media)
 {
     QByteArray length(8, '\0');
     for (int i = 0; i < 8; ++i)
@@ -185,7 +187,7 @@ bool writeProgramFile(const QString &path, const QByteArray &header)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(vp::ProgramFileReader::magicLine + length) == 32 &&
-           file.write(header) == header.size();
+           file.write(header) == header.size() && file.write(media) == media.size();
 }
 
 // A header around `program` and `extra`, with `padding` where `program` or `extra` names
@@ -287,14 +289,18 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
     {
         std::string name;
         std::function<QByteArray()> make;
+        // The carried files after the header.
+        QByteArray media{};
     };
     const QString acte = dir.filePath(QStringLiteral("acte.pdf"));
     if (!writeFile(acte, "%PDF")) std::exit(1);
     const QByteArray plainProgram = R"({"localId":"p","name":"Hall","items":[]})";
     const QByteArray board = vp::json::toStd(vp::rawTypeOf(vp::KindId::legalBoard)).c_str();
     std::vector<Header> headers = {
-        {"legal board, 10,000 documents (real)", [&] { return legalBoardHeader(10'000, acte); }},
-        {"legal board, 20,000 documents (real)", [&] { return legalBoardHeader(20'000, acte); }},
+        {"legal board, 10,000 documents (real)", [&] { return legalBoardHeader(10'000, acte); },
+         "%PDF"},
+        {"legal board, 20,000 documents (real)", [&] { return legalBoardHeader(20'000, acte); },
+         "%PDF"},
         {"birthdays, 10,000 long names (real)", [] { return birthdayBoardHeader(10'000); }},
         {"64 MiB of numbers, unknown key",
          [&] { return paddedHeader(plainProgram, R"(,"pad":[@PAD@])", "1,", 64 * kMiB - 256); }},
@@ -382,7 +388,7 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
                            }});
     }
 
-    std::printf("\nProgramme file headers (import with no media; peak memory added, best and "
+    std::printf("\nProgramme file headers (import; peak memory added, best and "
                 "worst of %d rounds)\n",
                 kHeaderRounds);
     std::printf("%-40s %10s %19s %13s %10s %8s %13s  %s\n", "header", "length", "import peak",
@@ -396,7 +402,7 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
         {
             const QByteArray bytes = header.make();
             length = bytes.size();
-            if (!writeProgramFile(path, bytes)) std::exit(1);
+            if (!writeProgramFile(path, bytes, header.media)) std::exit(1);
         }
         QString outcome;
         QElapsedTimer clock;
@@ -424,7 +430,7 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
                 QFile file(path);
                 if (!file.open(QIODevice::ReadOnly)) std::exit(1);
                 file.seek(32);
-                const QByteArray bytes = file.readAll();
+                const QByteArray bytes = file.read(length);
                 const std::optional<vp::Json> document = vp::json::parse(bytes);
                 if (!document || document->empty()) std::exit(1);
             });
