@@ -569,10 +569,10 @@ TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
 }
 
 // Whatever its shape and size, a hostile header costs at most four times its length while it is
-// read: tiny keys spread over many items (each key takes far more memory than its text) and lists
-// of numbers or long texts under an item's own key are refused before they cost more, or come in
-// when they cost little. A small header gets no more room for what items keep under keys their
-// kind does not read than a large one.
+// read: tiny keys spread over many items (each key takes far more memory than its text), lists of
+// numbers or long texts under an item's own key and lists of numbers or empty objects in a board's
+// settings are refused before they cost more, or come in when they cost little. A small header
+// gets no more room for them than a large one.
 TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
 {
     if (!test::HeapPeak::available()) GTEST_SKIP() << "the heap is counted under the sanitizer";
@@ -595,6 +595,13 @@ TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
     };
     const auto numbers = [&](qsizetype bytes) {
         return file(R"({"type":"text","pad":[)" + QByteArray("1,").repeated(bytes / 2) + "1]}");
+    };
+    // Lists under the settings of a legal board, which its kind reads.
+    const QByteArray board = json::toStd(rawTypeOf(KindId::legalBoard)).c_str();
+    const auto inBoard = [&](const QByteArray &settings, const QByteArray &element,
+                             qsizetype bytes) {
+        return file(R"({"type":")" + board + R"(","legal":{")" + settings + R"(":[)" +
+                    (element + ",").repeated(bytes / (element.size() + 1)) + element + "]}}");
     };
     const QByteArray longText = '"' + QByteArray(ProgramFileReader::maxItemTextLength, 'a') + '"';
     const auto longTexts = [&](qsizetype bytes) {
@@ -620,6 +627,10 @@ TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
         {"long texts under an item's own key, 4 MiB", longTexts(4 * kMiB), {}},
         {"long texts under an item's own key, 40 MB", longTexts(400 * longText.size()),
          itemTooLarge},
+        {"numbers in a board's settings, 1 MiB", inBoard("pad", "1", kMiB), itemTooLarge},
+        {"numbers in a board's settings, 4 MiB", inBoard("pad", "1", 4 * kMiB), itemTooLarge},
+        {"empty documents of a board, 1 MiB", inBoard("documents", "{}", kMiB), itemTooLarge},
+        {"empty documents of a board, 4 MiB", inBoard("documents", "{}", 4 * kMiB), itemTooLarge},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

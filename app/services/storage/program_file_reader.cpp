@@ -269,7 +269,7 @@ class HeaderLimits
                     return false;
                 },
             .watchKept =
-                [this](json::KeyPath path, std::size_t bytes) {
+                [this](json::KeyPath path, std::size_t bytes, json::KeptPart part) {
                     if (!insideItem(path)) return true;
                     m_itemMemory += bytes;
                     if (m_itemMemory > ProgramFileReader::maxItemMemory) {
@@ -277,7 +277,7 @@ class HeaderLimits
                         m_refusal = m_item > 0 ? itemTooLarge(m_item) : tooLarge;
                         return false;
                     }
-                    if (m_reading.reads(path, m_fieldKeys)) return true;
+                    if (m_reading.reads(path, part, m_fieldKeys)) return true;
                     m_unread += bytes;
                     m_itemUnread += bytes;
                     if (m_unread <= m_unreadLimit) return true;
@@ -356,11 +356,15 @@ class HeaderLimits
             }
         }
 
-        // Whether what is kept in the container at `path`, inside the item, is read by the
-        // item's kind: its fields, anything under its settings, the names and paths of its files.
-        // What comes before the item's type counts as unread.
-        bool reads(json::KeyPath path, FieldKeys &fields) const
+        // Whether `part` of what is kept in the container at `path`, inside the item, is read by
+        // the item's kind: its fields, its settings, the names and paths of its files. What comes
+        // before the item's type counts as unread, and so does the room of every element of a
+        // list, however small the element: a list of numbers or of empty objects takes many times
+        // its text, and only a few of its settings are lists of plain values. What an element
+        // holds counts where it stands; a board's documents leave only their room in the list.
+        bool reads(json::KeyPath path, json::KeptPart part, FieldKeys &fields) const
         {
+            if (part == json::KeptPart::element) return false;
             const std::string &under = path.size() == 3 ? key : path[3];
             if (settingsKey && under == settingsKey) return true;
             if (files && under == kLegalFilesKey) return path.size() <= 4;
