@@ -9,12 +9,13 @@
 //   - programme files whose header is padded up to the 64 MiB limit (numbers or one long text
 //     under a key the reader does not use, a text slide of 60 MiB, 112,000 items, numbers
 //     under an item's own key, a list of 620 texts of 100,000 characters under an item's own
-//     key, items of 500,000 or 1,000,000 tiny keys), and the hostile shapes again in headers of
-//     1 and 4 MiB (tiny keys over many items, numbers or long texts under an item's own key,
-//     numbers or tiny keys in a legal board's settings): the peak memory the import adds against
-//     the header's length, and against a plain parse of the same header into a JSON document,
-//     best and worst of a few rounds; real programmes (legal boards of 10,000 and 20,000
-//     documents with their file, a birthday board of 10,000 long names) beside them.
+//     key, items of 500,000 or 1,000,000 tiny keys, 10,000 items of 400 tiny keys named after
+//     their item, which the reader meets once each), and the hostile shapes again in headers
+//     of 1 and 4 MiB (tiny keys over many items, numbers or long texts under an item's own
+//     key, numbers or tiny keys in a legal board's settings): the peak memory the import adds
+//     against the header's length, and against a plain parse of the same header into a JSON
+//     document, best and worst of a few rounds; real programmes (legal boards of 10,000 and
+//     20,000 documents with their file, a birthday board of 10,000 long names) beside them.
 //
 // The files are written by the benchmark into a temporary folder.
 #include "best_of.h"
@@ -352,6 +353,20 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
              return headerWith(
                  R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
                  (R"({"type":"text",)" + tinyKeys(50).chopped(1) + "},").repeated(10'000));
+         }},
+        {"tiny keys of their own over 10,000 items",
+         [&] {
+             // Each item's keys named after it, so that none is met twice.
+             QByteArray items;
+             items.reserve(64 * kMiB);
+             for (int i = 0; i < 10'000; ++i) {
+                 const QByteArray prefix = "\"i" + QByteArray::number(i) + "k";
+                 items += R"({"type":"text")";
+                 for (int k = 0; k < 400; ++k)
+                     items += "," + prefix + QByteArray::number(k) + "\":0";
+                 items += "},";
+             }
+             return headerWith(R"({"localId":"p","name":"Hall","items":[@PAD@]})", {}, items);
          }},
     };
     // Small headers of the hostile shapes, within the margin that the settings of a real board
