@@ -249,9 +249,10 @@ class DocumentBuilder
     // Bytes in memory as the allocator hands them out, containers keeping no spare room once
     // closed: an element of a list, a key of an object with its value, a container's own list,
     // and a text's own string. A text or key of more than kShortString characters has its
-    // characters in a block of their own (textBlock). An element counts twice: a list of
-    // millions that grows holds its elements twice over for a moment.
-    static constexpr std::size_t kElementCost = 2 * sizeof(Json);
+    // characters in a block of their own (textBlock). An element counts three times: a list of
+    // millions that grows holds its elements in their old room and in a new one twice as large
+    // for a moment.
+    static constexpr std::size_t kElementCost = 3 * sizeof(Json);
     static constexpr std::size_t kEntryCost = sizeof(Json::object_t::value_type);
     static constexpr std::size_t kContainerCost = 32;
     static constexpr std::size_t kStringCost = 48;

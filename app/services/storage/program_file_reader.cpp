@@ -308,9 +308,7 @@ class HeaderLimits
     static constexpr std::size_t kMemoryMargin = std::size_t(16) << 20;
     // What items may keep under keys their kind does not read, in all, in halves of the header's
     // length: no real item has much there, and a header of tiny keys or numbers there would
-    // otherwise take the whole margin with a fraction of its length. A list that grows holds half
-    // as much again as it is counted for a moment, so the peak stays within four times the
-    // header's length.
+    // otherwise take the whole margin with a fraction of its length.
     static constexpr std::size_t kUnreadHalves = 3;
 
     // Whether the item's reader turns `key` into a field of the item rather than keeping it among
