@@ -208,9 +208,10 @@ void resolveItem(Json &item, const FileMap &files)
 // are cut, no object may have more than maxObjectKeys keys nor an item keep more than
 // maxItemMemory, and what is kept in all may take at most three times its length, or its length
 // and kMemoryMargin when that is more. That margin serves only what an item's kind reads (its
-// fields, its settings and its files): what items keep under other keys may take at most one and
-// a half times the header's length in all, however small the header. The header is parsed as it
-// is read, so its own bytes are never whole in memory.
+// fields, its settings and its files): what items keep under other keys, with the room of the
+// elements of their lists, may take at most one and a half times the header's length in all,
+// however small the header. The header is parsed as it is read, so its own bytes are never whole
+// in memory.
 class HeaderLimits
 {
   public:
