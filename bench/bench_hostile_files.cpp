@@ -9,16 +9,21 @@
 //   - programme files whose header is padded up to the 64 MiB limit (numbers or one long text
 //     under a key the reader does not use, a text slide of 60 MiB, 112,000 items, numbers
 //     under an item's own key, a list of 620 texts of 100,000 characters under an item's own
-//     key, items of 500,000 or 1,000,000 tiny keys): the peak memory the import adds against the
-//     header's length, and against a plain parse of the same header into a JSON document, best
-//     and worst of a few rounds; a real programme (a legal board of 10,000 documents) beside
-//     them.
+//     key, items of 500,000 or 1,000,000 tiny keys, 10,000 items of 400 tiny keys named after
+//     their item, which the reader meets once each), and the hostile shapes again in headers
+//     of 1 and 4 MiB (tiny keys over many items, numbers or long texts under an item's own
+//     key, numbers or tiny keys in a legal board's settings): the peak memory the import adds
+//     against the header's length, and against a plain parse of the same header into a JSON
+//     document, best and worst of a few rounds; real programmes (legal boards of 10,000 and
+//     20,000 documents with their file, a birthday board of 10,000 long names) beside them.
 //
 // The files are written by the benchmark into a temporary folder.
 #include "best_of.h"
 #include "config/api_keys.h"
 #include "deflated_zip.h"
 #include "large_legal_board.h"
+#include "long_birthday_list.h"
+#include "models/item_kind.h"
 #include "models/modules/birthday_import.h"
 #include "process_memory.h"
 #include "services/storage/birthday_list_reader.h"
@@ -46,6 +51,8 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 using vp::BirthdayListError;
 using vp::BirthdayListReader;
@@ -172,8 +179,8 @@ void printRow(const char *name, const QString &path, const QString &detail, doub
                 qPrintable(outcome));
 }
 
-// A programme file of `header` and no media.
-bool writeProgramFile(const QString &path, const QByteArray &header)
+// A programme file of `header` and `media`.
+bool writeProgramFile(const QString &path, const QByteArray &header, const QByteArray &media)
 {
     QByteArray length(8, '\0');
     for (int i = 0; i < 8; ++i)
@@ -181,7 +188,7 @@ bool writeProgramFile(const QString &path, const QByteArray &header)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(vp::ProgramFileReader::magicLine + length) == 32 &&
-           file.write(header) == header.size();
+           file.write(header) == header.size() && file.write(media) == media.size();
 }
 
 // A header around `program` and `extra`, with `padding` where `program` or `extra` names
@@ -232,29 +239,70 @@ double addedPeakMiB(const std::function<void()> &run)
     return double(vp::bench::procStatusKiB("VmHWM:") - std::min(before, after)) / 1024.0;
 }
 
+// The header of `playlist` as the program exports it.
+QByteArray exportedHeader(const vp::SavedPlaylist &playlist)
+{
+    return vp::ProgramTransfer::prepare(playlist, vp::ApiKeys{}, QDateTime::currentDateTime())
+        .headerBytes.mid(32);
+}
+
+// A real programme of one legal board of `documents` documents, each with its file (`file` for
+// all of them).
+QByteArray legalBoardHeader(int documents, const QString &file)
+{
+    vp::LegalBoardConfig board = vp::bench::largeLegalBoard(documents);
+    for (auto &entry : board.files)
+        entry.second = file;
+    vp::SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p");
+    playlist.name = QStringLiteral("Mairie");
+    playlist.items = {board.toItem(QStringLiteral("board"), QStringLiteral("KEY"))};
+    return exportedHeader(playlist);
+}
+
+// A real programme of one birthday board of `people` people whose names are as long as the
+// people list allows.
+QByteArray birthdayBoardHeader(int people)
+{
+    vp::PlaylistItem item;
+    item.id = QStringLiteral("b");
+    item.rawType = vp::rawTypeOf(vp::KindId::birthdays);
+    item.durationSec = 20;
+    item.extra = {{"birthdays", {{"people", vp::bench::longBirthdayPeople(people)}}}};
+    vp::SavedPlaylist playlist;
+    playlist.localId = QStringLiteral("p");
+    playlist.name = QStringLiteral("Anniversaires");
+    playlist.items = {item};
+    return exportedHeader(playlist);
+}
+
+// `count` texts of 100,000 characters, as the elements of a list.
+QByteArray longTexts(int count)
+{
+    return ('"' + QByteArray(100'000, 'a') + "\",").repeated(count);
+}
+
 // Headers whose name holds `only` (all when empty).
 void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
 {
     constexpr qsizetype kMiB = qsizetype(1) << 20;
     struct Header
     {
-        const char *name;
+        std::string name;
         std::function<QByteArray()> make;
+        // The carried files after the header.
+        QByteArray media{};
     };
+    const QString acte = dir.filePath(QStringLiteral("acte.pdf"));
+    if (!writeFile(acte, "%PDF")) std::exit(1);
     const QByteArray plainProgram = R"({"localId":"p","name":"Hall","items":[]})";
-    const Header headers[] = {
-        {"legal board, 10,000 documents (real)",
-         [] {
-             vp::SavedPlaylist playlist;
-             playlist.localId = QStringLiteral("p");
-             playlist.name = QStringLiteral("Mairie");
-             playlist.items = {vp::bench::largeLegalBoard(10'000).toItem(QStringLiteral("board"),
-                                                                         QStringLiteral("KEY"))};
-             const QByteArray bytes =
-                 vp::ProgramTransfer::prepare(playlist, vp::ApiKeys{}, QDateTime::currentDateTime())
-                     .headerBytes;
-             return bytes.mid(32);
-         }},
+    const QByteArray board = vp::json::toStd(vp::rawTypeOf(vp::KindId::legalBoard)).c_str();
+    std::vector<Header> headers = {
+        {"legal board, 10,000 documents (real)", [&] { return legalBoardHeader(10'000, acte); },
+         "%PDF"},
+        {"legal board, 20,000 documents (real)", [&] { return legalBoardHeader(20'000, acte); },
+         "%PDF"},
+        {"birthdays, 10,000 long names (real)", [] { return birthdayBoardHeader(10'000); }},
         {"64 MiB of numbers, unknown key",
          [&] { return paddedHeader(plainProgram, R"(,"pad":[@PAD@])", "1,", 64 * kMiB - 256); }},
         {"one 64 MiB text, unknown key",
@@ -288,7 +336,7 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
          [&] {
              return headerWith(
                  R"({"localId":"p","name":"Hall","items":[{"type":"text","notes":[@PAD@]}]})", {},
-                 ('"' + QByteArray(100'000, 'a') + "\",").repeated(620));
+                 longTexts(620));
          }},
         {"500,000 tiny keys of one item",
          [&] {
@@ -306,9 +354,56 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
                  R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
                  (R"({"type":"text",)" + tinyKeys(50).chopped(1) + "},").repeated(10'000));
          }},
+        {"tiny keys of their own over 10,000 items",
+         [&] {
+             // Each item's keys named after it, so that none is met twice.
+             QByteArray items;
+             items.reserve(64 * kMiB);
+             for (int i = 0; i < 10'000; ++i) {
+                 const QByteArray prefix = "\"i" + QByteArray::number(i) + "k";
+                 items += R"({"type":"text")";
+                 for (int k = 0; k < 400; ++k)
+                     items += "," + prefix + QByteArray::number(k) + "\":0";
+                 items += "},";
+             }
+             return headerWith(R"({"localId":"p","name":"Hall","items":[@PAD@]})", {}, items);
+         }},
     };
+    // Small headers of the hostile shapes, within the margin that the settings of a real board
+    // may take beyond three times their length.
+    for (const int mib : {1, 4}) {
+        const std::string size = ", " + std::to_string(mib) + " MiB";
+        const qsizetype bytes = mib * kMiB;
+        const QByteArray boardItem = R"({"localId":"p","name":"Hall","items":[{"type":")" + board;
+        headers.push_back({"tiny keys over many items" + size, [=] {
+                               return paddedHeader(
+                                   R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
+                                   R"({"type":"text",)" + tinyKeys(50).chopped(1) + "},", bytes);
+                           }});
+        headers.push_back({"numbers, an item's own key" + size, [=] {
+                               return paddedHeader(
+                                   R"({"localId":"p","name":"Hall","items":[{"type":"text",)"
+                                   R"("pad":[@PAD@]}]})",
+                                   {}, "1,", bytes);
+                           }});
+        headers.push_back({"texts of 100,000 chars, item's key" + size, [=] {
+                               return headerWith(
+                                   R"({"localId":"p","name":"Hall","items":[{"type":"text",)"
+                                   R"("notes":[@PAD@]}]})",
+                                   {}, longTexts(int(bytes / 100'000)));
+                           }});
+        headers.push_back({"numbers, a board's settings" + size, [=] {
+                               return paddedHeader(boardItem + R"(","legal":{"pad":[@PAD@]}}]})",
+                                                   {}, "1,", bytes);
+                           }});
+        headers.push_back({"tiny keys, a board's documents" + size, [=] {
+                               return paddedHeader(boardItem +
+                                                       R"(","legal":{"documents":[@PAD@]}}]})",
+                                                   {}, "{" + tinyKeys(50).chopped(1) + "},", bytes);
+                           }});
+    }
 
-    std::printf("\nProgramme file headers (import with no media; peak memory added, best and "
+    std::printf("\nProgramme file headers (import; peak memory added, best and "
                 "worst of %d rounds)\n",
                 kHeaderRounds);
     std::printf("%-40s %10s %19s %13s %10s %8s %13s  %s\n", "header", "length", "import peak",
@@ -316,13 +411,13 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
     vp::test::TempDocumentsFolder documents;
     const vp::MediaStore media(documents);
     for (const Header &header : headers) {
-        if (!QString::fromUtf8(header.name).contains(only)) continue;
+        if (!QString::fromStdString(header.name).contains(only)) continue;
         const QString path = dir.filePath(QStringLiteral("programme.vpprog"));
         qint64 length = 0;
         {
             const QByteArray bytes = header.make();
             length = bytes.size();
-            if (!writeProgramFile(path, bytes)) std::exit(1);
+            if (!writeProgramFile(path, bytes, header.media)) std::exit(1);
         }
         QString outcome;
         QElapsedTimer clock;
@@ -350,7 +445,7 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
                 QFile file(path);
                 if (!file.open(QIODevice::ReadOnly)) std::exit(1);
                 file.seek(32);
-                const QByteArray bytes = file.readAll();
+                const QByteArray bytes = file.read(length);
                 const std::optional<vp::Json> document = vp::json::parse(bytes);
                 if (!document || document->empty()) std::exit(1);
             });
@@ -358,10 +453,10 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
         const double mib = double(length) / double(kMiB);
         std::printf("%-40s %6.1f MiB %7.1f /%7.1f MiB %5.2f /%5.2f %6.1f MiB %8.2f %5.2f /%5.2f  "
                     "%s (%.0f ms)\n",
-                    header.name, mib, importPeak.best, importPeak.worst, importPeak.best / mib,
-                    importPeak.worst / mib, plainPeak.best, plainPeak.best / mib,
-                    importPeak.best / plainPeak.best, importPeak.worst / plainPeak.best,
-                    qPrintable(outcome), importMs);
+                    header.name.c_str(), mib, importPeak.best, importPeak.worst,
+                    importPeak.best / mib, importPeak.worst / mib, plainPeak.best,
+                    plainPeak.best / mib, importPeak.best / plainPeak.best,
+                    importPeak.worst / plainPeak.best, qPrintable(outcome), importMs);
         std::fflush(stdout);
     }
 }

@@ -178,7 +178,7 @@ class DocumentBuilder
         if (m_skipping) return skipped();
         if (dropsElement(Json::value_t::string)) return true;
         if (m_filter.boundText) m_filter.boundText(path(), value);
-        if (!kept(kStringCost + textBlock(value.size()))) return false;
+        if (!kept(kStringCost + textBlock(value.size()), valuePart())) return false;
         // The text comes in the reader's own buffer, which grew by doubling as it was read: kept
         // as it is, a long text would hold up to as much again.
         value.shrink_to_fit();
@@ -188,7 +188,7 @@ class DocumentBuilder
     {
         if (m_skipping) return skipped();
         if (dropsElement(Json::value_t::binary)) return true;
-        return kept(kStringCost + textBlock(value.size())) &&
+        return kept(kStringCost + textBlock(value.size()), valuePart()) &&
                place(Json::binary(std::move(value))) != nullptr;
     }
 
@@ -205,7 +205,7 @@ class DocumentBuilder
             m_skippedDepth = 0;
             return true;
         }
-        if (!kept(kEntryCost + textBlock(name.size()))) return false;
+        if (!kept(kEntryCost + textBlock(name.size()), KeptPart::key)) return false;
         Frame &frame = m_stack.back();
         Entries &object = entriesOf(*frame.value);
         std::size_t at = object.size();
@@ -249,9 +249,10 @@ class DocumentBuilder
     // Bytes in memory as the allocator hands them out, containers keeping no spare room once
     // closed: an element of a list, a key of an object with its value, a container's own list,
     // and a text's own string. A text or key of more than kShortString characters has its
-    // characters in a block of their own (textBlock). An element counts twice: a list of
-    // millions that grows holds its elements twice over for a moment.
-    static constexpr std::size_t kElementCost = 2 * sizeof(Json);
+    // characters in a block of their own (textBlock). An element counts three times: a list of
+    // millions that grows holds its elements in their old room and in a new one twice as large
+    // for a moment.
+    static constexpr std::size_t kElementCost = 3 * sizeof(Json);
     static constexpr std::size_t kEntryCost = sizeof(Json::object_t::value_type);
     static constexpr std::size_t kContainerCost = 32;
     static constexpr std::size_t kStringCost = 48;
@@ -273,12 +274,20 @@ class DocumentBuilder
         return KeyPath(m_path).subspan(std::min<std::size_t>(1, m_path.size()));
     }
 
-    // Counts `bytes` more kept; false when the memory watch refuses them.
-    bool kept(std::size_t bytes)
+    // What the next value is: an element of an array (the top-level value stands as one) or the
+    // value of a key.
+    KeptPart valuePart() const
+    {
+        return m_stack.empty() || m_stack.back().value->is_array() ? KeptPart::element
+                                                                   : KeptPart::member;
+    }
+
+    // Counts `bytes` more kept, for `part`; false when the memory watch refuses them.
+    bool kept(std::size_t bytes, KeptPart part)
     {
         if (!m_filter.watchMemory && !m_filter.watchKept) return true;
-        if (m_stack.empty() || m_stack.back().value->is_array()) bytes += kElementCost;
-        if (m_filter.watchKept && !m_filter.watchKept(path(), bytes)) return false;
+        if (part == KeptPart::element) bytes += kElementCost;
+        if (m_filter.watchKept && !m_filter.watchKept(path(), bytes, part)) return false;
         if (!m_filter.watchMemory) return true;
         m_memory += bytes;
         if (m_memory < m_nextWatch) return true;
@@ -305,7 +314,7 @@ class DocumentBuilder
     {
         if (m_skipping) return skipped();
         if (dropsElement(value.type())) return true;
-        return kept(0) && place(std::move(value)) != nullptr;
+        return kept(0, valuePart()) && place(std::move(value)) != nullptr;
     }
 
     // Puts a value where the parser is: the root, the next element of an array or the value of
@@ -348,7 +357,7 @@ class DocumentBuilder
             m_skippedDepth = 1;
             return true;
         }
-        if (!kept(kContainerCost)) return false;
+        if (!kept(kContainerCost, valuePart())) return false;
         std::string key =
             !m_stack.empty() && m_stack.back().value->is_object() ? m_key : std::string();
         Json *placed = place(std::move(container));

@@ -17,6 +17,10 @@ namespace vp::json {
 // the top-level container has none.
 using KeyPath = std::span<const std::string>;
 
+// What a share of what a parse keeps is for: a key of an object with the room of its value, a
+// value under a key, or an element of an array with its room in the array.
+enum class KeptPart { key, member, element };
+
 // What a parse keeps of outside input, beyond ParseLimits: so that a text of tens of megabytes
 // costs memory only for what the caller reads.
 struct ParseFilter
@@ -34,10 +38,10 @@ struct ParseFilter
     // Called each time what the parse keeps has grown by another MiB, with an estimate of its
     // bytes in memory. Returning false stops the parse, which then gives nullopt.
     std::function<bool(std::size_t bytes)> watchMemory{};
-    // Called for each value and key kept, with the path of its container and its share of that
-    // estimate, so that a part of the document can be held to a share of its own. Returning
-    // false stops the parse, which then gives nullopt.
-    std::function<bool(KeyPath path, std::size_t bytes)> watchKept{};
+    // Called for each value and key kept, with the path of its container, its share of that
+    // estimate and what that share is for, so that a part of the document can be held to a share
+    // of its own. Returning false stops the parse, which then gives nullopt.
+    std::function<bool(KeyPath path, std::size_t bytes, KeptPart part)> watchKept{};
     // Called for each new key of an object kept, as ParseLimits::watchList is for each element of
     // an array (a repeated key is not counted again): an object of too many keys is refused as a
     // list is.

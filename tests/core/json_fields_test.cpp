@@ -14,6 +14,7 @@
 
 #include <limits>
 #include <map>
+#include <set>
 
 using namespace vp;
 
@@ -175,19 +176,21 @@ TEST(JsonFields, ObjectWatchCountsNewKeysAndStopsTheParseAtTheKeyItRefuses)
     EXPECT_FALSE(json::parse(R"({"a":{"x":1,"y":2,"z":3}})", json::ParseLimits{}, filter));
 }
 
-// What is kept is reported under the path of its container, what a filter drops is not, and a
-// refusal stops the parse.
+// What is kept is reported under the path of its container, with what it is for, what a filter
+// drops is not, and a refusal stops the parse.
 TEST(JsonFields, KeptWatchSeesWhatIsKeptUnderItsPath)
 {
     std::map<std::string, std::size_t> kept;
+    std::map<std::string, std::set<json::KeptPart>> parts;
     json::ParseFilter filter{
         .keepKey = [](json::KeyPath, std::string_view key) { return key != "drop"; },
         .watchKept =
-            [&](json::KeyPath path, std::size_t bytes) {
+            [&](json::KeyPath path, std::size_t bytes, json::KeptPart part) {
                 std::string at;
                 for (const std::string &key : path)
                     at += "/" + key;
                 kept[at] += bytes;
+                parts[at].insert(part);
                 return kept[at] < 1000;
             },
     };
@@ -198,6 +201,10 @@ TEST(JsonFields, KeptWatchSeesWhatIsKeptUnderItsPath)
     EXPECT_GT(kept["/a"], 0u);
     EXPECT_GT(kept["/a/n"], 0u);
     EXPECT_LT(kept[""], 1000u) << "the dropped text is not counted";
+    using P = json::KeptPart;
+    EXPECT_EQ(parts[""], (std::set<P>{P::element, P::key, P::member})) << "the top value is one";
+    EXPECT_EQ(parts["/a"], (std::set<P>{P::key, P::member}));
+    EXPECT_EQ(parts["/a/n"], std::set<P>{P::element});
     kept.clear();
     EXPECT_FALSE(json::parse(R"({"a":{"t":")" + big + R"("}})", json::ParseLimits{}, filter));
 }
@@ -235,10 +242,11 @@ TEST(JsonFields, WhatTheParseCountsIsNoLessThanTheDocumentHolds)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::size_t counted = 0;
-        const json::ParseFilter count{.watchKept = [&](json::KeyPath, std::size_t bytes) {
-            counted += bytes;
-            return true;
-        }};
+        const json::ParseFilter count{
+            .watchKept = [&](json::KeyPath, std::size_t bytes, json::KeptPart) {
+                counted += bytes;
+                return true;
+            }};
         const test::HeapPeak heap;
         const std::optional<Json> parsed = json::parse(c.text, json::ParseLimits{}, count);
         ASSERT_TRUE(parsed);

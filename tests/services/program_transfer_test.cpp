@@ -2,8 +2,6 @@
 
 #include "models/item_kind.h"
 #include "models/legal/legal_board_config.h"
-#include "models/modules/birthday_entry.h"
-#include "models/modules/birthday_import.h"
 #include "models/modules/round_item.h"
 #include "services/storage/import_journal.h"
 #include "services/storage/media_store.h"
@@ -15,8 +13,9 @@
 #include "support/playlist_item_fixtures.h"
 #include "support/temp_documents_folder.h"
 #include "utils/outside_text.h"
-// The benchmarks' large board is the largest real board the import takes.
+// The benchmarks' large board and birthday list are the largest real ones the import takes.
 #include "../../bench/large_legal_board.h"
+#include "../../bench/long_birthday_list.h"
 
 #include <gtest/gtest.h>
 
@@ -485,8 +484,10 @@ TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
 // What an item keeps, under keys the program has a field for or not, is bounded while the header
 // is read: a list of texts each within the text limit, or an object of many tiny keys, is refused
 // before it costs its memory, whether the item is of a kind this program knows or not; so are
-// tiny keys spread over many items, by the bound of the whole header. A board's list of files as
-// long as an object may be, and a list of long texts within what an item may keep, come in.
+// tiny keys spread over many items, by the bound of the whole header. Under keys its kind does not
+// read, tiny keys are refused long before an object has too many of them; under its settings, at
+// the most keys of one object. A board's list of files as long as an object may be, and a list of
+// long texts within what an item may keep, come in.
 TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
 {
     const auto file = [](const QByteArray &items) {
@@ -541,9 +542,11 @@ TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
          file(R"({"type":"text"},{"type":"text","text":"Bonjour","notes":[)" + longTexts + "]}"),
          itemTooLarge(2)},
         {"tiny keys under an unknown kind's key",
-         file(R"({"type":"x","data":{)" + tinyKeys(keys + 1) + "}}"), tooManyKeys},
+         file(R"({"type":"x","data":{)" + tinyKeys(keys + 1) + "}}"), itemTooLarge(1)},
         {"tiny keys of a known kind's item", file(R"({"type":"text",)" + tinyKeys(keys + 1) + "}"),
-         tooManyKeys},
+         itemTooLarge(1)},
+        {"tiny keys in a board's settings",
+         file(R"({"type":")" + board + R"(","legal":{)" + tinyKeys(keys + 1) + "}}"), tooManyKeys},
         {"a board's files beyond the keys of one object",
          file(R"({"type":")" + board + R"(","_legalFiles":{)" + filesOf(keys + 1) + "}}"),
          tooManyKeys},
@@ -565,9 +568,11 @@ TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
     }
 }
 
-// Whatever its shape, a hostile header costs at most four times its length while it is read:
-// tiny keys spread over many items (each key takes far more memory than its text) and lists of
-// numbers or long texts under an item's own key are refused before they cost more.
+// Whatever its shape and size, a hostile header costs at most four times its length while it is
+// read: tiny keys spread over many items (each key takes far more memory than its text), lists of
+// numbers or long texts under an item's own key and lists of numbers or empty objects in a board's
+// settings are refused before they cost more, or come in when they cost little. A small header
+// gets no more room for them than a large one.
 TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
 {
     if (!test::HeapPeak::available()) GTEST_SKIP() << "the heap is counted under the sanitizer";
@@ -576,60 +581,79 @@ TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
                            R"("program":{"localId":"x","name":"Hall","items":[)" +
                            items + R"(]},"files":[]})");
     };
-    // Headers large enough that their own length, not the margin left to small ones, bounds them.
+    constexpr qsizetype kMiB = qsizetype(1) << 20;
+    // Each shape at about `bytes`: 1 MiB and 4 MiB, within the margin that a small header's
+    // settings may take, and large enough that the header's own length bounds it.
     QByteArray tinyKeys;
     for (int i = 0; i < 50; ++i)
         tinyKeys += ",\"setting_number_" + QByteArray::number(i) + "\":0";
+    const QByteArray tinyKeysItem = R"({"type":"text")" + tinyKeys + "},";
+    const auto tinyKeysOverItems = [&](qsizetype bytes) {
+        const int items =
+            int(std::min<qsizetype>(bytes / tinyKeysItem.size(), ProgramFileReader::maxItems - 1));
+        return file(tinyKeysItem.repeated(items) + R"({"type":"text"})");
+    };
+    const auto numbers = [&](qsizetype bytes) {
+        return file(R"({"type":"text","pad":[)" + QByteArray("1,").repeated(bytes / 2) + "1]}");
+    };
+    // Lists under the settings of a legal board, which its kind reads.
+    const QByteArray board = json::toStd(rawTypeOf(KindId::legalBoard)).c_str();
+    const auto inBoard = [&](const QByteArray &settings, const QByteArray &element,
+                             qsizetype bytes) {
+        return file(R"({"type":")" + board + R"(","legal":{")" + settings + R"(":[)" +
+                    (element + ",").repeated(bytes / (element.size() + 1)) + element + "]}}");
+    };
     const QByteArray longText = '"' + QByteArray(ProgramFileReader::maxItemTextLength, 'a') + '"';
+    const auto longTexts = [&](qsizetype bytes) {
+        return file(R"({"type":"text","notes":[)" +
+                    longText.repeated(bytes / longText.size()).replace("\"\"", "\",\"") + "]}");
+    };
+    const QString itemTooLarge =
+        QStringLiteral("Programme trop grand : l'élément n° 1 est trop volumineux pour être "
+                       "importé.");
     const struct
     {
         const char *what;
         QByteArray file;
-        QString error;
+        QString error; // empty when accepted
     } cases[] = {
-        {"tiny keys over many items",
-         file((R"({"type":"text")" + tinyKeys + "},").repeated(ProgramFileReader::maxItems - 1) +
-              R"({"type":"text"})"),
-         kTooLarge},
-        {"numbers under an item's own key",
-         file(R"({"type":"text","pad":[)" + QByteArray("1,").repeated(8'000'000) + "1]}"),
-         QStringLiteral("Programme trop grand : l'élément n° 1 est trop volumineux pour être "
-                        "importé.")},
-        {"long texts under an item's own key",
-         file(R"({"type":"text","notes":[)" + longText.repeated(400).replace("\"\"", "\",\"") +
-              "]}"),
-         QStringLiteral("Programme trop grand : l'élément n° 1 est trop volumineux pour être "
-                        "importé.")},
+        {"tiny keys over many items, 1 MiB", tinyKeysOverItems(kMiB), kTooLarge},
+        {"tiny keys over many items, 4 MiB", tinyKeysOverItems(4 * kMiB), kTooLarge},
+        {"tiny keys over the most items", tinyKeysOverItems(64 * kMiB), kTooLarge},
+        {"numbers under an item's own key, 1 MiB", numbers(kMiB), itemTooLarge},
+        {"numbers under an item's own key, 4 MiB", numbers(4 * kMiB), itemTooLarge},
+        {"numbers under an item's own key, 16 MiB", numbers(16 * kMiB), itemTooLarge},
+        {"long texts under an item's own key, 1 MiB", longTexts(kMiB), {}},
+        {"long texts under an item's own key, 4 MiB", longTexts(4 * kMiB), {}},
+        {"long texts under an item's own key, 40 MB", longTexts(400 * longText.size()),
+         itemTooLarge},
+        {"numbers in a board's settings, 1 MiB", inBoard("pad", "1", kMiB), itemTooLarge},
+        {"numbers in a board's settings, 4 MiB", inBoard("pad", "1", 4 * kMiB), itemTooLarge},
+        {"empty documents of a board, 1 MiB", inBoard("documents", "{}", kMiB), itemTooLarge},
+        {"empty documents of a board, 4 MiB", inBoard("documents", "{}", 4 * kMiB), itemTooLarge},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const test::HeapPeak heap;
-        EXPECT_EQ(errorOf([&] { importBytes(c.file); }), c.error);
+        EXPECT_EQ(errorOf([&] { importBytes(c.file); }),
+                  c.error.isEmpty() ? QStringLiteral("<no error>") : c.error);
         EXPECT_LE(heap.peakAbove(), 4 * std::size_t(c.file.size()));
     }
 }
 
-// The largest real items: a legal board of 10,000 documents, each with its file, and a birthday
-// board of 10,000 people whose names are as long as the people list allows.
+// The largest real items: a legal board of 20,000 documents, each with its file (as many as one
+// object may list), and a birthday board of 10,000 people whose names are as long as the people
+// list allows. Both keep their settings under the key their kind reads.
 TEST_F(ProgramTransferTest, TheLargestRealItemsComeInWhole)
 {
+    constexpr int documents = ProgramFileReader::maxObjectKeys;
     constexpr int count = 10'000;
     const QString acte = source(QStringLiteral("acte.pdf"), "%PDF");
-    LegalBoardConfig board = bench::largeLegalBoard(count);
+    LegalBoardConfig board = bench::largeLegalBoard(documents);
     // Each document has a file of its own name; all are the same one here.
     for (auto &file : board.files)
         file.second = acte;
-    Json people = Json::array();
-    const QString longName = QString(kMaxBirthdayCellChars, u'é');
-    for (int p = 0; p < count; ++p) {
-        BirthdayEntry person;
-        person.name = longName;
-        person.last = longName;
-        person.team = longName;
-        person.day = 1 + p % 28;
-        person.month = 1 + p % 12;
-        people.push_back(person.toJson());
-    }
+    const Json people = bench::longBirthdayPeople(count);
     SavedPlaylist playlist;
     playlist.localId = QStringLiteral("p1");
     playlist.name = QStringLiteral("Mairie");
@@ -644,10 +668,10 @@ TEST_F(ProgramTransferTest, TheLargestRealItemsComeInWhole)
 
     ASSERT_EQ(imported.program.items.size(), 2);
     const Json &extra = imported.program.items[0].extra;
-    EXPECT_EQ(extra["legal"]["documents"].size(), std::size_t(count));
-    ASSERT_EQ(extra["_legalFiles"].size(), std::size_t(count));
+    EXPECT_EQ(extra["legal"]["documents"].size(), std::size_t(documents));
+    ASSERT_EQ(extra["_legalFiles"].size(), std::size_t(documents));
     EXPECT_EQ(
-        readAll(json::toQString(extra["_legalFiles"]["document-9999.pdf"].get<std::string>())),
+        readAll(json::toQString(extra["_legalFiles"]["document-19999.pdf"].get<std::string>())),
         "%PDF");
     EXPECT_EQ(imported.program.items[1].extra["birthdays"]["people"], people);
 }

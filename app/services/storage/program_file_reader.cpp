@@ -1,5 +1,8 @@
 #include "services/storage/program_file_reader.h"
 
+#include "models/item_kind.h"
+#include "models/modules/service_item.h"
+#include "models/playlist_item.h"
 #include "platform/file_failure.h"
 #include "services/storage/chunked_copy.h"
 #include "services/storage/program_file_error.h"
@@ -28,6 +31,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vp {
@@ -203,14 +207,18 @@ void resolveItem(Json &item, const FileMap &files)
 // read, the lists of carried files and items are refused beyond their limits, the texts of items
 // are cut, no object may have more than maxObjectKeys keys nor an item keep more than
 // maxItemMemory, and what is kept in all may take at most three times its length, or its length
-// and kMemoryMargin when that is more. The header is parsed as it is read, so its own bytes are
-// never whole in memory.
+// and kMemoryMargin when that is more. That margin serves only what an item's kind reads (its
+// fields, its settings and its files): what items keep under other keys, with the room of the
+// elements of their lists, may take at most one and a half times the header's length in all,
+// however small the header. The header is parsed as it is read, so its own bytes are never whole
+// in memory.
 class HeaderLimits
 {
   public:
     explicit HeaderLimits(qint64 headerLength)
         : m_memoryLimit(std::max(std::size_t(headerLength) * kMemoryTimes,
-                                 std::size_t(headerLength) + kMemoryMargin))
+                                 std::size_t(headerLength) + kMemoryMargin)),
+          m_unreadLimit(std::size_t(headerLength) * kUnreadHalves / 2)
     {}
 
     json::ParseLimits parseLimits()
@@ -231,6 +239,8 @@ class HeaderLimits
                         // The next item begins: what follows is its own.
                         m_item = int(count);
                         m_itemMemory = 0;
+                        m_itemUnread = 0;
+                        m_reading = {};
                     }
                     return true;
                 },
@@ -240,10 +250,16 @@ class HeaderLimits
     json::ParseFilter filter()
     {
         return {
-            .keepKey = [](json::KeyPath path, std::string_view key) { return used(path, key); },
+            .keepKey =
+                [this](json::KeyPath path, std::string_view key) {
+                    if (isItem(path)) m_reading.key = key;
+                    return used(path, key);
+                },
             .boundText =
                 [this](json::KeyPath path, std::string &text) {
-                    if (insideItem(path) && cutItemText(text)) ++m_cutTexts;
+                    if (!insideItem(path)) return;
+                    if (cutItemText(text)) ++m_cutTexts;
+                    if (isItem(path) && m_reading.key == "type") m_reading.kindOf(text);
                 },
             .watchMemory =
                 [this](std::size_t bytes) {
@@ -254,12 +270,20 @@ class HeaderLimits
                     return false;
                 },
             .watchKept =
-                [this](json::KeyPath path, std::size_t bytes) {
+                [this](json::KeyPath path, std::size_t bytes, json::KeptPart part) {
                     if (!insideItem(path)) return true;
                     m_itemMemory += bytes;
-                    if (m_itemMemory <= ProgramFileReader::maxItemMemory) return true;
-                    // "items" is a list of items; under another value it stands as one.
-                    m_refusal = m_item > 0 ? itemTooLarge(m_item) : tooLarge;
+                    if (m_itemMemory > ProgramFileReader::maxItemMemory) {
+                        // "items" is a list of items; under another value it stands as one.
+                        m_refusal = m_item > 0 ? itemTooLarge(m_item) : tooLarge;
+                        return false;
+                    }
+                    if (m_reading.reads(path, part, m_fieldKeys)) return true;
+                    m_unread += bytes;
+                    m_itemUnread += bytes;
+                    if (m_unread <= m_unreadLimit) return true;
+                    m_refusal =
+                        m_item > 0 && m_itemUnread * 2 > m_unread ? itemTooLarge(m_item) : tooLarge;
                     return false;
                 },
             .watchObject =
@@ -283,6 +307,69 @@ class HeaderLimits
     // of tiny keys, which keeps five times its length and more, is refused at three.
     static constexpr std::size_t kMemoryTimes = 3;
     static constexpr std::size_t kMemoryMargin = std::size_t(16) << 20;
+    // What items may keep under keys their kind does not read, in all, in halves of the header's
+    // length: no real item has much there, and a header of tiny keys or numbers there would
+    // otherwise take the whole margin with a fraction of its length.
+    static constexpr std::size_t kUnreadHalves = 3;
+
+    // Whether the item's reader turns `key` into a field of the item rather than keeping it among
+    // the keys it does not know: the item's own reader is asked, with a null value under the key,
+    // and the answers are kept for the few keys that come again and again.
+    class FieldKeys
+    {
+      public:
+        bool contains(const std::string &key)
+        {
+            const auto found = m_known.find(key);
+            if (found != m_known.end()) return found->second;
+            Json probe = Json::object();
+            json::set(probe, key, nullptr);
+            const bool field = PlaylistItem::fromJson(probe).extra.empty();
+            if (m_known.size() < kRemembered) m_known.emplace(key, field);
+            return field;
+        }
+
+      private:
+        static constexpr std::size_t kRemembered = 256;
+        std::unordered_map<std::string, bool> m_known;
+    };
+
+    // What the item being read reads, from its type: the key of its settings and, for a module,
+    // its files. The key of the item being read, set as it comes.
+    struct ItemReading
+    {
+        std::string key;
+        const char *settingsKey = nullptr;
+        bool files = false;
+
+        void kindOf(const std::string &type)
+        {
+            settingsKey = nullptr;
+            files = false;
+            for (const ItemKind &kind : ItemKind::all()) {
+                if (type != kind.wire) continue;
+                // The first row of a wire type is the kind its items are read as.
+                settingsKey = kind.settingsKey;
+                files = kind.isModule();
+                return;
+            }
+        }
+
+        // Whether `part` of what is kept in the container at `path`, inside the item, is read by
+        // the item's kind: its fields, its settings, the names and paths of its files. What comes
+        // before the item's type counts as unread, and so does the room of every element of a
+        // list, however small the element: a list of numbers or of empty objects takes many times
+        // its text, and only a few of its settings are lists of plain values. What an element
+        // holds counts where it stands; a board's documents leave only their room in the list.
+        bool reads(json::KeyPath path, json::KeptPart part, FieldKeys &fields) const
+        {
+            if (part == json::KeptPart::element) return false;
+            const std::string &under = path.size() == 3 ? key : path[3];
+            if (settingsKey && under == settingsKey) return true;
+            if (files && under == kLegalFilesKey) return path.size() <= 4;
+            return path.size() == 3 && fields.contains(key);
+        }
+    };
 
     // The keys the reader reads: of the header, of the programme (SavedPlaylist::fromJson) and
     // of a carried file. Items keep every key: what the program does not know of an item
@@ -307,6 +394,8 @@ class HeaderLimits
     {
         return path.size() >= 3 && path[1] == "items" && path[0] == "program";
     }
+    // Whether the container at `path` is an item.
+    static bool isItem(json::KeyPath path) { return path.size() == 3 && insideItem(path); }
 
     // Cuts a text longer than maxItemTextLength UTF-16 units with "…"; true when it was cut.
     static bool cutItemText(std::string &text)
@@ -347,9 +436,16 @@ class HeaderLimits
     std::size_t m_memoryLimit;
     std::optional<QString> m_refusal;
     int m_cutTexts = 0;
-    // The item being read (its number in the list, from 1), and what it keeps so far.
+    // What items keep under keys their kind does not read, and its bound.
+    std::size_t m_unreadLimit;
+    std::size_t m_unread = 0;
+    FieldKeys m_fieldKeys;
+    // The item being read (its number in the list, from 1), what it keeps so far, of that under
+    // keys its kind does not read, and what its kind reads.
     int m_item = 0;
     std::size_t m_itemMemory = 0;
+    std::size_t m_itemUnread = 0;
+    ItemReading m_reading;
 };
 
 ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
