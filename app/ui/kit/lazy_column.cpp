@@ -21,8 +21,8 @@ namespace {
 constexpr int kLeastBand = 800;
 // Sizing the rows measures rows out of the band while this time lasts, and at least this many
 // rows each time, however long it takes, so that the measuring ends.
-constexpr qint64 kMeasuringNs = 20'000'000;
-constexpr int kLeastMeasured = 100;
+constexpr qint64 kMeasuringNs = 8'000'000;
+constexpr int kLeastMeasured = 20;
 // The heights kept by key: a cache that grows past this many is started again rather than kept
 // for rows long gone.
 constexpr qsizetype kMostKept = 200'000;
@@ -272,7 +272,9 @@ void LazyColumn::sizeRows()
     }
     if (guessed && !m_measureQueued) {
         m_measureQueued = true;
-        QTimer::singleShot(0, this, [this] {
+        // On a timer rather than a posted call, so that the timers already due, and the frame,
+        // pass first: the next part of the measuring does not lengthen this turn's pause.
+        QTimer::singleShot(1, Qt::PreciseTimer, this, [this] {
             m_measureQueued = false;
             // Hidden, the rows are sized again, and measured on, when the column shows.
             if (!isVisible()) {
