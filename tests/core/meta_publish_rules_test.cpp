@@ -170,14 +170,14 @@ TEST(MetaPublishRules, resultLines)
     using Mark = PublishResultLine::Mark;
     auto target = [](const char *state, const char *error = "", const char *detail = "",
                      const char *url = "") {
-        return MetaTarget{QString::fromUtf8(state), QString::fromUtf8(error),
-                          QString::fromUtf8(detail), QString::fromUtf8(url)};
+        return PublishTarget{QString::fromUtf8(state), QString::fromUtf8(error),
+                             QString::fromUtf8(detail), QString::fromUtf8(url)};
     };
     const QString refusal = u"accès retiré"_s;
     const struct
     {
         const char *name;
-        MetaTarget target;
+        PublishTarget target;
         PublishResultLine meta;
         PublishResultLine tiktok;
     } cases[] = {

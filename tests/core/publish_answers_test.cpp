@@ -17,9 +17,9 @@ const QString kTikTokLost = u"La réponse du site s’est perdue : la vidéo est
                             "Regardez vos notifications TikTok avant de la renvoyer."_s;
 const QString kRefusal = u"Refusé par le site."_s;
 
-MetaTarget target(const char *state, const char *error = "", const QString &detail = {})
+PublishTarget target(const char *state, const char *error = "", const QString &detail = {})
 {
-    return MetaTarget{QString::fromLatin1(state), QString::fromLatin1(error), detail, {}};
+    return PublishTarget{QString::fromLatin1(state), QString::fromLatin1(error), detail, {}};
 }
 
 TEST(PublishAnswers, theSizeLimitIsAWholeNumberWhenGiven)
@@ -59,7 +59,7 @@ TEST(PublishAnswers, uploadsReadAsTakenOrRefused)
          {true,
           false,
           {},
-          {MetaTarget{u"done"_s, {}, {}, u"https://fb.example/p"_s}, target("processing"), {}},
+          {PublishTarget{u"done"_s, {}, {}, u"https://fb.example/p"_s}, target("processing"), {}},
           u"mj"_s}},
         {"Meta taken and done: no job", false, 200, "",
          Json{{"facebook", {{"state", "done"}}}, {"done", true}, {"job", "mj"}}, true,

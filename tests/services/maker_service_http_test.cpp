@@ -235,7 +235,7 @@ TEST_F(Upload, tiktokUploadSendsTheLinkThenTheFile)
     const MakerAnswer result = awaitTask(api.upload({u"t1"_s, u"ts1"_s}, path, recorder()));
 
     EXPECT_EQ(result.status, 200);
-    EXPECT_EQ(MetaTarget::fromJson(result.body["tiktok"]).state, u"processing"_s);
+    EXPECT_EQ(PublishTarget::fromJson(result.body["tiktok"]).state, u"processing"_s);
     EXPECT_EQ(service.lastFields(), (QList<QPair<QString, QString>>{{u"connection"_s, u"t1"_s},
                                                                     {u"secret"_s, u"ts1"_s}}));
     ASSERT_EQ(service.lastRequest().parts.size(), 3);

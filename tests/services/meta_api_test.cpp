@@ -1,7 +1,7 @@
 // The Facebook/Instagram and TikTok clients: their records, what each call sends, and how
 // their answers read (gone or not, French texts).
 #include "models/accounts/meta_connection.h"
-#include "models/accounts/meta_target.h"
+#include "models/accounts/publish_target.h"
 #include "models/accounts/tiktok_connection.h"
 #include "services/accounts/account_linking.h"
 #include "services/accounts/meta_api.h"
@@ -119,20 +119,20 @@ TEST(MetaRecords, tiktokRightsHoldUnlessExactlyFalse)
 
 TEST(MetaRecords, targetsReadTheirFourTexts)
 {
-    EXPECT_EQ(MetaTarget::fromJson(
+    EXPECT_EQ(PublishTarget::fromJson(
                   {{"state", "error"}, {"error", "ratio"}, {"detail", "4:5"}, {"url", 3}}),
-              (MetaTarget{u"error"_s, u"ratio"_s, u"4:5"_s, u""_s}));
-    const MetaTarget done =
-        MetaTarget::fromJson({{"state", "done"}, {"url", "https://fb.example/p/1"}});
+              (PublishTarget{u"error"_s, u"ratio"_s, u"4:5"_s, u""_s}));
+    const PublishTarget done =
+        PublishTarget::fromJson({{"state", "done"}, {"url", "https://fb.example/p/1"}});
     EXPECT_TRUE(done.done());
     EXPECT_EQ(done.url, u"https://fb.example/p/1"_s);
     for (const Json &skipped :
          {Json{{"state", ""}}, Json{{"state", 1}}, Json("done"), Json(nullptr)}) {
-        const MetaTarget target = MetaTarget::fromJson(skipped);
+        const PublishTarget target = PublishTarget::fromJson(skipped);
         EXPECT_TRUE(target.skipped()) << skipped.dump();
         EXPECT_FALSE(target.failed());
     }
-    EXPECT_TRUE(MetaTarget::fromJson({{"state", "error"}}).failed());
+    EXPECT_TRUE(PublishTarget::fromJson({{"state", "error"}}).failed());
 }
 
 TEST(MetaTexts, goneDependsOnTheClient)
@@ -271,7 +271,7 @@ TEST(MetaTexts, targetMessagesByClient)
         {"ratio", "explication du site"},
     };
     const auto target = [](const char *error, const char *detail = "explication du site") {
-        return MetaTarget{u"error"_s, QString::fromUtf8(error), QString::fromUtf8(detail), {}};
+        return PublishTarget{u"error"_s, QString::fromUtf8(error), QString::fromUtf8(detail), {}};
     };
     for (const auto &[error, text] : meta) {
         EXPECT_EQ(MetaApi::targetMessage(target(error)), QString::fromUtf8(text)) << error;

@@ -22,9 +22,9 @@ namespace {
 const MetaConnection kMeta{u"m1"_s, u"ms"_s, std::nullopt};
 const TikTokConnection kTikTok{u"t1"_s, u"ts"_s, u"Mairie TT"_s, true, true};
 
-MetaTarget target(const char *state)
+PublishTarget target(const char *state)
 {
-    return MetaTarget{QString::fromLatin1(state), {}, {}, {}};
+    return PublishTarget{QString::fromLatin1(state), {}, {}, {}};
 }
 
 // The destinations as the uploads left them.

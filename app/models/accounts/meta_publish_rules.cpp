@@ -97,7 +97,7 @@ QString MetaPublishRules::jobToFollow(const Json &answerBody)
     return lenient::text(answerBody, "job").value_or(QString());
 }
 
-PublishResultLine MetaPublishRules::metaLine(const MetaTarget &target, const QString &refusal)
+PublishResultLine MetaPublishRules::metaLine(const PublishTarget &target, const QString &refusal)
 {
     using Mark = PublishResultLine::Mark;
     if (target.done()) {
@@ -116,7 +116,7 @@ PublishResultLine MetaPublishRules::metaLine(const MetaTarget &target, const QSt
                            "d’elle-même dans quelques minutes.")};
 }
 
-PublishResultLine MetaPublishRules::tiktokLine(const MetaTarget &target, const QString &refusal)
+PublishResultLine MetaPublishRules::tiktokLine(const PublishTarget &target, const QString &refusal)
 {
     using Mark = PublishResultLine::Mark;
     if (target.done()) {

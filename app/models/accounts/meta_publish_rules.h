@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/accounts/meta_page.h"
-#include "models/accounts/meta_target.h"
+#include "models/accounts/publish_target.h"
 #include "models/playlist_item.h"
 
 #include <QList>
@@ -90,8 +90,8 @@ class MetaPublishRules
 
     // The lines of Facebook or Instagram, and of TikTok. `refusal` is the client's words for the
     // failed target (MetaApi::targetMessage, TikTokApi::targetMessage).
-    static PublishResultLine metaLine(const MetaTarget &target, const QString &refusal);
-    static PublishResultLine tiktokLine(const MetaTarget &target, const QString &refusal);
+    static PublishResultLine metaLine(const PublishTarget &target, const QString &refusal);
+    static PublishResultLine tiktokLine(const PublishTarget &target, const QString &refusal);
     // Said when the answer to the upload to TikTok was lost: the video may have gone.
     static QString tiktokLostText();
 };

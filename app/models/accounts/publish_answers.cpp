@@ -18,10 +18,10 @@ std::optional<qint64> PublishAnswers::maxUpload(const Json &statusBody)
     return json::numberToInteger<qint64>(*value);
 }
 
-MetaTarget PublishAnswers::targetOf(const Json &body, const char *key)
+PublishTarget PublishAnswers::targetOf(const Json &body, const char *key)
 {
     const Json *value = lenient::value(body, key);
-    return value ? MetaTarget::fromJson(*value) : MetaTarget{};
+    return value ? PublishTarget::fromJson(*value) : PublishTarget{};
 }
 
 UploadOutcome PublishAnswers::metaUpload(int status, const QString &error, const Json &body,
@@ -57,10 +57,10 @@ UploadOutcome PublishAnswers::tiktokUpload(int status, const QString &error, con
     outcome.revoked = error == QLatin1String("revoked");
     if (MetaPublishRules::uncertain(wholeFileSent, error, status)) {
         outcome.text = MetaPublishRules::tiktokLostText();
-        outcome.targets.tiktok = MetaTarget{kError, QStringLiteral("uncertain"), {}, {}};
+        outcome.targets.tiktok = PublishTarget{kError, QStringLiteral("uncertain"), {}, {}};
     } else {
         outcome.text = refusal;
-        outcome.targets.tiktok = MetaTarget{kError, QStringLiteral("request"), refusal, {}};
+        outcome.targets.tiktok = PublishTarget{kError, QStringLiteral("request"), refusal, {}};
     }
     return outcome;
 }
@@ -69,7 +69,7 @@ UploadOutcome PublishAnswers::unreadableFile(const QString &message)
 {
     UploadOutcome outcome;
     outcome.text = message;
-    outcome.targets.tiktok = MetaTarget{kError, QStringLiteral("request"), message, {}};
+    outcome.targets.tiktok = PublishTarget{kError, QStringLiteral("request"), message, {}};
     return outcome;
 }
 

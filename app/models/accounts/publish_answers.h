@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/accounts/meta_target.h"
+#include "models/accounts/publish_target.h"
 #include "utils/json_fields.h"
 
 #include <QString>
@@ -12,9 +12,9 @@ namespace vp {
 // What became of each destination of a publication.
 struct PublishTargets
 {
-    MetaTarget facebook = {};
-    MetaTarget instagram = {};
-    MetaTarget tiktok = {};
+    PublishTarget facebook = {};
+    PublishTarget instagram = {};
+    PublishTarget tiktok = {};
 
     bool operator==(const PublishTargets &) const = default;
 };
@@ -58,7 +58,7 @@ class PublishAnswers
     // The "maxUpload" of a status answer, made whole; none when it is not a number.
     static std::optional<qint64> maxUpload(const Json &statusBody);
     // The destination under `key` ("facebook", "instagram", "tiktok"); skipped when absent.
-    static MetaTarget targetOf(const Json &body, const char *key);
+    static PublishTarget targetOf(const Json &body, const char *key);
 
     // The upload to Facebook and Instagram.
     static UploadOutcome metaUpload(int status, const QString &error, const Json &body,

@@ -113,7 +113,7 @@ QString AccountApi::message(const LinkedService &service, const MakerAnswer &ans
     return siteErrorText(answer.status);
 }
 
-QString AccountApi::targetMessage(const LinkedService &service, const MetaTarget &target)
+QString AccountApi::targetMessage(const LinkedService &service, const PublishTarget &target)
 {
     if (std::optional<QString> text = textOf(service.targetFailures, target.error)) return *text;
     return target.detail.isEmpty() ? QString::fromUtf8(service.targetFallback) : target.detail;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/accounts/meta_target.h"
+#include "models/accounts/publish_target.h"
 #include "services/http/maker_answer.h"
 #include "services/http/maker_service_http.h"
 
@@ -124,7 +124,7 @@ class AccountApi
     static QString message(const LinkedService &service, const MakerAnswer &answer,
                            const QString &baseUrl);
     // The French words placed after a failed destination's name.
-    static QString targetMessage(const LinkedService &service, const MetaTarget &target);
+    static QString targetMessage(const LinkedService &service, const PublishTarget &target);
     // Said when the saved link is found gone, and when the service reports the waiting one
     // refused or over, by its "state".
     static QString goneText(const LinkedService &service);

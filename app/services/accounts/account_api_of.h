@@ -31,7 +31,7 @@ template <typename Self> class AccountApiOf : public AccountApi
         return AccountApi::message(Self::service, answer, baseUrl);
     }
     // The French words placed after a failed destination's name.
-    static QString targetMessage(const MetaTarget &target)
+    static QString targetMessage(const PublishTarget &target)
     {
         return AccountApi::targetMessage(Self::service, target);
     }

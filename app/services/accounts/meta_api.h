@@ -2,7 +2,7 @@
 
 #include "models/accounts/meta_connection.h"
 #include "models/accounts/meta_page.h"
-#include "models/accounts/meta_target.h"
+#include "models/accounts/publish_target.h"
 #include "services/accounts/account_api_of.h"
 #include "services/accounts/link_records.h"
 

@@ -12,7 +12,7 @@ namespace vp {
 
 // The client of the maker's web service for the establishment's TikTok account: the frame of
 // AccountApiOf, and sending a video that then waits in TikTok until the user publishes it. The
-// destination reads as a MetaTarget.
+// destination reads as a PublishTarget.
 class TikTokApi : public AccountApiOf<TikTokApi>, public LinkRecords<TikTokApi, TikTokConnection>
 {
   public:

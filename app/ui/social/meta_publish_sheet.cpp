@@ -623,7 +623,7 @@ QWidget *MetaPublishSheet::renderResult()
     {
         const char *name;
         const char *title;
-        const MetaTarget &target;
+        const PublishTarget &target;
     } metaSides[] = {{"facebook", "Facebook", m_results.facebook},
                      {"instagram", "Instagram", m_results.instagram}};
     for (const auto &side : metaSides) {

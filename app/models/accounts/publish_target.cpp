@@ -1,13 +1,13 @@
-#include "models/accounts/meta_target.h"
+#include "models/accounts/publish_target.h"
 
 #include "utils/lenient_json.h"
 
 namespace vp {
 
-MetaTarget MetaTarget::fromJson(const Json &json)
+PublishTarget PublishTarget::fromJson(const Json &json)
 {
     if (!json.is_object()) return {};
-    MetaTarget target;
+    PublishTarget target;
     target.state = lenient::text(json, "state").value_or(QString());
     if (target.state.isEmpty()) target.state = QStringLiteral("skip");
     target.error = lenient::text(json, "error").value_or(QString());

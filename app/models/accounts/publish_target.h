@@ -7,7 +7,7 @@
 namespace vp {
 
 // What became of one destination of a publication (Facebook, Instagram or TikTok).
-struct MetaTarget
+struct PublishTarget
 {
     // "skip" (not asked), "done", "error", or a state of a job still running.
     QString state = QStringLiteral("skip");
@@ -16,13 +16,13 @@ struct MetaTarget
     QString url;    // the published post
 
     // Anything but an object is the skipped target; an empty state reads as "skip".
-    static MetaTarget fromJson(const Json &json);
+    static PublishTarget fromJson(const Json &json);
 
     bool failed() const { return state == QLatin1String("error"); }
     bool done() const { return state == QLatin1String("done"); }
     bool skipped() const { return state == QLatin1String("skip"); }
 
-    bool operator==(const MetaTarget &) const = default;
+    bool operator==(const PublishTarget &) const = default;
 };
 
 } // namespace vp

@@ -169,13 +169,13 @@ template <typename Linking> struct World
     std::unique_ptr<Linking> linking;
 };
 
-template <typename Linking> class LinkFlows : public ::testing::Test
+template <typename Linking> class SingleAccountLinkingTest : public ::testing::Test
 {
 };
 using BothLinks = ::testing::Types<MetaLinking, TikTokLinking>;
-TYPED_TEST_SUITE(LinkFlows, BothLinks);
+TYPED_TEST_SUITE(SingleAccountLinkingTest, BothLinks);
 
-TYPED_TEST(LinkFlows, aStartIsFollowedOnlyWhenUsable)
+TYPED_TEST(SingleAccountLinkingTest, aStartIsFollowedOnlyWhenUsable)
 {
     struct Case
     {
@@ -223,7 +223,7 @@ TYPED_TEST(LinkFlows, aStartIsFollowedOnlyWhenUsable)
     }
 }
 
-TYPED_TEST(LinkFlows, whatAPollAnswerLeadsTo)
+TYPED_TEST(SingleAccountLinkingTest, whatAPollAnswerLeadsTo)
 {
     const bool meta = std::is_same_v<TypeParam, MetaLinking>;
     const QString denied = meta ? u"Accès non accordé dans Facebook."_s
@@ -274,7 +274,7 @@ TEST(MetaLinkingTest, aPageRefusedDuringTheWaitIsSaidSo)
                                "de votre établissement et la cocher pendant la connexion."_s);
 }
 
-TYPED_TEST(LinkFlows, aConnectedAnswerDuringTheWaitLinksWithoutTheCode)
+TYPED_TEST(SingleAccountLinkingTest, aConnectedAnswerDuringTheWaitLinksWithoutTheCode)
 {
     World<TypeParam> world;
     TypeParam &linking = world.openWaiting();
@@ -297,7 +297,7 @@ TYPED_TEST(LinkFlows, aConnectedAnswerDuringTheWaitLinksWithoutTheCode)
     EXPECT_EQ(linking.connection(), world.saved());
 }
 
-TYPED_TEST(LinkFlows, theCodeIsSixDigitsWhateverTheirSeparators)
+TYPED_TEST(SingleAccountLinkingTest, theCodeIsSixDigitsWhateverTheirSeparators)
 {
     struct Case
     {
@@ -334,7 +334,7 @@ TYPED_TEST(LinkFlows, theCodeIsSixDigitsWhateverTheirSeparators)
     }
 }
 
-TYPED_TEST(LinkFlows, aRefusedCodeKeepsTheStepUnlessTheLinkIsOver)
+TYPED_TEST(SingleAccountLinkingTest, aRefusedCodeKeepsTheStepUnlessTheLinkIsOver)
 {
     const QString notWaiting =
         u"Cette connexion n’attend plus de code : recommencez la connexion."_s;
@@ -373,7 +373,7 @@ TYPED_TEST(LinkFlows, aRefusedCodeKeepsTheStepUnlessTheLinkIsOver)
     }
 }
 
-TYPED_TEST(LinkFlows, theWaitEndsOnlyAfterThirtyMinutesCountedFromTheOpening)
+TYPED_TEST(SingleAccountLinkingTest, theWaitEndsOnlyAfterThirtyMinutesCountedFromTheOpening)
 {
     World<TypeParam> world;
     world.storePending(World<TypeParam>::link(u"c1"_s, u"s1"_s));
@@ -400,7 +400,7 @@ TYPED_TEST(LinkFlows, theWaitEndsOnlyAfterThirtyMinutesCountedFromTheOpening)
     EXPECT_FALSE(world.pending());
 }
 
-TYPED_TEST(LinkFlows, oneStatusRequestAtATime)
+TYPED_TEST(SingleAccountLinkingTest, oneStatusRequestAtATime)
 {
     World<TypeParam> world;
     TypeParam &linking = world.openWaiting();
@@ -413,7 +413,7 @@ TYPED_TEST(LinkFlows, oneStatusRequestAtATime)
     EXPECT_EQ(world.service.requestCount(), 1);
 }
 
-TYPED_TEST(LinkFlows, anAnswerAfterTheOwnerLeftChangesNothing)
+TYPED_TEST(SingleAccountLinkingTest, anAnswerAfterTheOwnerLeftChangesNothing)
 {
     struct Case
     {
@@ -453,7 +453,7 @@ TYPED_TEST(LinkFlows, anAnswerAfterTheOwnerLeftChangesNothing)
     }
 }
 
-TYPED_TEST(LinkFlows, aDisconnectForgetsTheLinkOnlyOnceTheServiceHasDoneIt)
+TYPED_TEST(SingleAccountLinkingTest, aDisconnectForgetsTheLinkOnlyOnceTheServiceHasDoneIt)
 {
     WebReply silent;
     silent.closeBeforeAnswer = true;
@@ -488,7 +488,7 @@ TYPED_TEST(LinkFlows, aDisconnectForgetsTheLinkOnlyOnceTheServiceHasDoneIt)
     }
 }
 
-TYPED_TEST(LinkFlows, aPageThatCannotBeOpenedEndsTheStart)
+TYPED_TEST(SingleAccountLinkingTest, aPageThatCannotBeOpenedEndsTheStart)
 {
     // The browser does not open the page, or the service's https address names no host.
     for (const bool hostless : {false, true}) {
@@ -513,7 +513,7 @@ TYPED_TEST(LinkFlows, aPageThatCannotBeOpenedEndsTheStart)
     }
 }
 
-TYPED_TEST(LinkFlows, aLinkGoneAtTheRefreshIsErased)
+TYPED_TEST(SingleAccountLinkingTest, aLinkGoneAtTheRefreshIsErased)
 {
     World<TypeParam> world;
     world.reply(u"/status"_s, WebReply::json({{"state", "revoked"}}));
