@@ -1,8 +1,9 @@
-// The manifests of a weekly schedule's and a split screen's sends: built from the programmes the
-// store holds, and what stops them.
+// The manifests of the sends: of one programme as given, of a weekly schedule and a split screen
+// built from the programmes the store holds, and what stops them.
 #include "services/players/bundle_send.h"
 
 #include "config/api_keys.h"
+#include "models/playlist.h"
 #include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/fixed_clock.h"
@@ -65,6 +66,18 @@ class BundleSendTest : public ::testing::Test
     test::FixedClock clock{stamp};
     LocalStore store{preferences, keys, clock};
 };
+
+TEST_F(BundleSendTest, OneProgrammeIsSentAsGivenAndDatedWhenTheWorkWasMade)
+{
+    // Not stored, and changed once the work is made: the work keeps its own copy.
+    SavedPlaylist draft = programme("z", "Brouillon");
+    const ManifestWork work = BundleSend::programmeWork(draft, keys, stamp.addSecs(60));
+    draft.name = QStringLiteral("Autre");
+    const SendManifest sent = work();
+    EXPECT_EQ(sent.manifest.at("name"), "Brouillon");
+    EXPECT_EQ(sent.version, Playlist::newVersion(stamp.addSecs(60)));
+    EXPECT_EQ(sent.manifest.at("version"), sent.version.toStdString());
+}
 
 TEST_F(BundleSendTest, AScheduleLeavesOutAProgrammeGoneAndStopsWhenNoneIsLeft)
 {

@@ -123,7 +123,7 @@ TEST_F(DeviceApiTest, EachOperationSendsItsRequest)
          "/door", ""},
         {"door set",
          [&](DeviceApi &a, QString i, int p) {
-             return ignore(a.door(i, p, Json{{"state", "busy"}, {"minutes", 30}}));
+             return ignore(a.door(i, p, DoorRequest::hold(QStringLiteral("busy"), 30)));
          },
          "POST", "/door", R"({"state":"busy","minutes":30})"},
         {"queue read", [&](DeviceApi &a, QString i, int p) { return ignore(a.queue(i, p)); }, "GET",
@@ -181,7 +181,8 @@ TEST_F(DeviceApiTest, RepliesAreReadIntoWhatTheCallerGets)
     EXPECT_EQ(info.faceCount, 2);
     EXPECT_EQ(info.screenType, "round");
 
-    EXPECT_EQ(awaitTask(api.door(ip(), port(), Json{{"state", "dnd"}}))["state"], "dnd");
+    EXPECT_EQ(awaitTask(api.door(ip(), port(), DoorRequest::hold(QStringLiteral("dnd")))).state(),
+              QStringLiteral("dnd"));
     const QueueState queue = awaitTask(api.queue(ip(), port()));
     EXPECT_TRUE(queue.reply().contains("config") && queue.reply().contains("history"));
 
@@ -457,7 +458,7 @@ TEST_F(DeviceApiTest, RequestsRunSideBySideAndSurviveTheirClient)
     auto slow = api.door(ip(), port());
     auto fast = api.getInfo(ip(), port());
     EXPECT_EQ(awaitTask(std::move(fast)).id, "fake-player-1");
-    EXPECT_EQ(awaitTask(std::move(slow))["state"], "away");
+    EXPECT_EQ(awaitTask(std::move(slow)).state(), QStringLiteral("away"));
 
     // A screen that closes drops its client mid-request: the request ends, nothing crashes.
     auto client = std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(3s));

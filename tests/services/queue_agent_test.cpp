@@ -2,9 +2,12 @@
 // per player, the corrections a state brings, and requests that overlap.
 #include "services/queue/queue_agent.h"
 
+#include "config/api_keys.h"
 #include "services/players/device_api.h"
+#include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/fake_player.h"
+#include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
 #include "support/qstring_printers.h"
 
@@ -26,7 +29,7 @@ class QueueAgentTest : public ::testing::Test
     std::unique_ptr<QueueAgent> makeAgent()
     {
         return std::make_unique<QueueAgent>(
-            std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(5s)), preferences, kId,
+            std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(5s)), store, preferences, kId,
             player.host(), player.port());
     }
 
@@ -37,6 +40,14 @@ class QueueAgentTest : public ::testing::Test
             preferences.getStringList(QueueAgent::preferencesKey(kId));
         preferences.failure = failure;
         return list;
+    }
+
+    std::optional<QString> lastDevice()
+    {
+        const std::optional<QString> failure = std::exchange(preferences.failure, std::nullopt);
+        std::optional<QString> id = store.lastQueueDeviceId();
+        preferences.failure = failure;
+        return id;
     }
 
     // Bodies posted to the queue, as sent.
@@ -51,6 +62,9 @@ class QueueAgentTest : public ::testing::Test
 
     FakePlayer player;
     test::MemoryPreferences preferences;
+    ApiKeys keys;
+    test::FixedClock clock{QDateTime(QDate(2025, 3, 7), QTime(9, 0))};
+    LocalStore store{preferences, keys, clock};
 };
 
 // The player lists queues A and B and desks "Guichet 1" and "Guichet 2".
@@ -82,9 +96,12 @@ TEST_F(QueueAgentTest, StartsOnTheRememberedChoicesAndKeepsOnlyTheAgents)
         SCOPED_TRACE(c.what);
         preferences.failure.reset();
         preferences.remove(QueueAgent::preferencesKey(kId));
+        preferences.remove(LocalStore::lastQueueDeviceKey);
         if (c.stored) preferences.setStringList(QueueAgent::preferencesKey(kId), *c.stored);
         preferences.failure = c.failure;
         const std::unique_ptr<QueueAgent> agent = makeAgent();
+        // The player is the one of the last console opened, unless the store fails.
+        EXPECT_EQ(lastDevice(), c.failure ? std::nullopt : std::optional(kId));
         const QueueAgent::Outcome outcome = test::awaitTask(agent->send(std::nullopt));
         EXPECT_TRUE(outcome.changed);
         ASSERT_NE(agent->view(), nullptr);

@@ -8,7 +8,7 @@
 //
 //     vp::test::FakePlayer player;
 //     player.setReply("POST", "/door", FakeReply::json({{"message", "Salle fermée"}}, 409));
-//     co_await api.door(player.host(), player.port(), body);
+//     co_await api.door(player.host(), player.port(), request);
 //     EXPECT_EQ(player.lastRequest().body, R"({"state":"busy"})");
 
 #include "support/multipart_stream.h"

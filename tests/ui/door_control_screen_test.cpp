@@ -92,7 +92,7 @@ TEST_F(DoorControlScreenTest, PostsTheChosenStateAndDuration)
         Json{{"state", "auto"}},
     };
     EXPECT_EQ(posted(), expected);
-    EXPECT_EQ(screen()->door()->value("state", ""), "auto");
+    EXPECT_EQ(screen()->door()->state(), QStringLiteral("auto"));
 }
 
 TEST_F(DoorControlScreenTest, ShowsThePlateAsThePlayerDescribesIt)
@@ -192,7 +192,8 @@ TEST_F(DoorControlScreenTest, ASecondTapWhileAChangeRunsIsIgnored)
     button(QStringLiteral("doorAuto"))->click();
     for (const char *name : {"doorAuto", "doorState_busy", "doorState_available"})
         EXPECT_FALSE(button(QString::fromLatin1(name))->isEnabled()) << name;
-    QMetaObject::invokeMethod(screen(), [this] { screen()->request(Json{{"state", "dnd"}}); });
+    QMetaObject::invokeMethod(
+        screen(), [this] { screen()->request(DoorRequest::hold(QStringLiteral("dnd"))); });
     waitIdle();
     EXPECT_EQ(posted().size(), 1);
 }
@@ -208,11 +209,11 @@ TEST_F(DoorControlScreenTest, ASlowBackgroundReadAnsweredAfterAChangeIsDropped)
     ASSERT_TRUE(player.waitForRequestCount(before + 1));
     button(QStringLiteral("doorAuto"))->click();
     waitIdle();
-    EXPECT_EQ(screen()->door()->value("state", ""), "auto");
+    EXPECT_EQ(screen()->door()->state(), QStringLiteral("auto"));
     // The read sent before the change is answered now, with the old state.
     ASSERT_TRUE(player.waitUntilIdle());
     EXPECT_EQ(player.answeredCount(), player.requestCount());
-    EXPECT_EQ(screen()->door()->value("state", ""), "auto");
+    EXPECT_EQ(screen()->door()->state(), QStringLiteral("auto"));
 }
 
 // A read that goes out while a change runs may be served before the change, so its answer can
@@ -241,12 +242,12 @@ TEST_F(DoorControlScreenTest, ABackgroundReadOverlappingAChangeNeverBringsTheOld
         player.setReply("GET", QStringLiteral("/door"), stale);
 
         bool readDone = false;
-        screen()->request(Json{{"state", "busy"}});
+        screen()->request(DoorRequest::hold(QStringLiteral("busy")));
         screen()->request(std::nullopt, true).then([&readDone] { readDone = true; });
         waitIdle();
         ASSERT_TRUE(QTest::qWaitFor([&readDone] { return readDone; }, 10000));
         test::runQueuedEvents();
-        EXPECT_EQ(screen()->door()->value("state", ""), "busy");
+        EXPECT_EQ(screen()->door()->state(), QStringLiteral("busy"));
         EXPECT_EQ(banner(), QStringLiteral("Occupée"));
 
         player.clearReplies();

@@ -10,6 +10,14 @@
 
 namespace vp {
 
+ManifestWork BundleSend::programmeWork(const SavedPlaylist &programme, const ApiKeys &keys,
+                                       const QDateTime &now)
+{
+    return [programme, keys, clock = StoppedClock(now)] {
+        return SendManifest::fromProgramme(ManifestBuilder::build(programme, clock), keys);
+    };
+}
+
 ManifestWork BundleSend::scheduleWork(LocalStore &store, const QStringList &programmeIds,
                                       const DeviceSchedule &schedule, const ApiKeys &keys,
                                       const QDateTime &now)

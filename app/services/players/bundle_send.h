@@ -2,6 +2,7 @@
 
 #include "models/players/device_schedule.h"
 #include "models/programme_summary.h"
+#include "models/saved_playlist.h"
 #include "services/players/send_manifest.h"
 
 #include <QDateTime>
@@ -16,13 +17,19 @@ namespace vp {
 struct ApiKeys;
 class LocalStore;
 
-// The manifests of the sends of several stored programmes at once, a weekly schedule or a split
-// screen: the work of one attempt reads the programmes as the store has them when it runs, on
-// the worker of the send, and builds the manifest from them, dated `now`. It holds copies of what
-// it is given, so the caller may change them meanwhile; `store` must outlive it.
+// The manifests of the sends to a player: of one programme, and of several stored programmes at
+// once, a weekly schedule or a split screen. The work of one attempt runs on the worker of the
+// send and builds the manifest, dated `now`; for several programmes, it reads them as the store
+// has them when it runs. It holds copies of what it is given, so the caller may change them
+// meanwhile; `store` must outlive it.
 class BundleSend
 {
   public:
+    // `programme` as it is given, not as the store has it: the one being edited is sent as the
+    // user sees it.
+    static ManifestWork programmeWork(const SavedPlaylist &programme, const ApiKeys &keys,
+                                      const QDateTime &now);
+
     // `schedule` with its programmes `programmeIds`, in that order. A programme deleted meanwhile
     // is left out; the work fails with a UserError when none is left.
     static ManifestWork scheduleWork(LocalStore &store, const QStringList &programmeIds,

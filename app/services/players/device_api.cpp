@@ -612,8 +612,9 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     }
 }
 
-QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body)
+QCoro::Task<DoorState> DeviceApi::door(QString ip, int port, std::optional<DoorRequest> request)
 {
+    const std::optional<Json> body = request ? std::optional(request->toJson()) : std::nullopt;
     Call call =
         readOrPost(playerUrl(ip, port, QStringLiteral("/door")), body, m_timeouts.doorAndQueue);
     const Outcome outcome = co_await perform(*m_transport, std::move(call));
@@ -631,7 +632,7 @@ QCoro::Task<Json> DeviceApi::door(QString ip, int port, std::optional<Json> body
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
     std::optional<Json> door = objectAt(asJsonMap(outcome.body), "door");
     if (!door) throw ServiceError(kUnexpectedDoor);
-    co_return std::move(*door);
+    co_return DoorState(std::move(*door));
 }
 
 QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<QueueRequest> request)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/players/device_info.h"
+#include "models/players/door_request.h"
+#include "models/players/door_state.h"
 #include "models/players/screen_orientation_mode.h"
 #include "models/players/screen_type.h"
 #include "models/queue/queue_request.h"
@@ -89,8 +91,10 @@ class DeviceApi
                                ProgressCallback onProgress = {},
                                std::optional<CancelToken> cancelToken = std::nullopt);
 
-    // Door plate: reads the state (no body) or changes it; returns the reply's "door" object.
-    QCoro::Task<Json> door(QString ip, int port, std::optional<Json> body = std::nullopt);
+    // Door plate: reads the state (no request) or changes it; returns the plate the player
+    // answers (its reply's "door" object).
+    QCoro::Task<DoorState> door(QString ip, int port,
+                                std::optional<DoorRequest> request = std::nullopt);
     // Visitor queue: reads the state (no request) or posts the agent's request; returns the state
     // the player answers, as much of it as QueueState::replyFilter keeps. One of megabytes is read
     // on a worker.

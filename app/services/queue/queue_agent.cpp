@@ -3,6 +3,7 @@
 #include "platform/preferences.h"
 #include "platform/worker_job.h"
 #include "services/players/device_api.h"
+#include "services/storage/local_store.h"
 #include "utils/user_error.h"
 
 #include <QPointer>
@@ -17,12 +18,17 @@ const QString kPrefsPrefix = QStringLiteral("vitrel_pannex.queue_agent.");
 
 } // namespace
 
-QueueAgent::QueueAgent(std::unique_ptr<DeviceApi> api, Preferences &preferences, QString deviceId,
-                       QString ip, int port, QObject *parent)
+QueueAgent::QueueAgent(std::unique_ptr<DeviceApi> api, LocalStore &store, Preferences &preferences,
+                       QString deviceId, QString ip, int port, QObject *parent)
     : QObject(parent), m_api(std::move(api)), m_preferences(preferences),
       m_deviceId(std::move(deviceId)), m_ip(std::move(ip)), m_port(port)
 {
     restore();
+    try {
+        store.setLastQueueDeviceId(m_deviceId);
+    } catch (const UserError &) {
+        // Only the shortcut to this console is lost.
+    }
 }
 
 QueueAgent::~QueueAgent() = default;

@@ -14,10 +14,12 @@
 namespace vp {
 
 class DeviceApi;
+class LocalStore;
 class Preferences;
 
 // The agent's side of one player's visitor queue: the queue and desk the agent works at,
-// remembered per player in the preferences, and the requests to the player, in order. The player
+// remembered per player in the preferences, the player remembered as the one whose console was
+// opened last, and the requests to the player, in order. The player
 // keeps the queue and answers each request with its whole state, read here for the console.
 //
 // One request of the agent at a time: another one while it runs is dropped. Every request is
@@ -35,10 +37,12 @@ class QueueAgent : public QObject
         std::shared_ptr<QueueAgentView> replaced{};
     };
 
-    // Talks to the player at `ip`:`port` through `api`; `preferences` must outlive the agent.
-    // Starts on the queue and desk remembered for `deviceId`.
-    QueueAgent(std::unique_ptr<DeviceApi> api, Preferences &preferences, QString deviceId,
-               QString ip, int port, QObject *parent = nullptr);
+    // Talks to the player at `ip`:`port` through `api`; `store` and `preferences` must outlive
+    // the agent. Starts on the queue and desk remembered for `deviceId`, and records `deviceId`
+    // in `store` as the player of the last console opened (that failing loses only the shortcut
+    // to this console).
+    QueueAgent(std::unique_ptr<DeviceApi> api, LocalStore &store, Preferences &preferences,
+               QString deviceId, QString ip, int port, QObject *parent = nullptr);
     ~QueueAgent() override;
 
     // Where the queue and desk chosen on `deviceId` are remembered.

@@ -30,45 +30,33 @@ namespace {
 
 constexpr QRgb kUnknownStateColor = 0xFF9E9E9E;
 constexpr QRgb kErrorColor = 0xFFB3261E;
-// Texts from the player are shown whole up to this length.
-constexpr int kMaxShownText = 120;
 
-struct DoorState
+// How a state of the plate is drawn, and its button.
+struct DoorLook
 {
     const char *key;
     const char *label;
     QRgb color;
     const char *icon;
-    // The door object's key that renames this state's button, if any.
-    const char *labelKey;
 };
 
-const std::array<DoorState, 4> &doorStates()
+const std::array<DoorLook, 4> &doorLooks()
 {
-    static const std::array<DoorState, 4> states = {{
-        {"available", "Disponible", 0xFF1F9D55, "check_circle", nullptr},
-        {"busy", "Occupée", 0xFFD64545, "do_not_disturb_on", "busyLabel"},
-        {"dnd", "Ne pas déranger", 0xFF6B3FA0, "notifications_off", nullptr},
-        {"away", "Absente", 0xFF6B7785, "directions_walk", "awayLabel"},
+    static const std::array<DoorLook, 4> looks = {{
+        {"available", "Disponible", 0xFF1F9D55, "check_circle"},
+        {"busy", "Occupée", 0xFFD64545, "do_not_disturb_on"},
+        {"dnd", "Ne pas déranger", 0xFF6B3FA0, "notifications_off"},
+        {"away", "Absente", 0xFF6B7785, "directions_walk"},
     }};
-    return states;
+    return looks;
 }
 
-// A key of the door object counts only when it holds text.
-std::optional<QString> textOf(const std::optional<Json> &door, const char *key)
+const DoorLook *lookOf(const std::optional<DoorState> &door)
 {
-    if (!door || !door->is_object()) return std::nullopt;
-    const auto found = door->find(key);
-    if (found == door->end() || !found->is_string()) return std::nullopt;
-    return QString::fromStdString(found->get<std::string>()).left(kMaxShownText);
-}
-
-const DoorState *stateOf(const std::optional<Json> &door)
-{
-    const std::optional<QString> key = textOf(door, "state");
+    const std::optional<QString> key = door ? door->state() : std::nullopt;
     if (!key) return nullptr;
-    for (const DoorState &state : doorStates()) {
-        if (*key == QLatin1String(state.key)) return &state;
+    for (const DoorLook &look : doorLooks()) {
+        if (*key == QLatin1String(look.key)) return &look;
     }
     return nullptr;
 }
@@ -136,7 +124,7 @@ DoorControlScreen::~DoorControlScreen() = default;
 
 QString DoorControlScreen::title() const
 {
-    const std::optional<QString> name = textOf(m_door, "name");
+    const std::optional<QString> name = m_door ? m_door->name() : std::nullopt;
     if (name && !name->isEmpty()) return QStringLiteral("Plaque de ") + *name;
     return QStringLiteral("Plaque de porte");
 }
@@ -181,11 +169,10 @@ void DoorControlScreen::rebuild()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    const DoorState *current = stateOf(m_door);
+    const DoorLook *current = lookOf(m_door);
     const QColor bannerColor = QColor::fromRgba(current ? current->color : kUnknownStateColor);
     QString bannerText =
-        textOf(m_door, "label")
-            .value_or(current ? QString::fromUtf8(current->label) : QStringLiteral("—"));
+        m_door->label().value_or(current ? QString::fromUtf8(current->label) : QStringLiteral("—"));
     auto *banner = new QLabel(bannerText, content);
     banner->setObjectName(QStringLiteral("doorBanner"));
     banner->setProperty("fill", bannerColor);
@@ -199,9 +186,9 @@ void DoorControlScreen::rebuild()
                               .arg(bannerColor.name()));
     column->addWidget(banner);
 
-    for (const DoorState &state : doorStates()) {
-        QString label = QString::fromUtf8(state.label);
-        if (state.labelKey) label = textOf(m_door, state.labelKey).value_or(label);
+    for (const DoorLook &state : doorLooks()) {
+        const QString label =
+            m_door->buttonLabel(state.key).value_or(QString::fromUtf8(state.label));
         auto *button = new QPushButton(label, content);
         button->setObjectName(QStringLiteral("doorState_") + QLatin1String(state.key));
         button->setIcon(materialIcon(QString::fromLatin1(state.icon), Qt::white, 24));
@@ -225,7 +212,7 @@ void DoorControlScreen::rebuild()
     automatic->setIcon(materialIcon(QStringLiteral("autorenew"), appColorScheme().primary, 20));
     applyOutlinedButtonStyle(automatic);
     automatic->setEnabled(!m_busy);
-    connect(automatic, &QPushButton::clicked, this, [this] { request(Json{{"state", "auto"}}); });
+    connect(automatic, &QPushButton::clicked, this, [this] { request(DoorRequest::automatic()); });
     column->addWidget(automatic);
 
     if (!m_error.isEmpty()) {
@@ -242,7 +229,7 @@ void DoorControlScreen::rebuild()
     outer->addWidget(scroll);
 }
 
-QCoro::Task<> DoorControlScreen::request(std::optional<Json> body, bool quiet)
+QCoro::Task<> DoorControlScreen::request(std::optional<DoorRequest> body, bool quiet)
 {
     if (m_busy && !quiet) co_return;
     QPointer<DoorControlScreen> self(this);
@@ -256,7 +243,7 @@ QCoro::Task<> DoorControlScreen::request(std::optional<Json> body, bool quiet)
         rebuild();
     }
     try {
-        Json door = co_await m_api->door(m_device.ip, m_device.port, std::move(body));
+        DoorState door = co_await m_api->door(m_device.ip, m_device.port, std::move(body));
         if (!stillShown(self)) co_return;
         if (change) --m_changesRunning;
         // An answer to an older request than the one shown would bring an old state back, and so
@@ -284,9 +271,7 @@ QCoro::Task<> DoorControlScreen::choose(QString state)
     QPointer<DoorControlScreen> self(this);
     const std::optional<int> minutes = co_await askDuration(this);
     if (!stillShown(self) || !minutes) co_return;
-    Json body{{"state", state.toStdString()}};
-    if (*minutes > 0) body["minutes"] = *minutes;
-    co_await request(std::move(body));
+    co_await request(DoorRequest::hold(state, *minutes));
 }
 
 } // namespace vp

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "models/players/device.h"
-#include "utils/json_fields.h"
+#include "models/players/door_request.h"
+#include "models/players/door_state.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -43,14 +44,14 @@ class DoorControlScreen : public QWidget
                       QWidget *parent = nullptr);
     ~DoorControlScreen() override;
 
-    const std::optional<Json> &door() const { return m_door; }
+    const std::optional<DoorState> &door() const { return m_door; }
     const QString &errorText() const { return m_error; }
     bool isBusy() const { return m_busy; }
     QString title() const;
 
     // A read or a change (with `body`); a quiet one touches neither the busy flag nor, once a
     // plate is known, the error line.
-    QCoro::Task<> request(std::optional<Json> body, bool quiet = false);
+    QCoro::Task<> request(std::optional<DoorRequest> body, bool quiet = false);
     // The duration sheet, then the change to `state`.
     QCoro::Task<> choose(QString state);
 
@@ -60,7 +61,7 @@ class DoorControlScreen : public QWidget
     AppServices &m_services;
     Device m_device;
     std::unique_ptr<DeviceApi> m_api;
-    std::optional<Json> m_door;
+    std::optional<DoorState> m_door;
     QString m_error;
     bool m_busy = false;
     quint64 m_sent = 0;

@@ -26,7 +26,6 @@
 #include "ui/shell/dialog_registry.h"
 #include "utils/french_number.h"
 #include "utils/outside_text.h"
-#include "utils/user_error.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -162,8 +161,8 @@ class QueueAgentScreen::RowModel : public LazyColumnModel
 QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool canSwitch,
                                    std::chrono::milliseconds refreshInterval, QWidget *parent)
     : QWidget(parent), m_services(services), m_device(std::move(device)), m_canSwitch(canSwitch),
-      m_agent(new QueueAgent(services.makeDeviceApi(), *services.preferences, m_device.id,
-                             m_device.ip, m_device.port, this))
+      m_agent(new QueueAgent(services.makeDeviceApi(), services.store, *services.preferences,
+                             m_device.id, m_device.ip, m_device.port, this))
 {
     setObjectName(QStringLiteral("queueAgentScreen"));
     setAutoFillBackground(true);
@@ -190,13 +189,8 @@ QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool ca
     m_body = new LoadingBody(QStringLiteral("queueBody"), this);
     layout->addWidget(m_body, 1);
 
-    // Independent steps, the queue and desk remembered already restored: none waits for
-    // another.
-    try {
-        m_services.store.setLastQueueDeviceId(m_device.id);
-    } catch (const UserError &) {
-        // Only the shortcut to this console is lost.
-    }
+    // Independent steps, the queue and desk remembered already restored: neither waits for the
+    // other.
     showState();
     send(std::nullopt);
 

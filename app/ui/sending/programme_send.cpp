@@ -3,8 +3,8 @@
 #include "app_services.h"
 #include "models/playlist_edit_session.h"
 #include "platform/clock.h"
+#include "services/players/bundle_send.h"
 #include "services/players/device_api.h"
-#include "services/players/manifest_builder.h"
 #include "services/players/send_manifest.h"
 #include "services/storage/local_store.h"
 
@@ -38,10 +38,8 @@ QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
     SendToPlayerOptions send;
     send.device = device;
     send.roundScreenItems = programme.items;
-    send.buildManifest = [&services, programme]() -> ManifestWork {
-        return [programme, keys = services.apiKeys, clock = StoppedClock(services.clock->now())] {
-            return SendManifest::fromProgramme(ManifestBuilder::build(programme, clock), keys);
-        };
+    send.buildManifest = [&services, programme] {
+        return BundleSend::programmeWork(programme, services.apiKeys, services.clock->now());
     };
     const QString named = options.progressNamesProgramme
                               ? QStringLiteral("Envoi de « ") + programme.name
