@@ -1,5 +1,7 @@
 #include "platform/file_picker.h"
 
+#include <QFileInfo>
+
 namespace vp {
 
 namespace {
@@ -53,6 +55,11 @@ QCoro::Task<std::optional<QString>> FilePicker::pickImage(QWidget *context)
                             .filters = {imageFilter()},
                             .startIn = FilePickRequest::StartIn::pictures};
     co_return first(co_await pick(context, std::move(request)));
+}
+
+qint64 FilePicker::sizeOf(const QString &path)
+{
+    return QFileInfo(path).size();
 }
 
 FileTypeFilter FilePicker::imageFilter()

@@ -66,6 +66,10 @@ class FilePicker
     // A picture, starting in the user's pictures folder.
     QCoro::Task<std::optional<QString>> pickImage(QWidget *context);
 
+    // The size in bytes of the file at a picked `path`, which no chooser reports: 0 when it has
+    // gone since.
+    static qint64 sizeOf(const QString &path);
+
     // The picture types pickImage() offers.
     static FileTypeFilter imageFilter();
     // `path` with "." and `suffix` added when its file name has no extension (and `suffix` is

@@ -43,6 +43,19 @@ TEST(FilePickerTest, DefaultSuffixOnlyForANameWithoutExtension)
     EXPECT_EQ(FilePicker::withDefaultSuffix(u"/tmp/a"_s, QString()), u"/tmp/a"_s);
 }
 
+TEST(FilePickerTest, APickedFileSizeComesFromTheDisk)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"scan.pdf"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1234, 'x'));
+    file.close();
+    EXPECT_EQ(FilePicker::sizeOf(path), 1234);
+    // Gone since it was picked.
+    EXPECT_EQ(FilePicker::sizeOf(folder.filePath(u"parti.pdf"_s)), 0);
+}
+
 TEST(FilePickerTest, EachKindOfPickAsksAndAnswersItsOwnWay)
 {
     test::FakeFilePicker picker;

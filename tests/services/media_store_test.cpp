@@ -161,5 +161,69 @@ TEST_F(MediaStoreTest, AFolderThatCannotBeMadeIsReported)
     EXPECT_THROW(awaitTask(media.persistBytes("x", QStringLiteral("x"))), MediaStoreError);
 }
 
+TEST_F(MediaStoreTest, AFreeBaseNameSkipsFilesOfTheFolderAndReservedNames)
+{
+    writeFile(media.newPath(QStringLiteral(".pdf"), QStringLiteral("doc_1")), "déjà là");
+    // The same base with another extension takes nothing.
+    writeFile(media.newPath(QStringLiteral(".png"), QStringLiteral("doc_3")), "autre type");
+    const struct
+    {
+        QStringList candidates;
+        QStringList reserved;
+        const char *expected;
+    } cases[] = {
+        {{"doc_1", "doc_2"}, {}, "doc_2"},
+        {{"doc_2", "doc_3"}, {"doc_2.pdf"}, "doc_3"},
+        {{"doc_1", "doc_2", "doc_4"}, {"doc_2.pdf"}, "doc_4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        qsizetype next = 0;
+        const QString base =
+            media.freeBaseName([&] { return c.candidates.at(next++); }, QStringLiteral(".pdf"),
+                               [&](const QString &name) { return c.reserved.contains(name); });
+        EXPECT_EQ(base, QString::fromUtf8(c.expected));
+        EXPECT_EQ(next, c.candidates.size());
+    }
+}
+
+TEST_F(MediaStoreTest, DroppingACopyDeletesOnlyAFileOfTheFolder)
+{
+    const QString copy = awaitTask(
+        media.persist(source(QStringLiteral("note.pdf"), "copie"), QStringLiteral("doc_1")));
+    const QString outside = source(QStringLiteral("original.pdf"), "original");
+    const QString beside = documents.path() + QStringLiteral("/vitrel_media_autre.pdf");
+    writeFile(beside, "voisin");
+
+    media.dropCopy(copy);
+    media.dropCopy(outside);
+    media.dropCopy(beside);
+    media.dropCopy(folder() + QStringLiteral("/sous/../../vitrel_media_autre.pdf"));
+    media.dropCopy(copy); // already gone
+    media.dropCopy(QString());
+
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(readAll(outside), "original");
+    EXPECT_EQ(readAll(beside), "voisin");
+}
+
+TEST_F(MediaStoreTest, HasFileOnlyForAFileOnTheDisk)
+{
+    const QString file = media.newPath(QStringLiteral(".jpg"), QStringLiteral("photo"));
+    writeFile(file, "jpeg");
+    const struct
+    {
+        QString path;
+        bool there;
+    } cases[] = {
+        {file, true},
+        {folder(), false},
+        {folder() + QStringLiteral("/absente.jpg"), false},
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MediaStore::hasFile(c.path), c.there) << c.path.toStdString();
+}
+
 } // namespace
 } // namespace vp

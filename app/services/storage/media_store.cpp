@@ -78,6 +78,33 @@ QString MediaStore::newPathIn(const QString &folder, const QString &extension,
     return folder + QLatin1Char('/') + baseName + extension;
 }
 
+QString MediaStore::freeBaseName(const std::function<QString()> &candidate,
+                                 const QString &extension,
+                                 const std::function<bool(const QString &)> &reserved) const
+{
+    const QString folder = folderPath() + QLatin1Char('/');
+    for (;;) {
+        const QString base = candidate();
+        const QString name = base + extension;
+        if (!reserved(name) && !QFileInfo::exists(folder + name)) return base;
+    }
+}
+
+void MediaStore::dropCopy(const QString &path) const
+{
+    if (path.isEmpty()) return;
+    const QFileInfo file(path);
+    if (QDir::cleanPath(file.absolutePath()) !=
+        QDir::cleanPath(QFileInfo(folderPath()).absoluteFilePath()))
+        return;
+    QFile::remove(path);
+}
+
+bool MediaStore::hasFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
 QString MediaStore::extensionOf(const QString &path)
 {
     const QString normalized = QDir::fromNativeSeparators(path);

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace vp {
@@ -23,7 +24,8 @@ class MediaStoreError : public UserError
 
 // The "vitrel_media" folder under the user's documents folder, which holds every photo, video,
 // logo and document that items refer to. Paths in it are built with "/" on every platform, since
-// items store them as they are. Nothing here deletes a file; base names are the caller's choice.
+// items store them as they are. Base names are the caller's choice; the one file deleted here is a
+// copy the caller made and then found no use for.
 class MediaStore
 {
   public:
@@ -48,6 +50,20 @@ class MediaStore
     // the folder's path and never the store.
     static QString newPathIn(const QString &folder, const QString &extension,
                              const QString &baseName);
+
+    // A base name under which a file of `extension` (with its leading ".") replaces nothing:
+    // the first one `candidate` gives whose file name is neither in the folder nor `reserved`
+    // (a name the caller keeps for a file of its own). `candidate` must give new names in the end.
+    QString freeBaseName(const std::function<QString()> &candidate, const QString &extension,
+                         const std::function<bool(const QString &fileName)> &reserved) const;
+
+    // Deletes a copy made by persist() that nothing came to use. A path outside the folder, or
+    // a file already gone, is left as it is.
+    void dropCopy(const QString &path) const;
+
+    // Whether the file that an item refers to at `path` is on the disk (a file, not a folder);
+    // never for an empty path. Items keep their paths when a file goes behind the program's back.
+    static bool hasFile(const QString &path);
 
     // The extension of the file name at the end of `path`, from its last ".", lower-cased; empty
     // when the name has no "." or ends with one. A "." in a folder name never counts: an

@@ -13,7 +13,6 @@
 #include "ui/kit/switch_row.h"
 
 #include <QButtonGroup>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +60,7 @@ QPixmap logoPreview(const std::optional<QString> &path, qreal ratio)
     painter.fillPath(square, QColor(0xEE, 0xEE, 0xEE));
 
     QImage picture;
-    if (path && QFileInfo(*path).isFile()) {
+    if (path) {
         picture = PictureReader::shared()
                       .picture(*path, QSize(side, side), PictureShape::inside)
                       .value_or(QImage());

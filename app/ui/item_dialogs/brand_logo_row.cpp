@@ -1,5 +1,6 @@
 #include "ui/item_dialogs/brand_logo_row.h"
 
+#include "services/storage/media_store.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
@@ -10,7 +11,6 @@
 #include "ui/kit/still_shown.h"
 #include "utils/player_file_name.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -106,7 +106,7 @@ void BrandLogoRow::pick()
 
 void BrandLogoRow::showLogo()
 {
-    const bool exists = !m_path.isEmpty() && QFileInfo(m_path).isFile();
+    const bool exists = MediaStore::hasFile(m_path);
     const QPixmap picture =
         exists ? roundedPicture(m_path, QSize(kThumbnailSize, kThumbnailSize), kThumbnailRadius)
                : QPixmap();

@@ -23,7 +23,6 @@
 #include "utils/web_scheme.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPointer>
@@ -301,14 +300,12 @@ QString LegalBoardEditorScreen::freshBaseName(const QString &prefix, const QStri
 {
     // Eight hexadecimal digits collide now and then; a copy must never replace another file of
     // the media folder or a file the board already lists.
-    for (;;) {
-        const QString base = prefix + QLatin1Char('_') + m_newId().left(8).toLower();
-        const QString name = base + extension;
-        const bool listed = std::any_of(m_board.files.begin(), m_board.files.end(),
-                                        [&](const auto &entry) { return entry.first == name; });
-        if (!listed && !QFileInfo::exists(m_services.media.folderPath() + QLatin1Char('/') + name))
-            return base;
-    }
+    const auto candidate = [&] { return prefix + QLatin1Char('_') + m_newId().left(8).toLower(); };
+    const auto listed = [&](const QString &name) {
+        return std::any_of(m_board.files.begin(), m_board.files.end(),
+                           [&](const auto &entry) { return entry.first == name; });
+    };
+    return m_services.media.freeBaseName(candidate, extension, listed);
 }
 
 QCoro::Task<std::optional<LegalImportedFile>> LegalBoardEditorScreen::pickFile(LegalImportRow row)
@@ -319,7 +316,7 @@ QCoro::Task<std::optional<LegalImportedFile>> LegalBoardEditorScreen::pickFile(L
         co_await m_services.files->pickFile(this, QStringLiteral("Choisir un fichier"), filters);
     if (!picked || picked->isEmpty() || !isOpen()) co_return std::nullopt;
     // The chooser reports no size of its own: the file on disk tells it.
-    const qint64 size = QFileInfo(*picked).size();
+    const qint64 size = FilePicker::sizeOf(*picked);
     if (size > row.limitBytes) {
         const QString text = QStringLiteral("« ") + baseName(*picked) + QStringLiteral(" » fait ") +
                              sizeLabel(size) + QStringLiteral(", au-delà de ") +

@@ -21,7 +21,6 @@
 #include "utils/file_labels.h"
 #include "utils/french_spaces.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -850,10 +849,12 @@ QCoro::Task<> LegalDocumentsTab::addDocument(std::optional<QString> rubricId)
         ed->showMessage(legalNoRubricMessage());
         co_return;
     }
+    // Taken before the wait: the shared services outlive the editor.
+    const MediaStore &media = ed->services().media;
     const std::optional<LegalImportedFile> file = co_await ed->pickFile(LegalImportRow::document());
     if (!file) co_return;
     // The copy is the board's only once the document is posted.
-    const auto dropCopy = [path = file->localPath] { QFile::remove(path); };
+    const auto dropCopy = [&media, path = file->localPath] { media.dropCopy(path); };
     if (!self || !ed->isOpen()) {
         dropCopy();
         co_return;

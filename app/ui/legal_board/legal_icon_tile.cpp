@@ -1,10 +1,10 @@
 #include "ui/legal_board/legal_icon_tile.h"
 
+#include "services/storage/media_store.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/legal_board/picto_glyph.h"
 #include "utils/color_hex.h"
 
-#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
@@ -58,8 +58,7 @@ void LegalIconTile::setLook(Look look)
 
 LegalIconTile::Shown LegalIconTile::shownFor(const Look &look)
 {
-    if (look.imagePath && !look.imagePath->isEmpty() && QFileInfo(*look.imagePath).isFile())
-        return Shown::image;
+    if (look.imagePath && MediaStore::hasFile(*look.imagePath)) return Shown::image;
     return PictoGlyph::has(look.picto) ? Shown::picto : Shown::initial;
 }
 

@@ -4,6 +4,7 @@
 #include "models/legal/legal_layout_rules.h"
 #include "models/lookups/city_check.h"
 #include "services/http/weather_geocoding_api.h"
+#include "services/storage/media_store.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/filled_button_style.h"
@@ -21,7 +22,6 @@
 #include "utils/user_error.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,7 +403,7 @@ void LegalLayoutTab::refreshPreviews()
     // A copy gone from the disk shows no preview; its button still offers the change.
     const auto onDisk = [&board](const std::optional<QString> &fileName) {
         const std::optional<QString> path = legalPictureCopy(board, fileName);
-        return path && QFileInfo(*path).isFile() ? *path : QString();
+        return path && MediaStore::hasFile(*path) ? *path : QString();
     };
     const QString logo = onDisk(board.logoFileName);
     // Large pictures are decoded off the UI thread: the preview is empty until they are there.

@@ -8,6 +8,7 @@
 #include "models/modules/module_settings.h"
 #include "platform/file_picker.h"
 #include "services/storage/birthday_list_reader.h"
+#include "services/storage/media_store.h"
 #include "ui/item_dialogs/info/birthday_import_dialog.h"
 #include "ui/item_dialogs/info/person_dialog.h"
 #include "ui/item_dialogs/item_dialog.h"
@@ -24,7 +25,6 @@
 #include "ui/kit/switch_row.h"
 #include "utils/french_number.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,7 +65,7 @@ QPixmap avatarOf(const BirthdayEntry &person)
     circle.addEllipse(QRectF(pixmap.rect()));
     painter.setClipPath(circle);
     painter.fillRect(pixmap.rect(), QColor(0xD8, 0xE2, 0xEC));
-    if (person.photoPath && QFileInfo::exists(*person.photoPath)) {
+    if (person.photoPath) {
         const QImage image = PictureReader::shared()
                                  .picture(*person.photoPath, pixmap.size(), PictureShape::cover)
                                  .value_or(QImage());
@@ -102,8 +102,7 @@ class BirthdaysState : public QObject
         : QObject(frame->dialog()), m_frame(frame), m_context(context),
           m_initial(std::move(initial)),
           m_opened(m_initial ? InfoItem::moduleConfig(*m_initial) : Json::object()),
-          m_form(BirthdayBoardForm::read(
-              m_initial, round, [](const QString &path) { return QFileInfo(path).isFile(); }))
+          m_form(BirthdayBoardForm::read(m_initial, round, MediaStore::hasFile))
     {
         QWidget *body = frame->body();
         QVBoxLayout *fields = frame->fields();

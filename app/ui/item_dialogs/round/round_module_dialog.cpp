@@ -6,6 +6,7 @@
 #include "models/modules/round_module_form.h"
 #include "models/modules/round_module_preview.h"
 #include "platform/clock.h"
+#include "services/storage/media_store.h"
 #include "ui/item_dialogs/brand_logo_row.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/module_dialog.h"
@@ -27,7 +28,6 @@
 #include "utils/french_number.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,11 +49,6 @@ const QString kDaily = QStringLiteral("daily");
 const QColor kIconInk(0x42, 0x42, 0x42);
 constexpr int kNoteSize = 11;
 constexpr int kHelpLines = 3;
-
-bool fileExists(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
 
 // A row keeps its widget for as long as the form lists it: only its hint, label or selection
 // follow a change, so the field being typed into is never replaced under the cursor.
@@ -80,13 +75,14 @@ class RoundModuleState : public QObject
                      const std::optional<PlaylistItem> &initial)
         : QObject(frame->dialog()), m_frame(frame), m_dialog(frame->dialog()), m_context(context),
           m_initial(initial), m_cfg(initial ? RoundItem::roundConfig(*initial) : Json::object()),
-          m_form(RoundModuleForm::read(rawType, initial, fileExists))
+          m_form(RoundModuleForm::read(rawType, initial, MediaStore::hasFile))
     {
         for (const RoundModuleRow &row : m_form.rows())
             m_hasAutoBg = m_hasAutoBg || row.kind == Kind::autoBgSwitch;
         m_frame->setPreview([this](QWidget *parent) {
             auto *frame = new RoundPreviewFrame(RoundPreviewFrame::kModuleDiameter, parent);
-            const RoundModulePreview preview = RoundModulePreview::describe(m_form, fileExists);
+            const RoundModulePreview preview =
+                RoundModulePreview::describe(m_form, MediaStore::hasFile);
             frame->setPaint([preview](QPainter &painter, const QRectF &disc) {
                 paintRoundModulePreview(painter, disc, preview);
             });
