@@ -355,6 +355,8 @@ struct PlaylistItem
     static PlaylistItem horoscope(const ApiKeys &keys, HoroscopeItemParams params);
     static PlaylistItem html(HtmlItemParams params);
     static PlaylistItem image(ImageItemParams params);
+    // A picture downloaded from the photo library: an image that keeps where it came from.
+    static PlaylistItem unsplashImage(ImageItemParams params);
     static PlaylistItem kpi(KpiItemParams params);
     static PlaylistItem meetingRoom(const ApiKeys &keys, MeetingRoomItemParams params);
     static PlaylistItem menu(MenuItemParams params);

@@ -128,6 +128,13 @@ PlaylistItem PlaylistItem::image(ImageItemParams p)
     return item;
 }
 
+PlaylistItem PlaylistItem::unsplashImage(ImageItemParams p)
+{
+    PlaylistItem item = image(std::move(p));
+    item.extra = Json::object({{"source", "unsplash"}});
+    return item;
+}
+
 PlaylistItem PlaylistItem::kpi(KpiItemParams p)
 {
     PlaylistItem item = slide(PlaylistItemType::kpi, p);

@@ -72,6 +72,21 @@ TEST(CanvaSettings, aStoredMapReadsWithItsFallbacks)
     }
 }
 
+TEST(CanvaSettings, aStoredMapNamesItsConnectionWithAnyText)
+{
+    const struct
+    {
+        const char *stored;
+        bool has;
+    } cases[] = {
+        {R"({"connection":"c1"})", true}, {R"({"connection":""})", true},
+        {R"({"connection":7})", false},   {R"({"connection":null})", false},
+        {R"({"design":"D1"})", false},    {"[]", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CanvaSettings::hasConnection(Json::parse(c.stored)), c.has) << c.stored;
+}
+
 TEST(CanvaSettings, choosingADesignAndItsPages)
 {
     CanvaSettings settings;

@@ -334,6 +334,14 @@ TEST(ItemFactories, FixedValuesAndServiceKeys)
     }
 }
 
+TEST(ItemFactories, AnUnsplashPictureIsAnImageMarkedWithItsSource)
+{
+    const ImageItemParams params{.id = u"i"_s, .durationSec = 10, .localFilePath = u"/m/i.jpg"_s};
+    const PlaylistItem made = PlaylistItem::unsplashImage(params);
+    EXPECT_EQ(made.copyWith({.extra = Json::object()}), PlaylistItem::image(params));
+    EXPECT_EQ(made.extra.dump(), R"({"source":"unsplash"})");
+}
+
 // The slides that take every field as given, from the same values: each field lands under the
 // key the player reads (a field put in the wrong place, or forgotten, changes the record) and
 // the background picture is kept on this computer.

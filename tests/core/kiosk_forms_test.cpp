@@ -264,6 +264,25 @@ TEST(KioskAlertForm, StateLines)
     }
 }
 
+TEST(KioskAlertForm, AlertsAreOnOnlyForATrueEnabled)
+{
+    const struct
+    {
+        Json state;
+        bool enabled;
+    } cases[] = {
+        {{{"enabled", true}}, true},
+        {{{"enabled", false}}, false},
+        {{{"enabled", "true"}}, false},
+        {{{"enabled", 1}}, false},
+        {Json::object(), false},
+        {Json::array({true}), false},
+        {Json(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kioskAlertsEnabled(c.state), c.enabled) << c.state.dump();
+}
+
 TEST(KioskMailForm, BodyKeysInOrder)
 {
     KioskMailForm form;

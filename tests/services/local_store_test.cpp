@@ -183,6 +183,41 @@ TEST_F(LocalStoreTest, ASendIsRecordedForTheStoredProgrammesInOneWrite)
     }
 }
 
+// A rename changes the name and the date of the first programme with the id, in one write of
+// the list; the rest of the programme stays as stored, whatever was changed in it meanwhile.
+TEST_F(LocalStoreTest, ARenameChangesOnlyTheNameAndDateOfTheFirstProgrammeWithTheId)
+{
+    const QDateTime later = stamp.addSecs(3600);
+    SavedPlaylist sent = playlist(QStringLiteral("a"), QStringLiteral("A"));
+    sent.lastSentToDeviceId = QStringLiteral("d1");
+    sent.theme = QStringLiteral("blanc");
+    awaitTask(store.savePlaylists({playlist(QStringLiteral("b"), QStringLiteral("B")), sent,
+                                   playlist(QStringLiteral("a"), QStringLiteral("A bis"))}));
+    int writes = preferences.writeCount;
+    EXPECT_TRUE(
+        awaitTask(store.renamePlaylist(QStringLiteral("a"), QStringLiteral("Soldes"), later)));
+    EXPECT_EQ(preferences.writeCount, writes + 1);
+    // The full record of the first "a", as read back; then every entry, the second "a" included.
+    const QList<SavedPlaylist> stored = awaitTask(test::storedProgrammes(store));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].toJson(keys),
+              sent.copyWith({.name = QStringLiteral("Soldes"), .updatedAt = PreciseDateTime(later)})
+                  .toJson(keys));
+    const QList<ProgrammeSummary> all = awaitTask(store.readProgrammeSummaries(false));
+    EXPECT_EQ(
+        fieldOf(all, &ProgrammeSummary::name),
+        (QStringList{QStringLiteral("B"), QStringLiteral("Soldes"), QStringLiteral("A bis")}));
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[2].updatedAt, PreciseDateTime(stamp));
+
+    const auto before = preferences.getString(LocalStore::playlistsKey);
+    writes = preferences.writeCount;
+    EXPECT_FALSE(
+        awaitTask(store.renamePlaylist(QStringLiteral("gone"), QStringLiteral("X"), later)));
+    EXPECT_EQ(preferences.writeCount, writes) << "nothing written for a programme gone";
+    EXPECT_EQ(preferences.getString(LocalStore::playlistsKey), before);
+}
+
 // The reads that keep of the programmes only what one screen needs, picked out on the worker.
 TEST_F(LocalStoreTest, NarrowReadsKeepOnlyWhatTheirScreenNeeds)
 {
@@ -357,6 +392,7 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
             awaitTask(store.recordPlaylistsSent({QStringLiteral("p")}, QStringLiteral("d"),
                                                 QStringLiteral("v")));
         },
+        [&] { awaitTask(store.renamePlaylist(QStringLiteral("p"), QStringLiteral("P"), stamp)); },
     };
     for (const auto &load : loads) {
         try {
@@ -395,6 +431,7 @@ TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresErr
             awaitTask(store.recordPlaylistsSent({QStringLiteral("a")}, QStringLiteral("d"),
                                                 QStringLiteral("v")));
         },
+        [&] { awaitTask(store.renamePlaylist(QStringLiteral("a"), QStringLiteral("A"), stamp)); },
         [&] {
             awaitTask(store.updateDevicesLastSeen({{QStringLiteral("a"), stamp}}));
         },
@@ -580,6 +617,18 @@ TEST_F(LocalStoreOnDiskTest, ASendRecordedIsWhatAReaderOnAnotherThreadSees)
               (QStringList{QStringLiteral("B"), QStringLiteral("A2")}));
     EXPECT_EQ(found[0].lastSentVersion, QStringLiteral("v2"));
     EXPECT_EQ(found[1].lastSentVersion, std::nullopt);
+}
+
+// On a database, the rename is made on the store's worker and its answer comes back from there.
+TEST_F(LocalStoreOnDiskTest, ARenameOnTheWorkerSaysWhetherItFoundTheProgramme)
+{
+    SqlitePreferences preferences(path());
+    LocalStore store(preferences, keys, clock);
+    awaitTask(store.savePlaylists({playlist(QStringLiteral("a"), QStringLiteral("A"))}));
+    EXPECT_TRUE(awaitTask(store.renamePlaylist(QStringLiteral("a"), QStringLiteral("A2"), stamp)));
+    EXPECT_FALSE(awaitTask(store.renamePlaylist(QStringLiteral("z"), QStringLiteral("Z"), stamp)));
+    EXPECT_EQ(fieldOf(awaitTask(test::storedProgrammes(store)), &SavedPlaylist::name),
+              QStringList{QStringLiteral("A2")});
 }
 
 // A real process killed in the middle of its writes, as by a crash or a power cut.

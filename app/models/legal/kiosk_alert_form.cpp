@@ -119,9 +119,14 @@ KioskAlertForm KioskAlertForm::prefilled(const Json &state) const
     return form;
 }
 
+bool kioskAlertsEnabled(const Json &state)
+{
+    return kioskFlag(state, "enabled");
+}
+
 QString kioskAlertStateLine(const Json &state)
 {
-    if (!kioskFlag(state, "enabled")) return QStringLiteral("Alertes non réglées");
+    if (!kioskAlertsEnabled(state)) return QStringLiteral("Alertes non réglées");
     QStringList parts{QStringLiteral("Alertes vers ") +
                       kioskTexts(state, "emails").join(QStringLiteral(", "))};
     const auto result = state.find("lastResult");

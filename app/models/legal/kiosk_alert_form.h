@@ -64,6 +64,10 @@ std::optional<QTime> readKioskTime(const Json &value);
 // "07:00".
 QString kioskClockText(QTime time);
 
+// Whether a kiosk's state says its alerts are on ("enabled" is true): only then does the alert
+// screen open filled from it.
+bool kioskAlertsEnabled(const Json &state);
+
 // The line under a kiosk of the alert screen.
 QString kioskAlertStateLine(const Json &state);
 

@@ -51,6 +51,11 @@ CanvaSettings CanvaSettings::read(const Json &stored)
     return settings;
 }
 
+bool CanvaSettings::hasConnection(const Json &stored)
+{
+    return lenient::text(stored, "connection").has_value();
+}
+
 void CanvaSettings::select(const CanvaDesign &chosen)
 {
     if (design != chosen.id) pages.reset();

@@ -32,6 +32,8 @@ struct CanvaSettings
 
     // The stored map of an edited item (empty for a new one).
     static CanvaSettings read(const Json &stored);
+    // The stored map names the Canva connection its design was picked with (any text).
+    static bool hasConnection(const Json &stored);
 
     bool video() const { return kind == QLatin1String("video"); }
 

@@ -476,6 +476,27 @@ QCoro::Task<> LocalStore::removePlaylist(QString localId)
                            });
 }
 
+QCoro::Task<bool> LocalStore::renamePlaylist(QString localId, QString name, QDateTime now)
+{
+    // Set on the worker; read once the change is over.
+    auto renamed = std::make_shared<bool>(false);
+    QCoro::Task<> changing = changePlaylists(
+        m_preferences, m_keys, m_clock, m_parsing,
+        [renamed, localId = std::move(localId),
+         changes =
+             SavedPlaylistChanges{.name = std::move(name), .updatedAt = PreciseDateTime(now)}](
+            QList<SavedPlaylist> &list) {
+            const auto it = std::find_if(list.begin(), list.end(), [&](const SavedPlaylist &p) {
+                return p.localId == localId;
+            });
+            *renamed = it != list.end();
+            if (*renamed) *it = it->copyWith(changes);
+            return *renamed;
+        });
+    co_await std::move(changing);
+    co_return *renamed;
+}
+
 QCoro::Task<QSet<QString>> LocalStore::recordPlaylistsSent(QStringList localIds, QString deviceId,
                                                            QString version)
 {

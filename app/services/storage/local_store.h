@@ -103,6 +103,10 @@ class LocalStore
     QCoro::Task<> upsertPlaylist(SavedPlaylist playlist);
     // Removes every programme with that localId.
     QCoro::Task<> removePlaylist(QString localId);
+    // Gives the first programme with that localId the name `name` and the date `now`, in one
+    // read-change-write of the list on the worker, so that what was changed in it meanwhile is
+    // kept. Returns false, writing nothing, when no programme has that id.
+    QCoro::Task<bool> renamePlaylist(QString localId, QString name, QDateTime now);
     // Records one send of the programmes named to player `deviceId`: each stored one takes that
     // player and manifest `version` as its last send, its date unchanged, all in one
     // read-change-write of the list on the worker. Returns the ids recorded; those no longer

@@ -219,9 +219,7 @@ void LegalAlertsScreen::showChoices()
 
 void LegalAlertsScreen::prefill(const Json &state)
 {
-    if (m_prefilled || !state.is_object()) return;
-    const auto enabled = state.find("enabled");
-    if (enabled == state.end() || *enabled != true) return;
+    if (m_prefilled || !kioskAlertsEnabled(state)) return;
     m_prefilled = true;
     showForm(form().prefilled(state));
 }

@@ -324,17 +324,20 @@ QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSumm
     if (!stillShown(self)) co_return std::nullopt;
     if (whole) co_return whole;
     if (failure.isEmpty()) {
-        // The card stands for a programme the store no longer has: the list is read again, to
-        // show what the store now holds.
-        load();
-        co_await showAlert(this, QStringLiteral("Programme introuvable"),
-                           QStringLiteral("« ") + programme.displayName() +
-                               QStringLiteral(" » n'est plus enregistré sur cet appareil : il a "
-                                              "sans doute été supprimé entre-temps."));
+        co_await showGone(std::move(programme));
     } else {
         co_await showAlert(this, QStringLiteral("Lecture impossible"), failure);
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<> ProgrammesTab::showGone(ProgrammeSummary programme)
+{
+    load();
+    co_await showAlert(this, QStringLiteral("Programme introuvable"),
+                       QStringLiteral("« ") + programme.displayName() +
+                           QStringLiteral(" » n'est plus enregistré sur cet appareil : il a "
+                                          "sans doute été supprimé entre-temps."));
 }
 
 QCoro::Task<> ProgrammesTab::openEditor(std::optional<ProgrammeSummary> programme)
@@ -394,16 +397,24 @@ QCoro::Task<> ProgrammesTab::rename(ProgrammeSummary programme)
     QPointer<ProgrammesTab> self(this);
     const std::optional<QString> name = co_await askNewName(this, programme.name);
     if (!stillShown(self) || !name || name->isEmpty() || *name == programme.name) co_return;
-    // Read once the name is given: what was changed meanwhile is kept.
-    const std::optional<SavedPlaylist> whole = co_await loadWhole(programme);
-    if (!stillShown(self) || !whole) co_return;
-    SavedPlaylistChanges changes;
-    changes.name = *name;
-    changes.updatedAt = PreciseDateTime(m_services.clock->now());
-    const SavedPlaylist renamed = whole->copyWith(changes);
-    const bool stored = co_await store(renamed);
-    if (!stillShown(self) || !stored) co_return;
-    co_await load();
+    // One change of the stored list once the name is given: what was changed meanwhile is kept.
+    bool renamed = false;
+    QString failure;
+    try {
+        QCoro::Task<bool> renaming =
+            m_services.store.renamePlaylist(programme.localId, *name, m_services.clock->now());
+        renamed = co_await std::move(renaming);
+    } catch (const UserError &error) {
+        failure = error.message();
+    }
+    if (!stillShown(self)) co_return;
+    if (!failure.isEmpty()) {
+        co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
+    } else if (!renamed) {
+        co_await showGone(std::move(programme));
+    } else {
+        co_await load();
+    }
 }
 
 QCoro::Task<> ProgrammesTab::duplicate(ProgrammeSummary programme)

@@ -76,6 +76,9 @@ class ProgrammesTab : public QWidget
     // The whole programme as the store now has it, read on the store's worker. None when it is
     // gone (the list, out of date, is then read again) or cannot be read, which is said.
     QCoro::Task<std::optional<SavedPlaylist>> loadWhole(ProgrammeSummary programme);
+    // The card stands for a programme the store no longer has: the list is read again, to show
+    // what the store now holds, and the user is told.
+    QCoro::Task<> showGone(ProgrammeSummary programme);
     // Shows the list of the programmes held, or the empty page when there are none.
     void rebuildList();
     QCoro::Task<bool> store(SavedPlaylist playlist);

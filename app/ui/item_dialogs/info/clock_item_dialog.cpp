@@ -1,7 +1,7 @@
 #include "ui/item_dialogs/info/clock_item_dialog.h"
 
 #include "models/clock_text.h"
-#include "models/modules/dial_numerals.h"
+#include "models/modules/clock_item_form.h"
 #include "platform/clock.h"
 #include "ui/item_dialogs/dial_numerals_picker.h"
 #include "ui/item_dialogs/info/clock_preview.h"
@@ -29,19 +29,6 @@ namespace {
 const QString kDigital = QStringLiteral("digital");
 const QString kAnalog = QStringLiteral("analog");
 const QString kDefaultPattern = QStringLiteral("HH:mm");
-
-const char *const kNumeralsKey = "clockNumerals";
-const char *const kDetailsKey = "clockDetails";
-const char *const kLabelKey = "clockLabel";
-const char *const kMessageKey = "clockMessage";
-
-QString extraText(const Json &extra, const char *key)
-{
-    if (!extra.is_object()) return QString();
-    const auto found = extra.find(key);
-    if (found == extra.end() || !found->is_string()) return QString();
-    return QString::fromStdString(found->get<std::string>());
-}
 
 QVBoxLayout *section(QWidget *&box, const QString &name, QWidget *parent)
 {
@@ -75,11 +62,9 @@ class ClockItemState : public QObject
         m_id = item ? item->id : QString();
         m_extra = item && item->extra.is_object() ? item->extra : Json::object();
         m_analog = item && item->clockStyle == kAnalog;
-        const auto numerals = m_extra.find(kNumeralsKey);
-        m_numerals = normalizeDialNumerals(numerals == m_extra.end() ? nullptr : &*numerals);
-        const auto details = m_extra.find(kDetailsKey);
-        m_details =
-            !item || (details != m_extra.end() && details->is_boolean() && details->get<bool>());
+        const ClockItemForm opened = ClockItemForm::read(item);
+        m_numerals = opened.numerals;
+        m_details = opened.details;
         const QString pattern = item ? item->format.value_or(kDefaultPattern) : kDefaultPattern;
         m_showFree = !isPreset(pattern);
 
@@ -124,12 +109,11 @@ class ClockItemState : public QObject
         QVBoxLayout *fields = section(m_detailsBox, QStringLiteral("detailsFields"), m_analogBox);
         m_label =
             labelledField(fields, QStringLiteral("Petit titre au-dessus de l'heure (facultatif)"),
-                          QStringLiteral("Ex. nom du magasin"), extraText(m_extra, kLabelKey),
+                          QStringLiteral("Ex. nom du magasin"), opened.label,
                           QStringLiteral("clockLabelField"), m_detailsBox);
-        m_message =
-            labelledField(fields, QStringLiteral("Petit texte sous la date (facultatif)"),
-                          QStringLiteral("Ex. Bonne journée !"), extraText(m_extra, kMessageKey),
-                          QStringLiteral("clockMessageField"), m_detailsBox);
+        m_message = labelledField(fields, QStringLiteral("Petit texte sous la date (facultatif)"),
+                                  QStringLiteral("Ex. Bonne journée !"), opened.message,
+                                  QStringLiteral("clockMessageField"), m_detailsBox);
         analog->addWidget(m_detailsBox);
         column->addWidget(m_analogBox);
 
@@ -243,24 +227,13 @@ class ClockItemState : public QObject
             .clockStyle = m_analog ? kAnalog : kDigital,
             .localFilePath = m_photo->path(),
         });
-        Json extra = m_extra;
-        extra[kNumeralsKey] = m_numerals.toStdString();
-        if (m_analog && m_details) {
-            extra[kDetailsKey] = true;
-        } else {
-            extra.erase(kDetailsKey);
-        }
-        const auto setOrRemove = [&extra](const char *key, const QString &typed) {
-            const QString text = typed.trimmed();
-            if (text.isEmpty()) {
-                extra.erase(key);
-            } else {
-                extra[key] = text.toStdString();
-            }
+        const ClockItemForm form{
+            .numerals = m_numerals,
+            .details = m_details,
+            .label = m_label->text(),
+            .message = m_message->text(),
         };
-        setOrRemove(kLabelKey, m_label->text());
-        setOrRemove(kMessageKey, m_message->text());
-        return item.copyWith({.extra = extra});
+        return item.copyWith({.extra = form.write(m_extra, m_analog)});
     }
 
     ItemDialog *m_dialog;

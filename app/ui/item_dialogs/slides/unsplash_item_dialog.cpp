@@ -209,9 +209,8 @@ class UnsplashItemState : public QObject
             QCoro::Task<QString> storing = media->persistBytes(std::move(bytes), baseName);
             const QString path = co_await std::move(storing);
             if (!stillShown(dialog)) co_return;
-            PlaylistItem item = PlaylistItem::image(
+            const PlaylistItem item = PlaylistItem::unsplashImage(
                 {.id = baseName, .durationSec = m_duration->seconds(), .localFilePath = path});
-            item.extra = Json::object({{"source", "unsplash"}});
             m_downloading = false;
             dialog->completeWith(item);
             co_return;

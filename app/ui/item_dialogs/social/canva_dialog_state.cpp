@@ -23,7 +23,6 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/switch_row.h"
 #include "utils/french_number.h"
-#include "utils/lenient_json.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -122,7 +121,7 @@ CanvaDialogState::CanvaDialogState(ItemDialog *dialog, CanvaDialog::Options opti
 
 bool CanvaDialogState::canSave() const
 {
-    const bool linked = m_linking->connection() || lenient::text(m_cfg, "connection").has_value();
+    const bool linked = m_linking->connection() || CanvaSettings::hasConnection(m_cfg);
     return m_settings.design.has_value() && linked;
 }
 
