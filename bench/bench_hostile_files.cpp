@@ -62,6 +62,8 @@ using vp::bench::bestOfNs;
 
 namespace {
 
+// The opening of a text item, its type as the table of kinds names it.
+const QByteArray kTextItem = R"({"type":")" + vp::rawTypeOf(vp::KindId::text).toUtf8() + '"';
 constexpr int kRepeats = 5;
 // Each programme header is imported this many times: a peak can differ from one round to the
 // next with what the allocator kept.
@@ -350,9 +352,8 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
          }},
         {"500,000 tiny keys over 10,000 items",
          [&] {
-             return headerWith(
-                 R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
-                 (R"({"type":"text",)" + tinyKeys(50).chopped(1) + "},").repeated(10'000));
+             return headerWith(R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
+                               (kTextItem + "," + tinyKeys(50).chopped(1) + "},").repeated(10'000));
          }},
         {"tiny keys of their own over 10,000 items",
          [&] {
@@ -361,7 +362,7 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
              items.reserve(64 * kMiB);
              for (int i = 0; i < 10'000; ++i) {
                  const QByteArray prefix = "\"i" + QByteArray::number(i) + "k";
-                 items += R"({"type":"text")";
+                 items += kTextItem;
                  for (int k = 0; k < 400; ++k)
                      items += "," + prefix + QByteArray::number(k) + "\":0";
                  items += "},";
@@ -378,19 +379,21 @@ void programmeHeaders(const QTemporaryDir &dir, const QString &only = {})
         headers.push_back({"tiny keys over many items" + size, [=] {
                                return paddedHeader(
                                    R"({"localId":"p","name":"Hall","items":[@PAD@]})", {},
-                                   R"({"type":"text",)" + tinyKeys(50).chopped(1) + "},", bytes);
+                                   kTextItem + "," + tinyKeys(50).chopped(1) + "},", bytes);
                            }});
         headers.push_back({"numbers, an item's own key" + size, [=] {
-                               return paddedHeader(
-                                   R"({"localId":"p","name":"Hall","items":[{"type":"text",)"
-                                   R"("pad":[@PAD@]}]})",
-                                   {}, "1,", bytes);
+                               return paddedHeader(R"({"localId":"p","name":"Hall","items":[)" +
+                                                       kTextItem +
+                                                       ","
+                                                       R"("pad":[@PAD@]}]})",
+                                                   {}, "1,", bytes);
                            }});
         headers.push_back({"texts of 100,000 chars, item's key" + size, [=] {
-                               return headerWith(
-                                   R"({"localId":"p","name":"Hall","items":[{"type":"text",)"
-                                   R"("notes":[@PAD@]}]})",
-                                   {}, longTexts(int(bytes / 100'000)));
+                               return headerWith(R"({"localId":"p","name":"Hall","items":[)" +
+                                                     kTextItem +
+                                                     ","
+                                                     R"("notes":[@PAD@]}]})",
+                                                 {}, longTexts(int(bytes / 100'000)));
                            }});
         headers.push_back({"numbers, a board's settings" + size, [=] {
                                return paddedHeader(boardItem + R"(","legal":{"pad":[@PAD@]}}]})",

@@ -42,6 +42,8 @@ using test::readAll;
 using test::writeFile;
 
 const QDateTime kNow(QDate(2024, 5, 15), QTime(9, 30, 0, 250));
+// The opening of a text item, its type as the table of kinds names it.
+const QByteArray kTextItem = R"({"type":")" + rawTypeOf(KindId::text).toUtf8() + '"';
 
 QByteArray bigEndian(qint64 value)
 {
@@ -414,10 +416,10 @@ TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
     const QString longText = QStringLiteral("Bienvenue à tous ").repeated(12'000);
     const QString atTheLimit = QStringLiteral("é").repeated(ProgramFileReader::maxItemTextLength);
     const auto textSlide = [](const QString &text) {
-        return R"({"type":"text","text":")" + text.toUtf8() + R"("})";
+        return kTextItem + R"(,"text":")" + text.toUtf8() + R"("})";
     };
     const auto items = [](int count) {
-        return QByteArray(R"({"type":"text"},)").repeated(count - 1) + R"({"type":"text"})";
+        return QByteArray(kTextItem + R"(},)").repeated(count - 1) + kTextItem + R"(})";
     };
     const struct
     {
@@ -435,7 +437,7 @@ TEST_F(ProgramTransferTest, AHeaderHoldsNoMoreThanTheReaderKeeps)
          QStringLiteral("Bonjour"),
          0},
         {"values under an item's own key",
-         header(R"({"type":"text","pad":[)" + values + "]}"),
+         header(kTextItem + R"(,"pad":[)" + values + "]}"),
          QStringLiteral("Programme trop grand : l'élément n° 1 est trop volumineux pour être "
                         "importé."),
          0,
@@ -539,11 +541,11 @@ TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
         {"long texts under an unknown kind's key",
          file(R"({"type":"x","notes":[)" + longTexts + "]}"), itemTooLarge(1)},
         {"long texts in a known kind's own keys",
-         file(R"({"type":"text"},{"type":"text","text":"Bonjour","notes":[)" + longTexts + "]}"),
+         file(kTextItem + "}," + kTextItem + R"(,"text":"Bonjour","notes":[)" + longTexts + "]}"),
          itemTooLarge(2)},
         {"tiny keys under an unknown kind's key",
          file(R"({"type":"x","data":{)" + tinyKeys(keys + 1) + "}}"), itemTooLarge(1)},
-        {"tiny keys of a known kind's item", file(R"({"type":"text",)" + tinyKeys(keys + 1) + "}"),
+        {"tiny keys of a known kind's item", file(kTextItem + "," + tinyKeys(keys + 1) + "}"),
          itemTooLarge(1)},
         {"tiny keys in a board's settings",
          file(R"({"type":")" + board + R"(","legal":{)" + tinyKeys(keys + 1) + "}}"), tooManyKeys},
@@ -552,7 +554,7 @@ TEST_F(ProgramTransferTest, WhatAnItemKeepsIsBoundedAsItIsRead)
          tooManyKeys},
         {"tiny keys over the most items",
          file(joined(ProgramFileReader::maxItems,
-                     [&](int) { return R"({"type":"text",)" + tinyKeys(60) + "}"; })),
+                     [&](int) { return kTextItem + "," + tinyKeys(60) + "}"; })),
          kTooLarge},
         {"a board's files at the keys of one object",
          file(R"({"type":")" + board + R"(","_legalFiles":{)" + filesOf(keys) + "}}"),
@@ -587,14 +589,14 @@ TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
     QByteArray tinyKeys;
     for (int i = 0; i < 50; ++i)
         tinyKeys += ",\"setting_number_" + QByteArray::number(i) + "\":0";
-    const QByteArray tinyKeysItem = R"({"type":"text")" + tinyKeys + "},";
+    const QByteArray tinyKeysItem = kTextItem + tinyKeys + "},";
     const auto tinyKeysOverItems = [&](qsizetype bytes) {
         const int items =
             int(std::min<qsizetype>(bytes / tinyKeysItem.size(), ProgramFileReader::maxItems - 1));
-        return file(tinyKeysItem.repeated(items) + R"({"type":"text"})");
+        return file(tinyKeysItem.repeated(items) + kTextItem + R"(})");
     };
     const auto numbers = [&](qsizetype bytes) {
-        return file(R"({"type":"text","pad":[)" + QByteArray("1,").repeated(bytes / 2) + "1]}");
+        return file(kTextItem + R"(,"pad":[)" + QByteArray("1,").repeated(bytes / 2) + "1]}");
     };
     // Lists under the settings of a legal board, which its kind reads.
     const QByteArray board = json::toStd(rawTypeOf(KindId::legalBoard)).c_str();
@@ -605,7 +607,7 @@ TEST_F(ProgramTransferTest, AHostileHeaderCostsAtMostFourTimesItsLength)
     };
     const QByteArray longText = '"' + QByteArray(ProgramFileReader::maxItemTextLength, 'a') + '"';
     const auto longTexts = [&](qsizetype bytes) {
-        return file(R"({"type":"text","notes":[)" +
+        return file(kTextItem + R"(,"notes":[)" +
                     longText.repeated(bytes / longText.size()).replace("\"\"", "\",\"") + "]}");
     };
     const QString itemTooLarge =

@@ -192,7 +192,7 @@ void resolveItem(Json &item, const FileMap &files)
 {
     resolveKey(item, "_localFilePath", files);
     resolveKey(item, "_meetingRoomBgImagePath", files);
-    const auto legal = item.find("_legalFiles");
+    const auto legal = item.find(kLegalFilesKey);
     if (legal == item.end() || !legal->is_object()) return;
     std::vector<std::string> dropped;
     for (auto &[name, value] : legal->items()) {
