@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <QDateTime>
@@ -29,21 +30,21 @@ TEST(QueueStateTest, TheReplyFilterKeepsWhatTheStateReads)
         const char *what;
         QByteArray text;
         const char *kept;
-        qsizetype leftOut;
+        QueueState::LeftOut leftOut;
     };
     const QList<Case> cases = {
-        {"unread parts and keys dropped, read ones whole",
+        {"unread parts and keys dropped, read ones whole, a count's list emptied",
          R"({"player":{"big":[1,2]},"waiting":{"A":2,"B":[3]},"last":{"A":9},)"
          R"("config":{"queues":[{"letter":"A","name":"Accueil","color":"red"}],"theme":1,)"
          R"("desks":[{"name":"G1","floor":2}]},)"
          R"("tickets":[{"queue":"A","number":1,"status":"waiting","label":"A1","name":{"x":1},)"
          R"("service":"S","createdMs":5,"photo":"…"}],)"
          R"("history":[{"queue":"A","number":1,"desk":"G1","at":3}]})",
-         R"({"waiting":{"A":2,"B":[3]},"last":{"A":9},)"
+         R"({"waiting":{"A":2,"B":[]},"last":{"A":9},)"
          R"("config":{"queues":[{"letter":"A","name":"Accueil"}],"desks":[{"name":"G1"}]},)"
          R"("tickets":[{"queue":"A","number":1,"status":"waiting","label":"A1","name":{"x":1},)"
          R"("service":"S","createdMs":5}],"history":[{"queue":"A","number":1,"desk":"G1"}]})",
-         0},
+         {}},
         {"entries the state skips dropped; the first calls kept whatever they are",
          R"({"config":{"queues":[1,{"letter":"A"},"B"],"desks":[[],{"name":"G"}]},)"
          R"("tickets":[1,"x",[{"queue":"A"}],null,{"queue":"A"},2.5],)"
@@ -51,14 +52,15 @@ TEST(QueueStateTest, TheReplyFilterKeepsWhatTheStateReads)
          R"({"config":{"queues":[{"letter":"A"}],"desks":[{"name":"G"}]},)"
          R"("tickets":[{"queue":"A"}],)"
          R"("history":[1,2,3,4,5,6,7,{"number":1},{"number":2}]})",
-         0},
+         {}},
         {"a part repeated counts its tickets anew",
          R"({"tickets":[{"number":1}],"tickets":[{"number":2},3]})",
-         R"({"tickets":[{"number":2}]})", 0},
+         R"({"tickets":[{"number":2}]})",
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        qsizetype leftOut = -1;
+        QueueState::LeftOut leftOut{.tickets = -1};
         const std::optional<Json> parsed =
             json::parse(c.text, json::ParseLimits{}, QueueState::replyFilter(leftOut));
         ASSERT_TRUE(parsed);
@@ -67,14 +69,132 @@ TEST(QueueStateTest, TheReplyFilterKeepsWhatTheStateReads)
     }
 
     // Past the tickets kept, the others are counted only.
-    qsizetype leftOut = 0;
+    QueueState::LeftOut leftOut;
     const std::optional<Json> parsed =
         json::parse(manyTickets, json::ParseLimits{}, QueueState::replyFilter(leftOut));
     ASSERT_TRUE(parsed);
     const Json &kept = parsed->at("tickets");
     ASSERT_EQ(qsizetype(kept.size()), QueueState::kMostTickets);
     EXPECT_EQ(kept.back().at("number"), QueueState::kMostTickets - 1);
-    EXPECT_EQ(leftOut, 3);
+    EXPECT_EQ(leftOut, QueueState::LeftOut{.tickets = 3});
+}
+
+// The values of a parsed document, its containers and their elements and keys: what it holds in
+// memory grows with this.
+qsizetype valuesIn(const Json &value)
+{
+    qsizetype count = 1;
+    if (value.is_structured()) {
+        for (const Json &element : value)
+            count += valuesIn(element);
+        if (value.is_object()) count += qsizetype(value.size());
+    }
+    return count;
+}
+
+// A text of `count` times `entry`, comma-separated.
+QByteArray repeated(const QByteArray &entry, qsizetype count)
+{
+    QByteArray text;
+    text.reserve((entry.size() + 1) * count);
+    for (qsizetype i = 0; i < count; ++i)
+        text += (i ? "," : "") + entry;
+    return text;
+}
+
+// `count` keys "Q0", "Q1"… of the value `value`, comma-separated.
+QByteArray numberedKeys(qsizetype count, const QByteArray &value)
+{
+    QByteArray text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += (i ? ",\"Q" : "\"Q") + QByteArray::number(i) + "\":" + value;
+    return text;
+}
+
+// A player gone wrong sends many times more entries than a waiting room has, in every part the
+// state reads and in every shape: what the parse keeps stays within the state's bounds, what it
+// leaves out past them is counted, and what the console reads is read as before.
+TEST(QueueStateTest, TheReplyFilterBoundsWhatAPlayerGoneWrongLists)
+{
+    const qsizetype calls = QueueState::kMostCalls, counts = QueueState::kMostCounts;
+    const qsizetype many = 3 * QueueState::kMostNested;
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        qsizetype mostValues; // of the document kept
+        QueueState::LeftOut leftOut;
+        // What the console reads of the state, checked; none when nothing is left to read.
+        std::function<void(const QueueState &)> reads;
+    };
+    const QList<Case> cases = {
+        {"a history of empty objects after its calls",
+         R"({"history":[{"queue":"A","number":7,"desk":"G1"},)" + repeated("{}", many) + "]}",
+         calls + 10, QueueState::LeftOut{.calls = many - calls + 1},
+         [](const QueueState &state) {
+             EXPECT_EQ(state.currentCall(QStringLiteral("G1")),
+                       (QueueState::Call{QStringLiteral("A"), 7}));
+             EXPECT_EQ(state.recentCalls().size(), 1);
+         }},
+        {"a history repeated starts its count anew",
+         R"({"history":[)" + repeated("{}", calls + 5) + R"(],"history":[)" +
+             repeated("{}", calls + 2) + "]}",
+         calls + 10, QueueState::LeftOut{.calls = 2}, nullptr},
+        {"a call given as a list of empty objects, then many numbers",
+         R"({"history":[[)" + repeated("{}", many) + "]," + repeated("1", many) + "]}", 20,
+         QueueState::LeftOut{}, nullptr},
+        {"keys past the bound in waiting, the first one named again at the end",
+         R"({"config":{"queues":[{"letter":"Q0"}]},"waiting":{)" + numberedKeys(many, "3") +
+             R"(,"Q0":12}})",
+         2 * counts + 20, QueueState::LeftOut{.waiting = many - counts},
+         [](const QueueState &state) {
+             EXPECT_EQ(state.waiting(QStringLiteral("Q0")), 12);
+             EXPECT_EQ(state.waiting(QStringLiteral("Q%1").arg(counts - 1)), 3);
+             EXPECT_EQ(state.waiting(QStringLiteral("Q%1").arg(counts)), 0);
+         }},
+        {"as many in last, and the same queue many times in waiting",
+         R"({"last":{)" + numberedKeys(many, "41") + R"(},"waiting":{)" +
+             repeated(R"("A":1)", many) + R"(,"A":4}})",
+         2 * counts + 20, QueueState::LeftOut{.last = many - counts},
+         [](const QueueState &state) {
+             EXPECT_EQ(state.nextCounterNumber(QStringLiteral("Q0")), QStringLiteral("Q0 042"));
+             EXPECT_EQ(state.waiting(QStringLiteral("A")), 4);
+         }},
+        {"counts given as lists and objects",
+         R"({"waiting":{"A":[)" + repeated("{}", many) + R"(]},"last":{"A":{)" +
+             numberedKeys(many, "{}") + "}}}",
+         10, QueueState::LeftOut{},
+         [](const QueueState &state) { EXPECT_EQ(state.waiting(QStringLiteral("A")), 0); }},
+        {"parts of another kind",
+         R"({"tickets":{)" + numberedKeys(many, "{}") + R"(},"history":{)" +
+             numberedKeys(many, "{}") + R"(},"waiting":[)" + repeated("{}", many) +
+             R"(],"config":{"queues":{)" + numberedKeys(many, "1") + R"(},"desks":[[)" +
+             repeated("{}", many) + "]]}}",
+         15, QueueState::LeftOut{}, nullptr},
+        {"a reply that is a list", "[" + repeated("{}", many) + "]", 1, QueueState::LeftOut{},
+         nullptr},
+        {"texts given as lists and objects, nested",
+         R"({"tickets":[{"queue":"A","number":1,"status":"waiting","name":[)" +
+             repeated("[{}]", many) + R"(]}],"config":{"desks":[{"name":{)" +
+             numberedKeys(many, "[1]") + "}}]}}",
+         QueueState::kMostNested + 30, QueueState::LeftOut{},
+         [](const QueueState &state) {
+             const QString name = QueueState::textOf(state.tickets("A").at(0), "name");
+             EXPECT_TRUE(name.startsWith(QStringLiteral("[[{}],[{}],")))
+                 << name.left(40).toStdString();
+             EXPECT_EQ(state.deskNames().size(), 1);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QueueState::LeftOut leftOut;
+        std::optional<Json> parsed =
+            json::parse(c.text, json::ParseLimits{}, QueueState::replyFilter(leftOut));
+        ASSERT_TRUE(parsed);
+        EXPECT_LE(valuesIn(*parsed), c.mostValues);
+        EXPECT_EQ(leftOut, c.leftOut);
+        if (c.reads) c.reads(QueueState(std::move(*parsed), leftOut));
+    }
 }
 
 TEST(QueueStateTest, ReadsQueuesAndDesksLeniently)

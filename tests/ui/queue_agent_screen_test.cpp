@@ -229,8 +229,8 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
         QString waitingCount;
     };
     const QList<Case> cases = {
-        {"no queues and no desks: numbers without a letter",
-         Json{{"last", Json{{"", 41}}}},
+        {"no queues and no desks: numbers without a letter, grouped by thousands",
+         Json{{"last", Json{{"", 41}}}, {"waiting", Json{{"", 1500}}}},
          std::nullopt,
          QStringLiteral("Guichet de file d'attente"),
          true,
@@ -242,7 +242,7 @@ TEST_F(QueueAgentScreenTest, ShowsThePlayersStateAsItComes)
          true,
          false,
          0,
-         QStringLiteral("<none>")},
+         QStringLiteral("1\u202F500 personnes en attente")},
         {"one queue, one desk: both forced, no choice offered",
          Json{{"config", Json{{"queues", Json::array({Json{{"letter", "C"}}})},
                               {"desks", Json::array({Json{{"name", " Caisse "}}})}}},
@@ -644,6 +644,71 @@ TEST_F(QueueAgentScreenTest, AHugeTicketListShowsWhatItHolds)
         EXPECT_EQ(text(QStringLiteral("queueWaitingHeading")), c.heading);
         EXPECT_EQ(text(QStringLiteral("queueNextNumber")), c.next);
         EXPECT_EQ(text(QStringLiteral("queueTicketsMore")), c.more);
+        delete pushed.data();
+        test::runQueuedEvents();
+    }
+}
+
+// A player gone wrong sends a history, or counts of queues, many times longer than a waiting
+// room has: the console reads their first entries, and says how many it leaves out.
+TEST_F(QueueAgentScreenTest, APlayerGoneWrongIsReadInPartAndSaysSo)
+{
+    const auto entries = [](qsizetype count, const char *entry) {
+        QByteArray text;
+        for (qsizetype i = 0; i < count; ++i)
+            text += QByteArray(",") + QByteArray(entry).replace("%", QByteArray::number(i));
+        return text;
+    };
+    const qsizetype calls = QueueState::kMostCalls, counts = QueueState::kMostCounts;
+    const QString sent = frenchInteger(1500), callsKept = frenchInteger(calls),
+                  countsKept = frenchInteger(counts);
+    struct Case
+    {
+        const char *what;
+        QByteArray parts; // after the config
+        QString historyMore;
+        QString waitingMore;
+        QString lastMore;
+        QString current;
+        QString next;
+        QString waitingCount;
+    };
+    const QString none = QStringLiteral("<none>");
+    const QList<Case> cases = {
+        {"a history of empty objects after the call",
+         R"("history":[{"queue":"A","number":7,"desk":"G1"})" + entries(1500 - 1, "{}") + "]",
+         QStringLiteral("L’écran a envoyé %1 appels : seuls les %2 plus récents sont lus ici.")
+             .arg(sent, callsKept),
+         none, none, QStringLiteral("A 007"), QStringLiteral("A 001"), none},
+        {"waiting counts of many queues",
+         R"("waiting":{"A":1500)" + entries(1500 - 1, R"("Q%":2)") + "}", none,
+         QStringLiteral(
+             "L’écran a envoyé l’attente de %1 files : seules les %2 premières sont lues ici.")
+             .arg(sent, countsKept),
+         none, QStringLiteral("—"), QStringLiteral("A 001"),
+         QStringLiteral("%1 personnes en attente").arg(sent)},
+        {"last numbers of many queues", R"("last":{"A":41)" + entries(1500 - 1, R"("Q%":2)") + "}",
+         none, none,
+         QStringLiteral("L’écran a envoyé le dernier numéro de %1 files : seules les %2 "
+                        "premières sont lues ici.")
+             .arg(sent, countsKept),
+         QStringLiteral("—"), QStringLiteral("A 042"), none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        player.setReply("GET", kRoute,
+                        FakeReply::raw(R"({"config":{"queues":[{"letter":"A"}],)"
+                                       R"("desks":[{"name":"G1"}]},)" +
+                                       c.parts + "}"));
+        open();
+        EXPECT_EQ(text(QStringLiteral("queueHistoryMore")), c.historyMore);
+        EXPECT_EQ(text(QStringLiteral("queueWaitingMore")), c.waitingMore);
+        EXPECT_EQ(text(QStringLiteral("queueLastMore")), c.lastMore);
+        EXPECT_EQ(text(QStringLiteral("queueTicketsMore")), none);
+        EXPECT_EQ(text(QStringLiteral("queueCurrent")), c.current);
+        EXPECT_EQ(text(QStringLiteral("queueNextNumber")), c.next);
+        EXPECT_EQ(text(QStringLiteral("queueWaitingCount")).replace(QChar(0xA0), u' '),
+                  c.waitingCount);
         delete pushed.data();
         test::runQueuedEvents();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -62,14 +63,16 @@ QString twoDigits(qint64 value)
 
 } // namespace
 
-QueueState::QueueState(Json reply, qsizetype ticketsLeftOut)
-    : m_reply(reply.is_object() ? std::move(reply) : Json::object()),
-      m_ticketsLeftOut(ticketsLeftOut)
+QueueState::QueueState(Json reply) : QueueState(std::move(reply), LeftOut{})
 {}
 
-json::ParseFilter QueueState::replyFilter(qsizetype &ticketsLeftOut)
+QueueState::QueueState(Json reply, LeftOut leftOut)
+    : m_reply(reply.is_object() ? std::move(reply) : Json::object()), m_leftOut(leftOut)
+{}
+
+json::ParseFilter QueueState::replyFilter(LeftOut &leftOut)
 {
-    // The keys read at each place of the reply; a place not listed keeps all of its keys.
+    // The keys read at each place of the reply.
     using Names = std::vector<std::string_view>;
     static const std::vector<std::pair<Names, Names>> readKeys = {
         {{}, {"config", "tickets", "waiting", "last", "history"}},
@@ -84,39 +87,91 @@ json::ParseFilter QueueState::replyFilter(qsizetype &ticketsLeftOut)
     const auto at = [](json::KeyPath path, const Names &place) {
         return std::equal(path.begin(), path.end(), place.begin(), place.end());
     };
-    // The tickets and history entries kept so far, counted again when a repeated key starts its
-    // list anew.
-    auto counts = std::make_shared<std::pair<qsizetype, qsizetype>>();
-    ticketsLeftOut = 0;
+    // Inside a value that the state reads as text: under a key of a ticket, of a call, or of an
+    // entry of the config's lists.
+    const auto insideText = [](json::KeyPath path) {
+        if (path.size() >= 3 && path[1].empty() && (path[0] == "tickets" || path[0] == "history"))
+            return true;
+        return path.size() >= 4 && path[0] == "config" && path[2].empty() &&
+               (path[1] == "queues" || path[1] == "desks");
+    };
+    // What is kept so far, counted again when a repeated key starts its part anew.
+    struct Kept
+    {
+        qsizetype tickets = 0;
+        qsizetype calls = 0;
+        qsizetype nested = 0;
+        std::unordered_set<std::string> waiting;
+        std::unordered_set<std::string> last;
+    };
+    auto kept = std::make_shared<Kept>();
+    leftOut = {};
     return json::ParseFilter{
         .keepKey =
-            [counts, &ticketsLeftOut, at](json::KeyPath path, std::string_view key) {
-                if (path.empty() && key == "tickets") {
-                    counts->first = 0;
-                    ticketsLeftOut = 0;
+            [kept, &leftOut, at, insideText](json::KeyPath path, std::string_view key) {
+                if (path.empty()) {
+                    if (key == "tickets") {
+                        kept->tickets = 0;
+                        leftOut.tickets = 0;
+                    } else if (key == "history") {
+                        kept->calls = 0;
+                        leftOut.calls = 0;
+                    } else if (key == "waiting") {
+                        kept->waiting.clear();
+                        leftOut.waiting = 0;
+                    } else if (key == "last") {
+                        kept->last.clear();
+                        leftOut.last = 0;
+                    }
                 }
-                if (path.empty() && key == "history") counts->second = 0;
+                if (path.size() == 1 && (path[0] == "waiting" || path[0] == "last")) {
+                    const bool waiting = path[0] == "waiting";
+                    std::unordered_set<std::string> &counted = waiting ? kept->waiting : kept->last;
+                    std::string queue(key);
+                    // A queue named again keeps its place, and takes its last count.
+                    if (counted.contains(queue)) return true;
+                    if (qsizetype(counted.size()) == kMostCounts) {
+                        ++(waiting ? leftOut.waiting : leftOut.last);
+                        return false;
+                    }
+                    counted.insert(std::move(queue));
+                    return true;
+                }
+                if (insideText(path)) return kept->nested++ < kMostNested;
                 for (const auto &[place, keys] : readKeys) {
                     if (at(path, place))
                         return std::find(keys.begin(), keys.end(), key) != keys.end();
                 }
-                return true;
+                // A count, or a part of another kind than the state reads ("tickets" as an
+                // object...).
+                return false;
             },
         .keepElement =
-            [counts, &ticketsLeftOut, at](json::KeyPath path, Json::value_t type) {
+            [kept, &leftOut, at, insideText](json::KeyPath path, Json::value_t type) {
                 const bool object = type == Json::value_t::object;
                 if (at(path, ticketList)) {
                     if (!object) return false;
-                    if (counts->first == kMostTickets) {
-                        ++ticketsLeftOut;
+                    if (kept->tickets == kMostTickets) {
+                        ++leftOut.tickets;
                         return false;
                     }
-                    ++counts->first;
+                    ++kept->tickets;
                     return true;
                 }
                 if (at(path, queueList) || at(path, deskList)) return object;
-                if (at(path, historyList)) return counts->second++ < kRecentCalls || object;
-                return true;
+                if (at(path, historyList)) {
+                    // The newest calls whatever they are, as "Derniers appels" counts them.
+                    if (kept->calls < kRecentCalls || (object && kept->calls < kMostCalls)) {
+                        ++kept->calls;
+                        return true;
+                    }
+                    if (object) ++leftOut.calls;
+                    return false;
+                }
+                if (insideText(path)) return kept->nested++ < kMostNested;
+                // The elements of a part of another kind than the state reads ("waiting" as a
+                // list, a count or a call given as a list...), or of a reply that is a list.
+                return false;
             },
     };
 }

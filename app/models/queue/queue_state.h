@@ -42,21 +42,48 @@ class QueueState
     // The most tickets a state keeps: a player gone wrong lists millions, more than a desk can
     // look through.
     static constexpr qsizetype kMostTickets = 20000;
+    // The most calls of the history a state keeps, newest first: the rows of "Derniers appels"
+    // and the newest call of each desk are among them, unless the desk has called none of late.
+    static constexpr qsizetype kMostCalls = 1000;
+    // The most queues whose count a state keeps in "waiting" and in "last": a waiting room has a
+    // few dozen queues, and the console offers the first kMostChoices of QueueAgentView.
+    static constexpr qsizetype kMostCounts = 1000;
+    // The most elements and keys a state keeps inside the values it reads as text (a ticket's
+    // name given as a list...), over the whole reply: each is at least a character of a text,
+    // and a tooltip shows 2,000 of them.
+    static constexpr qsizetype kMostNested = 20000;
 
-    // Anything but an object reads as a queue with nothing in it. `ticketsLeftOut`: the tickets
-    // of the reply that replyFilter() did not keep.
-    explicit QueueState(Json reply = Json::object(), qsizetype ticketsLeftOut = 0);
+    // What a parse of a reply left out past the bounds above, as the player sent it: tickets,
+    // calls of the history, and queues counted in "waiting" and in "last".
+    struct LeftOut
+    {
+        qsizetype tickets = 0;
+        qsizetype calls = 0;
+        qsizetype waiting = 0;
+        qsizetype last = 0;
+
+        bool operator==(const LeftOut &) const = default;
+    };
+
+    // Anything but an object reads as a queue with nothing in it. `leftOut`: what replyFilter()
+    // left out of the reply.
+    explicit QueueState(Json reply = Json::object());
+    QueueState(Json reply, LeftOut leftOut);
 
     // What a parse of a reply's text keeps for the state, so that a reply of megabytes costs
-    // memory only for what the console reads: of the parts above, the keys read; of "tickets",
-    // the first kMostTickets objects, the others counted in `ticketsLeftOut`, which must outlive
-    // the parse; of the config's lists, the objects; of "history", its first kRecentCalls entries
-    // and the objects after them. Every other entry of these lists is one the state skips.
-    static json::ParseFilter replyFilter(qsizetype &ticketsLeftOut);
+    // memory only for what the console reads, whatever its shape: of the parts above, the keys
+    // read; of "tickets", the first kMostTickets objects; of the config's lists, the objects; of
+    // "history", its first kRecentCalls entries and the objects after them, kMostCalls in all; of
+    // "waiting" and "last", the first kMostCounts queues, their numbers only; inside a value read
+    // as text, kMostNested elements and keys in all. What it leaves out past these bounds it
+    // counts in `leftOut`, which must outlive the parse. Every other entry, and a part of another
+    // kind than the state reads, is one the state skips.
+    static json::ParseFilter replyFilter(LeftOut &leftOut);
 
     const Json &reply() const { return m_reply; }
-    // The tickets of the reply left out of the state (see replyFilter).
-    qsizetype ticketsLeftOut() const { return m_ticketsLeftOut; }
+    // What the reply held past the bounds of the state (see replyFilter).
+    const LeftOut &leftOut() const { return m_leftOut; }
+    qsizetype ticketsLeftOut() const { return m_leftOut.tickets; }
 
     // The value as text: "" when missing or null, a text as it is, anything else as JSON.
     static QString asText(const Json *value);
@@ -108,7 +135,7 @@ class QueueState
     int count(std::string_view key, const QString &letter) const;
 
     Json m_reply;
-    qsizetype m_ticketsLeftOut = 0;
+    LeftOut m_leftOut;
 };
 
 } // namespace vp

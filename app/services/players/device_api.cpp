@@ -658,9 +658,9 @@ QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Que
     // millions of entries: only what the state reads is kept of them.
     QCoro::Task<QueueState> reading =
         readBody<QueueState>(std::move(outcome.body), [](const QByteArray &bytes) {
-            qsizetype ticketsLeftOut = 0;
-            Json reply = objectOf(parseBody(bytes, QueueState::replyFilter(ticketsLeftOut)));
-            return QueueState(std::move(reply), ticketsLeftOut);
+            QueueState::LeftOut leftOut;
+            Json reply = objectOf(parseBody(bytes, QueueState::replyFilter(leftOut)));
+            return QueueState(std::move(reply), leftOut);
         });
     co_return co_await std::move(reading);
 }

@@ -58,6 +58,14 @@ constexpr int kTooltipText = 2000;
 constexpr int kNextHeight = 136;
 constexpr int kNextHeightWithDetails = 156;
 
+// Says, when the player sent `kept` + `leftOut` entries of a list (`leftOut` > 0), that only the
+// first `kept` are read: `text` with the two numbers.
+void showLeftOut(QLabel *label, const QString &text, qsizetype kept, qsizetype leftOut)
+{
+    label->setVisible(leftOut > 0);
+    if (leftOut > 0) label->setText(text.arg(frenchInteger(kept + leftOut), frenchInteger(kept)));
+}
+
 // Shows `text`, received from the player, without its invisible controls, cut with "…" past
 // `maxLength` and then whole in the tooltip.
 template <typename Shown> void showOutside(Shown *label, const QString &text, int maxLength)
@@ -586,9 +594,16 @@ void QueueAgentScreen::buildConsole()
     m_waitingRows = new RowModel(*this);
     m_waitingList->setModel(m_waitingRows);
     column->addWidget(m_waitingList);
-    m_ticketsMore = makeSecondaryLabel(QString(), m_console, 12);
-    m_ticketsMore->setObjectName(QStringLiteral("queueTicketsMore"));
-    column->addWidget(m_ticketsMore);
+    // What the state leaves out of a player gone wrong's lists, said under what it changes.
+    const auto addLeftOut = [&](QLabel *&label, const QString &name) {
+        label = makeSecondaryLabel(QString(), m_console, 12);
+        label->setObjectName(name);
+        label->hide();
+        column->addWidget(label);
+    };
+    addLeftOut(m_ticketsMore, QStringLiteral("queueTicketsMore"));
+    addLeftOut(m_waitingMore, QStringLiteral("queueWaitingMore"));
+    addLeftOut(m_lastMore, QStringLiteral("queueLastMore"));
 
     QLabel *history = makeSectionHeading(QStringLiteral("Derniers appels"), m_console);
     history->setObjectName(QStringLiteral("queueHistoryHeading"));
@@ -611,6 +626,7 @@ void QueueAgentScreen::buildConsole()
         column->addWidget(row);
         m_historyRows.append(row);
     }
+    addLeftOut(m_historyMore, QStringLiteral("queueHistoryMore"));
 
     m_reset =
         makeAction(QStringLiteral("queueReset"), QStringLiteral("Remettre à zéro"), m_console);
@@ -631,19 +647,30 @@ void QueueAgentScreen::updateConsole()
     updateCurrent();
     const int waiting = state.waiting(queue());
     m_waitingCount->setText(QStringLiteral("%1 personne%2 en attente")
-                                .arg(waiting)
+                                .arg(frenchInteger(waiting))
                                 .arg(waiting >= 2 ? QStringLiteral("s") : QString()));
     m_waitingCount->setVisible(waiting > 0);
     updateNext();
     showOutside(m_actionError, errorText(), kLongText);
     m_actionError->setVisible(!errorText().isEmpty());
     updateWaiting();
-    const qsizetype leftOut = state.ticketsLeftOut();
-    m_ticketsMore->setVisible(leftOut > 0);
-    m_ticketsMore->setText(
-        QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici.")
-            .arg(frenchInteger(QueueState::kMostTickets + leftOut))
-            .arg(frenchInteger(QueueState::kMostTickets)));
+    const QueueState::LeftOut &leftOut = state.leftOut();
+    showLeftOut(m_ticketsMore,
+                QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici."),
+                QueueState::kMostTickets, leftOut.tickets);
+    showLeftOut(
+        m_waitingMore,
+        QStringLiteral(
+            "L’écran a envoyé l’attente de %1 files : seules les %2 premières sont lues ici."),
+        QueueState::kMostCounts, leftOut.waiting);
+    showLeftOut(m_lastMore,
+                QStringLiteral("L’écran a envoyé le dernier numéro de %1 files : seules les %2 "
+                               "premières sont lues ici."),
+                QueueState::kMostCounts, leftOut.last);
+    showLeftOut(
+        m_historyMore,
+        QStringLiteral("L’écran a envoyé %1 appels : seuls les %2 plus récents sont lus ici."),
+        QueueState::kMostCalls, leftOut.calls);
     updateHistory();
     updateEnabled();
 }

@@ -171,8 +171,11 @@ class QueueAgentScreen : public QWidget
     QLabel *m_waitingHeading = nullptr;
     LazyColumn *m_waitingList = nullptr;
     RowModel *m_waitingRows = nullptr;
-    // Says that the player listed more tickets than the state keeps.
+    // Say that the player listed more tickets, queue counts or calls than the state keeps.
     QLabel *m_ticketsMore = nullptr;
+    QLabel *m_waitingMore = nullptr;
+    QLabel *m_lastMore = nullptr;
+    QLabel *m_historyMore = nullptr;
     QList<QWidget *> m_historyRows;
     QPushButton *m_reset = nullptr;
 
