@@ -1,17 +1,25 @@
-// The queue console of a desk, fed by a fake player on loopback: 300, 1,000 and 20,000 waiting
-// tickets, then a hostile reply of 20,000 tickets, 20,000 queues and 100,000 desks. For each, the
-// longest pause of the event loop (the largest gap of a 5 ms timer) from the opening to a while
-// after the console shows the queue, the time to that first frame, and the longest pause while it
-// takes each of three refreshes of its own timer, with the widgets it made and the memory it
-// took. The reference, in the same run and alternated with the measure, is the same list done the
-// plain Qt way: a QListView over a QStringListModel of as many rows as tickets, made and shown.
+// The queue console of a desk, fed by a fake player on loopback, for replies of every size a
+// player may send: 300, 1,000 and 20,000 waiting tickets; a hostile reply of 20,000 tickets,
+// 20,000 queues and 100,000 desks; hostile replies of 2,770,000 empty objects in "history" and of
+// 650,000 queues counted in "waiting" or in "last"; and a valid reply of 7.2 MB whose "tickets"
+// holds 3.6 million numbers.
 //
-// Then a valid reply of 7.2 MB whose "tickets" holds 3.6 million numbers: the longest pause and
-// the peak of memory, against Qt's own reading of the same reply, a QJsonDocument parsed on a
-// worker while the event loop turns.
+// Each round of each case runs in a fresh process of its own (this program started again in a
+// child mode), so that its peak of memory counts everything the console costs, the fonts, styles
+// and icons it loads first included, from a window already shown with the player's replies
+// already written. In it: the longest pause of the event loop (the largest gap of a 5 ms timer)
+// from the opening until the screen is still (no frame drawn for 250 ms), the time to the first
+// frame that shows the reply, and the same longest pause for each of three refreshes of the
+// console's own timer, from the player's new reply until the screen is still again.
 //
-// Each figure is given for the best and the worst of the rounds: a goal such as "no pause over
-// 100 ms" is judged by the worst.
+// The reference, in the same run and alternated with the measure, round by round, each in a fresh
+// process too, is the plain Qt way to show the same reply: a QNetworkAccessManager fetches it, a
+// QJsonDocument reads it on a worker while the event loop turns, and a QListView over a
+// QStringListModel of as many rows as waiting tickets shows it; each refresh fetches, reads and
+// shows it again.
+//
+// Each figure is given for the best and the worst round: a goal such as "no pause over 100 ms"
+// is judged by the worst.
 //
 // The player serves from a thread of its own, as a player on the network would: writing its
 // reply is not the console's work.
@@ -32,13 +40,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStringListModel>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,9 +65,13 @@ using namespace std::chrono_literals;
 // same, the benchmark only waits less between them.
 constexpr auto kRefreshInterval = 1500ms;
 constexpr int kRefreshes = 3;
+constexpr int kRounds = 3;
+// The screen is still once no frame was drawn for this long.
+constexpr qint64 kStillMs = 250;
+constexpr int kTimeoutMs = 600000;
 
 // The reply, told apart from the others by the number of its last call, `mark`.
-vp::Json ticketsReply(int tickets, int queues, int desks, int mark)
+QByteArray ticketsReply(int tickets, int queues, int desks, int mark)
 {
     vp::Json queueList = vp::Json::array();
     for (int i = 0; i < queues; ++i)
@@ -69,59 +90,27 @@ vp::Json ticketsReply(int tickets, int queues, int desks, int mark)
                         {"service", "Passeport"},
                         {"createdMs", 1700000000000LL + i * 1000LL}});
     }
-    return {
+    const vp::Json reply = {
         {"config", {{"queues", queueList}, {"desks", deskList}}},
         {"tickets", list},
         {"waiting", {{"A", tickets}}},
         {"history", vp::Json::array({{{"queue", "A"}, {"number", mark}, {"desk", "Guichet 1"}}})}};
+    return QByteArray::fromStdString(reply.dump());
 }
 
-struct Run
+// The start of a reply of one queue and one desk whose last call is `mark`.
+QByteArray smallReplyStart(int mark)
 {
-    const char *what;
-    int tickets;
-    int queues;
-    int desks;
-};
-
-struct Figures
-{
-    vp::bench::Opening opening;
-    double refresh = 0; // the longest of the refreshes
-    qsizetype widgets = 0;
-    qint64 memoryKiB = 0;
-};
-
-int shownMark(const vp::QueueAgentScreen *screen)
-{
-    if (!screen || !screen->state()) return -1;
-    const vp::Json &reply = screen->state()->reply();
-    const auto history = reply.find("history");
-    if (history == reply.end() || !history->is_array() || history->empty()) return -1;
-    return history->front().value("number", -1);
-}
-
-void serve(vp::bench::PlayerThread &player, QByteArray reply)
-{
-    vp::test::FakeReply scripted = vp::test::FakeReply::raw(std::move(reply));
-    player.with([&](vp::test::FakePlayer &fake) {
-        fake.setReply("GET", QStringLiteral("/queue"), std::move(scripted));
-    });
-}
-
-// The reply's body is written here, outside the figures.
-void serve(vp::bench::PlayerThread &player, const vp::Json &reply)
-{
-    serve(player, QByteArray::fromStdString(reply.dump()));
+    return R"({"config":{"queues":[{"letter":"A","name":"Accueil"}],)"
+           R"("desks":[{"name":"Guichet 1"}]},)"
+           R"("history":[{"queue":"A","number":)" +
+           QByteArray::number(mark) + R"(,"desk":"Guichet 1"})";
 }
 
 // A valid reply whose "tickets" holds `numbers` numbers: two bytes each, "1,".
 QByteArray numbersReply(int numbers, int mark)
 {
-    QByteArray reply = R"({"config":{"queues":[{"letter":"A","name":"Accueil"}],)"
-                       R"("desks":[{"name":"Guichet 1"}]},"waiting":{"A":0},)"
-                       R"("history":[{"queue":"A","number":)" +
-                       QByteArray::number(mark) + R"(,"desk":"Guichet 1"}],"tickets":[)";
+    QByteArray reply = smallReplyStart(mark) + R"(],"waiting":{"A":0},"tickets":[)";
     reply.reserve(reply.size() + 2 * qsizetype(numbers) + 2);
     for (int i = 0; i < numbers; ++i)
         reply.append(i + 1 < numbers ? "1," : "1");
@@ -129,198 +118,399 @@ QByteArray numbersReply(int numbers, int mark)
     return reply;
 }
 
-// Opens a console on `device`, waits until it shows the reply marked `mark`, and hands it over.
-vp::QueueAgentScreen *openConsole(vp::AppServices &services, vp::bench::TabWindow &shown,
-                                  const vp::Device &device, vp::bench::Opening *opening)
+// A reply whose "history" holds `entries` empty objects after the last call.
+QByteArray longHistoryReply(int entries, int mark)
 {
-    vp::QueueAgentScreen *screen = nullptr;
-    *opening = vp::bench::watchOpening(
-        [&] {
-            screen = new vp::QueueAgentScreen(services, device, false, kRefreshInterval);
-            shown.stack->push(screen);
-        },
-        [&] { return shownMark(screen) == 0 && !screen->isBusy(); }, &shown.window);
-    return screen;
+    QByteArray reply = smallReplyStart(mark);
+    reply.reserve(reply.size() + 3 * qsizetype(entries) + 32);
+    for (int i = 0; i < entries; ++i)
+        reply.append(",{}");
+    reply.append(R"(],"waiting":{"A":0}})");
+    return reply;
 }
 
-// The longest pause while the console takes each of kRefreshes refreshes, the reply of refresh
-// `mark` given by `serveMark`.
-double refreshes(vp::QueueAgentScreen *screen, const std::function<void(int mark)> &serveMark)
+// A reply whose `part` ("waiting" or "last") counts `queues` queues: "A", then "Q1", "Q2"…
+QByteArray manyCountsReply(const char *part, int queues, int mark)
 {
-    double longest = 0;
-    vp::bench::LoopPause pause;
-    for (int mark = 1; mark <= kRefreshes; ++mark) {
-        serveMark(mark);
-        pause.start();
-        if (!vp::bench::turnUntil([&] { return shownMark(screen) == mark; }, 600000)) {
-            std::fprintf(stderr, "the console did not refresh\n");
-            std::exit(1);
-        }
-        longest = std::max(longest, pause.stop());
+    QByteArray reply = smallReplyStart(mark) + R"(],")" + part + R"(":{"A":3)";
+    for (int i = 1; i < queues; ++i)
+        reply += R"(,"Q)" + QByteArray::number(i) + R"(":1)";
+    reply.append("}}");
+    return reply;
+}
+
+struct Case
+{
+    const char *key;
+    const char *what;
+    // Waiting tickets listed: the rows of the reference's list.
+    int rows;
+    std::function<QByteArray(int mark)> reply;
+};
+
+const std::vector<Case> &cases()
+{
+    static const std::vector<Case> all = {
+        {"t300", "300 waiting tickets", 300,
+         [](int mark) { return ticketsReply(300, 2, 2, mark); }},
+        {"t1000", "1,000 waiting tickets", 1000,
+         [](int mark) { return ticketsReply(1000, 2, 2, mark); }},
+        {"t20000", "20,000 waiting tickets", 20000,
+         [](int mark) { return ticketsReply(20000, 2, 2, mark); }},
+        {"lists", "hostile: 20,000 tickets, 20,000 queues, 100,000 desks", 20000,
+         [](int mark) { return ticketsReply(20000, 20000, 100000, mark); }},
+        {"history", "hostile: 2,770,000 empty objects in \"history\"", 0,
+         [](int mark) { return longHistoryReply(2770000, mark); }},
+        {"waiting", "hostile: 650,000 queues counted in \"waiting\"", 0,
+         [](int mark) { return manyCountsReply("waiting", 650000, mark); }},
+        {"last", "hostile: 650,000 queues counted in \"last\"", 0,
+         [](int mark) { return manyCountsReply("last", 650000, mark); }},
+        {"numbers", "valid reply of 7.2 MB, \"tickets\" holding 3.6 million numbers", 0,
+         [](int mark) { return numbersReply(3600000, mark); }},
+    };
+    return all;
+}
+
+// --- A child: one round of one case, in a fresh process ---
+
+// When a frame was last drawn: the time of the last paint of any widget.
+class PaintWatch : public QObject
+{
+  public:
+    explicit PaintWatch(const QElapsedTimer &clock) : m_clock(clock) {}
+
+    qint64 lastPaintMs() const { return m_lastPaint; }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) m_lastPaint = m_clock.elapsed();
+        return QObject::eventFilter(watched, event);
     }
-    return longest;
-}
 
-void closeConsole(vp::bench::TabWindow &shown, vp::QueueAgentScreen *screen)
-{
-    shown.stack->pop();
-    delete screen;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+  private:
+    const QElapsedTimer &m_clock;
+    qint64 m_lastPaint = 0;
+};
 
-vp::Device benchDevice(vp::bench::PlayerThread &player)
+// The figures of one round.
+struct Figures
 {
-    vp::Device device;
-    device.id = QStringLiteral("bench");
-    device.ip = player.host();
-    device.port = player.port();
-    return device;
-}
+    double openingMs = 0;
+    double firstFrameMs = 0;
+    std::vector<double> refreshMs;
+    long long widgets = 0;
+    long long baseKiB = 0;
+    long long peakKiB = 0;
+};
 
-Figures console(vp::bench::PlayerThread &player, const Run &run)
+class Child
 {
-    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
-    vp::bench::TabWindow shown;
+  public:
+    explicit Child(const Case &run) : m_case(run), m_paints(m_clock)
+    {
+        m_clock.start();
+        for (int mark = 0; mark <= kRefreshes; ++mark)
+            m_replies.push_back(run.reply(mark));
+        serve(0);
+        qApp->installEventFilter(&m_paints);
+        QCoreApplication::processEvents();
+    }
+
+    ~Child() { qApp->removeEventFilter(&m_paints); }
+
+    // The player answers the reply marked `mark` from now on; it was written beforehand.
+    void serve(int mark)
+    {
+        vp::test::FakeReply scripted = vp::test::FakeReply::raw(m_replies.at(mark));
+        m_player.with([&](vp::test::FakePlayer &fake) {
+            fake.setReply("GET", QStringLiteral("/queue"), std::move(scripted));
+        });
+    }
+
+    Figures console()
+    {
+        Figures figures;
+        startMemory(figures);
+        std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
+        vp::Device device;
+        device.id = QStringLiteral("bench");
+        device.ip = m_player.host();
+        device.port = m_player.port();
+        vp::QueueAgentScreen *screen = nullptr;
+        const auto shownMark = [&screen] {
+            if (!screen || !screen->state()) return -1;
+            const vp::Json &reply = screen->state()->reply();
+            const auto history = reply.find("history");
+            if (history == reply.end() || !history->is_array() || history->empty()) return -1;
+            return history->front().value("number", -1);
+        };
+        figures.openingMs = untilStill(
+            [&] {
+                screen = new vp::QueueAgentScreen(*services, device, false, kRefreshInterval);
+                m_window.stack->push(screen);
+            },
+            [&] { return shownMark() == 0 && !screen->isBusy(); }, &figures.firstFrameMs);
+        figures.widgets = screen->findChildren<QWidget *>().size();
+        for (int mark = 1; mark <= kRefreshes; ++mark) {
+            figures.refreshMs.push_back(
+                untilStill([&] { serve(mark); }, [&] { return shownMark() == mark; }));
+        }
+        figures.peakKiB = vp::bench::procStatusKiB("VmHWM:");
+        m_window.stack->pop();
+        delete screen;
+        return figures;
+    }
+
+    Figures reference()
+    {
+        Figures figures;
+        startMemory(figures);
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy::NoProxy);
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(m_player.host());
+        url.setPort(m_player.port());
+        url.setPath(QStringLiteral("/queue"));
+        QListView *view = nullptr;
+        QJsonDocument shown;
+        // Fetches the reply, reads it on a worker, and shows its rows.
+        const auto fetch = [&](int mark) {
+            QNetworkReply *reply = manager.get(QNetworkRequest(url));
+            turnUntil([reply] { return reply->isFinished(); });
+            QFuture<QJsonDocument> reading = QtConcurrent::run(
+                [bytes = reply->readAll()] { return QJsonDocument::fromJson(bytes); });
+            reply->deleteLater();
+            turnUntil([&reading] { return reading.isFinished(); });
+            shown = reading.result();
+            if (shown.object()
+                    .value(QStringLiteral("history"))
+                    .toArray()
+                    .at(0)
+                    .toObject()
+                    .value(QStringLiteral("number"))
+                    .toInt(-1) != mark) {
+                std::fprintf(stderr, "the reference read another reply\n");
+                std::exit(1);
+            }
+            QStringList rows;
+            rows.reserve(m_case.rows);
+            for (int i = 0; i < m_case.rows; ++i)
+                rows.append(QStringLiteral("Élément n° %1").arg(i));
+            if (!view) {
+                view = new QListView(m_window.stack);
+                view->setUniformItemSizes(true);
+                view->setModel(new QStringListModel(view));
+                view->setGeometry(m_window.stack->rect());
+                view->show();
+            }
+            static_cast<QStringListModel *>(view->model())->setStringList(rows);
+            return mark;
+        };
+        int fetched = -1;
+        figures.openingMs = untilStill([&] { fetched = fetch(0); }, [&] { return fetched == 0; },
+                                       &figures.firstFrameMs);
+        for (int mark = 1; mark <= kRefreshes; ++mark) {
+            // As the console's timer would, the refresh comes a moment after the new reply.
+            figures.refreshMs.push_back(untilStill(
+                [&] {
+                    serve(mark);
+                    QTimer::singleShot(0, [&, mark] { fetched = fetch(mark); });
+                },
+                [&] { return fetched == mark; }));
+        }
+        figures.widgets = view->findChildren<QWidget *>().size() + 1;
+        figures.peakKiB = vp::bench::procStatusKiB("VmHWM:");
+        delete view;
+        return figures;
+    }
+
+  private:
+    // What the process holds with its window shown and the replies written: the peak counts
+    // from there.
+    static void startMemory(Figures &figures)
+    {
+        figures.baseKiB = vp::bench::procStatusKiB("VmRSS:");
+        vp::bench::resetPeakRss();
+    }
+
+    static void turnUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > kTimeoutMs) {
+                std::fprintf(stderr, "nothing came within %d ms\n", kTimeoutMs);
+                std::exit(1);
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+
+    // Calls `start`, then turns the event loop until `ready` holds and the screen is still: no
+    // frame drawn for kStillMs since then. Returns the longest pause of the event loop meanwhile;
+    // `firstFrameMs`, when given, gets the time from `start` to the first frame drawn once ready.
+    double untilStill(const std::function<void()> &start, const std::function<bool()> &ready,
+                      double *firstFrameMs = nullptr)
+    {
+        vp::bench::LoopPause pause;
+        pause.start();
+        const qint64 startedAt = m_clock.elapsed();
+        start();
+        turnUntil(ready);
+        const qint64 readyAt = m_clock.elapsed();
+        turnUntil([&] {
+            const qint64 since = std::max(readyAt, m_paints.lastPaintMs());
+            return m_clock.elapsed() - since >= kStillMs;
+        });
+        if (firstFrameMs) {
+            const qint64 frame =
+                m_paints.lastPaintMs() >= readyAt ? m_paints.lastPaintMs() : readyAt;
+            *firstFrameMs = double(frame - startedAt);
+        }
+        return pause.stop();
+    }
+
+    const Case &m_case;
+    QElapsedTimer m_clock;
+    std::vector<QByteArray> m_replies;
+    vp::bench::PlayerThread m_player;
+    vp::bench::TabWindow m_window;
+    PaintWatch m_paints;
+};
+
+int runChild(int argc, char **argv, const Case &run, bool console)
+{
+    vp::bench::drawOffscreenWithoutDisplay();
+    QApplication app(argc, argv);
     Figures figures;
-    serve(player, ticketsReply(run.tickets, run.queues, run.desks, 0));
-    const qint64 before = vp::bench::procStatusKiB("VmRSS:");
-    vp::QueueAgentScreen *screen =
-        openConsole(*services, shown, benchDevice(player), &figures.opening);
-    figures.widgets = screen->findChildren<QWidget *>().size();
-    figures.memoryKiB = vp::bench::procStatusKiB("VmRSS:") - before;
-    figures.refresh = refreshes(screen, [&](int mark) {
-        serve(player, ticketsReply(run.tickets, run.queues, run.desks, mark));
-    });
-    closeConsole(shown, screen);
+    {
+        Child child(run);
+        figures = console ? child.console() : child.reference();
+    }
+    std::printf("figures %.3f %.3f %lld %lld %lld", figures.openingMs, figures.firstFrameMs,
+                figures.widgets, figures.baseKiB, figures.peakKiB);
+    for (double refresh : figures.refreshMs)
+        std::printf(" %.3f", refresh);
+    std::printf("\n");
+    return 0;
+}
+
+// --- The parent: each round of each case in a child, the figures gathered ---
+
+Figures roundOf(const Case &run, const char *role)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--case"), QString::fromLatin1(run.key), QStringLiteral("--role"),
+                 QString::fromLatin1(role)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
+        std::fprintf(stderr, "the %s round of %s failed\n", role, run.key);
+        std::exit(1);
+    }
+    QList<QByteArray> words;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("figures ")) words = line.trimmed().split(' ');
+    }
+    if (words.size() != 6 + kRefreshes) {
+        std::fprintf(stderr, "the %s round of %s said nothing readable\n", role, run.key);
+        std::exit(1);
+    }
+    Figures figures;
+    figures.openingMs = words.at(1).toDouble();
+    figures.firstFrameMs = words.at(2).toDouble();
+    figures.widgets = words.at(3).toLongLong();
+    figures.baseKiB = words.at(4).toLongLong();
+    figures.peakKiB = words.at(5).toLongLong();
+    for (int i = 0; i < kRefreshes; ++i)
+        figures.refreshMs.push_back(words.at(6 + i).toDouble());
     return figures;
 }
 
-// One round of the reply of numbers: the longest pause from the opening to the last refresh, and
-// the peak of memory over what the process held before, in KiB.
-struct NumbersRound
+// The rounds of one side, console or reference.
+struct Side
 {
-    double pauseMs = 0;
-    qint64 peakKiB = 0;
+    vp::bench::Rounds opening;
+    vp::bench::Rounds firstFrame;
+    // Each refresh of each round.
+    vp::bench::Rounds refresh;
+    // The peak over what the process held with its window shown.
+    vp::bench::Rounds peakKiB;
+    vp::bench::Rounds processPeakKiB;
+    long long widgets = 0;
+
+    void add(const Figures &figures)
+    {
+        opening.add(figures.openingMs);
+        firstFrame.add(figures.firstFrameMs);
+        for (double ms : figures.refreshMs)
+            refresh.add(ms);
+        peakKiB.add(double(figures.peakKiB - figures.baseKiB));
+        processPeakKiB.add(double(figures.peakKiB));
+        widgets = std::max(widgets, figures.widgets);
+    }
+
+    void print(const char *name) const
+    {
+        std::printf("  %-9s opening pause %7.1f / %7.1f ms, first frame %7.1f / %7.1f ms, "
+                    "refresh pause %7.1f / %7.1f ms,\n"
+                    "            peak over the shown window %8.0f / %8.0f KiB (process %8.0f / "
+                    "%8.0f KiB), %6lld widgets\n",
+                    name, opening.best, opening.worst, firstFrame.best, firstFrame.worst,
+                    refresh.best, refresh.worst, peakKiB.best, peakKiB.worst, processPeakKiB.best,
+                    processPeakKiB.worst, widgets);
+    }
 };
 
-NumbersRound numbersConsole(vp::bench::PlayerThread &player, int numbers)
+int runParent(int argc, char **argv, const QString &only)
 {
-    std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
-    vp::bench::TabWindow shown;
-    serve(player, numbersReply(numbers, 0));
-    const qint64 before = vp::bench::procStatusKiB("VmRSS:");
-    vp::bench::resetPeakRss();
-    vp::bench::Opening opening;
-    vp::QueueAgentScreen *screen = openConsole(*services, shown, benchDevice(player), &opening);
-    // The reply of the next refresh is written by the player outside the figures: the peak is
-    // read before each and kept.
-    qint64 peak = vp::bench::procStatusKiB("VmHWM:");
-    const double refresh = refreshes(screen, [&](int mark) {
-        peak = std::max(peak, vp::bench::procStatusKiB("VmHWM:"));
-        serve(player, numbersReply(numbers, mark));
-        vp::bench::resetPeakRss();
-    });
-    peak = std::max(peak, vp::bench::procStatusKiB("VmHWM:"));
-    closeConsole(shown, screen);
-    return {std::max(opening.pauseMs, refresh), peak - before};
-}
-
-// The reference: Qt's own reading of the same reply, a QJsonDocument parsed on a worker while the
-// event loop turns.
-NumbersRound qtReading(int numbers)
-{
-    const QByteArray reply = numbersReply(numbers, 0);
-    const qint64 before = vp::bench::procStatusKiB("VmRSS:");
-    vp::bench::resetPeakRss();
-    vp::bench::LoopPause pause;
-    pause.start();
-    QFuture<qsizetype> reading = QtConcurrent::run([&reply] {
-        const QJsonDocument document = QJsonDocument::fromJson(reply);
-        return document.object().value(QStringLiteral("tickets")).toArray().size();
-    });
-    if (!vp::bench::turnUntil([&] { return reading.isFinished(); }, 600000)) std::exit(1);
-    const double longest = pause.stop();
-    if (reading.result() != numbers) {
-        std::fprintf(stderr, "Qt read %lld numbers\n", static_cast<long long>(reading.result()));
-        std::exit(1);
+    QCoreApplication app(argc, argv);
+    std::printf("Queue console: each round in a fresh process; longest event-loop pause (5 ms "
+                "timer) from the opening, and from each of %d refreshes, until the screen is "
+                "still; best / worst of %d rounds\n",
+                kRefreshes, kRounds);
+    for (const Case &run : cases()) {
+        if (!only.isEmpty() && only != QLatin1String(run.key)) continue;
+        Side console;
+        Side reference;
+        // Alternated: the machine is shared.
+        for (int round = 0; round < kRounds; ++round) {
+            console.add(roundOf(run, "console"));
+            reference.add(roundOf(run, "reference"));
+        }
+        std::printf("%s\n", run.what);
+        console.print("console");
+        reference.print("reference");
+        const double worstPause = std::max(console.opening.worst, console.refresh.worst);
+        const double referencePause = std::max(reference.opening.worst, reference.refresh.worst);
+        std::printf("  worst pause x%.2f the reference's worst, worst peak x%.2f the "
+                    "reference's worst\n",
+                    worstPause / referencePause, console.peakKiB.worst / reference.peakKiB.worst);
+        std::fflush(stdout);
     }
-    return {longest, vp::bench::procStatusKiB("VmHWM:") - before};
-}
-
-void printNumbers(vp::bench::PlayerThread &player)
-{
-    constexpr int kNumbers = 3'600'000;
-    constexpr int kRounds = 3;
-    vp::bench::Rounds pause;
-    vp::bench::Rounds peak;
-    vp::bench::Rounds qtPause;
-    vp::bench::Rounds qtPeak;
-    for (int i = 0; i < kRounds; ++i) {
-        const NumbersRound ours = numbersConsole(player, kNumbers);
-        pause.add(ours.pauseMs);
-        peak.add(double(ours.peakKiB));
-        const NumbersRound qt = qtReading(kNumbers);
-        qtPause.add(qt.pauseMs);
-        qtPeak.add(double(qt.peakKiB));
-    }
-    std::printf("valid reply of %.1f MB, \"tickets\" holding %d numbers; %d rounds, best / worst\n",
-                double(numbersReply(kNumbers, 0).size()) / 1e6, kNumbers, kRounds);
-    std::printf("  console, opening and %d refreshes: longest pause %7.1f / %7.1f ms, peak "
-                "%7.0f / %7.0f KiB\n",
-                kRefreshes, pause.best, pause.worst, peak.best, peak.worst);
-    std::printf("  reference, QJsonDocument on a worker: longest pause %7.1f / %7.1f ms, peak "
-                "%7.0f / %7.0f KiB\n",
-                qtPause.best, qtPause.worst, qtPeak.best, qtPeak.worst);
-    std::printf("  worst pause x%.2f the reference's worst, worst peak x%.2f\n",
-                pause.worst / qtPause.worst, peak.worst / qtPeak.worst);
+    return 0;
 }
 
 } // namespace
 
+// Without arguments, every case; "--case KEY" alone, that case only; with "--role", one round in
+// this process (the child mode).
 int main(int argc, char **argv)
 {
-    vp::bench::drawOffscreenWithoutDisplay();
-    QApplication app(argc, argv);
-    vp::bench::PlayerThread player;
-    // Fonts, styles and icons loaded once, outside the figures.
-    console(player, Run{"warm-up", 10, 2, 2});
-    std::printf("Queue console: longest event-loop pause (5 ms timer) at the opening and at each "
-                "of %d refreshes, and the first frame\n",
-                kRefreshes);
-    for (const Run &run :
-         {Run{"300 waiting tickets", 300, 2, 2}, Run{"1,000 waiting tickets", 1000, 2, 2},
-          Run{"20,000 waiting tickets", 20000, 2, 2},
-          Run{"hostile: 20,000 tickets, 20,000 queues, 100,000 desks", 20000, 20000, 100000}}) {
-        // Alternated, 2 rounds: the machine is shared. The figures are those of the round of
-        // the shortest pause; the pauses are given for the best and the worst round.
-        const auto worst = [](const Figures &f) { return std::max(f.opening.pauseMs, f.refresh); };
-        Figures ours;
-        vp::bench::Rounds ourPauses;
-        vp::bench::Opening plain;
-        vp::bench::Rounds plainPauses;
-        for (int i = 0; i < 2; ++i) {
-            const Figures o = console(player, run);
-            ourPauses.add(worst(o));
-            if (i == 0 || worst(o) < worst(ours)) ours = o;
-            vp::bench::TabWindow shown;
-            const vp::bench::Opening p = vp::bench::listViewOpening(shown.stack, run.tickets);
-            plainPauses.add(p.pauseMs);
-            plain.keepBest(p);
-        }
-        std::printf("%s\n", run.what);
-        std::printf("  console: opening pause %7.1f ms, first frame %7.1f ms, refresh pause %7.1f "
-                    "ms, %6lld widgets, %7lld KiB\n",
-                    ours.opening.pauseMs, ours.opening.firstFrameMs, ours.refresh,
-                    static_cast<long long>(ours.widgets), static_cast<long long>(ours.memoryKiB));
-        std::printf("  longest pause, best / worst round: console %7.1f / %7.1f ms, reference "
-                    "%7.1f / %7.1f ms\n",
-                    ourPauses.best, ourPauses.worst, plainPauses.best, plainPauses.worst);
-        std::printf("  reference, QListView of %d rows: pause %7.1f ms, first frame %7.1f ms; "
-                    "longest pause x%.2f (worst x%.2f), first frame x%.2f the reference's\n",
-                    run.tickets, plain.pauseMs, plain.firstFrameMs, worst(ours) / plain.pauseMs,
-                    ourPauses.worst / plainPauses.worst,
-                    ours.opening.firstFrameMs / plain.firstFrameMs);
+    QString only;
+    const char *role = nullptr;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--case") == 0) only = QString::fromLatin1(argv[i + 1]);
+        if (std::strcmp(argv[i], "--role") == 0) role = argv[i + 1];
     }
-    printNumbers(player);
-    return 0;
+    if (!role) return runParent(argc, argv, only);
+    for (const Case &run : cases()) {
+        if (only == QLatin1String(run.key))
+            return runChild(argc, argv, run, std::strcmp(role, "console") == 0);
+    }
+    std::fprintf(stderr, "no case %s\n", qPrintable(only));
+    return 1;
 }
