@@ -164,4 +164,12 @@ inline QString rawTypeOf(KindId id)
 // Whether `item` is an item of kind `id`.
 bool isKind(const PlaylistItem &item, KindId id);
 
+// The text of the JSON key "type" for a kind. `unknown` has no wire name of its own and gives
+// "unknown"; items of that kind write their `rawType` instead.
+QString wireName(PlaylistItemType type);
+
+// The kind whose wire name is exactly `wire` (case-sensitive); `unknown` for any other text,
+// the empty text included.
+PlaylistItemType typeFromWire(QStringView wire);
+
 } // namespace vp

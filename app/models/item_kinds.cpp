@@ -580,4 +580,20 @@ bool isKind(const PlaylistItem &item, KindId id)
     return kind && kind->id == id;
 }
 
+QString wireName(PlaylistItemType type)
+{
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.type == type && !kind.isModule()) return kind.wireType();
+    }
+    return QStringLiteral("unknown");
+}
+
+PlaylistItemType typeFromWire(QStringView wire)
+{
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (!kind.isModule() && wire == QLatin1String(kind.wire)) return kind.type;
+    }
+    return PlaylistItemType::unknown;
+}
+
 } // namespace vp

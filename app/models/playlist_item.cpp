@@ -1,5 +1,7 @@
 #include "models/playlist_item.h"
 
+#include "models/item_kind.h"
+
 #include "config/api_keys.h"
 
 #include <algorithm>

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
 #include <array>
 
 namespace vp {
@@ -53,13 +50,5 @@ inline constexpr std::array allPlaylistItemTypes = {
     PlaylistItemType::unknown,
 };
 // clang-format on
-
-// The text of the JSON key "type" for a kind. `unknown` has no wire name of its own and gives
-// "unknown"; items of that kind write their `rawType` instead.
-QString wireName(PlaylistItemType type);
-
-// The kind whose wire name is exactly `wire` (case-sensitive); `unknown` for any other text,
-// the empty text included.
-PlaylistItemType typeFromWire(QStringView wire);
 
 } // namespace vp

@@ -1,5 +1,7 @@
 #include "models/playlist_item.h"
 
+#include "models/item_kind.h"
+
 #include "support/playlist_item_fixtures.h"
 
 #include <gtest/gtest.h>
