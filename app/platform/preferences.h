@@ -3,6 +3,7 @@
 #include "utils/user_error.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,21 @@ class Preferences
     // not (then long work on the store stays on the thread of this one).
     using WorkerOpener = std::function<std::unique_ptr<Preferences>()>;
     virtual WorkerOpener openerForWorker() const = 0;
+
+    // What the check at start needs of the file the program keeps its data in for a run: its
+    // path, the failure met while opening it, whether it can only be read. Any other store (a
+    // worker's connection, the tests' stores) gives an empty path and is not looked at further.
+    virtual QString filePath() const { return {}; }
+    virtual std::optional<PreferencesError> openFailure() const { return std::nullopt; }
+    virtual bool isReadOnly() const { return false; }
+    // Moves the whole file aside, a new empty store taking its place at the same path, and
+    // returns where the old file went. Fails with a PreferencesError, the store left as it was;
+    // a store with an empty path has nothing to set aside and fails.
+    virtual QString moveFileAside(const QDateTime &when)
+    {
+        Q_UNUSED(when);
+        throw PreferencesError(QStringLiteral("Ces données ne sont pas gardées dans un fichier."));
+    }
 };
 
 } // namespace vp

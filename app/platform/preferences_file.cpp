@@ -30,7 +30,7 @@ std::optional<PreferencesError> PreferencesFile::checkIntegrity()
     return m_database->checkIntegrity();
 }
 
-QString PreferencesFile::setAside(const QDateTime &when)
+QString PreferencesFile::moveFileAside(const QDateTime &when)
 {
     m_database.reset();
     try {

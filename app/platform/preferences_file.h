@@ -19,18 +19,18 @@ class PreferencesFile final : public Preferences
   public:
     explicit PreferencesFile(QString path);
 
-    const QString &path() const { return m_path; }
+    QString filePath() const override { return m_path; }
 
     // The failure met while opening the database; none when it is open.
-    const std::optional<PreferencesError> &openFailure() const { return m_openFailure; }
-    bool isReadOnly() const { return m_database && m_database->isReadOnly(); }
+    std::optional<PreferencesError> openFailure() const override { return m_openFailure; }
+    bool isReadOnly() const override { return m_database && m_database->isReadOnly(); }
     // See SqlitePreferences::checkIntegrity; none when the database is not open.
     std::optional<PreferencesError> checkIntegrity();
 
     // Closes the database, moves its files aside (SqlitePreferences::setAsideFile) and opens a
     // new one at the same path. Returns where the old database went. Fails with a
     // PreferencesError; the old database is then opened again when it was open.
-    QString setAside(const QDateTime &when);
+    QString moveFileAside(const QDateTime &when) override;
 
     std::optional<QString> getString(const QString &key) override;
     std::optional<QByteArray> getUtf8(const QString &key) override;

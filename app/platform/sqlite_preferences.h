@@ -51,7 +51,7 @@ class SqlitePreferences final : public Preferences
     static PreferencesError errorFor(int sqliteCode, int systemError);
 
     // True when the file or its folder cannot be written: every write will fail.
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const override { return m_readOnly; }
 
     // A quick check of the whole database (every page, not the indexes' content): the Damaged
     // failure when it is damaged inside, none when it is sound.

@@ -1,7 +1,6 @@
 #include "services/storage/store_check.h"
 
 #include "platform/clock.h"
-#include "platform/preferences_file.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/worker_job.h"
 #include "services/storage/local_store.h"
@@ -63,26 +62,23 @@ FileCheck checkFile(const QString &path, const QDateTime &now)
 
 QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &store)
 {
-    auto *file = dynamic_cast<PreferencesFile *>(&preferences);
-    if (file) {
-        if (const auto &failure = file->openFailure()) {
-            switch (failure->problem()) {
-            case PreferencesError::Problem::Damaged:
-                co_return found(Problem::Damaged, failure->message() + damagedOffer);
-            case PreferencesError::Problem::ReadOnly:
-                co_return found(Problem::Unavailable, failure->message() + readOnlyAdvice);
-            case PreferencesError::Problem::Other:
-                co_return found(Problem::Unavailable, failure->message());
-            }
+    if (const std::optional<PreferencesError> failure = preferences.openFailure()) {
+        switch (failure->problem()) {
+        case PreferencesError::Problem::Damaged:
+            co_return found(Problem::Damaged, failure->message() + damagedOffer);
+        case PreferencesError::Problem::ReadOnly:
+            co_return found(Problem::Unavailable, failure->message() + readOnlyAdvice);
+        case PreferencesError::Problem::Other:
+            co_return found(Problem::Unavailable, failure->message());
         }
     }
     // What is needed of the file once the lists are parsed is taken now: the services may be
     // gone by then.
-    const bool hasFile = file != nullptr;
-    const bool readOnly = file && file->isReadOnly();
-    const QString path = file ? file->path() : QString();
+    const QString path = preferences.filePath();
+    const bool hasFile = !path.isEmpty();
+    const bool readOnly = hasFile && preferences.isReadOnly();
     QList<LocalStore::UnreadableList> lists;
-    if (file) {
+    if (hasFile) {
         // The check and the lists read the whole file: on a worker, with a connection of its
         // own (the window's stays on the window's thread), so that the window answers meanwhile.
         WorkerJob<FileCheck> checking = onWorker(checkFile, path, store.now());
@@ -124,14 +120,14 @@ QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &st
 
 QString StoreCheck::setAside(Preferences &preferences, LocalStore &store, const Clock &clock) const
 {
-    auto *file = dynamic_cast<PreferencesFile *>(&preferences);
-    if (!offersSetAside() || !file) return {};
+    const QString path = preferences.filePath();
+    if (!offersSetAside() || path.isEmpty()) return {};
     if (problem == Problem::Damaged) {
-        const QString target = file->setAside(clock.now());
+        const QString target = preferences.moveFileAside(clock.now());
         return QStringLiteral("Le fichier endommagé a été mis de côté : « %1 ».")
             .arg(QDir::toNativeSeparators(target));
     }
-    const QString folder = QFileInfo(file->path()).absolutePath();
+    const QString folder = QFileInfo(path).absolutePath();
     QStringList written;
     for (const QString &key : unreadableKeys) {
         const QString path = store.setAsideList(key, folder);
