@@ -46,6 +46,37 @@ LinkPanel::LinkPanel(const QString &name, const QString &part, const QColor &bac
     m_code->hide();
 }
 
+bool LinkPanel::enterPhase(Phase phase)
+{
+    const bool entered = phase != m_shownPhase;
+    m_shownPhase = phase;
+    return entered;
+}
+
+void LinkPanel::showPhase(Phase phase, const std::optional<QString> &error)
+{
+    clearBody();
+    QWidget *next = nullptr;
+    switch (phase) {
+    case Phase::loading:
+        next = loadingBody();
+        break;
+    case Phase::disconnected:
+        next = disconnectedBody();
+        break;
+    case Phase::waiting:
+        next = waitingBody();
+        break;
+    case Phase::confirm:
+        next = confirmBody();
+        break;
+    case Phase::connected:
+        next = connectedBody();
+        break;
+    }
+    showBody(next, error);
+}
+
 void LinkPanel::clearBody()
 {
     m_code->hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/accounts/account_linking.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -24,6 +26,8 @@ class LinkPanel : public QWidget
     Q_OBJECT
 
   public:
+    using Phase = AccountLinking::Phase;
+
     QLineEdit *codeField() const { return m_code; }
 
   signals:
@@ -39,11 +43,20 @@ class LinkPanel : public QWidget
     // The body shown, if any.
     QWidget *body() const { return m_body; }
 
-    // Takes the shown body away, and the code field back under the panel, hidden: the next body
-    // is about to be made.
-    void clearBody();
-    // Shows `body` in place, with the failure `error` under it in the error colour.
-    void showBody(QWidget *body, const std::optional<QString> &error);
+    // Notes `phase` as the one drawn; true when it differs from the one drawn before.
+    bool enterPhase(Phase phase);
+    // The phase last drawn.
+    Phase shownPhase() const { return m_shownPhase; }
+    // Takes the shown body away, and the code field back under the panel, hidden, then shows the
+    // body of `phase` (a spinner while the records are read) with the failure `error` under it
+    // in the error colour.
+    void showPhase(Phase phase, const std::optional<QString> &error);
+
+    // The body of each phase but loading, made again at each change.
+    virtual QWidget *disconnectedBody() = 0;
+    virtual QWidget *waitingBody() = 0;
+    virtual QWidget *confirmBody() = 0;
+    virtual QWidget *connectedBody() = 0;
 
     // A new body and its column.
     QWidget *newBody(QVBoxLayout *&layout);
@@ -65,6 +78,10 @@ class LinkPanel : public QWidget
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_body = nullptr;
     QLineEdit *m_code = nullptr;
+    Phase m_shownPhase = Phase::loading;
+
+    void clearBody();
+    void showBody(QWidget *body, const std::optional<QString> &error);
 };
 
 } // namespace vp

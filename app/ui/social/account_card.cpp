@@ -80,7 +80,7 @@ QLabel *AccountCard::line(const QString &text, QWidget *parent, bool small)
     return label;
 }
 
-QWidget *AccountCard::renderDisconnected()
+QWidget *AccountCard::disconnectedBody()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *body = newBody(layout);
@@ -105,7 +105,7 @@ QWidget *AccountCard::renderDisconnected()
     return body;
 }
 
-QWidget *AccountCard::renderConnected()
+QWidget *AccountCard::connectedBody()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *body = newBody(layout);
@@ -129,8 +129,7 @@ QWidget *AccountCard::renderConnected()
 void AccountCard::render()
 {
     const Phase phase = m_linking->phase();
-    const bool entered = phase != m_shownPhase;
-    m_shownPhase = phase;
+    const bool entered = enterPhase(phase);
     // The body is made again and its buttons may be disabled while a request is under way: the
     // focus waits on the card meanwhile instead of going on to the next card's button, and goes
     // back to the control of the same name once it can take it.
@@ -142,26 +141,7 @@ void AccountCard::render()
     // The code field outlives the redraws so that what was typed and the focus stay at the code
     // step; it starts empty at the next one.
     if (phase != Phase::confirm) codeField()->clear();
-    clearBody();
-    QWidget *next = nullptr;
-    switch (phase) {
-    case Phase::loading:
-        next = loadingBody();
-        break;
-    case Phase::disconnected:
-        next = renderDisconnected();
-        break;
-    case Phase::waiting:
-        next = renderWaiting();
-        break;
-    case Phase::confirm:
-        next = renderConfirm();
-        break;
-    case Phase::connected:
-        next = renderConnected();
-        break;
-    }
-    showBody(next, m_linking->error());
+    showPhase(phase, m_linking->error());
     if (entered && phase == Phase::confirm) {
         codeField()->setFocus();
     } else if (hasFocus()) {
@@ -173,7 +153,7 @@ void AccountCard::giveFocusBack()
 {
     // At the code step the code is what is typed next, whether it was sent by Enter or by
     // "Valider".
-    const QString name = m_shownPhase == Phase::confirm && m_focusName.startsWith(m_text.name)
+    const QString name = shownPhase() == Phase::confirm && m_focusName.startsWith(m_text.name)
                              ? codeField()->objectName()
                              : m_focusName;
     if (name.isEmpty()) return;
@@ -187,7 +167,7 @@ void AccountCard::giveFocusBack()
     }
 }
 
-QWidget *AccountCard::renderWaiting()
+QWidget *AccountCard::waitingBody()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *body = newBody(layout);
@@ -206,7 +186,7 @@ QWidget *AccountCard::renderWaiting()
     return body;
 }
 
-QWidget *AccountCard::renderConfirm()
+QWidget *AccountCard::confirmBody()
 {
     const bool busy = m_linking->busy();
     QHBoxLayout *buttons = nullptr;

@@ -41,7 +41,6 @@ class AccountCard : public LinkPanel
     Q_OBJECT
 
   public:
-    using Phase = AccountLinking::Phase;
     using Options = AccountLinking::Options;
 
   protected:
@@ -64,14 +63,13 @@ class AccountCard : public LinkPanel
     void giveFocusBack();
     // "Non connecté.", the hint in small type, and the filled button that starts a link (a
     // spinner in place of its icon while busy).
-    QWidget *renderDisconnected();
-    QWidget *renderWaiting();
-    QWidget *renderConfirm();
-    QWidget *renderConnected();
+    QWidget *disconnectedBody() override;
+    QWidget *waitingBody() override;
+    QWidget *confirmBody() override;
+    QWidget *connectedBody() override;
 
     AccountCardText m_text;
     AccountLinking *m_linking = nullptr;
-    Phase m_shownPhase = Phase::loading;
     // The control that had the focus when the card was last drawn again while it could not take
     // it back (disabled or gone).
     QString m_focusName;

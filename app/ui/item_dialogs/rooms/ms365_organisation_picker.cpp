@@ -104,33 +104,15 @@ QCoro::Task<> Ms365OrganisationPicker::unlink()
 void Ms365OrganisationPicker::render()
 {
     const Phase phase = m_linking->phase();
-    const bool entered = phase != m_shownPhase;
-    m_shownPhase = phase;
+    const bool entered = enterPhase(phase);
     // The code field outlives the redraws so that what was typed and the focus stay, until the
     // wait is over.
     if (entered && m_linking->resting()) codeField()->clear();
-    clearBody();
-    QWidget *next = nullptr;
-    switch (phase) {
-    case Phase::loading:
-        next = loadingBody();
-        break;
-    case Phase::disconnected:
-    case Phase::connected:
-        next = renderIdle();
-        break;
-    case Phase::waiting:
-        next = renderWaiting();
-        break;
-    case Phase::confirm:
-        next = renderConfirm();
-        break;
-    }
-    showBody(next, m_linking->error());
+    showPhase(phase, m_linking->error());
     if (entered && phase == Phase::confirm) codeField()->setFocus();
 }
 
-QWidget *Ms365OrganisationPicker::renderIdle()
+QWidget *Ms365OrganisationPicker::idleBody()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *body = newBody(layout);
@@ -217,7 +199,7 @@ QWidget *Ms365OrganisationPicker::renderIdle()
     return body;
 }
 
-QWidget *Ms365OrganisationPicker::renderWaiting()
+QWidget *Ms365OrganisationPicker::waitingBody()
 {
     QVBoxLayout *layout = nullptr;
     QWidget *body = newBody(layout);
@@ -257,7 +239,7 @@ QWidget *Ms365OrganisationPicker::renderWaiting()
     return body;
 }
 
-QWidget *Ms365OrganisationPicker::renderConfirm()
+QWidget *Ms365OrganisationPicker::confirmBody()
 {
     const bool busy = m_linking->busy();
     QHBoxLayout *buttons = nullptr;

@@ -26,7 +26,6 @@ class Ms365OrganisationPicker : public LinkPanel
     Q_OBJECT
 
   public:
-    using Phase = Ms365Linking::Phase;
     using Options = Ms365Linking::Options;
 
     // What the panel uses of the program.
@@ -66,15 +65,15 @@ class Ms365OrganisationPicker : public LinkPanel
     QCoro::Task<> unlink();
 
     void render();
-    QWidget *renderIdle();
-    QWidget *renderWaiting();
-    QWidget *renderConfirm();
+    // Linked or not, the panel shows the same choice.
+    QWidget *idleBody();
+    QWidget *disconnectedBody() override { return idleBody(); }
+    QWidget *connectedBody() override { return idleBody(); }
+    QWidget *waitingBody() override;
+    QWidget *confirmBody() override;
 
     Inputs m_inputs;
     Ms365Linking *m_linking = nullptr;
-    // The phase last drawn: the code is forgotten on the way back to idle, and the code field
-    // takes the focus on the way to the code step.
-    Phase m_shownPhase = Phase::loading;
 };
 
 } // namespace vp
