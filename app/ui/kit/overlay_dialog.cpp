@@ -215,7 +215,8 @@ void OverlayDialog::releaseHold()
 void OverlayDialog::open()
 {
     if (m_outcome->done || isOpen()) return;
-    m_returnFocus = QApplication::focusWidget();
+    // The window's own focus widget: the application has none while a file chooser is active.
+    m_returnFocus = m_window ? m_window->focusWidget() : QApplication::focusWidget();
     m_footer->setVisible(m_footerLayout->count() > 0);
     if (m_window) {
         setGeometry(m_window->rect());
@@ -291,11 +292,7 @@ void OverlayDialog::finish(int result, bool deleting)
         if (m_returnFocus) m_returnFocus->setFocus(Qt::OtherFocusReason);
     }
     emit finished(result);
-    if (result == Accepted) {
-        emit accepted();
-    } else if (result == Rejected) {
-        emit rejected();
-    }
+    if (result == Accepted) emit accepted();
     if (m_outcome->waiter && qApp) {
         // Resumed from the event loop, never from inside a click handler or a destructor.
         QMetaObject::invokeMethod(

@@ -92,7 +92,6 @@ class OverlayDialog : public QWidget
     // Sent once, when the dialog closes; it is deleted on the next turn of the event loop.
     void finished(int result);
     void accepted();
-    void rejected();
 
   protected:
     // Panel layout, for sheets that put a handle above the body.

@@ -80,11 +80,6 @@ SearchArea::SearchArea(SearchRunner *runner, SearchAreaConfig config, TileOf til
     redraw();
 }
 
-QLineEdit *SearchArea::queryField() const
-{
-    return m_query->field();
-}
-
 QString SearchArea::query() const
 {
     return m_query->text();

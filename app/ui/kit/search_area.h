@@ -49,7 +49,6 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -109,7 +108,6 @@ class SearchArea : public QWidget
     }
 
     SearchRunner *runner() const { return m_runner; }
-    QLineEdit *queryField() const;
     QString query() const;
     void setQuery(const QString &text);
     void setLabel(const QString &text);

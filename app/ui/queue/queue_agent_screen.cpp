@@ -188,7 +188,6 @@ QueueAgentScreen::QueueAgentScreen(AppServices &services, Device device, bool ca
         applyTextButtonStyle(other);
         connect(other, &QPushButton::clicked, this, [this] {
             m_outcome.setResult(true);
-            emit switchRequested();
             if (ScreenStack *stack = ScreenStack::of(this)) stack->pop(this);
         });
         m_bar->layout()->addWidget(other);

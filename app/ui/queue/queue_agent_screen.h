@@ -90,10 +90,6 @@ class QueueAgentScreen : public QWidget
     void chooseDesk(const QString &desk);
     void chooseQueue(const QString &letter);
 
-  signals:
-    // The agent pressed "Autre écran"; the console is closing.
-    void switchRequested();
-
   protected:
     // Drops the second click of a double click on an action: the first may have moved or
     // removed the control under the pointer, and the second would land on another action.
