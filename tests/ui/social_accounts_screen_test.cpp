@@ -11,6 +11,7 @@
 #include "support/fake_services.h"
 #include "support/fake_url_opener.h"
 #include "support/modal_answer.h"
+#include "support/numbered.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
@@ -419,8 +420,8 @@ TEST_F(SocialScreenTest, thePageChooserShowsLongListsInPartsAndWhole)
         SCOPED_TRACE(c.pages);
         Json pages = Json::array();
         for (int i = 0; i < c.pages; ++i) {
-            Json page = {{"id", "P" + std::to_string(i)}, {"name", "Page n° " + std::to_string(i)}};
-            if (i % 2) page["instagram"] = "compte" + std::to_string(i);
+            Json page = {{"id", test::numbered("P", i)}, {"name", test::numbered("Page n° ", i)}};
+            if (i % 2) page["instagram"] = test::numbered("compte", i);
             pages.push_back(page);
         }
         awaitTask(MetaApi::save(services->connectionStore,
