@@ -3,6 +3,7 @@
 #include "support/closed_port.h"
 #include "support/eventually.h"
 #include "support/fake_player.h"
+#include "support/fake_web_host.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,30 @@ template <typename T> Seen seen(QCoro::Task<T> task)
     } catch (const ServiceError &error) {
         return {error.message().toStdString(), error.statusCode()};
     }
+}
+
+template <typename T> QCoro::Task<Seen> seenLater(QCoro::Task<T> task)
+{
+    try {
+        co_await std::move(task);
+        co_return Seen{};
+    } catch (const ServiceError &error) {
+        co_return Seen{error.message().toStdString(), error.statusCode()};
+    }
+}
+
+// The outcome of `task`, or none when it has not ended within `guardMs`: for an operation that,
+// gone wrong, would wait for ever.
+template <typename T> std::optional<Seen> seenWithin(QCoro::Task<T> task, int guardMs)
+{
+    std::optional<Seen> result;
+    auto watch = [&result](QCoro::Task<T> running) -> QCoro::Task<> {
+        QCoro::Task<Seen> seeing = seenLater(std::move(running));
+        result = co_await std::move(seeing);
+    };
+    QCoro::Task<> watching = watch(std::move(task));
+    (void)QTest::qWaitFor([&result] { return result.has_value(); }, guardMs);
+    return result;
 }
 
 class DeviceApiTest : public ::testing::Test
@@ -629,6 +654,59 @@ TEST_F(DeviceApiUploadTest, OnlyAnOkStatusConfirmsTheUpload)
         player.setReply("POST", "/playlist", FakeReply::raw(body));
         EXPECT_EQ(seen(api.sendManifest(ip(), port(), std::nullopt, {}, manifest)).message,
                   message);
+    }
+}
+
+// A player may answer a byte at a time, never silent for long: its whole reply must still come
+// within the receive limit, counted from the end of the request (the whole programme for an
+// upload), whether it announces its length or not.
+TEST_F(DeviceApiUploadTest, AReplyThatTricklesEndsAtTheReceiveLimit)
+{
+    const QString media = makeFile("media.bin", 256 * 1024).first;
+    const auto upload = [&](DeviceApi &a, int p) {
+        return a.sendManifest(QStringLiteral("127.0.0.1"), p, std::nullopt,
+                              {{"media_1.png", media}}, manifest);
+    };
+    const auto info = [](DeviceApi &a, int p) -> QCoro::Task<> {
+        co_await a.getInfo(QStringLiteral("127.0.0.1"), p);
+    };
+    // About 4,000 bytes, eight every 50 ms: ten times the limit in all.
+    test::WebReply withLength = test::WebReply::json(
+        Json{{"status", "ok"}, {"id", "p-1"}, {"detail", std::string(4000, 'x')}});
+    withLength.pieceMs = 50;
+    // A chunked reply of one byte every 50 ms, without end.
+    const test::WebReply withoutLength{.trickleMs = 50};
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<>(DeviceApi &, int)> call;
+        QByteArray method;
+        const char16_t *path;
+        test::WebReply reply;
+    };
+    const Case cases[] = {
+        {"upload, with a length", upload, "POST", u"/playlist", withLength},
+        {"upload, without a length", upload, "POST", u"/playlist", withoutLength},
+        {"information, with a length", info, "GET", u"/info", withLength},
+        {"information, without a length", info, "GET", u"/info", withoutLength},
+    };
+    // Every other limit far longer than the test.
+    DeviceApi::Timeouts timeouts = DeviceApi::Timeouts::uniform(600s);
+    timeouts.upload.receive = timeouts.info.receive = 500ms;
+    DeviceApi strict(timeouts);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeWebHost host;
+        host.setReply(c.method, c.path, c.reply);
+        const std::optional<Seen> result = seenWithin(c.call(strict, host.port()), 120000);
+        ASSERT_TRUE(result) << "still waiting for the reply";
+        EXPECT_EQ(result->message, kTimeout);
+        ASSERT_EQ(host.requestCount(), 1);
+        if (c.method == "POST") {
+            EXPECT_TRUE(host.lastRequest().multipartClosed);
+        }
+        // Left mid-reply.
+        EXPECT_TRUE(host.waitUntilIdle(120000));
     }
 }
 

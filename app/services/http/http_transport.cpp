@@ -188,6 +188,8 @@ class HttpTransport::Exchange : public QObject
     void arm(milliseconds limit);
     void onConnected();
     void noteReceived();
+    // The request is out, or the answer has begun: from now on the peer is answering.
+    void awaitAnswer();
     // Makes the coming close of the connection a reset: closed the usual way, the system would
     // go on sending the rest of a body to a peer that is not reading it, and the peer would not
     // hear of the end until it had read all that.
@@ -214,6 +216,8 @@ class HttpTransport::Exchange : public QObject
     int m_cancelId = 0;
     QTimer m_idle;
     QTimer m_total;
+    // The whole answer's limit, started once.
+    QTimer m_answer;
     Phase m_phase = Phase::connecting;
 
     std::vector<HttpBodyPart> m_body;
@@ -408,6 +412,9 @@ HttpTransport::Exchange::Exchange(Engine &engine, HttpRequest request)
     connect(&m_idle, &QTimer::timeout, this, [this] { finish(HttpFailure::timeout); });
     m_total.setSingleShot(true);
     connect(&m_total, &QTimer::timeout, this, [this] { finish(HttpFailure::timeout); });
+    m_answer.setSingleShot(true);
+    m_answer.setTimerType(Qt::PreciseTimer);
+    connect(&m_answer, &QTimer::timeout, this, [this] { finish(HttpFailure::timeout); });
     m_engine->attach(this);
 
     if (m_cancel) {
@@ -532,15 +539,22 @@ void HttpTransport::Exchange::onConnected()
         m_phase = Phase::sending;
         arm(m_limits.send);
     } else {
-        m_phase = Phase::receiving;
-        arm(m_limits.receive);
+        awaitAnswer();
     }
 }
 
 void HttpTransport::Exchange::noteReceived()
 {
+    awaitAnswer();
+    arm(m_limits.receive);
+}
+
+void HttpTransport::Exchange::awaitAnswer()
+{
+    if (m_phase == Phase::receiving) return;
     m_phase = Phase::receiving;
     arm(m_limits.receive);
+    if (m_limits.wholeAnswer && !m_done) m_answer.start(m_limits.receive);
 }
 
 size_t HttpTransport::Exchange::onRead(char *buffer, size_t size, size_t count, void *exchange)
@@ -646,8 +660,7 @@ int HttpTransport::Exchange::onProgress(void *exchange, curl_off_t, curl_off_t, 
         if (self->m_onProgress) self->m_onProgress(sent, self->m_bodyTotal);
         if (self->m_phase == Phase::sending) {
             if (sent >= self->m_bodyTotal) {
-                self->m_phase = Phase::receiving;
-                self->arm(self->m_limits.receive);
+                self->awaitAnswer();
             } else {
                 self->arm(self->m_limits.send);
             }
@@ -762,6 +775,7 @@ void HttpTransport::Exchange::finish(HttpFailure failure)
     if (failure != HttpFailure::none) m_response.body.clear();
     m_idle.stop();
     m_total.stop();
+    m_answer.stop();
     if (m_cancel) m_cancel->unsubscribe(m_cancelId);
     release();
     if (m_waiter) {

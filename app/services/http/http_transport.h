@@ -30,6 +30,10 @@ struct HttpTimeLimits
     std::chrono::milliseconds send{std::chrono::seconds(15)};
     std::chrono::milliseconds receive{std::chrono::seconds(30)};
     std::optional<std::chrono::milliseconds> total{};
+    // `receive` also bounds the whole answer, however steadily it trickles in: from the moment
+    // the request has gone out (or the answer's first byte, when the peer answers before that)
+    // to its last byte. A peer sending a byte a second never lets the silence last.
+    bool wholeAnswer = false;
 
     // Connect, send and receive all set to `limit` (tests shorten every limit this way).
     static constexpr HttpTimeLimits uniform(std::chrono::milliseconds limit)
@@ -65,7 +69,7 @@ struct HttpTimeLimits
     }
     // The requests to a player of the local network, which connects within 5 s: its information,
     // a command, a programme upload (whose reply comes once the player has stored it), the door
-    // plate and the visitor queue.
+    // plate and the visitor queue. A player's whole reply comes within its receive limit.
     static constexpr HttpTimeLimits playerInfo() { return player(4, 4); }
     static constexpr HttpTimeLimits playerCommand() { return player(5, 5); }
     static constexpr HttpTimeLimits playerUpload() { return player(600, 30); }
@@ -77,8 +81,10 @@ struct HttpTimeLimits
   private:
     static constexpr HttpTimeLimits player(int sendSeconds, int receiveSeconds)
     {
-        return {std::chrono::seconds(5), std::chrono::seconds(sendSeconds),
-                std::chrono::seconds(receiveSeconds)};
+        return {.connect = std::chrono::seconds(5),
+                .send = std::chrono::seconds(sendSeconds),
+                .receive = std::chrono::seconds(receiveSeconds),
+                .wholeAnswer = true};
     }
 };
 

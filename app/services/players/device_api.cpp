@@ -131,7 +131,7 @@ Outcome outcomeOf(const HttpResponse &response, const std::map<size_t, QString> 
 
 // One request on its own connection, sent once, through no proxy, following no redirect. Each
 // phase has its own limit: connecting, sending (silence between two pieces taken by the player),
-// receiving (silence while waiting for or reading the reply).
+// receiving (the whole reply, from the end of the request, as the limits say).
 QCoro::Task<Outcome> perform(HttpTransport &transport, Call call)
 {
     const QByteArray host =
@@ -493,7 +493,9 @@ Call readOrPost(QUrl url, const std::optional<Json> &body, HttpTimeLimits limits
 
 DeviceApiTimeouts DeviceApiTimeouts::uniform(std::chrono::milliseconds limit)
 {
-    const HttpTimeLimits limits = HttpTimeLimits::uniform(limit);
+    HttpTimeLimits limits = HttpTimeLimits::uniform(limit);
+    // As every request to a player: its whole reply within the receive limit.
+    limits.wholeAnswer = true;
     return {limits, limits, limits, limits, limits, limits};
 }
 

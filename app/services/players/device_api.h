@@ -36,7 +36,7 @@ struct DeviceApiTimeouts
     HttpTimeLimits legalSettings = HttpTimeLimits::kioskSettings();
     HttpTimeLimits mailTest = HttpTimeLimits::kioskMailTest();
 
-    // Every limit set to `limit` (tests).
+    // Every limit set to `limit` (tests), each reply bounded whole as a player's are.
     static DeviceApiTimeouts uniform(std::chrono::milliseconds limit);
 };
 
