@@ -581,5 +581,32 @@ TEST_F(DevicesTabTest, ACardOpensItsPlayerAndTheListIsReadAgainOnClosing)
     EXPECT_EQ(tileText("hall", "deviceTileName"), QStringLiteral("Entrée"));
 }
 
+// Opened from the keyboard, a player's page gives the focus back to that player's card when it
+// closes, though the list is read again and its cards made anew.
+TEST_F(DevicesTabTest, LeavingAPlayerGivesTheFocusBackToItsCard)
+{
+    const int off = closedPort();
+    open({player("p0", "Hall", off), player("p1", "Salle B", off), player("p2", "Cafétéria", off)});
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    ASSERT_TRUE(waitForStatus("p2", DeviceStatus::offline));
+    QPointer<DeviceTile> card = tile("p1");
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    DeviceDetailScreen *detail = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (detail = app->findChild<DeviceDetailScreen *>()) != nullptr; }, 5000));
+    ASSERT_EQ(detail->device().id, QStringLiteral("p1"));
+
+    QSignalSpy loaded(tab, &DevicesTab::devicesLoaded);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }, 5000));
+    test::runQueuedEvents();
+    EXPECT_EQ(app->screens()->top(), app->home());
+    EXPECT_TRUE(card.isNull()) << "the card was made anew";
+    ASSERT_NE(tile("p1"), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), tile("p1"));
+}
+
 } // namespace
 } // namespace vp

@@ -26,6 +26,7 @@
 #include "ui/players/device_tile.h"
 #include "ui/sending/device_picker_sheet.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -438,6 +439,12 @@ DeviceTile *DevicesTab::tileOf(const QString &deviceId) const
     return found == m_indexOf.cend() ? nullptr : tileAt(*found);
 }
 
+QString DevicesTab::focusedTilePlayer() const
+{
+    auto *tile = qobject_cast<DeviceTile *>(QApplication::focusWidget());
+    return tile && m_list->isAncestorOf(tile) ? tile->device().id : QString();
+}
+
 DeviceTile *DevicesTab::tileAt(int index) const
 {
     return qobject_cast<DeviceTile *>(m_list->rowWidget(2 * index));
@@ -461,6 +468,10 @@ QWidget *DevicesTab::makeRow(int row, bool opensDetail, QWidget *parent)
 
 void DevicesTab::rebuildList()
 {
+    // The cards are made anew: the one holding the focus (given back to it when a player's page
+    // closes) hands it to the new card of its player, rather than to the next control after the
+    // list.
+    const QString focusedPlayer = focusedTilePlayer();
     // The column keeps its place; the text of an empty list goes.
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         if (QWidget *widget = item->widget(); widget && widget != m_list) releaseWidget(widget);
@@ -495,6 +506,9 @@ void DevicesTab::rebuildList()
         m_listRows->show(true, opensDetail);
         m_rows->addWidget(m_list);
         m_list->show();
+        if (!focusedPlayer.isNull()) {
+            if (DeviceTile *tile = tileOf(focusedPlayer)) tile->setFocus(Qt::OtherFocusReason);
+        }
     }
     m_rows->addStretch(1);
     m_body->setCurrentIndex(1);
