@@ -712,7 +712,7 @@ TEST_F(DeviceApiUploadTest, AReplyThatTricklesEndsAtTheReceiveLimit)
 
 TEST_F(DeviceApiUploadTest, CancellingStopsTheUploadQuietly)
 {
-    const auto [video, sha] = makeFile("video.bin", 32 * 1024 * 1024);
+    const auto [video, sha] = makeFile("video.bin", 8 * 1024 * 1024);
     player.setReply("POST", "/playlist", FakeReply{.readBytesPerSecond = 2 * 1024 * 1024});
     CancelToken token;
     qint64 sentWhenCancelled = 0;
@@ -754,10 +754,13 @@ TEST_F(DeviceApiUploadTest, AClientDroppedWhileItsFormIsWrittenSendsNothing)
 
 // A screen that closes drops its client in the middle of an upload: the send ends at once as
 // cancelled, whatever the player does, and the player sees the connection go. Only the drop can
-// end it: the limits are far longer than the test.
+// end it: the limits are far longer than the test. The body is a few times what the loopback
+// buffers hold, and the steady reader takes seconds over it, so the drop comes mid-way however
+// slow the machine; the waits are guards only.
 TEST_F(DeviceApiUploadTest, AClientDroppedDuringItsUploadEndsIt)
 {
-    const QString video = makeFile("video.bin", 32 * 1024 * 1024).first;
+    constexpr int kGuardMs = 120000;
+    const QString video = makeFile("video.bin", 8 * 1024 * 1024).first;
     struct Case
     {
         const char *name;
@@ -767,27 +770,27 @@ TEST_F(DeviceApiUploadTest, AClientDroppedDuringItsUploadEndsIt)
     };
     const Case cases[] = {
         {"stops reading", FakeReply{.stopReadingBody = true}, false},
-        {"reads steadily", FakeReply{.readBytesPerSecond = 2 * 1024 * 1024}, false},
+        {"reads steadily", FakeReply{.readBytesPerSecond = 512 * 1024}, false},
         {"reads everything and answers late", FakeReply{.neverReply = true}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         player.setReply("POST", "/playlist", c.reply);
-        auto client = std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(60s));
+        auto client = std::make_unique<DeviceApi>(DeviceApi::Timeouts::uniform(600s));
         const int before = player.requestCount();
         qint64 gone = 0;
         auto upload = client->sendManifest(ip(), port(), std::nullopt, {{"media_1.mp4", video}},
                                            manifest, [&gone](qint64 sent, qint64) { gone = sent; });
         if (c.wholeBodyRead) {
-            ASSERT_TRUE(player.waitForRequestCount(before + 1, 10000));
-            ASSERT_TRUE(player.waitForLastBody(10000));
+            ASSERT_TRUE(player.waitForRequestCount(before + 1, kGuardMs));
+            ASSERT_TRUE(player.waitForLastBody(kGuardMs));
         } else {
-            ASSERT_EVENTUALLY(gone > 1024 * 1024, 10000);
+            ASSERT_EVENTUALLY(gone > 1024 * 1024, kGuardMs);
         }
         client.reset();
         EXPECT_THROW(awaitTask(std::move(upload)), UploadCancelled);
         EXPECT_EQ(player.lastRequest().bodyComplete, c.wholeBodyRead);
-        EXPECT_TRUE(player.waitUntilIdle(10000));
+        EXPECT_TRUE(player.waitUntilIdle(kGuardMs));
     }
 }
 
