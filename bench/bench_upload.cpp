@@ -106,11 +106,14 @@ struct Run
     qint64 peakKiB = 0;   // the whole process's
     qint64 growthKiB = 0; // what the upload added to it
     bool ok = false;
+    // Of the runs kept: the slowest time (`seconds` is the fastest).
+    double slowestSeconds = 0;
 
-    // Keeps the fastest time and the highest peaks of the runs.
+    // Keeps the fastest and the slowest time and the highest peaks of the runs.
     void keep(const Run &other, bool first)
     {
         if (first || other.seconds < seconds) seconds = other.seconds;
+        slowestSeconds = std::max(slowestSeconds, other.seconds);
         peakKiB = std::max(peakKiB, other.peakKiB);
         growthKiB = std::max(growthKiB, other.growthKiB);
         ok = true;
@@ -191,7 +194,8 @@ bool compare(const QString &port, qint64 totalMiB, int fileCount)
     }
     const double bytes = double(totalMiB / fileCount) * fileCount * 1024 * 1024;
 
-    // Alternate and keep each side's best of three: both read the same files from the page cache.
+    // Alternate and keep each side's best and worst of three: both read the same files from the
+    // page cache.
     Run ours, curl;
     for (int round = 0; round < 3; ++round) {
         const Run o = runOurs(port, files);
@@ -208,12 +212,14 @@ bool compare(const QString &port, qint64 totalMiB, int fileCount)
     }
 
     const double mib = bytes / (1024.0 * 1024.0);
-    std::printf("upload of %.0f MiB in %d files to a loopback sink (best of 3, alternated)\n", mib,
-                fileCount);
+    std::printf("upload of %.0f MiB in %d files to a loopback sink (3 rounds, alternated; "
+                "throughput best / worst)\n",
+                mib, fileCount);
     const auto print = [mib](const char *name, const Run &run) {
-        std::printf("  %-9s: %8.1f MiB/s, whole-process peak %6.1f MiB, of which the upload "
-                    "%6.1f MiB\n",
-                    name, mib / run.seconds, run.peakKiB / 1024.0, run.growthKiB / 1024.0);
+        std::printf("  %-9s: %8.1f / %8.1f MiB/s, whole-process peak %6.1f MiB, of which the "
+                    "upload %6.1f MiB\n",
+                    name, mib / run.seconds, mib / run.slowestSeconds, run.peakKiB / 1024.0,
+                    run.growthKiB / 1024.0);
     };
     print("DeviceApi", ours);
     print("curl", curl);
@@ -224,8 +230,9 @@ bool compare(const QString &port, qint64 totalMiB, int fileCount)
         std::printf(", %.2f upload's growth\n", double(ours.growthKiB) / double(curl.growthKiB));
     else
         std::printf(" (curl's upload adds under 1 MiB)\n");
-    std::printf("  throughput ratio DeviceApi/curl: %.2f (goal >= 0.90); memory goal < 64 MiB\n",
-                curl.seconds / ours.seconds);
+    std::printf("  throughput ratio DeviceApi/curl: %.2f best, %.2f worst (goal >= 0.90); memory "
+                "goal < 64 MiB\n",
+                curl.seconds / ours.seconds, curl.slowestSeconds / ours.slowestSeconds);
     return true;
 }
 
