@@ -2,6 +2,8 @@
 // orientation applied before the bounds are met, and the files or bounds that give nothing.
 #include "ui/kit/scaled_picture.h"
 
+#include "support/halves_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -23,40 +25,9 @@ Size sizeOf(const QImage &image)
     return {image.width(), image.height()};
 }
 
-// Left half red, right half blue: where red lands tells how the picture was turned.
-QImage halves(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width() / 2; ++x)
-            image.setPixel(x, y, qRgb(255, 0, 0));
-    return image;
-}
-
-// A JPEG whose EXIF block says "turn a quarter clockwise to show" (orientation 6).
-QByteArray jpegTurnedClockwise(const QImage &stored)
-{
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!stored.save(&buffer, "JPEG", 95)) return {};
-    const char exif[] = {
-        '\xFF', '\xE1', 0,   34,                          // APP1 and its length
-        'E',    'x',    'i', 'f', 0, 0,                   // EXIF header
-        'M',    'M',    0,   42,  0, 0, 0, 8,             // big-endian TIFF, first IFD at 8
-        0,      1,                                        // one entry
-        1,      0x12,   0,   3,   0, 0, 0, 1, 0, 6, 0, 0, // Orientation, SHORT, 1, value 6
-        0,      0,      0,   0,                           // no next IFD
-    };
-    jpeg.insert(2, exif, sizeof exif);
-    return jpeg;
-}
-
-bool isRed(QRgb pixel)
-{
-    return qRed(pixel) > 200 && qBlue(pixel) < 60;
-}
+using test::halves;
+using test::isRed;
+using test::jpegTurnedClockwise;
 
 class ScaledPictureTest : public ::testing::Test
 {

@@ -1,21 +1,18 @@
 #include "ui/item_dialogs/info/person_dialog.h"
 
 #include "platform/clock.h"
-#include "platform/worker_job.h"
+#include "services/storage/portrait_picture.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/photo_row.h"
 #include "ui/kit/dialog_notes.h"
-#include "ui/kit/scaled_picture.h"
 #include "utils/player_file_name.h"
 #include "utils/whole_number.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,35 +34,30 @@ const QStringList &monthNames()
     return names;
 }
 
-// The picture to copy: `source` itself when it fits, else a scaled JPEG written in `folder`.
-// A picture that cannot be read or written this way is copied as it is.
-QString shrunk(const QString &source, const QString &folder)
+// The picture copy of the editor: a picture larger than a portrait needs is scaled down and
+// written into the media folder as a JPEG (PortraitPicture); any other goes through `copy`, the
+// dialog's own picture copy.
+QCoro::Task<QString> shrinkThenCopy(ItemDialogContext::PersistPicture copy, const MediaStore *media,
+                                    QString source, QString baseName)
 {
-    QImageReader reader(source);
-    const QSize size = reader.size();
-    const int side = PersonDialog::kMaxPhotoSide;
-    if (!size.isValid() || (size.width() <= side && size.height() <= side)) return source;
-    const QImage image = scaledPicture(source, QSize(side, side), PictureFit::inside);
-    if (image.isNull()) return source;
-    const QString target = folder + QStringLiteral("/photo.jpg");
-    if (!image.convertToFormat(QImage::Format_RGB32)
-             .save(target, "JPEG", PersonDialog::kPhotoQuality))
-        return source;
-    return target;
+    if (media) {
+        QCoro::Task<std::optional<QString>> shrinking =
+            PortraitPicture::storeShrunk(*media, source, baseName);
+        const std::optional<QString> shrunk = co_await std::move(shrinking);
+        if (shrunk) co_return *shrunk;
+    }
+    QCoro::Task<QString> copying = copy(std::move(source), std::move(baseName));
+    co_return co_await std::move(copying);
 }
 
-QCoro::Task<QString> shrinkThenCopy(ItemDialogContext::PersistPicture copy, QString source,
-                                    QString baseName)
+ItemDialogContext::PersistPicture shrinkingCopy(const ItemDialogContext &context)
 {
-    // Removed, with the scaled picture, once the copy is done.
-    const auto folder = std::make_shared<QTemporaryDir>();
-    QString toCopy = source;
-    if (folder->isValid()) {
-        WorkerJob<QString> scaling = onWorker(shrunk, source, folder->path());
-        toCopy = co_await scaling;
-    }
-    QCoro::Task<QString> copying = copy(toCopy, baseName);
-    co_return co_await std::move(copying);
+    ItemDialogContext::PersistPicture copy = context.persistPicture;
+    if (!copy) return copy;
+    const MediaStore *media = context.media;
+    return [copy, media](QString source, QString baseName) {
+        return shrinkThenCopy(copy, media, std::move(source), std::move(baseName));
+    };
 }
 
 class PersonState : public QObject
@@ -93,7 +85,7 @@ class PersonState : public QObject
 
         column->addWidget(new QLabel(QStringLiteral("Photo (facultative)"), body));
         ItemDialogContext photoContext = context;
-        photoContext.persistPicture = PersonDialog::shrinkingCopy(context.persistPicture);
+        photoContext.persistPicture = shrinkingCopy(context);
         m_photoRow = new PhotoRow(
             dialog, photoContext, QStringLiteral("person_"), m_photoPath, PhotoRow::Form::thumbnail,
             PhotoRowTexts{QStringLiteral("Sinon, un rond avec l’initiale."),
@@ -229,15 +221,6 @@ class PersonState : public QObject
 QString PersonDialog::photoNameFor(const QString &copiedPath)
 {
     return playerFileNameOf(copiedPath, QStringLiteral(".jpg"), false);
-}
-
-ItemDialogContext::PersistPicture
-PersonDialog::shrinkingCopy(ItemDialogContext::PersistPicture copy)
-{
-    if (!copy) return copy;
-    return [copy](QString source, QString baseName) {
-        return shrinkThenCopy(copy, std::move(source), std::move(baseName));
-    };
 }
 
 QCoro::Task<std::optional<BirthdayEntry>>

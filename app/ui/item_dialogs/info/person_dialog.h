@@ -26,12 +26,6 @@ class PersonDialog
     // digits, else ".jpg". Anything else could make a name the player link refuses.
     static QString photoNameFor(const QString &copiedPath);
 
-    // The picture copy of the editor: a picture larger than kMaxPhotoSide on a side is first
-    // scaled down into a JPEG of quality kPhotoQuality, which is what gets copied.
-    static ItemDialogContext::PersistPicture shrinkingCopy(ItemDialogContext::PersistPicture copy);
-
-    static constexpr int kMaxPhotoSide = 800;
-    static constexpr int kPhotoQuality = 85;
     static constexpr int kWidth = 360;
 };
 
