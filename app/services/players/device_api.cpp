@@ -13,9 +13,12 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -226,6 +229,21 @@ Json asJsonMap(const QByteArray &body)
 // Replies up to this size are read where they arrive: a few milliseconds at most.
 constexpr qsizetype kReadHere = 256 * 1024;
 
+// The workers that read the players' large replies and write the forms of the sends, shared by
+// every client. Not Qt's global pool: the window's painting splits large fills over that pool and
+// waits for them, so a paint queued behind replies of megabytes being read would hold the window
+// for as long.
+QThreadPool &playerWorkers()
+{
+    // Never deleted: a pool waits for its work when it goes, and the program may end mid-read.
+    static QThreadPool *const pool = [] {
+        auto *workers = new QThreadPool;
+        workers->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
+        return workers;
+    }();
+    return *pool;
+}
+
 // `body` read by `read`, which may raise a ServiceError: where it arrives when small; on a worker
 // when it is larger, as its reading takes longer than a frame lasts, and what `read` drops is
 // freed there too.
@@ -233,8 +251,8 @@ template <typename T>
 QCoro::Task<T> readBody(QByteArray body, std::function<T(const QByteArray &)> read)
 {
     if (body.size() <= kReadHere) co_return read(body);
-    WorkerJob<T> reading =
-        onWorker([body = std::move(body), read = std::move(read)] { return read(body); });
+    WorkerJob<T> reading = onWorker(
+        playerWorkers(), [body = std::move(body), read = std::move(read)] { return read(body); });
     co_return co_await reading;
 }
 
@@ -591,7 +609,7 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     // manifest of megabytes: the form is written on a worker while the window keeps turning.
     const std::weak_ptr<HttpTransport> transport = m_transport;
     WorkerJob<UploadForm> writing =
-        onWorker([uploads = std::move(uploads), manifest = std::move(manifest)] {
+        onWorker(playerWorkers(), [uploads = std::move(uploads), manifest = std::move(manifest)] {
             return uploadForm(uploads, *manifest);
         });
     UploadForm form = co_await writing;
