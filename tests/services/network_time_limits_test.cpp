@@ -48,6 +48,12 @@ TEST(NetworkTimeLimits, ProductionValues)
     for (const auto &c : cases) {
         EXPECT_EQ(c.actual.count(), c.expected.count()) << c.limit;
     }
+    // However a player trickles its reply, the whole of it comes within the receive limit.
+    for (const HttpTimeLimits &limits :
+         {player.info, player.command, player.upload, player.doorAndQueue, player.legalSettings,
+          player.mailTest}) {
+        EXPECT_TRUE(limits.wholeAnswer);
+    }
 }
 
 } // namespace
