@@ -134,7 +134,9 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
         .clipboard = std::make_unique<FakeClipboard>(),
     };
     std::unique_ptr<Preferences> preferences;
-    if (options.preferencesFile.isEmpty())
+    if (options.makePreferences)
+        preferences = options.makePreferences();
+    else if (options.preferencesFile.isEmpty())
         preferences = std::make_unique<MemoryPreferences>();
     else
         preferences = std::make_unique<SqlitePreferences>(options.preferencesFile);

@@ -42,6 +42,8 @@ struct FakeServicesOptions
     // When set, the preferences are an SQLite database at this path, as the program's are,
     // instead of a map in memory (fakePreferences() then has none to give).
     QString preferencesFile{};
+    // When set, the preferences are the ones this makes (fakePreferences() then has none to give).
+    std::function<std::unique_ptr<Preferences>()> makePreferences{};
 };
 
 // Preferences in memory, a documents folder of the test's own (removed with the services), a

@@ -10,6 +10,7 @@
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
 #include "support/fixed_clock.h"
+#include "support/held_preferences.h"
 #include "support/item_dialog_driver.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
@@ -22,19 +23,25 @@
 #include "ui/item_dialogs/rooms/manual_room_dialog.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 #include "ui/kit/arrow_badge.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/snack_bar.h"
+#include "ui/kit/spinner.h"
 #include "utils/french_spaces.h"
 
 #include <gtest/gtest.h>
 
 #include <qcoro/qcorotimer.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -422,19 +429,111 @@ TEST_F(AvailabilityDialogTest, RoomSheetOffersTheStoredMeetingRooms)
     EXPECT_FALSE(sheet->findChild<QWidget *>(u"roomSheetRow_2"_s));
     childOf(sheet, u"roomSheetRow_1"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 1; }));
-    // The same calendar may be listed twice.
-    for (int i = 0; i < 2; ++i) {
-        driver.press(u"addRoomButton"_s);
-        childOf(waitForDialog(u"roomSheet"_s), u"roomSheetRow_0"_s)->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 2 + i; }));
-    }
-    EXPECT_EQ(labels(driver), QStringList({u"B"_s, u"Salle A"_s, u"Salle A"_s}));
+    driver.press(u"addRoomButton"_s);
+    childOf(waitForDialog(u"roomSheet"_s), u"roomSheetRow_0"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 2; }));
+    // A room already listed is not listed again, and the user is told why.
+    driver.press(u"addRoomButton"_s);
+    childOf(waitForDialog(u"roomSheet"_s), u"roomSheetRow_0"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.window()->findChild<SnackBar *>(); }));
+    EXPECT_EQ(driver.window()->findChild<SnackBar *>()->text(),
+              u"« Salle A » est déjà dans la liste."_s);
+    EXPECT_EQ(labels(driver), QStringList({u"B"_s, u"Salle A"_s}));
     const Json rooms = saved(driver)["availability"]["rooms"];
     EXPECT_EQ(rooms.dump(), Json::parse(R"([
         {"label":"B","calendarId":"b@m.fr","provider":"ms365","email":"ms365site:o1","key":"K1"},
-        {"label":"Salle A","calendarId":"cal-a","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"},
         {"label":"Salle A","calendarId":"cal-a","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"}])")
                                 .dump());
+}
+
+// A site of hundreds of rooms: the sheet makes the rows in view, and a room far down is made and
+// picked once scrolled to.
+TEST_F(AvailabilityDialogTest, ALongRoomSheetMakesOnlyTheRowsInView)
+{
+    constexpr int kRooms = 300;
+    QList<SavedPlaylist> programmes;
+    for (int i = 0; i < kRooms; ++i) {
+        programmes << programme(u"p%1"_s.arg(i),
+                                {meetingRoom(u"cal-%1"_s.arg(i), u"Salle %1"_s.arg(i))});
+    }
+    storeProgrammes(std::move(programmes));
+    test::ItemDialogDriver driver;
+    open(driver, std::nullopt);
+    driver.press(u"addRoomButton"_s);
+    OverlayDialog *sheet = waitForDialog(u"roomSheet"_s);
+    ASSERT_TRUE(sheet);
+    test::runQueuedEvents();
+    const auto made = [sheet] {
+        int rows = 0;
+        for (QWidget *row : sheet->findChildren<QWidget *>()) {
+            rows += row->objectName().startsWith(u"roomSheetRow_"_s);
+        }
+        return rows;
+    };
+    EXPECT_GT(made(), 0);
+    EXPECT_LT(made(), kRooms / 2);
+    QScrollBar *bar = sheet->findChild<QScrollArea *>()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const QString last = u"roomSheetRow_"_s + QString::number(kRooms - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->findChild<QWidget *>(last); }));
+    EXPECT_LT(made(), kRooms / 2);
+    EXPECT_EQ(sheet->findChild<ListRow *>(last)->title(), u"Salle %1"_s.arg(kRooms - 1));
+    sheet->findChild<ListRow *>(last)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 1; }));
+    EXPECT_EQ(labels(driver), QStringList{u"Salle %1"_s.arg(kRooms - 1)});
+    driver.press(u"cancelButton"_s);
+    driver.result();
+}
+
+// The store of a large site takes a while to read: the add button says so meanwhile and takes no
+// second press, so that one sheet opens; then it is as it was, the focus back on it.
+TEST_F(AvailabilityDialogTest, TheRoomsReadShowsOnTheButtonAndOpensOneSheet)
+{
+    auto reads = std::make_shared<test::HeldReads>();
+    test::HeldPreferences preferences(reads);
+    LocalStore store(preferences, services->apiKeys, *services->clock);
+    const auto release = qScopeGuard([reads] { reads->release(); });
+    test::awaitTask(store.savePlaylists({programme(u"p1"_s, {meetingRoom(u"cal-a"_s, u"A"_s)})}));
+    ItemDialogContext c = context();
+    c.store = &store;
+    test::ItemDialogDriver driver;
+    driver.open([c](QWidget *window) {
+        return AvailabilityDialog::show(window, c, std::nullopt, std::nullopt);
+    });
+    auto *add = driver.find<QPushButton>(u"addRoomButton"_s);
+    add->setFocus();
+
+    reads->hold();
+    QTest::keyClick(add, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads->waiting() == 1; }, 5000));
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(isButtonBusy(add));
+    auto *busy = add->findChild<QLabel *>(u"busyText"_s);
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->text(), u"Lecture…"_s);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_TRUE(add->findChild<Spinner *>()->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::keyClick(add, Qt::Key_Space);
+    test::runQueuedEvents();
+    EXPECT_EQ(OverlayDialog::topmost(), driver.dialog());
+
+    reads->release();
+    OverlayDialog *sheet = waitForDialog(u"roomSheet"_s);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(isButtonBusy(add));
+    EXPECT_EQ(add->text(), u"Ajouter une salle"_s);
+    EXPECT_FALSE(add->icon().isNull());
+    childOf(sheet, u"roomSheetRow_0"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 1; }));
+    test::runQueuedEvents();
+    EXPECT_EQ(OverlayDialog::topmost(), driver.dialog());
+    EXPECT_EQ(reads->waiting(), 0);
+    EXPECT_EQ(labels(driver), QStringList{u"A"_s});
+    EXPECT_EQ(QApplication::focusWidget(), add);
+    driver.press(u"cancelButton"_s);
+    driver.result();
 }
 
 TEST_F(AvailabilityDialogTest, StoresThatFailToLoadChangeNothing)

@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_player.h"
+#include "support/held_preferences.h"
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
 #include "support/player_screen_test.h"
@@ -14,6 +15,7 @@
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
 #include "support/stored_programmes.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/players/device_detail_screen.h"
 #include "ui/players/status_badge.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -409,6 +412,50 @@ TEST_F(DeviceDetailScreenTest, ResendSendsTheLatestProgrammeAndRecordsIt)
         EXPECT_EQ(p.lastSentVersion.has_value(), p.localId == QLatin1String("b"))
             << p.localId.toStdString();
     }
+}
+
+// The store of a large site takes a while to read: the button says so meanwhile, through a
+// refresh of the page too, and takes no second press; then it is as it was, one send made.
+TEST_F(DeviceDetailScreenTest, ResendShowsTheReadOnItsButtonUntilItEnds)
+{
+    auto reads = std::make_shared<test::HeldReads>();
+    test::FakeServicesOptions options;
+    options.makePreferences = [reads] { return std::make_unique<test::HeldPreferences>(reads); };
+    services = test::fakeServices(options);
+    const auto release = qScopeGuard([reads] { reads->release(); });
+    test::awaitTask(
+        services->store.upsertPlaylist(programme(QStringLiteral("a"), QStringLiteral("Menu"), 2)));
+    DeviceDetailScreen *screen = open();
+
+    reads->hold();
+    button("detailResend")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads->waiting() == 1; }, 5000));
+    const auto showsTheRead = [this] {
+        QPushButton *resend = button("detailResend");
+        auto *text = resend->findChild<QLabel *>(QStringLiteral("busyText"));
+        EXPECT_FALSE(resend->isEnabled());
+        EXPECT_TRUE(isButtonBusy(resend));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_EQ(text->text(), QStringLiteral("Lecture…"));
+    };
+    showsTheRead();
+    screen->refresh();
+    waitIdle(screen);
+    showsTheRead();
+    button("detailResend")->click();
+    test::runQueuedEvents();
+    EXPECT_EQ(reads->waiting(), 1);
+
+    reads->release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return lastSnack() == QStringLiteral("Programme envoyé à l'écran."); }, 10000));
+    waitIdle(screen);
+    QPushButton *resend = button("detailResend");
+    EXPECT_TRUE(resend->isEnabled());
+    EXPECT_FALSE(isButtonBusy(resend));
+    EXPECT_EQ(resend->text(), QStringLiteral("Renvoyer le dernier programme"));
+    EXPECT_EQ(uploads().size(), 1);
 }
 
 TEST_F(DeviceDetailScreenTest, ResendFailedThenRetried)

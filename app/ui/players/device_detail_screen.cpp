@@ -8,6 +8,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
@@ -301,7 +302,7 @@ QWidget *DeviceDetailScreen::buildButtons(QWidget *parent)
     layout->setSpacing(8);
     const QColor iconColor = appColorScheme().primary;
     auto add = [&](const QString &name, const QString &label, const QString &icon, bool filled,
-                   std::function<void()> action) {
+                   std::function<void()> action) -> QPushButton * {
         auto *button = new QPushButton(label, box);
         button->setObjectName(name);
         button->setIcon(materialIcon(icon, filled ? appColorScheme().onPrimary : iconColor, 20));
@@ -311,13 +312,15 @@ QWidget *DeviceDetailScreen::buildButtons(QWidget *parent)
             applyOutlinedButtonStyle(button);
         connect(button, &QPushButton::clicked, this, std::move(action));
         layout->addWidget(button);
+        return button;
     };
     add(QStringLiteral("detailNewProgramme"), QStringLiteral("Nouveau programme"),
         QStringLiteral("add"), true, [this] {
             refreshOnClose(m_dialogs.programmeEditor(this, &m_dialogs, std::nullopt, m_device));
         });
-    add(QStringLiteral("detailResend"), QStringLiteral("Renvoyer le dernier programme"),
-        QStringLiteral("replay"), false, [this] { resendLast(); });
+    m_resend = add(QStringLiteral("detailResend"), QStringLiteral("Renvoyer le dernier programme"),
+                   QStringLiteral("replay"), false, [this] { resendLast(); });
+    setButtonBusy(m_resend, m_readingLast);
     add(QStringLiteral("detailSchedule"), QStringLiteral("Planification (créneaux horaires)"),
         QStringLiteral("calendar_month"), false,
         [this] { m_dialogs.scheduleScreen(this, m_device); });
@@ -647,9 +650,18 @@ QCoro::Task<> DeviceDetailScreen::renameDevice()
     }
 }
 
+void DeviceDetailScreen::setReadingLast(bool reading)
+{
+    m_readingLast = reading;
+    setButtonBusy(m_resend, reading);
+}
+
 QCoro::Task<> DeviceDetailScreen::resendLast()
 {
+    // One read at a time: the button shows it until it ends.
+    if (m_readingLast) co_return;
     QPointer<DeviceDetailScreen> self(this);
+    setReadingLast(true);
     // Only the latest programme sent here is kept of the store, chosen on its worker as each is
     // read.
     std::optional<SavedPlaylist> latest;
@@ -658,10 +670,13 @@ QCoro::Task<> DeviceDetailScreen::resendLast()
             m_services.store.readLastSentTo(m_device.id);
         latest = co_await std::move(reading);
     } catch (const UserError &error) {
-        if (stillShown(self)) showSnackBar(this, error.message());
+        if (!stillShown(self)) co_return;
+        setReadingLast(false);
+        showSnackBar(this, error.message());
         co_return;
     }
     if (!stillShown(self)) co_return;
+    setReadingLast(false);
     if (!latest) {
         showSnackBar(this, QStringLiteral("Aucun programme n'a encore été envoyé à cet écran "
                                           "depuis cette appli."));

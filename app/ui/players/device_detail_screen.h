@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +18,7 @@
 #include <optional>
 
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 
 namespace vp {
@@ -82,6 +84,8 @@ class DeviceDetailScreen : public QWidget
     // Refreshes once the screen that `opened` pushed is closed.
     QCoro::Task<> refreshOnClose(QCoro::Task<bool> opened);
     void setBusy(bool busy);
+    // Shows on the resend button that the store is being read for it.
+    void setReadingLast(bool reading);
     void updateRefreshIndicator();
 
     AppServices &m_services;
@@ -92,6 +96,7 @@ class DeviceDetailScreen : public QWidget
     DeviceStatus m_status = DeviceStatus::unknown;
     QString m_error;
     bool m_busy = false;
+    bool m_readingLast = false;
     std::chrono::milliseconds m_settleDelay{3000};
 
     // Numbering of the refreshes: the last one started, and the newest whose end was shown.
@@ -103,6 +108,8 @@ class DeviceDetailScreen : public QWidget
     AppBar *m_bar = nullptr;
     QProgressBar *m_pullIndicator = nullptr;
     QScrollArea *m_scroll = nullptr;
+    // The resend button of the page shown; the page is made again as the screen refreshes.
+    QPointer<QPushButton> m_resend;
 };
 
 } // namespace vp

@@ -12,11 +12,13 @@
 #include "ui/kit/arrow_badge.h"
 #include "ui/kit/arrow_picker_dialog.h"
 #include "ui/kit/bottom_sheet.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/dialog_notes.h"
 #include "ui/kit/dispose_later.h"
 #include "ui/kit/duration_row.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/light_dark_picker.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,6 +55,7 @@ namespace {
 const QString kMeeting = AvailabilityForm::meeting();
 const QString kFuneral = AvailabilityForm::funeral();
 const QString kLogoPrefix = QStringLiteral("occupant_");
+const QString kRoomIcon = QStringLiteral("meeting_room");
 
 // What a copied occupant logo is called on the player. The copy in the media folder is named
 // "occupant_" + the time + the picked file's own extension (taken from its file name only), so
@@ -72,6 +76,49 @@ struct OccupantLogo
         if (!ok) return std::nullopt;
         return OccupantLogo{AvailabilityRooms::logoName(ms, extension), ms};
     }
+};
+
+// The meeting rooms of the stored programmes in the room sheet, one row each (objects named
+// "roomSheetRow_" and their place); a tap calls `choose` with the place. Only the rows in view
+// exist, so that a site of a thousand rooms opens the sheet as fast as one of ten.
+class KnownRoomRows : public LazyColumnModel
+{
+  public:
+    using Choose = std::function<void(qsizetype)>;
+
+    // The rows take the look of `body`'s children.
+    KnownRoomRows(QList<Json> rooms, Choose choose, QWidget *body)
+        : LazyColumnModel(body), m_rooms(std::move(rooms)), m_choose(std::move(choose)),
+          m_body(body)
+    {}
+
+    int count() const override { return int(m_rooms.size()); }
+
+    // Every row is as tall: a name and a provider, in the sheet's look.
+    int sizeHint(int, int) override
+    {
+        if (m_rowHeight < 0) {
+            ListRow sample(kRoomIcon, QStringLiteral("S"), QStringLiteral("Agenda Google"), m_body);
+            sample.ensurePolished();
+            m_rowHeight = sample.sizeHint().height();
+        }
+        return m_rowHeight;
+    }
+
+    QWidget *make(int row, QWidget *parent) override
+    {
+        const auto [title, provider] = AvailabilityForm::offerLines(m_rooms.at(row));
+        auto *widget = new ListRow(kRoomIcon, title, provider, parent);
+        widget->setObjectName(QStringLiteral("roomSheetRow_") + QString::number(row));
+        connect(widget, &ListRow::clicked, this, [this, row] { m_choose(row); });
+        return widget;
+    }
+
+  private:
+    const QList<Json> m_rooms;
+    const Choose m_choose;
+    QWidget *const m_body;
+    int m_rowHeight = -1;
 };
 
 class AvailabilityState : public QObject
@@ -313,9 +360,19 @@ class AvailabilityState : public QObject
 
     QCoro::Task<> add()
     {
-        // A full list simply takes no more; the button stays.
-        if (m_form.isFull()) co_return;
+        // A full list simply takes no more; the button stays. One room is added at a time: a
+        // press while the last one's sheets are read or shown does nothing.
+        if (m_form.isFull() || m_adding) co_return;
         QPointer<AvailabilityState> self(this);
+        m_adding = true;
+        struct Adding
+        {
+            QPointer<AvailabilityState> state;
+            ~Adding()
+            {
+                if (state) state->m_adding = false;
+            }
+        } adding{self};
         std::optional<Json> room;
         if (funeral()) {
             QCoro::Task<std::optional<Json>> picking = pickScreen();
@@ -325,8 +382,28 @@ class AvailabilityState : public QObject
             room = co_await std::move(picking);
         }
         if (!stillShown(self) || !room) co_return;
-        self->m_form.append(std::move(*room));
-        self->showRooms();
+        // A room is listed once, whichever way it was picked again.
+        if (const qsizetype listed = m_form.indexOfRoom(*room); listed >= 0) {
+            showSnackBar(m_dialog, QStringLiteral("« ") + m_form.label(listed) +
+                                       QStringLiteral(" » est déjà dans la liste."));
+            co_return;
+        }
+        m_form.append(std::move(*room));
+        showRooms();
+    }
+
+    // The add button shows that the store is being read (thousands of programmes take a while)
+    // until `reading` gives what was read.
+    template <typename T> QCoro::Task<T> readShown(QCoro::Task<T> reading)
+    {
+        QPointer<QPushButton> button = m_add;
+        setButtonBusy(button, true);
+        struct Shown
+        {
+            QPointer<QPushButton> button;
+            ~Shown() { setButtonBusy(button, false); }
+        } shown{button};
+        co_return co_await std::move(reading);
     }
 
     // The meeting rooms set up in the stored programmes, each calendar once, at the place of
@@ -341,7 +418,7 @@ class AvailabilityState : public QObject
         // store's worker as each programme is read.
         QList<Json> known;
         try {
-            QCoro::Task<QList<Json>> reading = store->readMeetingRooms();
+            QCoro::Task<QList<Json>> reading = readShown(store->readMeetingRooms());
             known = co_await std::move(reading);
         } catch (const std::exception &) {
             co_return std::nullopt;
@@ -359,15 +436,17 @@ class AvailabilityState : public QObject
         }
         enum class Pick { none, known, other, doorPlate };
         auto pick = std::make_shared<std::pair<Pick, qsizetype>>(Pick::none, -1);
-        for (qsizetype i = 0; i < known.size(); ++i) {
-            const auto [title, provider] = AvailabilityForm::offerLines(known.at(i));
-            auto *row = new ListRow(QStringLiteral("meeting_room"), title, provider, sheet->body());
-            row->setObjectName(QStringLiteral("roomSheetRow_") + QString::number(i));
-            connect(row, &ListRow::clicked, sheet, [sheet, pick, i] {
-                *pick = {Pick::known, i};
-                sheet->accept();
-            });
-            content->addWidget(row);
+        if (!known.isEmpty()) {
+            auto *rows = new LazyColumn(sheet->scrollArea(), sheet->body(), 0);
+            rows->setObjectName(QStringLiteral("roomSheetList"));
+            content->addWidget(rows);
+            rows->setModel(new KnownRoomRows(
+                known,
+                [sheet, pick](qsizetype i) {
+                    *pick = {Pick::known, i};
+                    sheet->accept();
+                },
+                sheet->body()));
         }
         auto *divider = new QFrame(sheet->body());
         divider->setFrameShape(QFrame::HLine);
@@ -422,7 +501,7 @@ class AvailabilityState : public QObject
         if (!store) co_return std::nullopt;
         QList<Device> devices;
         try {
-            QCoro::Task<QList<Device>> loading = store->loadDevices();
+            QCoro::Task<QList<Device>> loading = readShown(store->loadDevices());
             devices = co_await std::move(loading);
         } catch (const std::exception &) {
             co_return std::nullopt;
@@ -590,6 +669,8 @@ class AvailabilityState : public QObject
     QVBoxLayout *m_rowsPlace = nullptr;
     QWidget *m_rowsWidget = nullptr;
     QPushButton *m_add = nullptr;
+    // A room is being added: its sheets are read or shown.
+    bool m_adding = false;
     LightDarkPicker *m_themePicker = nullptr;
     QVBoxLayout *m_switchesPlace = nullptr;
     QWidget *m_switches = nullptr;
