@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace vp {
 namespace {
@@ -104,6 +107,65 @@ TEST_F(ImportJournalTest, WithoutTheStoreNamedFilesAndTheirRecordStay)
     EXPECT_EQ(known.clean(QSet<QString>()), 1);
     EXPECT_EQ(files(), QStringList());
     EXPECT_EQ(records(), QStringList());
+}
+
+// The lock library, killed while it removes a stale lock, leaves "<lock>.rmlock" behind, which it
+// never removes once that lock is gone. The cleaning removes every such file whose process has
+// ended, and leaves a running import's lock and record, and a removal lock still held.
+TEST_F(ImportJournalTest, TheCleaningRemovesStaleRemovalLocksAndNoLiveLock)
+{
+    writeFile(pathOf(kVideo), "x");
+    writeFile(pathOf(kPhoto), "x");
+    QProcess running;
+    QProcess killed;
+    for (const auto &[process, name] : {std::pair{&running, kVideo}, std::pair{&killed, kPhoto}}) {
+        process->start(QStringLiteral(VP_IMPORT_RECORDER), {media.path(), name});
+        ASSERT_TRUE(process->waitForReadyRead(30000))
+            << process->readAllStandardError().toStdString();
+    }
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(30000));
+
+    // The locks as the library wrote them, one naming a running process, one an ended one.
+    const QString imports = ImportJournal::folderIn(media.path());
+    QString runningLock;
+    QString endedLock;
+    for (const QString &name : records()) {
+        if (!name.endsWith(QLatin1String(".lock"))) continue;
+        QFile lock(imports + u'/' + name);
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        (pid == running.processId() ? runningLock : endedLock) = lock.fileName();
+    }
+    ASSERT_FALSE(runningLock.isEmpty());
+    ASSERT_FALSE(endedLock.isEmpty());
+    const QString held = imports + QStringLiteral("/held.lock.rmlock");
+    const QStringList stale = {
+        // Beside the ended import's lock, beside the running one's, and alone.
+        endedLock + QStringLiteral(".rmlock"),
+        runningLock + QStringLiteral(".rmlock"),
+        imports + QStringLiteral("/5e5ab1d2-1111-4222-8333-444455556666.lock.rmlock"),
+        imports + QStringLiteral("/5e5ab1d2-1111-4222-8333-444455556666.lock.rmlock.rmlock"),
+    };
+    for (const QString &path : stale)
+        ASSERT_TRUE(QFile::copy(endedLock, path));
+    ASSERT_TRUE(QFile::copy(runningLock, held));
+    QStringList kept = {QFileInfo(runningLock).fileName(), QFileInfo(held).fileName()};
+    for (const QString &name : records()) {
+        if (name.endsWith(QLatin1String(".journal")) &&
+            runningLock.endsWith(name.chopped(8) + QStringLiteral(".lock")))
+            kept.append(name);
+    }
+    kept.sort();
+    ASSERT_EQ(kept.size(), 3);
+
+    ImportJournal::Leftovers left = ImportJournal::findLeftovers(media.path());
+    EXPECT_EQ(left.clean(QSet<QString>()), 1);
+    EXPECT_EQ(files(), QStringList{kVideo});
+    EXPECT_EQ(records(), kept);
+    EXPECT_EQ(ImportJournal::recordedNames(media.path()), QSet<QString>{kVideo});
+    running.kill();
+    running.waitForFinished(30000);
 }
 
 } // namespace

@@ -2,15 +2,19 @@
 
 #include "support/await_task.h"
 #include "support/file_contents.h"
+#include "support/recording_file_flush.h"
 #include "support/temp_documents_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
 
 namespace vp {
 namespace {
@@ -223,6 +227,69 @@ TEST_F(MediaStoreTest, HasFileOnlyForAFileOnTheDisk)
     };
     for (const auto &c : cases)
         EXPECT_EQ(MediaStore::hasFile(c.path), c.there) << c.path.toStdString();
+}
+
+// What the media folder writes is on the disk, and so is its name, before the path is given back
+// to be stored: the file first, while no file has its name yet, then the folder (after the
+// documents folder, when the media folder was made for it). A flush that fails leaves nothing
+// under the name and says why in French. Media picked into a programme come in through persist.
+TEST_F(MediaStoreTest, AWrittenFileAndThenItsFolderAreFlushedBeforeThePathIsGiven)
+{
+    const QString photo = source(QStringLiteral("vitrine.jpg"), "photo");
+    const struct
+    {
+        const char *road;
+        std::function<QCoro::Task<QString>(const MediaStore &)> write;
+    } roads[] = {
+        {"persist",
+         [&photo](const MediaStore &store) { return store.persist(photo, QStringLiteral("m")); }},
+        {"persistBytes",
+         [](const MediaStore &store) { return store.persistBytes("photo", QStringLiteral("m")); }},
+    };
+    const QString target = folder() + QStringLiteral("/m.jpg");
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        for (const QString &failing :
+             {QString(), QStringLiteral("file"), QStringLiteral("folder")}) {
+            SCOPED_TRACE(failing.toStdString());
+            QFile::remove(target);
+            const bool fresh = !QFileInfo::exists(folder());
+            const auto flush = std::make_shared<test::RecordingFileFlush>();
+            QStringList named;
+            flush->answer = [&](const QString &event) {
+                named.append(QFileInfo::exists(target) ? QStringLiteral("named")
+                                                       : QStringLiteral("unnamed"));
+                return event.startsWith(failing + u' ') ? EIO : 0;
+            };
+            const MediaStore flushed(documents, flush);
+            QString message;
+            try {
+                EXPECT_EQ(awaitTask(road.write(flushed)), target);
+            } catch (const MediaStoreError &error) {
+                message = error.message();
+            }
+            QStringList expected = {QStringLiteral("file ") + target,
+                                    QStringLiteral("folder ") + folder()};
+            if (fresh) expected.insert(1, QStringLiteral("folder ") + documents.path());
+            EXPECT_EQ(flush->events(),
+                      failing == QStringLiteral("file") ? expected.mid(0, 1) : expected);
+            EXPECT_EQ(named.value(0), QStringLiteral("unnamed"));
+            if (failing.isEmpty()) {
+                EXPECT_TRUE(fresh);
+                EXPECT_EQ(named.size(), expected.size());
+                EXPECT_EQ(named.mid(1), QStringList(expected.size() - 1, QStringLiteral("named")));
+                EXPECT_EQ(readAll(target), "photo");
+                continue;
+            }
+            EXPECT_EQ(message,
+                      QStringLiteral("Impossible d'écrire le fichier « %1 » : erreur de lecture ou "
+                                     "d'écriture du disque (erreur système %2)")
+                          .arg(target)
+                          .arg(EIO));
+            EXPECT_EQ(folderEntries(), QStringList());
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/heap_peak.h"
 #include "support/numbered.h"
 #include "support/playlist_item_fixtures.h"
+#include "support/recording_file_flush.h"
 #include "support/temp_documents_folder.h"
 #include "utils/outside_text.h"
 // The benchmarks' large board and birthday list are the largest real ones the import takes.
@@ -31,6 +32,7 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 
@@ -1259,6 +1261,126 @@ TEST_F(ProgramTransferTest, ARunningImportKeepsItsFilesFromAnotherImportsCleanin
     EXPECT_EQ(readAll(imported.unpackedFiles[0]), photo);
     EXPECT_EQ(readAll(imported.unpackedFiles[1]), video);
     EXPECT_EQ(stored.size(), 1);
+}
+
+// A power loss keeps what reached the disk: before the store names the imported files, the record
+// naming each file is flushed before that file's first byte, each file is flushed under its
+// temporary name (before its rename), and the media folder once all are named. Each event is
+// shown with the number of files then in the media folder.
+TEST_F(ProgramTransferTest, AnImportFlushesItsRecordEachFileThenTheFolderBeforeTheStore)
+{
+    const auto flush = std::make_shared<test::RecordingFileFlush>();
+    const MediaStore flushed(documents, flush);
+    QList<int> filesAt;
+    flush->answer = [&](const QString &) {
+        filesAt.append(int(mediaFiles().size()));
+        return 0;
+    };
+    const QByteArray video(3 * 1024 * 1024 + 5, 'v');
+    const QByteArray photo(1000, 'p');
+    const QByteArray headerBytes = QByteArray::fromStdString(
+        carryingHeader({{"video", "hall.mp4", video.size()}, {"image", "logo.png", photo.size()}})
+            .dump());
+    const QString path =
+        source(QStringLiteral("hall.vpprog"), programFile(headerBytes, video + photo));
+    QList<SavedPlaylist> stored;
+    const ProgramImport imported = awaitTask(ProgramTransfer::importAndStore(
+        flushed, path, {}, kNow, [&](SavedPlaylist program) -> QCoro::Task<> {
+            flush->note(QStringLiteral("store"));
+            stored.append(std::move(program));
+            co_return;
+        }));
+    ASSERT_EQ(imported.unpackedFiles.size(), 2);
+    ASSERT_EQ(stored.size(), 1);
+
+    const QRegularExpression temporary(QStringLiteral("\\.[A-Za-z]{6}$"));
+    QStringList seen;
+    const QStringList events = flush->events();
+    ASSERT_EQ(events.size(), filesAt.size());
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        QString event = events[i];
+        event.replace(mediaFolder() + QStringLiteral("/.imports"), QStringLiteral("<imports>"));
+        event.replace(QRegularExpression(QStringLiteral("<imports>/[^/]+\\.journal$")),
+                      QStringLiteral("<imports>/<record>"));
+        for (qsizetype f = 0; f < imported.unpackedFiles.size(); ++f) {
+            const QString name = imported.unpackedFiles[f];
+            if (event == QStringLiteral("file ") + name)
+                event = QStringLiteral("file <%1>").arg(f);
+            else if (event.startsWith(QStringLiteral("file ") + name + u'.') &&
+                     temporary.match(event).hasMatch())
+                event = QStringLiteral("file <%1>~").arg(f);
+        }
+        event.replace(mediaFolder(), QStringLiteral("<media>"));
+        event.replace(QDir(documents.path()).absolutePath(), QStringLiteral("<documents>"));
+        seen.append(event + QStringLiteral(" [%1]").arg(filesAt[i]));
+    }
+    EXPECT_EQ(seen, (QStringList{
+                        // The folders the import made, each in its parent, then the record's name.
+                        QStringLiteral("folder <documents> [0]"),
+                        QStringLiteral("folder <media> [0]"),
+                        QStringLiteral("folder <imports> [0]"),
+                        QStringLiteral("file <imports>/<record> [0]"),
+                        QStringLiteral("file <0>~ [1]"),
+                        QStringLiteral("file <imports>/<record> [1]"),
+                        QStringLiteral("file <1>~ [2]"),
+                        QStringLiteral("folder <media> [2]"),
+                        QStringLiteral("store [2]"),
+                    }));
+}
+
+// A flush that fails fails the import with its reason, before the store is asked, and leaves no
+// file and no record behind: what was not on the disk is not named.
+TEST_F(ProgramTransferTest, AFailedFlushFailsTheImportAndLeavesNothing)
+{
+    const QByteArray photo(1000, 'p');
+    const QString path =
+        source(QStringLiteral("hall.vpprog"),
+               programFile(QByteArray::fromStdString(
+                               carryingHeader({{"image", "logo.png", photo.size()}}).dump()),
+                           photo));
+    const QString imports = mediaFolder() + QStringLiteral("/.imports");
+    ASSERT_TRUE(QDir().mkpath(imports));
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &event)> fails;
+        QRegularExpression named;
+    } cases[] = {
+        {"the record", [](const QString &event) { return event.endsWith(u".journal"); },
+         QRegularExpression(QStringLiteral("/\\.imports/[^/]+\\.journal$"))},
+        {"a carried file",
+         [](const QString &event) {
+             return event.startsWith(u"file ") && !event.endsWith(u".journal");
+         },
+         QRegularExpression(QStringLiteral("/vitrel_media/[0-9a-f-]{36}\\.png$"))},
+        {"the media folder",
+         [this](const QString &event) {
+             return event == QStringLiteral("folder ") + mediaFolder();
+         },
+         QRegularExpression(QStringLiteral("/vitrel_media$"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto flush = std::make_shared<test::RecordingFileFlush>();
+        flush->answer = [&c](const QString &event) { return c.fails(event) ? EIO : 0; };
+        const MediaStore flushed(documents, flush);
+        QList<SavedPlaylist> stored;
+        const QString message = errorOf([&] {
+            awaitTask(
+                ProgramTransfer::importAndStore(flushed, path, {}, kNow, storingInto(stored)));
+        });
+        const QString start =
+            QStringLiteral("Import impossible : Impossible d'écrire le fichier « ");
+        const QString end =
+            QStringLiteral(" » : erreur de lecture ou d'écriture du disque (erreur système %1)")
+                .arg(EIO);
+        ASSERT_TRUE(message.startsWith(start) && message.endsWith(end)) << message.toStdString();
+        EXPECT_TRUE(c.named.match(message.mid(start.size()).chopped(end.size())).hasMatch())
+            << message.toStdString();
+        EXPECT_EQ(stored.size(), 0);
+        EXPECT_EQ(mediaFiles(), QStringList());
+        EXPECT_EQ(QDir(imports).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "services/storage/chunked_copy.h"
 
 #include "platform/file_failure.h"
+#include "platform/file_flush.h"
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -112,7 +113,8 @@ ChunkedCopy ChunkedCopy::run(QIODevice &from, QIODevice &to, qint64 count)
     return result;
 }
 
-ChunkedCopy ChunkedCopy::toFile(QIODevice &from, const QString &targetPath, qint64 count)
+ChunkedCopy ChunkedCopy::toFile(QIODevice &from, const QString &targetPath, const FileFlush &flush,
+                                qint64 count)
 {
     ChunkedCopy result;
     QSaveFile out(targetPath);
@@ -125,6 +127,13 @@ ChunkedCopy ChunkedCopy::toFile(QIODevice &from, const QString &targetPath, qint
     result = run(from, out, count);
     if (!result.ok()) {
         out.cancelWriting();
+        return result;
+    }
+    // The commit flushes on some systems, but says nothing of it: the name must never come first.
+    if (const int error = flush.flushFile(out)) {
+        out.cancelWriting();
+        result.status = Status::WriteFailed;
+        result.systemError = error;
         return result;
     }
     clearSystemError();

@@ -7,6 +7,8 @@ class QIODevice;
 
 namespace vp {
 
+class FileFlush;
+
 // How a copy of bytes from one device to another ended.
 struct ChunkedCopy
 {
@@ -34,10 +36,12 @@ struct ChunkedCopy
 
     // The same into the file at `targetPath`, which gets the bytes only once they are all there:
     // they go to a temporary file beside it (unnamed where the system allows it, else the
-    // target's name followed by "." and six letters), which then takes the target's place. A copy
-    // that fails, or a program killed during it, leaves nothing under the target's name. Failing
-    // to open, write or rename the file is WriteFailed.
-    static ChunkedCopy toFile(QIODevice &from, const QString &targetPath, qint64 count = -1);
+    // target's name followed by "." and six letters), which then takes the target's place once
+    // its bytes are flushed through `flush`. A copy that fails, or a program killed during it,
+    // leaves nothing under the target's name. Failing to open, write, flush or rename the file is
+    // WriteFailed. The folder is not flushed: the caller does it once its names are all made.
+    static ChunkedCopy toFile(QIODevice &from, const QString &targetPath, const FileFlush &flush,
+                              qint64 count = -1);
 };
 
 } // namespace vp

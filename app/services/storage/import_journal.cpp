@@ -11,12 +11,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vp {
 
 namespace {
 
 const QString kRecordEnding = QStringLiteral(".journal");
 const QString kLockEnding = QStringLiteral(".lock");
+// What QLockFile takes beside a stale lock while it removes it.
+const QString kRemovalLockEnding = QStringLiteral(".rmlock");
 
 [[noreturn]] void failWriting(const QString &path, int systemError)
 {
@@ -81,10 +85,20 @@ void addNamesIn(const Json &value, QSet<QString> &names)
 
 } // namespace
 
-ImportJournal::ImportJournal(const QString &mediaFolder)
-    : m_lock(folderIn(mediaFolder) + QLatin1Char('/') + newUuid() + kLockEnding)
+ImportJournal::ImportJournal(const QString &mediaFolder, std::shared_ptr<const FileFlush> flush)
+    : m_flush(std::move(flush)),
+      m_lock(folderIn(mediaFolder) + QLatin1Char('/') + newUuid() + kLockEnding)
 {
     const QString folder = folderIn(mediaFolder);
+    // The name of each folder made here lives in its parent.
+    m_foldersToFlush.append(folder);
+    for (QString made = folder; !QFileInfo::exists(made);) {
+        const QString parent = QFileInfo(made).absolutePath();
+        if (parent == made) break;
+        m_foldersToFlush.append(parent);
+        made = parent;
+    }
+    std::reverse(m_foldersToFlush.begin(), m_foldersToFlush.end());
     clearSystemError();
     if (!QDir().mkpath(folder)) failWriting(folder, lastSystemError());
     m_lock.setStaleLockTime(0);
@@ -107,11 +121,16 @@ ImportJournal::~ImportJournal()
 
 void ImportJournal::record(const QString &path)
 {
+    // Once, for the first name: an import that carries no file flushes nothing.
+    for (const QString &folder : std::as_const(m_foldersToFlush)) {
+        if (const int error = m_flush->flushFolder(folder)) failWriting(folder, error);
+    }
+    m_foldersToFlush.clear();
     const QByteArray line = QFileInfo(path).fileName().toUtf8() + '\n';
     clearSystemError();
-    // Flushed at once: the system keeps it whatever becomes of this program.
-    if (m_file.write(line) != line.size() || !m_file.flush())
-        failWriting(m_path, lastSystemError());
+    if (m_file.write(line) != line.size()) failWriting(m_path, lastSystemError());
+    // On the disk before the file it names is: a power loss cannot leave that file unnamed.
+    if (const int error = m_flush->flushFile(m_file)) failWriting(m_path, error);
 }
 
 void ImportJournal::close()
@@ -155,9 +174,14 @@ ImportJournal::Leftovers ImportJournal::findLeftovers(const QString &mediaFolder
     const QStringList files =
         QDir(mediaFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QSet<QString> ids;
-    for (const QString &name : QDir(folder).entryList(
-             {QStringLiteral("*") + kRecordEnding, QStringLiteral("*") + kLockEnding},
-             QDir::Files | QDir::Hidden, QDir::Name)) {
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*") + kRecordEnding,
+                                                       QStringLiteral("*") + kLockEnding,
+                                                       QStringLiteral("*") + kRemovalLockEnding},
+                                                      QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name.endsWith(kRemovalLockEnding)) {
+            found.m_removalLocks.append(folder + QLatin1Char('/') + name);
+            continue;
+        }
         ids.insert(name.left(name.lastIndexOf(QLatin1Char('.'))));
     }
     for (const QString &id : std::as_const(ids)) {
@@ -216,6 +240,13 @@ int ImportJournal::Leftovers::clean(const std::optional<QSet<QString>> &referenc
         if (!kept) QFile::remove(record.path);
     }
     m_records.clear();
+    // Judged as the lock library judges it: stale once its process has ended, or once older than
+    // the library's own removal ever takes. Taken, it is removed with the lock.
+    for (const QString &path : std::as_const(m_removalLocks)) {
+        QLockFile removal(path);
+        if (removal.tryLock(0)) removal.unlock();
+    }
+    m_removalLocks.clear();
     return removed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_flush.h"
+
 #include <QFile>
 #include <QLockFile>
 #include <QSet>
@@ -23,19 +25,25 @@ struct SavedPlaylist;
 // a line, held by the lock "<id>.lock" for as long as its import runs. The lock, not a time, tells
 // a running import from one that is gone: it names the process that holds it, and is stale once
 // that process has ended. Another copy of the program started beside this one sees the same locks.
+//
+// Each name is on the disk, through `flush`, before the file it names gets its first byte, as is
+// the record's own name in its folder: a power loss leaves no file of an import that no record
+// names.
 class ImportJournal
 {
   public:
     // Starts a record in `mediaFolder`, making the folders when missing. Fails with a
     // ProgramFileError.
-    explicit ImportJournal(const QString &mediaFolder);
+    ImportJournal(const QString &mediaFolder,
+                  std::shared_ptr<const FileFlush> flush = systemFileFlush());
     // Releases the lock. A record not closed stays: what it names is the next import's to judge.
     ~ImportJournal();
     ImportJournal(const ImportJournal &) = delete;
     ImportJournal &operator=(const ImportJournal &) = delete;
 
     // Notes `path`, a file of the media folder, before anything is written to it or to its
-    // temporary file. Runs on any thread, one at a time. Fails with a ProgramFileError.
+    // temporary file, and flushes the record. Runs on any thread, one at a time. Fails with a
+    // ProgramFileError.
     void record(const QString &path);
     // The recorded files are referenced by the store, or removed: drops the record, then the lock.
     void close();
@@ -58,7 +66,9 @@ class ImportJournal
         // Removes the temporary files of the records' names, the files under those names that
         // `referenced` (file names) does not hold, then the records. Without `referenced` (the
         // store could not be read) the named files and their records stay for a later import.
-        // Gives the number of files removed.
+        // Also removes what the lock library leaves when killed while it removes a stale lock
+        // ("<id>.lock.rmlock"), once that is stale itself: nothing else ever would. Gives the
+        // number of media files removed.
         int clean(const std::optional<QSet<QString>> &referenced);
 
       private:
@@ -72,10 +82,15 @@ class ImportJournal
         };
         QString m_mediaFolder;
         std::vector<Record> m_records;
+        QStringList m_removalLocks; // paths of the lock library's "….rmlock" files
     };
     static Leftovers findLeftovers(const QString &mediaFolder);
 
   private:
+    std::shared_ptr<const FileFlush> m_flush;
+    // The folders that hold the record's name, then the folders whose names this record made,
+    // outermost first: flushed before the first name is recorded.
+    QStringList m_foldersToFlush;
     QString m_path;
     QFile m_file;
     QLockFile m_lock;

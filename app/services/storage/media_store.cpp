@@ -21,7 +21,29 @@ QString writeFailure(const QString &targetPath, int systemError)
     return cannotWriteFile(targetPath, systemFailureReason(systemError));
 }
 
-QString copyFile(const QString &sourcePath, const QString &targetPath)
+// How a file written into the folder reaches the disk, handed to the worker that writes it.
+struct Durable
+{
+    std::shared_ptr<const FileFlush> flush;
+    // Flushed once the file has its name, outermost first: the media folder, after the documents
+    // folder when the media folder was made for this file.
+    QStringList folders;
+};
+
+// The folders, once the file at `targetPath` took its name. A name that may not survive a power
+// loss is not given to the caller: the file goes.
+QString flushFoldersOf(const QString &targetPath, const Durable &durable)
+{
+    for (const QString &folder : durable.folders) {
+        if (const int error = durable.flush->flushFolder(folder)) {
+            QFile::remove(targetPath);
+            return writeFailure(targetPath, error);
+        }
+    }
+    return {};
+}
+
+QString copyFile(const QString &sourcePath, const QString &targetPath, const Durable &durable)
 {
     const QString source = QFileInfo(sourcePath).canonicalFilePath();
     if (!source.isEmpty() && source == QFileInfo(targetPath).canonicalFilePath()) {
@@ -31,15 +53,15 @@ QString copyFile(const QString &sourcePath, const QString &targetPath)
     if (!in.open(QIODevice::ReadOnly)) {
         return cannotReadFile(sourcePath, systemFailureReason(lastSystemError()));
     }
-    const ChunkedCopy copy = ChunkedCopy::toFile(in, targetPath);
+    const ChunkedCopy copy = ChunkedCopy::toFile(in, targetPath, *durable.flush);
     if (copy.status == ChunkedCopy::Status::WriteFailed) {
         return writeFailure(targetPath, copy.systemError);
     }
     if (!copy.ok()) return cannotReadFile(sourcePath, systemFailureReason(copy.systemError));
-    return {};
+    return flushFoldersOf(targetPath, durable);
 }
 
-QString writeBytes(const QByteArray &bytes, const QString &targetPath)
+QString writeBytes(const QByteArray &bytes, const QString &targetPath, const Durable &durable)
 {
     QSaveFile out(targetPath);
     clearSystemError();
@@ -49,9 +71,21 @@ QString writeBytes(const QByteArray &bytes, const QString &targetPath)
         out.cancelWriting();
         return writeFailure(targetPath, systemError);
     }
+    if (const int error = durable.flush->flushFile(out)) {
+        out.cancelWriting();
+        return writeFailure(targetPath, error);
+    }
     clearSystemError();
     if (!out.commit()) return writeFailure(targetPath, lastSystemError());
-    return {};
+    return flushFoldersOf(targetPath, durable);
+}
+
+// Read before the folder is made for a new file.
+Durable durableIn(const QString &folder, std::shared_ptr<const FileFlush> flush)
+{
+    Durable durable{std::move(flush), {folder}};
+    if (!QFileInfo::exists(folder)) durable.folders.prepend(QFileInfo(folder).absolutePath());
+    return durable;
 }
 
 } // namespace
@@ -117,8 +151,9 @@ QString MediaStore::extensionOf(const QString &path)
 QCoro::Task<QString> MediaStore::persist(QString sourcePath, QString baseName) const
 {
     // Everything that needs `this` happens before the wait.
+    Durable durable = durableIn(folderPath(), m_flush);
     const QString target = newPath(extensionOf(sourcePath), baseName);
-    WorkerJob<QString> copying = onWorker(copyFile, sourcePath, target);
+    WorkerJob<QString> copying = onWorker(copyFile, sourcePath, target, std::move(durable));
     const QString error = co_await copying;
     if (!error.isEmpty()) throw MediaStoreError(error);
     co_return target;
@@ -126,8 +161,9 @@ QCoro::Task<QString> MediaStore::persist(QString sourcePath, QString baseName) c
 
 QCoro::Task<QString> MediaStore::persistBytes(QByteArray bytes, QString baseName) const
 {
+    Durable durable = durableIn(folderPath(), m_flush);
     const QString target = newPath(QStringLiteral(".jpg"), baseName);
-    WorkerJob<QString> writing = onWorker(writeBytes, std::move(bytes), target);
+    WorkerJob<QString> writing = onWorker(writeBytes, std::move(bytes), target, std::move(durable));
     const QString error = co_await writing;
     if (!error.isEmpty()) throw MediaStoreError(error);
     co_return target;

@@ -3,6 +3,7 @@
 #include "utils/user_error.h"
 
 #include "platform/documents_folder.h"
+#include "platform/file_flush.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace vp {
@@ -26,18 +28,28 @@ class MediaStoreError : public UserError
 // logo and document that items refer to. Paths in it are built with "/" on every platform, since
 // items store them as they are. Base names are the caller's choice; the one file deleted here is a
 // copy the caller made and then found no use for.
+//
+// Every file written into the folder is on the disk, and so is its name, before the path is given
+// back: the store, which keeps its writes through a power loss, refers to it next.
 class MediaStore
 {
   public:
-    explicit MediaStore(const DocumentsFolder &documents) : m_documents(documents) {}
+    // Flushes the files it writes through `flush`.
+    explicit MediaStore(const DocumentsFolder &documents,
+                        std::shared_ptr<const FileFlush> flush = systemFileFlush())
+        : m_documents(documents), m_flush(std::move(flush))
+    {}
 
     // The folder's path; it may not exist yet.
     QString folderPath() const;
+    // How the files written into the folder are made durable, for the workers that write them.
+    const std::shared_ptr<const FileFlush> &fileFlush() const { return m_flush; }
 
     // Copies the file at `sourcePath` into the folder as `baseName` plus the source's extension
     // and returns the new path. The copy runs on a worker thread, goes to a temporary file first
-    // and replaces an older file of that name only once complete; copying a file of the folder
-    // onto itself keeps it as it is. Fails with a MediaStoreError.
+    // and replaces an older file of that name only once complete and flushed, the folder then
+    // flushed in turn; copying a file of the folder onto itself keeps it as it is. Fails with a
+    // MediaStoreError.
     QCoro::Task<QString> persist(QString sourcePath, QString baseName) const;
 
     // Writes `bytes` into the folder as `baseName` + ".jpg", whatever they hold, the same way.
@@ -72,6 +84,7 @@ class MediaStore
 
   private:
     const DocumentsFolder &m_documents;
+    std::shared_ptr<const FileFlush> m_flush;
 };
 
 } // namespace vp

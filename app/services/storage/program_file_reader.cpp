@@ -4,6 +4,7 @@
 #include "models/modules/service_item.h"
 #include "models/playlist_item.h"
 #include "platform/file_failure.h"
+#include "platform/file_flush.h"
 #include "services/storage/chunked_copy.h"
 #include "services/storage/program_file_error.h"
 #include "utils/french_number.h"
@@ -92,9 +93,9 @@ QString temporaryNameOf(const QString &target)
 }
 
 // Copies `size` bytes of `source` from `position` into a new temporary file for `target`, listed
-// in `unpacked` from before its first byte.
+// in `unpacked` from before its first byte, and flushes it through `flush` when given.
 void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &target,
-               std::vector<Unpacked> &unpacked)
+               std::vector<Unpacked> &unpacked, const FileFlush *flush)
 {
     if (!source.seek(position)) throw ProgramFileError(missingMedia);
     QFile out;
@@ -113,6 +114,8 @@ void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &t
     if (!copy.ok()) throw ProgramFileError(missingMedia);
     clearSystemError();
     if (!out.flush()) failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
+    if (const int error = flush ? flush->flushFile(out) : 0)
+        failOther(cannotWriteFile(target, systemFailureReason(error)));
     out.close();
 }
 
@@ -450,7 +453,7 @@ class HeaderLimits
 
 ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
                        const ProgramFileReader::NewMediaPath &newPath, const QDateTime &now,
-                       std::vector<Unpacked> &created)
+                       const FileFlush *flush, std::vector<Unpacked> &created)
 {
     const qint64 fileSize = source.size();
     const qint64 magicSize = ProgramFileReader::magicLine.size();
@@ -527,7 +530,7 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
                 : QString());
         const QString target = newPath(extension, newUuid());
         fresh.touch(created);
-        copyRange(source, position, *size, target, created);
+        copyRange(source, position, *size, target, created, flush);
         unpacked[id->get<std::string>()] = target;
         position += *size;
     }
@@ -572,7 +575,8 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
 } // namespace
 
 ProgramImport ProgramFileReader::read(QIODevice &source, const QSet<QString> &namesInUse,
-                                      const NewMediaPath &newPath, const QDateTime &now)
+                                      const NewMediaPath &newPath, const QDateTime &now,
+                                      const FileFlush *flush)
 {
     std::vector<Unpacked> created;
     // Some may already have their own name when naming fails part way.
@@ -583,7 +587,7 @@ ProgramImport ProgramFileReader::read(QIODevice &source, const QSet<QString> &na
         }
     };
     try {
-        return readInto(source, namesInUse, newPath, now, created);
+        return readInto(source, namesInUse, newPath, now, flush, created);
     } catch (const ProgramFileError &) {
         removeCreated();
         throw;

@@ -4,6 +4,7 @@
 #include "models/legal/legal_board_config.h"
 #include "models/legal/legal_board_item.h"
 #include "platform/file_failure.h"
+#include "platform/file_flush.h"
 #include "platform/freed_memory.h"
 #include "platform/worker_job.h"
 #include "services/storage/chunked_copy.h"
@@ -137,11 +138,19 @@ QString writeProgramFile(const ProgramExport &data, const QString &targetPath)
     return {};
 }
 
+void removeFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        QFile::remove(path);
+}
+
 using ImportOutcome = std::variant<ProgramImport, QString>;
 
 // Runs on a worker thread; gives the programme or the error's text. Every file is recorded in
-// `journal` before it is made.
-ImportOutcome readProgramFile(const QString &mediaFolder, const ProgramTransfer::OpenSource &open,
+// `journal` before it is made, and is on the disk with its name before the programme is given
+// back to be stored: the record first, then each file, then the folder's names.
+ImportOutcome readProgramFile(const QString &mediaFolder, const FileFlush &flush,
+                              const ProgramTransfer::OpenSource &open,
                               const QSet<QString> &namesInUse, const QDateTime &now,
                               ImportJournal &journal)
 {
@@ -154,7 +163,14 @@ ImportOutcome readProgramFile(const QString &mediaFolder, const ProgramTransfer:
                 journal.record(path);
                 return path;
             },
-            now);
+            now, &flush);
+        if (!imported.unpackedFiles.isEmpty()) {
+            if (const int error = flush.flushFolder(mediaFolder)) {
+                removeFiles(imported.unpackedFiles);
+                return QStringLiteral("Import impossible : ") +
+                       cannotWriteFile(mediaFolder, systemFailureReason(error));
+            }
+        }
         // Cut as the editor cuts them when it opens the board: the store would keep them whole
         // until then.
         for (PlaylistItem &item : imported.program.items) {
@@ -183,17 +199,19 @@ struct WorkerImport
 };
 
 // Runs on a worker thread.
-WorkerImport importOnWorker(const QString &mediaFolder, const ProgramTransfer::OpenSource &open,
+WorkerImport importOnWorker(const QString &mediaFolder,
+                            const std::shared_ptr<const FileFlush> &flush,
+                            const ProgramTransfer::OpenSource &open,
                             const QSet<QString> &namesInUse, const QDateTime &now)
 {
     WorkerImport done;
     try {
-        done.journal = std::make_unique<ImportJournal>(mediaFolder);
+        done.journal = std::make_unique<ImportJournal>(mediaFolder, flush);
     } catch (const ProgramFileError &error) {
         done.outcome = error.message();
         return done;
     }
-    done.outcome = readProgramFile(mediaFolder, open, namesInUse, now, *done.journal);
+    done.outcome = readProgramFile(mediaFolder, *flush, open, namesInUse, now, *done.journal);
     // The header's parse buffers, up to several times its length, are freed by now: the memory
     // goes back to the system rather than staying with the program for good.
     giveFreedMemoryBack();
@@ -210,7 +228,8 @@ QCoro::Task<Unpacked> unpack(const MediaStore &media, ProgramTransfer::OpenSourc
         ProgramTransfer::removeLeftovers(media, std::move(storedFiles), now);
     co_await std::move(cleaning);
     WorkerJob<WorkerImport> running =
-        onWorker(importOnWorker, media.folderPath(), std::move(open), std::move(namesInUse), now);
+        onWorker(importOnWorker, media.folderPath(), media.fileFlush(), std::move(open),
+                 std::move(namesInUse), now);
     WorkerImport done = co_await running;
     if (const QString *error = std::get_if<QString>(&done.outcome)) {
         // The reader removed what it made.
@@ -229,12 +248,6 @@ ProgramTransfer::OpenSource openFile(const QString &path)
         }
         return file;
     };
-}
-
-void removeFiles(const QStringList &paths)
-{
-    for (const QString &path : paths)
-        QFile::remove(path);
 }
 
 } // namespace

@@ -77,8 +77,9 @@ class ProgramTransfer
     // Reads the file at `path` on a worker thread, unpacks its media into `media`'s folder and
     // returns a new programme named apart from `namesInUse` and updated at `now`; stores
     // nothing. Fails with a ProgramFileError, leaving no unpacked file behind. `media` must
-    // outlive the call. The unpacked files take their names only once all are whole; before it
-    // starts, the import removes what imports cut short left in the folder (removeLeftovers).
+    // outlive the call. The unpacked files take their names only once all are whole and on the
+    // disk (flushed through the media folder's FileFlush, the folder's names after them); before
+    // it starts, the import removes what imports cut short left in the folder (removeLeftovers).
     // The unpacked files are the caller's once it returns: importAndStore keeps them recorded
     // until the store refers to them.
     static QCoro::Task<ProgramImport> importFile(const MediaStore &media, QString path,
