@@ -87,10 +87,10 @@ QString plural(int count)
     return count >= 2 ? QStringLiteral("s") : QString();
 }
 
-// "3 rubriques", "1 document", "0 personne".
+// "3 rubriques", "1 document", "0 personne", "20 000 documents".
 QString counted(int count, const QString &noun)
 {
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, plural(count));
+    return frenchInteger(count) + QLatin1Char(' ') + noun + plural(count);
 }
 
 QString orEmpty(const std::optional<QString> &text)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace vp;
 using namespace Qt::StringLiterals;
 using vp::test::itemOfKind;
@@ -217,10 +219,18 @@ TEST(ItemTitles, LegalBoardsInfoModulesAndServiceModules)
         "rubrics": [{"name": "État civil"}, "not a rubric", {"id": "r2"}],
         "documents": [{"fileName": "a.pdf", "rubricId": "r2"}, {"fileName": "b.pdf"},
                       {"fileName": 3, "rubricId": "r2"}]})");
+    // Counts are grouped by thousands.
+    std::string documents;
+    for (int d = 0; d < 1234; ++d)
+        documents += (d ? ", " : "") + std::string(R"({"fileName": "d.pdf", "rubricId": "r"})");
+    const std::string manyText = R"({"rubrics": [{"id": "r"}], "documents": [)" + documents + "]}";
+    const PlaylistItem manyDocuments = moduleWith("legal_board", "legal", manyText.c_str());
     expectCases({
         {"board whose settings are not a map", moduleWith("legal_board", "legal", "5"),
          u"Affichage légal"_s, u"0 rubrique · 0 document"_s},
         {"board", board, u"Affichage légal — Saint-Genis"_s, u"2 rubriques · 1 document"_s},
+        {"board of thousands of documents", manyDocuments, u"Affichage légal"_s,
+         u"1 rubrique · 1\u202F234 documents"_s},
         {"board with a mistyped commune",
          moduleWith("legal_board", "legal", R"({"communeName": 4})"), u"Affichage légal"_s,
          u"0 rubrique · 0 document"_s},
