@@ -226,6 +226,61 @@ TEST_F(ItemDispatchTest, ItemsWithoutDialogAreNotEdited)
     EXPECT_TRUE(dialogs.calls.isEmpty());
 }
 
+// The programme editor's road: the dialog gets a copy of the item at a place of a list, made on a
+// worker; the list stays as it was, never detached, and a place out of it opens nothing.
+TEST_F(ItemDispatchTest, EditingAnItemOfAListGivesTheDialogACopy)
+{
+    PlaylistItem board = test::moduleWith("legal_board", "legal", R"({"communeName": "Valbrune"})");
+    board.id = u"board"_s;
+    const QList<PlaylistItem> items = {test::itemOfKind(PlaylistItemType::text), board};
+    const PlaylistItem *shared = items.constData();
+    struct Case
+    {
+        const char *name;
+        int index;
+        std::optional<QString> entry;
+    };
+    const QList<Case> cases = {
+        {"first", 0, u"text"_s},
+        {"a board", 1, u"legalBoard"_s},
+        {"before the list", -1, std::nullopt},
+        {"past the list", 2, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.calls.clear();
+        std::optional<Json> given;
+        dialogs.answer = [&given](const DialogCall &call, const DialogRegistry::Initial &initial) {
+            given = initial ? std::optional(initial->extra) : std::nullopt;
+            PlaylistItem item = *initial;
+            item.text = u"edited "_s + call.entry;
+            return item;
+        };
+        const std::optional<PlaylistItem> edited =
+            test::awaitTask(ItemDispatch::editCopyOf(&window, registry, items, c.index));
+        ASSERT_EQ(edited.has_value(), c.entry.has_value());
+        ASSERT_EQ(dialogs.calls.size(), c.entry ? 1 : 0);
+        if (!c.entry) continue;
+        EXPECT_EQ(dialogs.calls.at(0).entry, *c.entry);
+        EXPECT_EQ(dialogs.calls.at(0).initialId, items.at(c.index).id);
+        EXPECT_EQ(given, items.at(c.index).extra);
+        EXPECT_EQ(edited->text, u"edited "_s + *c.entry);
+    }
+    EXPECT_EQ(items.constData(), shared);
+    EXPECT_EQ(items.at(0).text, std::nullopt);
+}
+
+TEST_F(ItemDispatchTest, NoDialogOpensOverAContextGoneWhileTheItemIsCopied)
+{
+    auto *context = new QWidget(&window);
+    context->show();
+    QCoro::Task<std::optional<PlaylistItem>> editing =
+        ItemDispatch::editCopyOf(context, registry, {test::itemOfKind(PlaylistItemType::text)}, 0);
+    delete context;
+    EXPECT_FALSE(test::awaitTask(std::move(editing)).has_value());
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+}
+
 // --- Media import ---------------------------------------------------------------------------
 
 class MediaImportTest : public ItemDispatchTest

@@ -19,6 +19,7 @@
 #include "ui/editor/playlist_item_tile.h"
 #include "ui/kit/duration_field.h"
 #include "ui/kit/overlay_dialog.h"
+#include "ui/kit/screen_outcome.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/switch_row.h"
@@ -678,13 +679,95 @@ TEST_F(PlaylistEditorScreenTest, AddAndEditGoThroughTheDialogOfEachKind)
     EXPECT_EQ(editor->shownRowKeys(), QStringList({"a", added.id}));
 
     clickIn(tileOf(QStringLiteral("a")), "editButton");
-    ASSERT_TRUE(test::waitForNoDialog());
+    // The item is copied for the dialog, and what its tile shows read, on a worker.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return editor->items().at(0).text == QStringLiteral("edited text"); }, 5000));
     EXPECT_EQ(editor->items().at(0).id, QStringLiteral("a"));
-    EXPECT_EQ(editor->items().at(0).text, QStringLiteral("edited text"));
     ASSERT_FALSE(dialogs.calls.isEmpty());
     EXPECT_EQ(dialogs.calls.last().initialId, QStringLiteral("a"));
     EXPECT_EQ(named<QLabel>(tileOf(QStringLiteral("a")), "itemTitle")->text(),
               tileOf(QStringLiteral("a"))->titleOf(editor->items().at(0)));
+}
+
+// An item's dialog that stays open until the test answers it, and counts its openings.
+struct HeldDialog
+{
+    int opened = 0;
+    ScreenOutcome<PlaylistItem> outcome;
+
+    explicit HeldDialog(DialogRegistry &registry)
+    {
+        registry.item(KindId::text) = [this](QWidget *, const ItemKind &, DialogRegistry::Initial) {
+            ++opened;
+            return wait();
+        };
+    }
+    QCoro::Task<DialogRegistry::ItemResult> wait()
+    {
+        ScreenOutcome<PlaylistItem>::Completion completion = outcome.completion();
+        co_return co_await completion;
+    }
+    void answer(PlaylistItem item)
+    {
+        outcome.setResult(std::move(item));
+        outcome.finish();
+    }
+};
+
+// The edited item goes back where its item is when the dialog answers, found by its id: rows can
+// move while what its tile shows is read; one that went meanwhile takes nothing back. A second
+// press while a dialog is opening or open opens no other.
+TEST_F(PlaylistEditorScreenTest, EditedItemGoesBackToItsItemWhereverItIs)
+{
+    const auto press = [this](const char *id, const char *button) {
+        clickIn(tileOf(QString::fromLatin1(id)), button);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> meanwhile;
+        QStringList ids;
+        bool replaced;
+    };
+    const QList<Case> cases = {
+        {"in place", [] {}, {"a", "b", "c"}, true},
+        {"moved to the end", [this] { editor->moveRowTo(1, 2); }, {"a", "c", "b"}, true},
+        {"removed", [&] { press("b", "deleteButton"); }, {"a", "c"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldDialog dialog(registry);
+        open(programmeOf({"a", "b", "c"}));
+        press("b", "editButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.opened == 1; }, 5000));
+        press("b", "editButton");
+        press("c", "editButton");
+        c.meanwhile();
+        PlaylistItem edited = itemFrom(QStringLiteral("b"));
+        edited.text = QStringLiteral("edited b");
+        dialog.answer(edited);
+        // Once the edit is over, the next press opens a dialog again (which answers at once).
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (dialog.opened == 1) press("a", "editButton");
+                return dialog.opened == 2;
+            },
+            5000));
+        EXPECT_EQ(idsOf(editor->items()), c.ids);
+        const QStringList texts = [&] {
+            QStringList all;
+            for (const PlaylistItem &item : editor->items())
+                all << item.text.value_or(QString());
+            return all;
+        }();
+        EXPECT_EQ(texts.contains(u"edited b"_s), c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(named<QLabel>(tileOf(QStringLiteral("b")), "itemTitle")->text(),
+                      u"edited b"_s);
+        }
+        delete editor.data();
+        test::runQueuedEvents();
+    }
 }
 
 // Saved from the keyboard, the legal board editor gives the focus back to the board's edit

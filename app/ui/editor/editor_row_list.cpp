@@ -407,6 +407,12 @@ const ItemTileFace &EditorRowList::faceOf(int index)
     return known.face;
 }
 
+void EditorRowList::knowFace(quint64 stamp, ItemTileFace face, bool round, bool trim,
+                             const QDate &today)
+{
+    m_faces[stamp] = {std::move(face), round, trim, today, true};
+}
+
 std::size_t EditorRowList::rowFace(int index)
 {
     const QList<PlaylistItem> &items = m_session.items();

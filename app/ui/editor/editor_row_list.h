@@ -62,6 +62,10 @@ class EditorRowList : public QWidget
 
     // Draws the session's items as they are now; the list is hidden while there are none.
     void refresh();
+    // What the tile of the item with that stamp shows, read elsewhere (on a worker, for an item of
+    // thousands of records) for the programme `round`, the video cut or not (`trim`) and `today`:
+    // the item is not read again while these hold.
+    void knowFace(quint64 stamp, ItemTileFace face, bool round, bool trim, const QDate &today);
     // The keys of the rows, top to bottom.
     const QStringList &keys() const { return m_rowKeys; }
     // The widget of the row with that key; nullptr when it is not in the list or not made, far

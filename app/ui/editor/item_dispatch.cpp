@@ -1,6 +1,7 @@
 #include "ui/editor/item_dispatch.h"
 
 #include "app_services.h"
+#include "platform/worker_job.h"
 #include "services/storage/media_import.h"
 #include "ui/editor/add_item_sheet.h"
 #include "ui/editor/batch_duration_dialog.h"
@@ -79,6 +80,27 @@ ItemDispatch::edit(QWidget *context, const DialogRegistry &dialogs, PlaylistItem
     ItemResult result = co_await std::move(dialog);
     if (!stillShown(alive)) co_return std::nullopt;
     co_return result;
+}
+
+QCoro::Task<std::optional<PlaylistItem>> ItemDispatch::editCopyOf(QWidget *context,
+                                                                  const DialogRegistry &dialogs,
+                                                                  QList<PlaylistItem> items,
+                                                                  int index)
+{
+    if (index < 0 || index >= items.size()) co_return std::nullopt;
+    QPointer<QWidget> alive(context);
+    // Copied on a worker, not here: besides the pause, a copy made on this thread and freed on a
+    // worker (as the dialog frees it) leaves its thousands of small blocks for this thread's
+    // allocator to gather at its next large request, a pause of its own.
+    WorkerJob<PlaylistItem> copying =
+        onWorker([items = std::move(items), index] { return items.at(index); });
+    PlaylistItem copy = co_await copying;
+    if (!stillShown(alive)) {
+        freeOnWorker(std::move(copy));
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<PlaylistItem>> editing = edit(context, dialogs, std::move(copy));
+    co_return co_await std::move(editing);
 }
 
 QCoro::Task<QList<PlaylistItem>> ItemDispatch::importMedia(QWidget *context, AppServices &services)

@@ -38,6 +38,13 @@ class ItemDispatch
     // kind, which have no dialog).
     static QCoro::Task<std::optional<PlaylistItem>>
     edit(QWidget *context, const DialogRegistry &dialogs, PlaylistItem item);
+    // The same for the item at `index` of `items`, which the caller goes on holding: the dialog
+    // gets a copy made on a worker thread, as a board's item carries thousands of records, too
+    // many to copy while the window waits. The list is shared with the worker, not copied.
+    static QCoro::Task<std::optional<PlaylistItem>> editCopyOf(QWidget *context,
+                                                               const DialogRegistry &dialogs,
+                                                               QList<PlaylistItem> items,
+                                                               int index);
 
     // Photos and videos from the file chooser, several at once: asks the seconds per photo
     // when there is one, copies every file into the media folder and completes with their items

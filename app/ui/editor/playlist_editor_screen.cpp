@@ -12,6 +12,7 @@
 #include "services/players/device_api.h"
 #include "services/storage/local_store.h"
 #include "ui/editor/item_dispatch.h"
+#include "ui/editor/item_tile_face.h"
 #include "ui/editor/overlay_settings_sheet.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_bar.h"
@@ -49,6 +50,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -95,6 +97,13 @@ QString unfitMessage(int count)
                           "orange.")
         .arg(frenchInteger(count));
 }
+
+// An edited item and what its tile shows of it, read on a worker thread.
+struct FacedItem
+{
+    PlaylistItem item;
+    ItemTileFace face;
+};
 
 // Store writes of this screen, with the store's French reason on failure; empty when done.
 QCoro::Task<QString> failureOf(QCoro::Task<> write)
@@ -577,17 +586,59 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
 
 QCoro::Task<> PlaylistEditorScreen::editItem(int index)
 {
-    if (index < 0 || index >= m_session.items().size()) co_return;
+    // One dialog at a time: a second press while the first item is copied or read does nothing.
+    if (m_editing || index < 0 || index >= m_session.items().size()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
+    struct Editing
+    {
+        QPointer<PlaylistEditorScreen> screen;
+        ~Editing()
+        {
+            if (screen) screen->m_editing = false;
+        }
+    };
+    m_editing = true;
+    const Editing editing{self};
     const QString id = m_session.items().at(index).id;
-    std::optional<PlaylistItem> edited =
-        co_await ItemDispatch::edit(this, m_dialogs, m_session.items().at(index));
-    // The dialog covered the list, so the item is still where it was; checked all the same.
+    // The dialog gets its copy of the item from a worker thread: the items are shared with it.
+    QCoro::Task<std::optional<PlaylistItem>> dialog =
+        ItemDispatch::editCopyOf(this, m_dialogs, m_session.items(), index);
+    std::optional<PlaylistItem> edited = co_await std::move(dialog);
     if (!stillShown(self) || !edited) co_return;
+
+    // What the tile shows of the item is read on a worker thread too: a board's summary counts
+    // thousands of documents.
+    const bool round = m_session.isRound();
+    const bool trim = m_session.isTrimmed(id);
+    const QDate today = m_services.clock->now().date();
+    WorkerJob<FacedItem> facing =
+        onWorker([item = std::move(*edited), round, trim, today]() mutable {
+            ItemTileFace face = ItemTileFace::of(item, round, trim, today);
+            return FacedItem{std::move(item), std::move(face)};
+        });
+    FacedItem faced = co_await facing;
+    if (!stillShown(self)) {
+        freeOnWorker(std::move(faced));
+        co_return;
+    }
+    // The dialog covered the list, but rows may have moved while the face was read.
+    const QList<PlaylistItem> &items = m_session.items();
+    int at = index;
+    if (at >= items.size() || items.at(at).id != id) {
+        const auto found = std::find_if(items.cbegin(), items.cend(),
+                                        [&id](const PlaylistItem &item) { return item.id == id; });
+        if (found == items.cend()) {
+            freeOnWorker(std::move(faced));
+            co_return;
+        }
+        at = int(found - items.cbegin());
+    }
     // The replaced item may be a board of thousands of records: held here while the list is
     // rebuilt, then freed on a worker thread.
     QList<PlaylistItem> before = m_session.items();
-    redrawIf(m_session.replaceItem(index, id, std::move(*edited)));
+    m_session.replaceItem(at, id, std::move(faced.item));
+    m_rowList->knowFace(m_session.itemStamp(at), std::move(faced.face), round, trim, today);
+    refreshRows();
     freeOnWorker(std::move(before));
 }
 

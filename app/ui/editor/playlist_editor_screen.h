@@ -121,6 +121,8 @@ class PlaylistEditorScreen : public QWidget
     bool m_saving = false;
     bool m_sending = false;
     bool m_asking = false;
+    // An item's dialog is being opened or is open.
+    bool m_editing = false;
 
     QLineEdit *m_nameField = nullptr;
     QToolButton *m_saveButton = nullptr;
