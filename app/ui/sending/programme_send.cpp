@@ -3,6 +3,7 @@
 #include "app_services.h"
 #include "models/playlist_edit_session.h"
 #include "platform/clock.h"
+#include "platform/worker_job.h"
 #include "services/players/bundle_send.h"
 #include "services/players/device_api.h"
 #include "services/players/send_manifest.h"
@@ -54,8 +55,13 @@ QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
     };
 
     ProgrammeSendResult result;
-    result.outcome = co_await sendToPlayer(screen, api, std::move(send));
+    QCoro::Task<SendOutcome> sending = sendToPlayer(screen, api, std::move(send));
+    result.outcome = co_await std::move(sending);
     result.recorded = std::move(*recorded);
+    // A programme read from the store for the send may be held here alone (the send failed, or
+    // the caller kept nothing of it): one of a board of thousands of documents is freed on a
+    // worker thread.
+    freeOnWorker(std::move(programme));
     co_return result;
 }
 

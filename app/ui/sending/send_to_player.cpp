@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace vp {
 
@@ -192,6 +193,21 @@ struct ManifestOnWorker
     ManifestOnWorker &operator=(const ManifestOnWorker &) = delete;
 };
 
+// Hands what the options hold of the programme (its items, and the copies the steps took) to a
+// worker thread to be freed however the road ends: a programme read for the send is held by the
+// road alone, and one of a board of thousands of documents takes milliseconds to free.
+struct OptionsOnWorker
+{
+    SendToPlayerOptions &options;
+
+    ~OptionsOnWorker()
+    {
+        freeOnWorker(std::exchange(options.roundScreenItems, std::nullopt));
+        freeOnWorker(std::exchange(options.buildManifest, nullptr));
+        freeOnWorker(std::exchange(options.recordSend, nullptr));
+    }
+};
+
 // The caller's record step, once every face took the manifest.
 QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayerOptions &options,
                                     const SendManifest &manifest)
@@ -224,6 +240,7 @@ QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
     if (!stillShown(screen)) co_return SendOutcome::screenGone;
     if (screen->property(kSendingProperty).toBool()) co_return SendOutcome::alreadySending;
     const SendingMark mark(screen);
+    const OptionsOnWorker freedOptions{options};
 
     for (;;) {
         if (options.roundScreenItems) {

@@ -36,7 +36,10 @@ enum class SendOutcome {
     alreadySending,
 };
 
-// What differs between the screens that send to a player.
+// What differs between the screens that send to a player. The road frees the items and the steps
+// below on a worker thread when it ends (they may hold the last copy of a large programme): what
+// they hold must be safe to release from another thread (values, Qt's shared containers, shared
+// pointers; a screen's `this` captured is never touched).
 struct SendToPlayerOptions
 {
     Device device{};
