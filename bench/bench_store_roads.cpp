@@ -2,14 +2,15 @@
 // on disk (a real preferences database) of 1,000, 4,000 and 16,000 programmes of 12 items: the
 // weekly schedule screen's opening, the zone editor's, the player detail screen's "resend the
 // last programme" (from the press to the send done, on the tests' fake player on loopback), the
-// meeting-room availability dialog's room picker, the schedule's sheet listing every programme
-// to add, and a schedule send of 3 programmes recorded.
+// meeting-room availability dialog's room picker (from "Ajouter une salle" to its sheet shown, with
+// 1,000 distinct rooms set up in the store at every size), the schedule's sheet listing every
+// programme to add, and a schedule send of 3 programmes recorded.
 // Each gives the longest pause of the event loop (a 5 ms timer), the best and the worst of its
 // rounds, against the programmes tab's opening on the same store in the same run, the rounds
-// alternated. The schedule and zone screens also give what they hold once open, in bytes
-// allocated, against the stored text, and the longest pause of their closing. Last, a schedule
-// send of 30 programmes, from the press to the send recorded, against one plain write of the
-// list (LocalStore::savePlaylists of the list as read).
+// alternated. The schedule and zone screens and the room picker also give what they hold once
+// open, in bytes allocated, against the stored text; the two screens the longest pause of their
+// closing. Last, a schedule send of 30 programmes, from the press to the send recorded, against
+// one plain write of the list (LocalStore::savePlaylists of the list as read).
 #include "app_services.h"
 #include "best_of.h"
 #include "loop_pause.h"
@@ -23,6 +24,7 @@
 #include "tab_window.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 #include "ui/item_dialogs/rooms/availability_dialog.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
@@ -40,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -48,6 +51,8 @@ namespace {
 
 constexpr int kItems = 12;
 constexpr int kPhotos = 12;
+// The meeting rooms set up in the store, each in a programme of its own.
+constexpr int kRooms = 1000;
 
 // The longest pause of the event loop while `act` runs and the loop turns until `done` holds,
 // then 100 ms more.
@@ -105,6 +110,8 @@ int run(int count)
         file.write(QByteArray(4096, char('a' + i)));
     }
     const QDateTime now = services->clock->now();
+    // Every roomStep-th programme opens with a room of its own.
+    const int roomStep = std::max(1, count / kRooms);
     QList<vp::SavedPlaylist> programmes;
     for (int p = 0; p < count; ++p) {
         vp::SavedPlaylist programme;
@@ -117,11 +124,11 @@ int run(int count)
         }
         for (int i = 0; i < kItems; ++i) {
             const QString id = QStringLiteral("item-%1-%2").arg(p).arg(i);
-            if (i == 0 && p % 4 == 0) {
+            if (i == 0 && p % roomStep == 0 && p / roomStep < kRooms) {
                 programme.items.append(vp::PlaylistItem::meetingRoom(
                     services->apiKeys,
                     {.id = id,
-                     .meetingRoomCalendarId = QStringLiteral("salle-%1@example.org").arg(p % 40),
+                     .meetingRoomCalendarId = QStringLiteral("salle-%1@example.org").arg(p),
                      .meetingRoomLabel = QStringLiteral("Salle %1").arg(p)}));
             } else {
                 programme.items.append(vp::PlaylistItem::image(
@@ -188,6 +195,8 @@ int run(int count)
     };
     ScreenFigures schedule, zones;
     vp::bench::Rounds tab, resend, rooms, programmeSheet, scheduleSend;
+    qint64 roomsHeld = 0;
+    int roomsListed = 0, roomRows = 0;
 
     const auto openSchedule = [&] {
         openScreen(
@@ -219,6 +228,7 @@ int run(int count)
             vp::AvailabilityDialog::show(shown.home, vp::ItemDialogContext::from(*services),
                                          std::nullopt, QStringLiteral("meeting"));
         vp::bench::settleLaterWork();
+        const qint64 before = vp::bench::inUseBytes();
         rooms.add(pauseOf(
             [&] {
                 shown.window.findChild<QPushButton *>(QStringLiteral("addRoomButton"))->click();
@@ -227,6 +237,15 @@ int run(int count)
                 vp::OverlayDialog *top = vp::OverlayDialog::topmost();
                 return top && top->objectName() == QLatin1String("roomSheet");
             }));
+        vp::bench::settleLaterWork();
+        roomsHeld = std::max(roomsHeld, vp::bench::inUseBytes() - before);
+        // The rooms the sheet lists, and the rows it made of them.
+        const auto *list = static_cast<vp::LazyColumn *>(
+            vp::OverlayDialog::topmost()->findChild<QWidget *>(QStringLiteral("roomSheetList")));
+        roomsListed = list ? list->rowCount() : 0;
+        roomRows = 0;
+        for (int i = 0; i < roomsListed; ++i)
+            roomRows += list->rowWidget(i) != nullptr;
         while (vp::OverlayDialog *top = vp::OverlayDialog::topmost()) {
             top->reject();
             vp::bench::settleLaterWork();
@@ -294,16 +313,17 @@ int run(int count)
     print("schedule screen opens:", schedule.opening, tab);
     print("zone editor opens:", zones.opening, tab);
     print("resend the last programme, to sent:", resend, tab);
+    std::printf("  room picker: %d rooms listed\n", roomsListed);
     print("room picker opens:", rooms, tab);
     print("schedule's programme sheet opens:", programmeSheet, tab);
     print("schedule send of 3 recorded:", scheduleSend, tab);
     print("schedule screen closes:", schedule.closing, tab);
     print("zone editor closes:", zones.closing, tab);
-    std::printf("  held once open: schedule screen %.1f MiB, zone editor %.1f MiB "
-                "(x%.2f and x%.2f the stored text)\n",
-                schedule.held / 1048576.0, zones.held / 1048576.0,
+    std::printf("  held once open: schedule screen %.1f MiB, zone editor %.1f MiB, room picker "
+                "%.1f MiB with %d rows made (x%.2f, x%.2f and x%.2f the stored text)\n",
+                schedule.held / 1048576.0, zones.held / 1048576.0, roomsHeld / 1048576.0, roomRows,
                 double(schedule.held) / double(storedBytes),
-                double(zones.held) / double(storedBytes));
+                double(zones.held) / double(storedBytes), double(roomsHeld) / double(storedBytes));
 
     // 30 programmes sent in one schedule, against one plain write of the list.
     vp::bench::Rounds send30, send30Pause, write;
