@@ -114,37 +114,5 @@ TEST(AvailabilityForm, AChangedRoomIsANewRowAndTheListStopsAt24)
     EXPECT_EQ(form.roomCount(), AvailabilityForm::kMaxRooms);
 }
 
-// A room is found again by its player or its calendar, whatever its name says.
-TEST(AvailabilityForm, ARoomListedIsFoundByItsPlayerOrCalendar)
-{
-    const char *const listed[] = {
-        R"({"label":"Conseil","calendarId":"conseil@m.fr","provider":"ms365","email":"ms365site:o1","key":"K"})",
-        R"({"label":"Salle A","calendarId":"cal-a","provider":"google"})",
-        R"({"label":"Accueil","deviceId":"d1","host":"10.0.0.5","port":8090})",
-        R"({"label":"Bureau 4","host":"10.0.0.6","port":9000})",
-        R"({"label":"Sans agenda"})",
-    };
-    AvailabilityForm form = AvailabilityForm::read(std::nullopt);
-    for (const char *room : listed)
-        form.append(Json::parse(room));
-    const std::pair<const char *, qsizetype> cases[] = {
-        {R"({"label":"Autre nom","calendarId":" cal-a ","provider":"google"})", 1},
-        {R"({"label":"Salle A","calendarId":"cal-a"})", 1},
-        {R"({"label":"Conseil","calendarId":"conseil@m.fr","provider":"ms365"})", 0},
-        {R"({"label":"Conseil","calendarId":"conseil@m.fr","provider":"google"})", -1},
-        {R"({"label":"Salle A","calendarId":"cal-b","provider":"google"})", -1},
-        {R"({"label":"Salon 1","deviceId":"d1","host":"10.0.0.9","port":8090})", 2},
-        {R"({"label":"Salon 1","deviceId":"d9","host":"10.0.0.5","port":8090})", 2},
-        {R"({"label":"Salon 1","deviceId":"d9","host":"10.0.0.5","port":8091})", -1},
-        {R"({"label":"Bureau","host":"10.0.0.6","port":9000})", 3},
-        {R"({"label":"Bureau 4","host":"10.0.0.7","port":9000})", -1},
-        {R"({"label":"cal-a","deviceId":"cal-a"})", -1},
-        {R"({"label":"Sans agenda"})", -1},
-        {R"({"label":"Sans agenda","calendarId":"  "})", -1},
-    };
-    for (const auto &[room, index] : cases)
-        EXPECT_EQ(form.indexOfRoom(Json::parse(room)), index) << room;
-}
-
 } // namespace
 } // namespace vp

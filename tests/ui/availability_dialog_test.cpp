@@ -429,16 +429,13 @@ TEST_F(AvailabilityDialogTest, RoomSheetOffersTheStoredMeetingRooms)
     EXPECT_FALSE(sheet->findChild<QWidget *>(u"roomSheetRow_2"_s));
     childOf(sheet, u"roomSheetRow_1"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 1; }));
-    driver.press(u"addRoomButton"_s);
-    childOf(waitForDialog(u"roomSheet"_s), u"roomSheetRow_0"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 2; }));
-    // A room already listed is not listed again, and the user is told why.
-    driver.press(u"addRoomButton"_s);
-    childOf(waitForDialog(u"roomSheet"_s), u"roomSheetRow_0"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.window()->findChild<SnackBar *>(); }));
-    EXPECT_EQ(driver.window()->findChild<SnackBar *>()->text(),
-              u"« Salle A » est déjà dans la liste."_s);
-    EXPECT_EQ(labels(driver), QStringList({u"B"_s, u"Salle A"_s}));
+    // The same calendar may be listed twice, by picking it again.
+    for (int i = 0; i < 2; ++i) {
+        driver.press(u"addRoomButton"_s);
+        childOf(waitForDialog(u"roomSheet"_s), u"roomSheetRow_0"_s)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return labels(driver).size() == 2 + i; }));
+    }
+    EXPECT_EQ(labels(driver), QStringList({u"B"_s, u"Salle A"_s, u"Salle A"_s}));
     const Json rooms = saved(driver)["availability"]["rooms"];
     EXPECT_EQ(rooms.dump(), Json::parse(R"([
         {"label":"B","calendarId":"b@m.fr","provider":"ms365","email":"ms365site:o1","key":"K1"},

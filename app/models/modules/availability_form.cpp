@@ -25,37 +25,6 @@ QHash<QString, QString> readFiles(const std::optional<PlaylistItem> &initial)
     return files;
 }
 
-QString trimmedText(const Json &room, const char *key)
-{
-    return AvailabilityRooms::text(room, key).value_or(QString()).trimmed();
-}
-
-Json portOf(const Json &room)
-{
-    const auto it = room.find("port");
-    return it == room.end() ? Json() : *it;
-}
-
-// Whether two records are one room: the same player (by its id, or by its address and port) or
-// the same calendar of the same provider. A room that names neither is like no other.
-bool sameRoom(const Json &a, const Json &b)
-{
-    const bool player = AvailabilityRooms::isPlayerRoom(a);
-    if (!a.is_object() || !b.is_object() || player != AvailabilityRooms::isPlayerRoom(b))
-        return false;
-    if (player) {
-        const QString id = trimmedText(a, "deviceId");
-        if (!id.isEmpty() && id == trimmedText(b, "deviceId")) return true;
-        const QString host = trimmedText(a, "host");
-        return !host.isEmpty() && host == trimmedText(b, "host") && portOf(a) == portOf(b);
-    }
-    const QString calendar = trimmedText(a, "calendarId");
-    const auto ms365 = [](const Json &room) {
-        return AvailabilityRooms::text(room, "provider") == QStringLiteral("ms365");
-    };
-    return !calendar.isEmpty() && calendar == trimmedText(b, "calendarId") && ms365(a) == ms365(b);
-}
-
 } // namespace
 
 AvailabilityForm AvailabilityForm::read(const std::optional<PlaylistItem> &initial,
@@ -129,14 +98,6 @@ std::pair<QString, QString> AvailabilityForm::offerLines(const Json &room)
             AvailabilityRooms::text(room, "provider") == QStringLiteral("ms365")
                 ? QStringLiteral("Microsoft 365")
                 : QStringLiteral("Agenda Google")};
-}
-
-qsizetype AvailabilityForm::indexOfRoom(const Json &room) const
-{
-    for (qsizetype i = 0; i < m_rooms.size(); ++i) {
-        if (sameRoom(m_rooms.at(i).record, room)) return i;
-    }
-    return -1;
 }
 
 void AvailabilityForm::append(Json room)

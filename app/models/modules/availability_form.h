@@ -58,9 +58,6 @@ class AvailabilityForm
     // What the sheet of known rooms says of `room`: its name, and its calendar's provider.
     static std::pair<QString, QString> offerLines(const Json &room);
 
-    // The place of the listed room that is `room` (the same player, by its id or its address and
-    // port, or the same calendar of the same provider), or -1: the dialog lists a room once.
-    qsizetype indexOfRoom(const Json &room) const;
     // A room as AvailabilityRooms describes it.
     void append(Json room);
     void remove(quint64 key);

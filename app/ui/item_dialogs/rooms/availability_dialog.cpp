@@ -382,12 +382,6 @@ class AvailabilityState : public QObject
             room = co_await std::move(picking);
         }
         if (!stillShown(self) || !room) co_return;
-        // A room is listed once, whichever way it was picked again.
-        if (const qsizetype listed = m_form.indexOfRoom(*room); listed >= 0) {
-            showSnackBar(m_dialog, QStringLiteral("« ") + m_form.label(listed) +
-                                       QStringLiteral(" » est déjà dans la liste."));
-            co_return;
-        }
         m_form.append(std::move(*room));
         showRooms();
     }
