@@ -5,16 +5,20 @@
 #include "support/fixed_clock.h"
 #include "support/legal_editor_fixture.h"
 #include "support/qstring_printers.h"
+#include "support/tab_walk.h"
 #include "ui/kit/choice_chip.h"
 #include "ui/legal_board/legal_documents_tab.h"
 #include "utils/french_spaces.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,10 +97,11 @@ class LegalDocumentsTabTest : public test::LegalEditorFixture
 
     template <typename T> T *find(const QString &name) const { return child<T>(name); }
 
-    QString text(const QString &name) const
+    // What the row `name`, which draws its texts itself, says it shows under `property`.
+    QString said(const QString &name, const char *property) const
     {
-        auto *label = page->findChild<QLabel *>(name);
-        return label ? label->text() : u"<none>"_s;
+        auto *row = page->findChild<QWidget *>(name);
+        return row ? row->property(property).toString() : u"<none>"_s;
     }
 
     // The page as read from top to bottom: the purge button, the no-match line, each folder
@@ -117,28 +122,22 @@ class LegalDocumentsTabTest : public test::LegalEditorFixture
         for (QWidget *w : std::as_const(widgets)) {
             const QString name = w->objectName();
             if (name.startsWith(u"legalFolderHeader_"_s)) {
-                const QString id = name.mid(18);
-                const bool sub =
-                    w->parentWidget()->parentWidget()->objectName().startsWith(u"legalFolder_"_s);
-                const bool open = page->findChild<QLabel *>(u"legalFolderArrow_"_s + id)
-                                      ->property("open")
-                                      .toBool();
-                QString line = (sub ? u"  "_s : QString()) + (open ? u"- "_s : u"+ "_s) +
-                               text(u"legalFolderName_"_s + id) + u" ("_s +
-                               text(u"legalFolderCount_"_s + id) + u")"_s;
-                if (auto *late = page->findChild<QLabel *>(u"legalFolderToRemove_"_s + id))
-                    line += u" "_s + late->text();
+                QString line = (w->property("sub").toBool() ? u"  "_s : QString()) +
+                               (w->property("open").toBool() ? u"- "_s : u"+ "_s) +
+                               w->property("name").toString() + u" ("_s +
+                               w->property("count").toString() + u")"_s;
+                if (const QString late = w->property("toRemove").toString(); !late.isEmpty())
+                    line += u" "_s + late;
                 lines << line;
             } else if (name.startsWith(u"legalFolderEmpty_"_s)) {
                 lines << u"    Aucun document"_s;
             } else if (name.startsWith(u"legalDocument_"_s)) {
-                const QString id = name.mid(14);
-                lines << u"    "_s + text(u"legalDocumentTitle_"_s + id) + u" | "_s +
-                             text(u"legalDocumentSubtitle_"_s + id) + u" | "_s +
-                             text(u"legalDocumentState_"_s + id);
+                lines << u"    "_s + w->property("title").toString() + u" | "_s +
+                             w->property("subtitle").toString() + u" | "_s +
+                             w->property("state").toString();
             }
         }
-        // Labels show French no-break spaces; the cases are written with plain ones.
+        // The rows show French no-break spaces; the cases are written with plain ones.
         return lines.join(u'\n').replace(QChar(kNoBreakSpace), u' ');
     }
 
@@ -347,6 +346,68 @@ TEST_F(LegalDocumentsTabTest, ALineOutOfViewTakesItsOwnHeightOnceMeasured)
         10000));
 }
 
+// With the keyboard alone: Tab reaches every folder header and document, each drawing the focus
+// ring; Enter or Space on a document opens it as a tap does, and on a header opens or closes its
+// folder, the focus staying on that header.
+TEST_F(LegalDocumentsTabTest, TheKeyboardReachesAndOpensFoldersAndDocuments)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    openBoard(smallBoard());
+    openAll()->click();
+    test::runQueuedEvents();
+    QStringList rows;
+    for (QWidget *stop : test::tabStops(&window)) {
+        const QString name = stop->objectName();
+        if (!name.startsWith(u"legalFolderHeader_"_s) && !name.startsWith(u"legalDocument_"_s))
+            continue;
+        rows << name;
+        stop->setFocus(Qt::TabFocusReason);
+        const QImage focused = stop->grab().toImage();
+        stop->clearFocus();
+        EXPECT_NE(stop->grab().toImage(), focused) << name.toStdString() << " draws no focus";
+    }
+    EXPECT_EQ(rows, (QStringList{u"legalFolderHeader_a"_s, u"legalDocument_d1"_s,
+                                 u"legalFolderHeader_e"_s, u"legalDocument_d2"_s,
+                                 u"legalFolderHeader_c"_s, u"legalFolderHeader_x"_s,
+                                 u"legalDocument_d3"_s}));
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QString opened;
+        QPointer<QTimer> dialog =
+            test::whenDialogNamed(u"legalDocumentDialog"_s, [&opened](OverlayDialog *d) {
+                opened = d->findChild<QLineEdit *>(u"documentTitle"_s)->text();
+                d->findChild<QPushButton *>(u"documentCancel"_s)->click();
+            });
+        QWidget *row = find<QWidget>(u"legalDocument_d2"_s);
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, key);
+        ASSERT_TRUE(test::waitUntilAnswered(dialog));
+        EXPECT_EQ(opened, u"Enquête publique"_s);
+        ASSERT_TRUE(test::waitForNoDialog());
+    }
+
+    // The header is drawn again with its folder: the new one has the focus, and the next key
+    // closes the folder again.
+    const auto pressOnConseil = [&](Qt::Key key) {
+        QWidget *header = QApplication::focusWidget();
+        ASSERT_TRUE(header);
+        ASSERT_EQ(header->objectName(), u"legalFolderHeader_c"_s);
+        QTest::keyClick(header, key);
+        test::runQueuedEvents();
+    };
+    find<QWidget>(u"legalFolderHeader_c"_s)->setFocus(Qt::TabFocusReason);
+    pressOnConseil(Qt::Key_Space);
+    EXPECT_FALSE(shown().contains(u"- Conseil"_s));
+    pressOnConseil(Qt::Key_Return);
+    EXPECT_TRUE(shown().contains(u"- Conseil (0 document)\n    Aucun document"_s));
+    pressOnConseil(Qt::Key_Enter);
+    EXPECT_TRUE(shown().contains(u"+ Conseil"_s));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"legalFolderHeader_c"_s);
+    EXPECT_FALSE(editor->isDirty());
+}
+
 TEST_F(LegalDocumentsTabTest, StatesAroundMidnightWithAndWithoutKeepingExpiredDocuments)
 {
     struct Case
@@ -381,9 +442,8 @@ TEST_F(LegalDocumentsTabTest, StatesAroundMidnightWithAndWithoutKeepingExpiredDo
         openAll()->click();
         test::runQueuedEvents();
         EXPECT_EQ(shown(), c.shown);
-        auto *chip = find<QLabel>(u"legalDocumentState_d1"_s);
         const bool late = c.day == 13;
-        EXPECT_EQ(chip->property("background").toString(),
+        EXPECT_EQ(said(u"legalDocument_d1"_s, "stateBackground"),
                   !late ? u"#DFF3E4"_s : (c.keepExpired ? u"#FDEBD3"_s : u"#F1E4E4"_s));
         delete editor.data();
         test::runQueuedEvents();
@@ -398,8 +458,8 @@ TEST_F(LegalDocumentsTabTest, StatesAroundMidnightWithAndWithoutKeepingExpiredDo
     child<QAbstractButton>(u"legalExpiryManual"_s)->click();
     ASSERT_TRUE(editor->board().keepExpired);
     editor->tabs()->setCurrentWidget(page);
-    EXPECT_EQ(text(u"legalDocumentState_d1"_s), u"À retirer"_s);
-    EXPECT_EQ(text(u"legalFolderToRemove_a"_s), u"1 à retirer"_s);
+    EXPECT_EQ(said(u"legalDocument_d1"_s, "state"), u"À retirer"_s);
+    EXPECT_EQ(said(u"legalFolderHeader_a"_s, "toRemove"), u"1 à retirer"_s);
 }
 
 TEST_F(LegalDocumentsTabTest, RemovingOneAndPurgingTheExpiredOnes)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -275,6 +279,151 @@ TEST_F(LegalRubricsTabTest, HomeRubricsMoveWithTheirSubFoldersAndStraysGoLast)
         EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), c.order.first());
         delete editor.data();
         test::runQueuedEvents();
+    }
+}
+
+// Alt or Ctrl with Up or Down moves the home rubric the keyboard is on (the list's current entry,
+// or the entry of the focused row or button) one place, as a drag does, and the focus follows it;
+// the strays and the ends of the list stay. The board handed back has the order of the moves.
+TEST_F(LegalRubricsTabTest, TheKeyboardMovesTheFocusedRubric)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case
+    {
+        const char *name;
+        // The widget that has the focus; the list, on its entry `current`, when empty.
+        QString focus;
+        int current;
+        Qt::Key key;
+        Qt::KeyboardModifier held;
+        QStringList order; // empty: unchanged
+    };
+    const Case cases[] = {
+        {"Alt+Down on the list",
+         {},
+         0,
+         Qt::Key_Down,
+         Qt::AltModifier,
+         {u"h2"_s, u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"x"_s}},
+        {"Ctrl+Up on the list",
+         {},
+         2,
+         Qt::Key_Up,
+         Qt::ControlModifier,
+         {u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"h2"_s, u"x"_s}},
+        {"Alt+Up on a sub-folder's row",
+         u"rubricRow_s3"_s,
+         0,
+         Qt::Key_Up,
+         Qt::AltModifier,
+         {u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"h2"_s, u"x"_s}},
+        {"Ctrl+Down on a row's button",
+         u"rubricEdit_h1"_s,
+         0,
+         Qt::Key_Down,
+         Qt::ControlModifier,
+         {u"h2"_s, u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"x"_s}},
+        {"Alt+Up on the first", {}, 0, Qt::Key_Up, Qt::AltModifier, {}},
+        {"Alt+Down on the last home rubric", {}, 2, Qt::Key_Down, Qt::AltModifier, {}},
+        {"Alt+Up on a stray", u"rubricRow_x"_s, 0, Qt::Key_Up, Qt::AltModifier, {}},
+        {"Down alone moves the current entry only", {}, 0, Qt::Key_Down, Qt::NoModifier, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openBoard(smallBoard());
+        const QStringList stored = idsOf(editor->board().rubrics);
+        auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
+        QWidget *focus = list;
+        if (c.focus.isEmpty()) {
+            list->setCurrentRow(c.current);
+        } else {
+            focus = editor->findChild<QWidget *>(c.focus);
+            ASSERT_TRUE(focus);
+        }
+        focus->setFocus(Qt::TabFocusReason);
+        const QString moved =
+            c.focus.isEmpty() ? list->currentItem()->data(Qt::UserRole).toString() : QString();
+        QTest::keyClick(focus, c.key, c.held);
+        test::runQueuedEvents();
+        EXPECT_EQ(idsOf(editor->board().rubrics), c.order.isEmpty() ? stored : c.order);
+        EXPECT_EQ(editor->isDirty(), !c.order.isEmpty());
+        if (!c.order.isEmpty()) {
+            // The focus is on the same control, in the entry where it now stands.
+            QWidget *now = QApplication::focusWidget();
+            ASSERT_TRUE(now);
+            EXPECT_EQ(now->objectName(), c.focus.isEmpty() ? list->objectName() : c.focus);
+            if (!moved.isEmpty()) {
+                EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), moved);
+            }
+        }
+        delete editor.data();
+        test::runQueuedEvents();
+    }
+
+    // Two moves in a row, then the save: the board handed back is in their order.
+    openBoard(smallBoard());
+    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
+    list->setCurrentRow(0);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    test::runQueuedEvents();
+    editor->save();
+    ASSERT_TRUE(waitClosed());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(idsOf(LegalBoardConfig::fromItem(*result, QDateTime::currentDateTime()).rubrics),
+              (QStringList{u"h2"_s, u"h3"_s, u"s3"_s, u"h1"_s, u"s1"_s, u"x"_s}));
+}
+
+// Enter or Space on the list opens the current entry's rubric, as a tap on its row does.
+TEST_F(LegalRubricsTabTest, EnterOnTheListOpensTheCurrentRubric)
+{
+    openBoard(smallBoard());
+    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        list->setCurrentRow(2);
+        QString opened;
+        withDialogs([&] { QTest::keyClick(list, key); },
+                    [&opened](OverlayDialog *d) {
+                        opened = d->findChild<QLineEdit *>(u"rubricName"_s)->text();
+                        d->findChild<QPushButton *>(u"rubricCancel"_s)->click();
+                    });
+        EXPECT_EQ(opened, u"Urbanisme"_s);
+    }
+    EXPECT_FALSE(editor->isDirty());
+}
+
+// The chosen entry is drawn on a selection its texts can be read on (4.5:1 at least).
+TEST_F(LegalRubricsTabTest, TheChosenRubricStaysReadable)
+{
+    openBoard(smallBoard());
+    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
+    list->setCurrentRow(0);
+    test::runQueuedEvents();
+    const QRect place = list->visualItemRect(list->item(0));
+    // Beside the row's texts, where only the selection is drawn.
+    const QColor selection =
+        list->viewport()->grab().toImage().pixelColor(place.left() + 6, place.center().y());
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const auto contrast = [&](const QColor &a, const QColor &b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const QString &name : {u"rubricTitle_h1"_s, u"rubricSubtitle_h1"_s}) {
+        auto *label = editor->findChild<QLabel *>(name);
+        ASSERT_TRUE(label) << name.toStdString();
+        const QColor ink = label->palette().color(label->foregroundRole());
+        EXPECT_GE(contrast(ink, selection), 4.5)
+            << name.toStdString() << " " << ink.name().toStdString() << " on "
+            << selection.name().toStdString();
     }
 }
 

@@ -9,11 +9,11 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/picture_reader.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/rounded_surface.h"
 #include "ui/kit/row_buttons.h"
 #include "ui/kit/secondary_label.h"
-#include "ui/kit/text_color.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/legal_board/legal_document_dialog.h"
 #include "ui/legal_board/legal_icon_tile.h"
@@ -21,6 +21,7 @@
 #include "utils/file_labels.h"
 #include "utils/french_spaces.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,132 +35,408 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <map>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace vp {
 
 namespace {
 
-const QString kOrange = QStringLiteral("#9A4A00");
 // What a line made shows, to tell whether a later listing can keep it.
 constexpr char kLineProperty[] = "vpLegalLine";
-
-QLabel *boldLabel(const QString &text, int pixelSize, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setWeight(QFont::Bold);
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    return label;
-}
-
-// The state of a document: a small label on a rounded patch of its colour. Painted rather than
-// styled: a page may hold thousands of them, and a style sheet per label costs more than the row.
-class StateChip : public QLabel
-{
-  public:
-    StateChip(const QString &code, QWidget *parent) : QLabel(parent)
-    {
-        const LegalStateChipStyle style = legalStateChip(code);
-        setText(style.label);
-        setTextFormat(Qt::PlainText);
-        QFont bold = font();
-        bold.setWeight(QFont::Bold);
-        bold.setPixelSize(11);
-        setFont(bold);
-        setContentsMargins(8, 2, 8, 2);
-        m_background = QColor(style.background);
-        setTextColor(this, QColor(style.text));
-        setProperty("background", style.background);
-        setProperty("ink", style.text);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        paintRoundedSurface(this, m_background, 6);
-        QLabel::paintEvent(event);
-    }
-
-  private:
-    QColor m_background;
-};
 
 // Between two folder cards.
 constexpr int kCardGap = 10;
 // Between the lines of a card.
 constexpr int kLineGap = 2;
+// The band of the line above a document, drawn in its middle.
+constexpr int kDivider = 3;
+// Between the parts of a row.
+constexpr int kSpacing = 10;
+// The document's icon, the folder's arrow.
+constexpr int kDocumentIcon = 24;
+constexpr int kArrow = 22;
+// Above and below a document's texts: room for the focus ring.
+constexpr int kDocumentMargin = 6;
 
-// A horizontal slice of a folder card: a card is drawn as one slice per line (its header, its
-// "Aucun document" line, each of its documents), so that only the lines in view exist; each slice
-// draws its part of the card's frame.
-class CardSlice : public QWidget
+// The fonts of the rows, from the page's own: every row of the page is drawn, and measured,
+// with these.
+struct RowFonts
+{
+    explicit RowFonts(const QFont &base)
+        : title(base), subtitle(sized(base, 12)), chip(sized(base, 11, QFont::Bold)),
+          name(sized(base, 15, QFont::Bold)), subName(sized(base, 14, QFont::Bold)),
+          toRemove(sized(base, 12, QFont::Bold)), count(sized(base, 12))
+    {}
+
+    static QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+    {
+        font.setPixelSize(pixels);
+        if (weight != QFont::Normal) font.setWeight(weight);
+        return font;
+    }
+
+    QFont title;
+    QFont subtitle;
+    QFont chip;
+    QFont name;
+    QFont subName;
+    QFont toRemove;
+    QFont count;
+};
+
+// What a document's row shows.
+struct DocumentFace
+{
+    QString title;
+    // Its dates and size, with French no-break spaces.
+    QString subtitle;
+    bool pdf = false;
+    LegalStateChipStyle state;
+};
+
+// Where the parts of a document's row stand at one width: the icon, the texts (the title on up to
+// two lines, the dates and size wrapped under it), the state's chip and the remove button.
+struct DocumentPlaces
+{
+    int height = 0;
+    QStringList titleLines;
+    QRect icon;
+    QRect title;
+    QRect subtitle;
+    QRect chip;
+    QRect button;
+};
+
+// The row of a document `width` pixels wide whose remove button is `button` large. Only its
+// height when `lines` is false: the title's lines are then not cut, only counted.
+DocumentPlaces placeDocument(const DocumentFace &face, int width, const RowFonts &fonts,
+                             QSize button, bool lines)
+{
+    const QFontMetrics title(fonts.title);
+    const QFontMetrics subtitle(fonts.subtitle);
+    const QFontMetrics chip(fonts.chip);
+    const QSize chipSize(chip.horizontalAdvance(face.state.label) + 16, chip.height() + 4);
+    const int textLeft = 8 + kDocumentIcon + kSpacing;
+    const int textWidth =
+        std::max(1, width - textLeft - kSpacing - chipSize.width() - kSpacing - button.width());
+    // Most titles and dates stand on one line: they are only measured, not laid out.
+    const bool oneLineTitle =
+        !face.title.contains(QLatin1Char('\n')) && title.horizontalAdvance(face.title) <= textWidth;
+    DocumentPlaces places;
+    int titleLines = 1;
+    if (!oneLineTitle || lines) {
+        places.titleLines = oneLineTitle ? QStringList{face.title}
+                                         : elidedLines(face.title, fonts.title, textWidth, 2);
+        titleLines = std::max<int>(1, int(places.titleLines.size()));
+    }
+    const int titleHeight = titleLines * title.lineSpacing();
+    const int subtitleHeight =
+        subtitle.horizontalAdvance(face.subtitle) <= textWidth
+            ? subtitle.height()
+            : subtitle
+                  .boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap,
+                                face.subtitle)
+                  .height();
+    const int texts = titleHeight + 2 + subtitleHeight;
+    const int inner = std::max({kDocumentIcon, texts, chipSize.height(), button.height()});
+    places.height = kDocumentMargin + inner + kDocumentMargin;
+    const auto centred = [&](int x, QSize size) {
+        return QRect(QPoint(x, kDocumentMargin + (inner - size.height()) / 2), size);
+    };
+    places.icon = centred(8, QSize(kDocumentIcon, kDocumentIcon));
+    const QRect textBox = centred(textLeft, QSize(textWidth, texts));
+    places.title = QRect(textBox.topLeft(), QSize(textWidth, titleHeight));
+    places.subtitle =
+        QRect(textBox.left(), places.title.bottom() + 1 + 2, textWidth, subtitleHeight);
+    places.chip = centred(textLeft + textWidth + kSpacing, chipSize);
+    places.button = centred(width - button.width(), button);
+    return places;
+}
+
+// A document's row: painted, but for its remove button; a tap or a press key edits it.
+class DocumentRow : public LegalTappableRow
 {
   public:
-    // `gap` pixels stay blank above the card's first slice; `lead` separates a line from the one
-    // above it in the card.
-    CardSlice(bool first, bool last, int gap, int lead, QWidget *parent)
-        : QWidget(parent), m_first(first), m_last(last), m_gap(gap)
+    DocumentRow(DocumentFace face, QWidget *parent) : LegalTappableRow(parent), m_face(face)
     {
-        const QMargins frame = frameMargins(this);
-        auto *layout = new QVBoxLayout(this);
-        layout->setSpacing(kLineGap);
-        layout->setContentsMargins(frame.left() + 8, gap + (first ? frame.top() + 4 : lead),
-                                   frame.right() + 8, last ? 4 + frame.bottom() : 0);
+        // What tests and assistive tools read of a row that draws its texts itself.
+        setProperty("title", face.title);
+        setProperty("subtitle", face.subtitle);
+        setProperty("state", face.state.label);
+        setProperty("stateBackground", face.state.background);
+        setProperty("stateInk", face.state.text);
+        setAccessibleName(face.title);
+        setAccessibleDescription(face.subtitle + QStringLiteral(" · ") + face.state.label);
     }
 
-    // The widths of a card's frame, as the style draws it.
-    static QMargins frameMargins(const QWidget *widget)
-    {
-        QStyleOptionFrame option = frameOption(widget);
-        option.rect = QRect(0, 0, 100, 100);
-        const QRect inside =
-            widget->style()->subElementRect(QStyle::SE_ShapedFrameContents, &option, widget);
-        return {inside.left(), inside.top(), option.rect.right() - inside.right(),
-                option.rect.bottom() - inside.bottom()};
-    }
+    QToolButton *removeButton = nullptr;
 
   protected:
-    void paintEvent(QPaintEvent *) override
+    void resizeEvent(QResizeEvent *event) override
     {
-        QPainter painter(this);
-        const QRect card = rect().adjusted(0, m_gap, 0, 0);
-        painter.setClipRect(card);
-        // The frame of the whole card, of which this slice shows its part.
-        QStyleOptionFrame option = frameOption(this);
-        option.rect = card.adjusted(0, m_first ? 0 : -16, 0, m_last ? 0 : 16);
-        style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+        LegalTappableRow::resizeEvent(event);
+        m_places = placeDocument(m_face, width(), RowFonts(font()), buttonSize(), true);
+        if (removeButton) removeButton->setGeometry(m_places.button);
+        // A title cut short is read whole in its tooltip.
+        const bool cut = m_places.titleLines.join(QLatin1Char(' ')) != m_face.title;
+        setToolTip(cut ? m_face.title : QString());
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            const RowFonts fonts(font());
+            const ColorScheme &scheme = appColorScheme();
+            materialIcon(m_face.pdf ? QStringLiteral("picture_as_pdf") : QStringLiteral("image"),
+                         scheme.onSurfaceVariant, kDocumentIcon)
+                .paint(&painter, m_places.icon);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.setFont(fonts.title);
+            const int lineSpacing = QFontMetrics(fonts.title).lineSpacing();
+            QRect line(m_places.title.topLeft(), QSize(m_places.title.width(), lineSpacing));
+            for (const QString &text : std::as_const(m_places.titleLines)) {
+                painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+                line.translate(0, lineSpacing);
+            }
+            painter.setPen(scheme.onSurfaceVariant);
+            painter.setFont(fonts.subtitle);
+            painter.drawText(m_places.subtitle, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             m_face.subtitle);
+            paintRoundedSurface(painter, m_places.chip, QColor(m_face.state.background), 6);
+            painter.setPen(QColor(m_face.state.text));
+            painter.setFont(fonts.chip);
+            painter.drawText(m_places.chip, Qt::AlignCenter, m_face.state.label);
+        }
+        LegalTappableRow::paintEvent(event);
     }
 
   private:
-    static QStyleOptionFrame frameOption(const QWidget *widget)
+    QSize buttonSize() const { return removeButton ? removeButton->sizeHint() : QSize(); }
+
+    DocumentFace m_face;
+    DocumentPlaces m_places;
+};
+
+// What a folder's header shows.
+struct HeaderFace
+{
+    LegalIconTile::Look tile;
+    bool sub = false;
+    QString name;
+    std::optional<QString> toRemove;
+    QString count;
+    bool open = false;
+};
+
+// The height of a folder's header whose post button is `button` large.
+int headerHeight(bool sub, bool toRemove, const RowFonts &fonts, QSize button)
+{
+    const int names = QFontMetrics(sub ? fonts.subName : fonts.name).height() +
+                      (toRemove ? QFontMetrics(fonts.toRemove).height() : 0);
+    return 4 +
+           std::max({sub ? 26 : 30, names, QFontMetrics(fonts.count).height(), button.height(),
+                     kArrow}) +
+           4;
+}
+
+// A folder's header: painted, but for its post button; a tap or a press key opens or closes the
+// folder.
+class FolderHeader : public LegalTappableRow
+{
+  public:
+    FolderHeader(HeaderFace face, QWidget *parent) : LegalTappableRow(parent), m_face(face)
     {
+        setProperty("name", face.name);
+        setProperty("count", face.count);
+        setProperty("toRemove", face.toRemove.value_or(QString()));
+        setProperty("open", face.open);
+        setProperty("sub", face.sub);
+        setAccessibleName(face.name + QStringLiteral(", ") + face.count);
+        // A large picture is decoded off the UI thread: the tile's colour stands until it is
+        // there.
+        if (face.tile.imagePath) {
+            connect(&PictureReader::shared(), &PictureReader::ready, this,
+                    [this](const QString &path) {
+                        if (m_face.tile.imagePath == path) update();
+                    });
+        }
+    }
+
+    QPushButton *postButton = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        LegalTappableRow::resizeEvent(event);
+        if (!postButton) return;
+        const QSize button = postButton->sizeHint();
+        postButton->setGeometry(width() - 4 - kArrow - kSpacing - button.width(),
+                                (height() - button.height()) / 2, button.width(), button.height());
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            const RowFonts fonts(font());
+            const ColorScheme &scheme = appColorScheme();
+            const int tile = m_face.sub ? 26 : 30;
+            LegalIconTile::paint(painter, QRectF(4, (height() - tile) / 2.0, tile, tile),
+                                 m_face.tile);
+            const int arrowLeft = width() - 4 - kArrow;
+            materialIcon(m_face.open ? QStringLiteral("expand_less")
+                                     : QStringLiteral("expand_more"),
+                         scheme.onSurfaceVariant, kArrow)
+                .paint(&painter, QRect(arrowLeft, (height() - kArrow) / 2, kArrow, kArrow));
+            const int buttonLeft =
+                postButton ? postButton->geometry().left() : arrowLeft - kSpacing;
+            const QFontMetrics countMetrics(fonts.count);
+            const int countWidth = countMetrics.horizontalAdvance(m_face.count);
+            const int countLeft = buttonLeft - kSpacing - countWidth;
+            painter.setFont(fonts.count);
+            painter.setPen(scheme.onSurfaceVariant);
+            painter.drawText(QRect(countLeft, 0, countWidth, height()),
+                             Qt::AlignVCenter | Qt::AlignLeft, m_face.count);
+            // The name, and the documents to remove under it, in the room left.
+            const int namesLeft = 4 + tile + kSpacing;
+            const int namesWidth = std::max(0, countLeft - kSpacing - namesLeft);
+            const QFont &nameFont = m_face.sub ? fonts.subName : fonts.name;
+            const QFontMetrics nameMetrics(nameFont);
+            const QFontMetrics lateMetrics(fonts.toRemove);
+            const int namesHeight =
+                nameMetrics.height() + (m_face.toRemove ? lateMetrics.height() : 0);
+            int top = (height() - namesHeight) / 2;
+            painter.setFont(nameFont);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(QRect(namesLeft, top, namesWidth, nameMetrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             nameMetrics.elidedText(m_face.name, Qt::ElideRight, namesWidth));
+            if (m_face.toRemove) {
+                top += nameMetrics.height();
+                painter.setFont(fonts.toRemove);
+                painter.setPen(QColor(0x9A, 0x4A, 0x00));
+                painter.drawText(
+                    QRect(namesLeft, top, namesWidth, lateMetrics.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    lateMetrics.elidedText(*m_face.toRemove, Qt::ElideRight, namesWidth));
+            }
+        }
+        LegalTappableRow::paintEvent(event);
+    }
+
+  private:
+    HeaderFace m_face;
+};
+
+// The widths of a card's frame, as the style draws it.
+QMargins frameMarginsOf(const QWidget *widget)
+{
+    QStyleOptionFrame option;
+    option.initFrom(widget);
+    option.frameShape = QFrame::StyledPanel;
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.rect = QRect(0, 0, 100, 100);
+    const QRect inside =
+        widget->style()->subElementRect(QStyle::SE_ShapedFrameContents, &option, widget);
+    return {inside.left(), inside.top(), option.rect.right() - inside.right(),
+            option.rect.bottom() - inside.bottom()};
+}
+
+// Where a line's content stands in its slice of the card: under the card's frame, or the gap
+// above the card, or the line's divider.
+struct LinePlace
+{
+    enum Kind { Header, Empty, Document } kind = Header;
+    bool firstOfCard = false;
+    // Not the first card of the page: a gap above it.
+    bool gapAbove = false;
+    bool lastOfCard = false;
+    bool lastOfFolder = false;
+    bool sub = false;
+
+    QMargins margins(const QMargins &frame) const
+    {
+        const bool header = kind == Header;
+        int top = firstOfCard ? (gapAbove ? kCardGap : 0) + frame.top() + 4
+                              : (sub && !header ? 0 : kLineGap);
+        int bottom = lastOfCard ? 4 + frame.bottom() : 0;
+        int left = frame.left() + 8;
+        int right = frame.right() + 8;
+        // A sub-folder's lines stand in a box of their own, inside its home folder's card.
+        if (sub) {
+            left += 24;
+            right += 8;
+            top += header ? 4 : kLineGap;
+            bottom += lastOfFolder ? 4 : 0;
+        }
+        if (kind == Document) top += kDivider + kLineGap;
+        return {left, top, right, bottom};
+    }
+};
+
+// A horizontal slice of a folder card: a card is drawn as one slice per line (its header, its
+// "Aucun document" line, each of its documents), so that only the lines in view exist; each slice
+// draws its part of the card's frame, and a document's divider, and lays out the line's one
+// widget.
+class CardSlice : public QWidget
+{
+  public:
+    CardSlice(LinePlace place, QWidget *parent) : QWidget(parent), m_place(place) {}
+
+    void setContent(QWidget *content)
+    {
+        m_content = content;
+        placeContent();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placeContent();
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int gap = m_place.firstOfCard && m_place.gapAbove ? kCardGap : 0;
+        const QRect card = rect().adjusted(0, gap, 0, 0);
+        painter.setClipRect(card);
+        // The frame of the whole card, of which this slice shows its part.
         QStyleOptionFrame option;
-        option.initFrom(widget);
+        option.initFrom(this);
         option.frameShape = QFrame::StyledPanel;
         option.lineWidth = 1;
         option.midLineWidth = 0;
-        return option;
+        option.rect =
+            card.adjusted(0, m_place.firstOfCard ? 0 : -16, 0, m_place.lastOfCard ? 0 : 16);
+        style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+        if (m_place.kind == LinePlace::Document) {
+            const QRect content = contentRect();
+            const int y = content.top() - kLineGap - kDivider / 2 - 1;
+            painter.setPen(appColorScheme().outlineVariant);
+            painter.drawLine(content.left(), y, content.right(), y);
+        }
     }
 
-    bool m_first;
-    bool m_last;
-    int m_gap;
-};
+  private:
+    QRect contentRect() const
+    {
+        return rect().marginsRemoved(m_place.margins(frameMarginsOf(this)));
+    }
 
-QFrame *makeDivider(QWidget *parent)
-{
-    auto *divider = new QFrame(parent);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::WindowText, appColorScheme().outlineVariant);
-    divider->setPalette(line);
-    return divider;
-}
+    void placeContent()
+    {
+        if (m_content) m_content->setGeometry(contentRect());
+    }
+
+    LinePlace m_place;
+    QPointer<QWidget> m_content;
+};
 
 QLabel *makeEmptyLine(const QString &rubricId, QWidget *parent)
 {
@@ -169,11 +446,26 @@ QLabel *makeEmptyLine(const QString &rubricId, QWidget *parent)
     return empty;
 }
 
-int heightAt(QWidget *widget, int width)
+DocumentFace shownOf(const LegalDocument &document, const QString &state)
 {
-    widget->ensurePolished();
-    return widget->hasHeightForWidth() ? widget->heightForWidth(width)
-                                       : widget->sizeHint().height();
+    return {document.title,
+            withNonBreakingSpaces(legalDocumentSubtitle(document, sizeLabel(document.sizeBytes))),
+            document.kind == QLatin1String("pdf"), legalStateChip(state)};
+}
+
+QToolButton *makeRemoveButton(const QString &documentId, QWidget *parent)
+{
+    return makeRowIconButton(QStringLiteral("legalDocumentRemove_") + documentId,
+                             QStringLiteral("delete_outline"), QStringLiteral("Retirer"), parent);
+}
+
+QPushButton *makePostButton(const QString &rubricId, QWidget *parent)
+{
+    auto *post = new QPushButton(QStringLiteral("Déposer"), parent);
+    post->setObjectName(QStringLiteral("legalFolderPost_") + rubricId);
+    post->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 18));
+    applyTextButtonStyle(post);
+    return post;
 }
 
 } // namespace
@@ -214,11 +506,24 @@ struct LegalDocumentsTab::Listing
     QList<LegalDocument> documents;
     QList<std::pair<QString, QString>> files;
     bool searching = false;
+
+    LinePlace placeOf(int index) const
+    {
+        const Line &line = lines.at(index);
+        LinePlace place;
+        place.kind = LinePlace::Kind(line.kind);
+        place.firstOfCard = line.firstOfCard;
+        place.gapAbove = line.firstOfCard && index > 0;
+        place.lastOfCard = line.lastOfCard;
+        place.lastOfFolder = line.lastOfFolder;
+        place.sub = folders.at(line.folder).sub;
+        return place;
+    }
 };
 
-// The lines of the listing last drawn, as the column asks them. Every line of a kind is as tall,
-// but for a document's title and dates, which wrap in the width left to them: the lines are
-// measured on samples, the texts by their fonts, and the column keeps each line's height by its
+// The lines of the listing last drawn, as the column asks them. The rows draw their texts
+// themselves, and measure them the same way: a line's height comes from its texts' widths in the
+// rows' fonts, wrapped only when they do not fit, and the column keeps each line's height by its
 // key and what that height depends on.
 class LegalDocumentsTab::LineModel : public LazyColumnModel
 {
@@ -236,9 +541,10 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
             m_facesOf = listing->documents;
             m_documentFaces.fill(0, m_facesOf.size());
         }
+        m_lineFaces.assign(listing->lines.size(), 0);
         m_listing = std::move(listing);
-        // The samples are measured again for each listing, as the style may have changed.
-        m_measures = {};
+        // Measured again for each listing, as the style may have changed.
+        m_measures.reset();
         emit reset();
     }
 
@@ -258,6 +564,45 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
 
     std::size_t face(int row) const override
     {
+        // Asked at each turn of the measuring for every line not measured yet: kept.
+        std::size_t &face = m_lineFaces[size_t(row)];
+        if (face == 0) face = lineFace(row) | 1;
+        return face;
+    }
+
+    QWidget *make(int row, QWidget *parent) override
+    {
+        return m_tab.makeRow(*m_listing, row, parent);
+    }
+
+    bool update(int row, QWidget *widget) override
+    {
+        return widget->property(kLineProperty).toString() == lineSignature(*m_listing, row);
+    }
+
+    // A line of the card's middle; a document's with texts on one line each.
+    int sizeHint(int kind, int width) override
+    {
+        LinePlace place;
+        place.kind = LinePlace::Kind(kind);
+        DocumentFace sample;
+        sample.title = QStringLiteral("A");
+        sample.state = legalStateChip(QStringLiteral("shown"));
+        return contentHeight(place, sample, width);
+    }
+
+    int measure(int row, int width) override
+    {
+        const LinePlace place = m_listing->placeOf(row);
+        const Listing::Line &line = m_listing->lines.at(row);
+        if (line.kind != Listing::Line::Document) return contentHeight(place, {}, width, row);
+        return contentHeight(place, shownOf(m_listing->documents.at(line.document), line.state),
+                             width);
+    }
+
+  private:
+    std::size_t lineFace(int row) const
+    {
         const Listing::Line &line = m_listing->lines.at(row);
         const bool sub = m_listing->folders.at(line.folder).sub;
         const std::size_t place =
@@ -274,181 +619,63 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
         return qHashMulti(place, line.state, documentFace(line.document));
     }
 
-    QWidget *make(int row, QWidget *parent) override
-    {
-        return m_tab.makeRow(*m_listing, row, parent);
-    }
-
-    bool update(int row, QWidget *widget) override
-    {
-        return widget->property(kLineProperty).toString() == lineSignature(*m_listing, row);
-    }
-
-    // A line of the card's middle; a document's with texts on one line each.
-    int sizeHint(int kind, int width) override
-    {
-        const Measures &measures = measuresAt(width);
-        switch (kind) {
-        case Listing::Line::Header:
-            return kLineGap + headerHeight(Folder{});
-        case Listing::Line::Empty:
-            return kLineGap + emptyHeight(false);
-        default:
-            break;
-        }
-        if (m_measures.oneLineDocument < 0) {
-            auto *row = m_tab.documentRow(sampleDocument(), QString(), m_samples);
-            m_measures.oneLineDocument = measures.divider + 2 * kLineGap + row->sizeHint().height();
-            delete row;
-        }
-        return m_measures.oneLineDocument;
-    }
-
-    int measure(int row, int width) override
-    {
-        const Measures &measures = measuresAt(width);
-        const Listing::Line &line = m_listing->lines.at(row);
-        const Folder &folder = m_listing->folders.at(line.folder);
-        const bool header = line.kind == Listing::Line::Header;
-        int height = line.firstOfCard ? (row > 0 ? kCardGap : 0) + measures.frame.top() + 4
-                                      : (folder.sub && !header ? 0 : kLineGap);
-        if (folder.sub) height += (header ? 4 : kLineGap) + (line.lastOfFolder ? 4 : 0);
-        if (line.lastOfCard) height += 4 + measures.frame.bottom();
-        switch (line.kind) {
-        case Listing::Line::Header:
-            return height + headerHeight(folder);
-        case Listing::Line::Empty:
-            return height + emptyHeight(folder.sub);
-        case Listing::Line::Document:
-            break;
-        }
-        const LegalDocument &document = m_listing->documents.at(line.document);
-        const TextRoom &room = textRoom(document, line.state, folder.sub);
-        const auto wrapped = [&](const QFontMetrics &metrics, const QString &text) {
-            return metrics
-                .boundingRect(0, 0, room.width, 2000, Qt::AlignLeft | Qt::TextWordWrap, text)
-                .height();
-        };
-        const std::pair texts(
-            std::min(room.titleMost, wrapped(room.title, document.title)),
-            wrapped(room.subtitle, withNonBreakingSpaces(legalDocumentSubtitle(
-                                       document, sizeLabel(document.sizeBytes)))));
-        auto found = m_measures.rowsByTexts.find(texts);
-        if (found == m_measures.rowsByTexts.end()) {
-            QLabel *title = nullptr;
-            QLabel *subtitle = nullptr;
-            QWidget *sample = sampleRow(document, line.state, &title, &subtitle);
-            title->setFixedHeight(texts.first);
-            subtitle->setFixedHeight(texts.second);
-            found = m_measures.rowsByTexts.emplace(texts, sample->sizeHint().height()).first;
-            delete sample;
-        }
-        return height + measures.divider + kLineGap + found->second;
-    }
-
-  private:
-    // Where the texts of a document wrap, by its state (its chip's width) and depth.
-    struct TextRoom
-    {
-        int width = 0;
-        QFontMetrics title;
-        QFontMetrics subtitle;
-        int titleMost = 0;
-    };
-    // What the lines of the listing are measured with, at one width.
+    // What lines are measured with: the rows' fonts and the sizes of their buttons, taken from
+    // samples polished as the rows are.
     struct Measures
     {
-        int width = -1;
+        explicit Measures(QWidget *samples) : frame(frameMarginsOf(samples)), fonts(samples->font())
+        {
+            QToolButton *remove = makeRemoveButton(QString(), samples);
+            QPushButton *post = makePostButton(QString(), samples);
+            QLabel *empty = makeEmptyLine(QString(), samples);
+            for (QWidget *sample : {static_cast<QWidget *>(remove), static_cast<QWidget *>(post),
+                                    static_cast<QWidget *>(empty)})
+                sample->ensurePolished();
+            removeButton = remove->sizeHint();
+            postButton = post->sizeHint();
+            emptyLine = empty->sizeHint().height();
+            delete remove;
+            delete post;
+            delete empty;
+        }
+
         QMargins frame;
-        int divider = 0;
-        int oneLineDocument = -1;
-        std::map<std::pair<bool, bool>, int> headers;
-        std::map<bool, int> empty;
-        std::map<std::pair<QString, bool>, TextRoom> rooms;
-        std::map<std::pair<int, int>, int> rowsByTexts;
+        RowFonts fonts;
+        QSize removeButton;
+        QSize postButton;
+        int emptyLine = 0;
     };
 
-    const Measures &measuresAt(int width)
+    const Measures &measures()
     {
-        if (m_measures.width != width) {
-            m_measures = {};
-            m_measures.width = width;
-            m_measures.frame = CardSlice::frameMargins(m_samples);
-            QFrame *divider = makeDivider(m_samples);
-            m_measures.divider = heightAt(divider, width);
-            delete divider;
+        if (!m_measures) m_measures.emplace(m_samples);
+        return *m_measures;
+    }
+
+    // The height of a line placed as `place`: a document's showing `document`, a header's or an
+    // empty line's of the listing's line `row`.
+    int contentHeight(const LinePlace &place, const DocumentFace &document, int width, int row = -1)
+    {
+        const Measures &m = measures();
+        const QMargins margins = place.margins(m.frame);
+        const int inner = width - margins.left() - margins.right();
+        int height = 0;
+        switch (place.kind) {
+        case LinePlace::Header:
+            height = headerHeight(
+                place.sub,
+                row >= 0 &&
+                    m_listing->folders.at(m_listing->lines.at(row).folder).toRemove.has_value(),
+                m.fonts, m.postButton);
+            break;
+        case LinePlace::Empty:
+            height = m.emptyLine;
+            break;
+        case LinePlace::Document:
+            height = placeDocument(document, inner, m.fonts, m.removeButton, false).height;
+            break;
         }
-        return m_measures;
-    }
-
-    int contentWidth(bool sub) const
-    {
-        return m_measures.width - m_measures.frame.left() - m_measures.frame.right() - 16 -
-               (sub ? 32 : 0);
-    }
-
-    int headerHeight(const Folder &folder)
-    {
-        const std::pair key(folder.sub, folder.toRemove.has_value());
-        auto found = m_measures.headers.find(key);
-        if (found == m_measures.headers.end()) {
-            QWidget *sample = m_tab.folderHeader(*m_listing, folder, m_samples);
-            found =
-                m_measures.headers.emplace(key, heightAt(sample, contentWidth(folder.sub))).first;
-            delete sample;
-        }
-        return found->second;
-    }
-
-    int emptyHeight(bool sub)
-    {
-        auto found = m_measures.empty.find(sub);
-        if (found == m_measures.empty.end()) {
-            QLabel *sample = makeEmptyLine(QString(), m_samples);
-            found = m_measures.empty.emplace(sub, heightAt(sample, contentWidth(sub))).first;
-            delete sample;
-        }
-        return found->second;
-    }
-
-    QWidget *sampleRow(const LegalDocument &document, const QString &state, QLabel **title,
-                       QLabel **subtitle)
-    {
-        QWidget *row = m_tab.documentRow(document, state, m_samples);
-        row->ensurePolished();
-        *title = row->findChild<QLabel *>(QStringLiteral("legalDocumentTitle_") + document.id);
-        *subtitle =
-            row->findChild<QLabel *>(QStringLiteral("legalDocumentSubtitle_") + document.id);
-        return row;
-    }
-
-    // A document of the listing, titled on one line.
-    LegalDocument sampleDocument() const
-    {
-        LegalDocument sample =
-            m_listing->documents.isEmpty() ? LegalDocument() : m_listing->documents.first();
-        sample.id = QStringLiteral("sample");
-        sample.title = QStringLiteral("A");
-        return sample;
-    }
-
-    const TextRoom &textRoom(const LegalDocument &document, const QString &state, bool sub)
-    {
-        auto found = m_measures.rooms.find({state, sub});
-        if (found == m_measures.rooms.end()) {
-            QLabel *title = nullptr;
-            QLabel *subtitle = nullptr;
-            QWidget *row = sampleRow(document, state, &title, &subtitle);
-            row->resize(contentWidth(sub), 200);
-            row->layout()->activate();
-            found = m_measures.rooms
-                        .emplace(std::pair(state, sub),
-                                 TextRoom{title->width(), QFontMetrics(title->font()),
-                                          QFontMetrics(subtitle->font()), title->maximumHeight()})
-                        .first;
-            delete row;
-        }
-        return found->second;
+        return margins.top() + height + margins.bottom();
     }
 
     // What the height of a document's line depends on in the document, by its position.
@@ -468,10 +695,12 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
     // The documents whose faces are kept, and those faces; 0 for one not taken yet.
     QList<LegalDocument> m_facesOf;
     mutable QList<std::size_t> m_documentFaces;
+    // The faces of the listing's lines; 0 for one not taken yet.
+    mutable std::vector<std::size_t> m_lineFaces;
     // Never shown: the parent of the samples, each deleted once measured.
     QWidget *m_samples = nullptr;
     std::shared_ptr<const Listing> m_listing;
-    Measures m_measures;
+    std::optional<Measures> m_measures;
 };
 
 LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent)
@@ -647,8 +876,61 @@ void LegalDocumentsTab::redraw()
         listing->lines.last().lastOfCard = true;
     }
     // A line already made that stands the same in this listing is kept: a keystroke that narrows
-    // the search makes only the lines it brings into view.
+    // the search makes only the lines it brings into view. One made again takes back the focus
+    // its former self had: a folder opened from the keyboard stays where the keyboard is.
+    const std::optional<FocusedLine> focused = focusedLine();
     m_lines->setListing(std::move(listing));
+    if (focused) giveBackFocus(*focused);
+}
+
+std::optional<LegalDocumentsTab::FocusedLine> LegalDocumentsTab::focusedLine() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_rows->isAncestorOf(focus)) return std::nullopt;
+    for (QWidget *w = focus; w && w != m_rows; w = w->parentWidget()) {
+        if (!dynamic_cast<LegalTappableRow *>(w)) continue;
+        const QString name = w->objectName();
+        const QLatin1String header("legalFolderHeader_");
+        const QLatin1String document("legalDocument_");
+        FocusedLine line{QString(), focus->objectName(), focus};
+        if (name.startsWith(header)) {
+            line.key = QLatin1Char('h') + name.mid(header.size());
+        } else if (name.startsWith(document)) {
+            line.key = name.mid(document.size());
+        } else {
+            return std::nullopt;
+        }
+        return line;
+    }
+    return std::nullopt;
+}
+
+void LegalDocumentsTab::giveBackFocus(const FocusedLine &focused)
+{
+    // Kept as it was: the focus never left it.
+    if (focused.widget && focused.widget->hasFocus() && focused.widget->isVisible()) return;
+    int row = -1;
+    for (int i = 0; i < m_lines->count() && row < 0; ++i) {
+        if (m_lines->key(i) == focused.key) row = i;
+    }
+    if (row < 0) return;
+    if (!m_rows->rowWidget(row)) {
+        // Out of the band: scrolled to, which makes it.
+        int top = 0;
+        for (int i = 0; i < row; ++i)
+            top += m_rows->rowHeight(i);
+        const int height = m_rows->rowHeight(row);
+        const QPoint at = m_rows->mapTo(m_scroll->widget(), QPoint(0, top + height / 2));
+        m_scroll->ensureVisible(at.x(), at.y(), 0, height / 2);
+    }
+    QWidget *line = m_rows->rowWidget(row);
+    if (!line) return;
+    QWidget *control = focused.name.isEmpty() ? nullptr : line->findChild<QWidget *>(focused.name);
+    if (!control || !control->isVisibleTo(line)) {
+        const QList<LegalTappableRow *> rows = line->findChildren<LegalTappableRow *>();
+        control = rows.isEmpty() ? nullptr : rows.first();
+    }
+    if (control && control->focusPolicy() != Qt::NoFocus) control->setFocus(Qt::OtherFocusReason);
 }
 
 QString LegalDocumentsTab::lineSignature(const Listing &listing, int index)
@@ -689,33 +971,17 @@ QWidget *LegalDocumentsTab::makeRow(const Listing &listing, int index, QWidget *
     const Listing::Line &line = listing.lines.at(index);
     const Folder &card = listing.folders.at(line.card);
     const Folder &folder = listing.folders.at(line.folder);
-    const bool inSub = folder.sub;
-    const bool header = line.kind == Listing::Line::Header;
-    // A sub-folder's header follows the line above it in the card and starts its own box.
-    auto *slice = new CardSlice(line.firstOfCard, line.lastOfCard,
-                                line.firstOfCard && index > 0 ? kCardGap : 0,
-                                inSub && !header ? 0 : kLineGap, parent);
+    auto *slice = new CardSlice(listing.placeOf(index), parent);
     slice->setObjectName(QStringLiteral("legalFolder_") + card.rubric.id);
-    QWidget *host = slice;
-    auto *lines = static_cast<QVBoxLayout *>(slice->layout());
-    if (inSub) {
-        host = new QWidget(slice);
-        host->setObjectName(QStringLiteral("legalFolder_") + folder.rubric.id);
-        lines = new QVBoxLayout(host);
-        lines->setContentsMargins(24, header ? 4 : kLineGap, 8, line.lastOfFolder ? 4 : 0);
-        lines->setSpacing(kLineGap);
-        slice->layout()->addWidget(host);
-    }
     switch (line.kind) {
     case Listing::Line::Header:
-        lines->addWidget(folderHeader(listing, folder, host));
+        slice->setContent(folderHeader(listing, folder, slice));
         break;
     case Listing::Line::Empty:
-        lines->addWidget(makeEmptyLine(folder.rubric.id, host));
+        slice->setContent(makeEmptyLine(folder.rubric.id, slice));
         break;
     case Listing::Line::Document:
-        lines->addWidget(makeDivider(host));
-        lines->addWidget(documentRow(listing.documents.at(line.document), line.state, host));
+        slice->setContent(documentRow(listing.documents.at(line.document), line.state, slice));
         break;
     }
     slice->setProperty(kLineProperty, lineSignature(listing, index));
@@ -726,47 +992,16 @@ QWidget *LegalDocumentsTab::folderHeader(const Listing &listing, const Folder &f
                                          QWidget *parent)
 {
     const LegalRubric &rubric = folder.rubric;
-    const bool subFolder = folder.sub;
     const QString id = rubric.id;
-    auto *header = new LegalTappableRow(parent);
+    auto *header =
+        new FolderHeader({LegalRubricIcon::lookOf(rubric, listing.files), folder.sub, rubric.name,
+                          folder.toRemove, legalDocumentCountText(folder.count), folder.open},
+                         parent);
     header->setObjectName(QStringLiteral("legalFolderHeader_") + id);
-    auto *headerLayout = new QHBoxLayout(header);
-    headerLayout->setContentsMargins(4, 4, 4, 4);
-    headerLayout->setSpacing(10);
-    headerLayout->addWidget(
-        new LegalRubricIcon(rubric, listing.files, subFolder ? 26 : 30, header));
-    auto *names = new QVBoxLayout;
-    names->setSpacing(0);
-    QLabel *name = boldLabel(rubric.name, subFolder ? 14 : 15, header);
-    name->setObjectName(QStringLiteral("legalFolderName_") + id);
-    names->addWidget(name);
-    if (folder.toRemove) {
-        QLabel *count = boldLabel(*folder.toRemove, 12, header);
-        count->setObjectName(QStringLiteral("legalFolderToRemove_") + id);
-        coloured(count, QColor(kOrange));
-        names->addWidget(count);
-    }
-    headerLayout->addLayout(names, 1);
-    QLabel *badge = makeSecondaryLabel(legalDocumentCountText(folder.count), header, 12);
-    badge->setObjectName(QStringLiteral("legalFolderCount_") + id);
-    headerLayout->addWidget(badge);
-    auto *post = new QPushButton(QStringLiteral("Déposer"), header);
-    post->setObjectName(QStringLiteral("legalFolderPost_") + id);
-    post->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 18));
-    applyTextButtonStyle(post);
-    connect(post, &QPushButton::clicked, this, [this, id] { addDocument(id); });
-    headerLayout->addWidget(post);
-    QLabel *arrow =
-        makeIconLabel(folder.open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                      22, appColorScheme().onSurfaceVariant, header);
-    arrow->setObjectName(QStringLiteral("legalFolderArrow_") + id);
-    arrow->setProperty("open", folder.open);
-    headerLayout->addWidget(arrow);
+    header->postButton = makePostButton(id, header);
+    connect(header->postButton, &QPushButton::clicked, this, [this, id] { addDocument(id); });
     // While searching every folder shows its matches: the header does not close it.
-    if (!listing.searching) {
-        header->setCursor(Qt::PointingHandCursor);
-        header->tapped = [this, id] { toggleFolder(id); };
-    }
+    if (!listing.searching) header->setTapAction([this, id] { toggleFolder(id); });
     return header;
 }
 
@@ -774,36 +1009,9 @@ QWidget *LegalDocumentsTab::documentRow(const LegalDocument &document, const QSt
                                         QWidget *parent)
 {
     const QString id = document.id;
-    auto *row = new LegalTappableRow(parent);
+    auto *row = new DocumentRow(shownOf(document, state), parent);
     row->setObjectName(QStringLiteral("legalDocument_") + id);
-    row->setCursor(Qt::PointingHandCursor);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 4, 0, 4);
-    layout->setSpacing(10);
-    const bool pdf = document.kind == QLatin1String("pdf");
-    layout->addWidget(
-        makeIconLabel(pdf ? QStringLiteral("picture_as_pdf") : QStringLiteral("image"), 24,
-                      appColorScheme().onSurfaceVariant, row));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = new ElidedLabel(document.title, row);
-    title->setObjectName(QStringLiteral("legalDocumentTitle_") + id);
-    // Two lines at most: a long title is cut rather than pushing the list down.
-    title->setMaximumLines(2);
-    texts->addWidget(title);
-    QLabel *subtitle =
-        makeSecondaryLabel(legalDocumentSubtitle(document, sizeLabel(document.sizeBytes)), row, 12);
-    subtitle->setObjectName(QStringLiteral("legalDocumentSubtitle_") + id);
-    texts->addWidget(subtitle);
-    layout->addLayout(texts, 1);
-    QLabel *chip = new StateChip(state, row);
-    chip->setObjectName(QStringLiteral("legalDocumentState_") + id);
-    layout->addWidget(chip);
-    QToolButton *remove =
-        makeRowIconButton(QStringLiteral("legalDocumentRemove_") + id,
-                          QStringLiteral("delete_outline"), QStringLiteral("Retirer"), row);
-    layout->addWidget(remove);
-
+    row->removeButton = makeRemoveButton(id, row);
     // The rows are drawn again after every change: act on the document as it is now.
     const auto current = [this, id]() -> std::optional<LegalDocument> {
         for (const LegalDocument &d : editor().board().documents) {
@@ -811,10 +1019,10 @@ QWidget *LegalDocumentsTab::documentRow(const LegalDocument &document, const QSt
         }
         return std::nullopt;
     };
-    row->tapped = [this, current] {
+    row->setTapAction([this, current] {
         if (const std::optional<LegalDocument> d = current()) editDocument(*d);
-    };
-    connect(remove, &QToolButton::clicked, this, [this, current] {
+    });
+    connect(row->removeButton, &QToolButton::clicked, this, [this, current] {
         if (const std::optional<LegalDocument> d = current()) deleteDocument(*d);
     });
     return row;

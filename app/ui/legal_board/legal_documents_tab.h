@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -57,6 +58,17 @@ class LegalDocumentsTab : public LegalBoardPage
     static QString lineSignature(const Listing &listing, int index);
     QWidget *folderHeader(const Listing &listing, const Folder &folder, QWidget *parent);
     QWidget *documentRow(const LegalDocument &document, const QString &state, QWidget *parent);
+    // The line holding the focus, known by its key, and the control that has the focus in it.
+    struct FocusedLine
+    {
+        QString key;
+        QString name;
+        QPointer<QWidget> widget;
+    };
+    std::optional<FocusedLine> focusedLine() const;
+    // Gives the focus to the control of that name in the line of that key, when a redraw made the
+    // line again; scrolls to it when it was out of view.
+    void giveBackFocus(const FocusedLine &focused);
     void toggleFolder(const QString &rubricId);
     void toggleAll();
 

@@ -4,6 +4,7 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
@@ -13,11 +14,14 @@
 #include "utils/french_number.h"
 #include "utils/french_spaces.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -42,8 +46,27 @@ QString counted(int count, const QString &noun)
            (count >= 2 ? QStringLiteral("s") : QString());
 }
 
+// How far the keyboard moves the focused rubric: Alt or Ctrl with Up (-1) or Down (+1); 0 for
+// any other key.
+int moveStep(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (held != Qt::AltModifier && held != Qt::ControlModifier) return 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        return -1;
+    case Qt::Key_Down:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // The list of home rubrics: Qt moves a dropped row itself and reports where it went after the
-// move; the page wants the target counted before it, and moves the board, not the rows.
+// move; the page wants the target counted before it, and moves the board, not the rows. The
+// keyboard moves the current entry with Alt or Ctrl and the arrows, and opens its rubric with
+// Enter or Space.
 class RubricEntryList : public QListWidget
 {
   public:
@@ -54,13 +77,60 @@ class RubricEntryList : public QListWidget
         setSelectionMode(QAbstractItemView::SingleSelection);
         setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         setFrameShape(QFrame::NoFrame);
+        // The rows draw their own dark texts over the selection: it is a light one.
+        const ColorScheme &scheme = appColorScheme();
+        QPalette selection = palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            selection.setColor(group, QPalette::Highlight, scheme.primaryContainer);
+            selection.setColor(group, QPalette::HighlightedText, scheme.onPrimaryContainer);
+        }
+        setPalette(selection);
     }
 
     std::function<void(int from, int to)> moved;
+    // The entry at `entry` moved one place up (-1) or down (+1) from the keyboard.
+    std::function<void(int entry, int step)> stepped;
+    // Enter or Space on the entry at `entry`.
+    std::function<void(int entry)> pressed;
     // The entries of home rubrics, first in the list; the others do not move.
     int movable = 0;
 
   protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int current = currentRow();
+        if (const int step = moveStep(event); step != 0) {
+            event->accept();
+            if (current >= 0 && stepped) stepped(current, step);
+            return;
+        }
+        // Only on the list itself: a key left by a button of a row is not meant for the entry.
+        const QWidget *focus = QApplication::focusWidget();
+        const bool ofARow = focus && focus != this && isAncestorOf(focus);
+        if (isPressKey(event) && !ofARow && current >= 0) {
+            event->accept();
+            if (pressed) pressed(current);
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QListWidget::focusInEvent(event);
+        // The entry the keyboard acts on shows as chosen from the first stop on the list.
+        if (selectedItems().isEmpty() && currentItem() && currentRow() < movable)
+            currentItem()->setSelected(true);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QListWidget::paintEvent(event);
+        if (!hasFocus() || !currentIndex().isValid()) return;
+        QPainter painter(viewport());
+        paintFocusRing(painter, QRectF(visualRect(currentIndex())), 8);
+    }
+
     LegalRubricsTab::DropPlace dropPlace() const
     {
         using P = LegalRubricsTab::DropPlace;
@@ -121,6 +191,42 @@ class RubricRow : public LegalTappableRow
     using LegalTappableRow::LegalTappableRow;
 
     bool hasHeightForWidth() const override { return false; }
+
+    // Alt or Ctrl with an arrow on the row or one of its buttons: the row's entry moves by
+    // `step`.
+    std::function<void(int step)> stepped;
+
+    // Takes the moving keys before the buttons of the row, which move the focus on an arrow.
+    void watchButtons()
+    {
+        for (QWidget *button : findChildren<QAbstractButton *>())
+            button->installEventFilter(this);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!moved(event)) LegalTappableRow::keyPressEvent(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && moved(static_cast<QKeyEvent *>(event)))
+            return true;
+        return LegalTappableRow::eventFilter(watched, event);
+    }
+
+  private:
+    bool moved(QKeyEvent *event)
+    {
+        const int step = moveStep(event);
+        if (step == 0 || !stepped) return false;
+        event->accept();
+        // The move draws the list again, this row gone with it: run it from a copy.
+        const std::function<void(int)> move = stepped;
+        move(step);
+        return true;
+    }
 };
 
 // The kinds of rows, each measured on its own sample.
@@ -197,6 +303,12 @@ void LegalRubricsTab::build()
     auto *list = new RubricEntryList(this);
     list->setObjectName(QStringLiteral("rubricList"));
     list->moved = [this](int from, int to) { reorderTop(from, to); };
+    list->stepped = [this](int entry, int step) { moveEntry(entry, step); };
+    list->pressed = [this](int entry) {
+        if (entry >= static_cast<RubricEntryList *>(m_list)->movable) return;
+        if (const LegalRubric *home = editor().board().rubricById(m_entries.at(entry).key))
+            editRubric(*home);
+    };
     m_list = list;
     layout->addWidget(m_list, 1);
     m_list->viewport()->installEventFilter(this);
@@ -228,8 +340,9 @@ void LegalRubricsTab::build()
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(16, 8, 16, 12);
     QLabel *hint = makeSecondaryLabel(
-        QStringLiteral("Glissez pour changer l'ordre sur la borne. Le bouton dossier ajoute un "
-                       "sous-dossier (ex. État civil › Décès)."),
+        QStringLiteral("Glissez pour changer l'ordre sur la borne, ou, au clavier, Alt+↑ et "
+                       "Alt+↓ sur une rubrique. Le bouton dossier ajoute un sous-dossier (ex. "
+                       "État civil › Décès)."),
         bottom, 12);
     bottomLayout->addWidget(hint, 1);
     auto *add = new QPushButton(QStringLiteral("Nouvelle rubrique"), bottom);
@@ -281,7 +394,6 @@ QWidget *LegalRubricsTab::rubricRow(const Row &spec, QWidget *parent)
     row->setObjectName(QStringLiteral("rubricRow_") + rubric.id);
     // The samples take the height of their texts.
     if (spec.size.isValid()) row->setFixedHeight(spec.size.height());
-    row->setCursor(Qt::PointingHandCursor);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(subFolder ? 16 + 40 : 16, 6, 0, 6);
     layout->setSpacing(12);
@@ -291,6 +403,7 @@ QWidget *LegalRubricsTab::rubricRow(const Row &spec, QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *title = new QLabel(rubric.name, row);
+    title->setObjectName(QStringLiteral("rubricTitle_") + rubric.id);
     title->setTextFormat(Qt::PlainText);
     title->setProperty(kTitleProperty, true);
     QFont font = title->font();
@@ -324,7 +437,9 @@ QWidget *LegalRubricsTab::rubricRow(const Row &spec, QWidget *parent)
         if (const LegalRubric *current = editor().board().rubricById(id)) editRubric(*current);
     };
     connect(edit, &QToolButton::clicked, this, editThis);
-    row->tapped = editThis;
+    row->setTapAction(editThis);
+    row->stepped = [this, id](int step) { stepRubric(id, step); };
+    row->watchButtons();
     connect(remove, &QToolButton::clicked, this, [this, id] {
         if (const LegalRubric *current = editor().board().rubricById(id)) deleteRubric(*current);
     });
@@ -533,6 +648,35 @@ void LegalRubricsTab::fill(bool wholeBand)
         }
     }
     if (leftOut && !m_band->isActive()) m_band->start();
+}
+
+void LegalRubricsTab::stepRubric(const QString &rubricId, int step)
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        for (const Row &row : std::as_const(m_entries.at(i).rows)) {
+            if (row.rubric.id == rubricId) return moveEntry(i, step);
+        }
+    }
+}
+
+void LegalRubricsTab::moveEntry(int from, int step)
+{
+    const int movable = static_cast<RubricEntryList *>(m_list)->movable;
+    const int to = from + step;
+    if (from < 0 || from >= movable || to < 0 || to >= movable) return;
+    // The entry's rows are made again where it goes: the control that had the focus in them, or
+    // the list, has it back there.
+    QWidget *focus = QApplication::focusWidget();
+    const QString focusName =
+        focus && m_list->isAncestorOf(focus) ? focus->objectName() : QString();
+    reorderTop(from, step < 0 ? to : to + 1);
+    QListWidgetItem *moved = m_list->item(to);
+    if (!moved) return;
+    m_list->setCurrentItem(moved);
+    m_list->scrollToItem(moved);
+    fill();
+    QWidget *back = focusName.isEmpty() ? nullptr : m_list->findChild<QWidget *>(focusName);
+    (back ? back : m_list)->setFocus(Qt::OtherFocusReason);
 }
 
 void LegalRubricsTab::reorderTop(int from, int to)

@@ -19,9 +19,9 @@ class QTimer;
 namespace vp {
 
 // The "Rubriques" page: the home rubrics in the kiosk's order, each with its sub-folders, which
-// the user drags into a new order; the rubrics whose parent is missing below them, in the same
-// scrolling list but fixed; and the button of a new rubric. Each row opens the rubric dialog, adds
-// a sub-folder or deletes.
+// the user drags into a new order, or moves with Alt or Ctrl and the arrows; the rubrics whose
+// parent is missing below them, in the same scrolling list but fixed; and the button of a new
+// rubric. Each row opens the rubric dialog, adds a sub-folder or deletes.
 //
 // Only the rows in view and a screenful around them are made, as the list scrolls; the others are
 // measured on samples and kept as blank space of their size. After a change of the board, only
@@ -39,6 +39,9 @@ class LegalRubricsTab : public LegalBoardPage
     // counted while the moved one is still in place (moving the first below the third is 0 → 3).
     // Each home rubric keeps its sub-folders right after it; the strays go last.
     void reorderTop(int from, int to);
+    // Moves the entry at `entry` among the home rubrics one place up (`step` -1) or down (+1), as
+    // the keyboard does; the entry stays the list's current one.
+    void moveEntry(int entry, int step);
     // Opens the rubric dialog on `rubric`, or for a new one (under `parentId` when given), then
     // offers to give a changed duration to the rubric's documents.
     QCoro::Task<> editRubric(std::optional<LegalRubric> rubric = std::nullopt,
@@ -85,6 +88,8 @@ class LegalRubricsTab : public LegalBoardPage
     };
 
     QList<Entry> entriesOf(const LegalBoardConfig &board);
+    // Moves the entry that holds the rubric `rubricId` by `step`.
+    void stepRubric(const QString &rubricId, int step);
     QWidget *rubricRow(const Row &row, QWidget *parent);
     // The size of a row or an entry, measured on a sample of its kind.
     QSize rowSize(const Row &row);
