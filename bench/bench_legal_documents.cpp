@@ -6,13 +6,16 @@
 // rubrics), in a 1280 x 720 window: the editor opened as the program opens it and turned to this
 // page (the longest pause of the event loop, against an empty board); then, on an editor opened
 // afresh each round as the user meets it, "Tout ouvrir" on closed folders, each keystroke of a
-// search typed letter by letter, each drawn to the screen, the search emptied again (the longest
-// pause of the event loop from the click until the page is still), and the redraw after a change
-// of the board. The reference, in the same run, alternated with the page round by round and driven
-// the same way, is Qt's own view of the same work: a QListView over a QSortFilterProxyModel of the
-// same titles, filtered by a QLineEdit typed by the same driver, its whole list shown for "Tout
-// ouvrir" and its filter emptied. The goal is no pause over 100 ms: each figure is printed as the
-// best and the worst of the rounds, the worst being what the goal is judged by.
+// search typed letter by letter, the search emptied again, and the redraw after a change of the
+// board. Each of these is timed as the user feels it: the longest gap of the event loop (between
+// beats of a 5 ms timer) from the action until the screen is still (nothing but the watch has run
+// for a while), so that work left to later turns (rows made after the frame, heights measured at
+// later timers) is counted with the action that left it. The reference, in the same run, alternated
+// with the page round by round and driven the same way, is Qt's own view of the same work: a
+// QListView with uniform item sizes over a QSortFilterProxyModel of the same titles, filtered by
+// a QLineEdit typed by the same driver, its whole list shown for "Tout ouvrir" and its filter
+// emptied. The goal is no pause over 100 ms: each figure is printed as the best and the worst of
+// the rounds, the worst being what the goal is judged by.
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
@@ -51,8 +54,12 @@ namespace {
 using vp::bench::Rounds;
 
 constexpr int kRepeats = 3;
-// After a click, the loop is watched this long for the work it left to later turns.
-constexpr int kAfterMs = 400;
+// The rounds of the page and of its reference.
+constexpr int kRounds = 6;
+// The screen is still once nothing but the watch has run for this long.
+constexpr int kStillMs = 150;
+// A screen that never gets still: the watch gives up after this long.
+constexpr int kMostWatchedMs = 60000;
 
 // The rows of the page that exist as widgets: folder headers and documents.
 int rowsMade(const QWidget *page)
@@ -67,25 +74,52 @@ int rowsMade(const QWidget *page)
     return made;
 }
 
-double msOf(const std::function<void()> &run)
+// Notes when the screen last did some work: any event the application delivers (timers of
+// single shots, queued calls, paints, layouts) but a QTimer's own tick, such as the beat of the
+// pause watch, and the deletions the watch's loop sends.
+class Activity : public QObject
 {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+  public:
+    Activity()
+    {
+        m_since.start();
+        qApp->installEventFilter(this);
+    }
+    ~Activity() override { qApp->removeEventFilter(this); }
 
-// The longest pause of the event loop from `action`, run at the next turn, until `afterMs` later.
-double pauseOf(const std::function<void()> &action, int afterMs = kAfterMs)
+    qint64 quietForMs() const { return m_since.elapsed(); }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool beat = event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched);
+        if (!beat && event->type() != QEvent::DeferredDelete) m_since.restart();
+        return false;
+    }
+
+  private:
+    QElapsedTimer m_since;
+};
+
+// The longest pause of the event loop from `action`, run at the next turn, until the screen is
+// still: nothing but the watch has run for kStillMs. Work the action leaves to later turns (rows
+// made after the frame, heights measured on later timers) is counted with it.
+double pauseOf(const std::function<void()> &action)
 {
     vp::bench::LoopPause pause;
-    pause.start();
+    Activity activity;
     bool done = false;
+    pause.start();
     QTimer::singleShot(0, [&] {
         action();
         done = true;
     });
-    vp::bench::turnUntil([&] { return done; }, 600000, afterMs);
+    QElapsedTimer watched;
+    watched.start();
+    while ((!done || activity.quietForMs() < kStillMs) && watched.elapsed() < kMostWatchedMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (watched.elapsed() >= kMostWatchedMs)
+        std::fprintf(stderr, "the screen was not still after %d ms\n", kMostWatchedMs);
     return pause.stop();
 }
 
@@ -108,10 +142,9 @@ Opened openedAsTheProgramDoes(vp::AppServices &services, const vp::PlaylistItem 
         const vp::bench::LegalEditorOpening opening(window, services, std::move(handed));
         opened.opening.add(pause.stop());
         vp::LegalBoardEditorScreen *editor = opening.editor();
-        pause.start();
-        editor->tabs()->setCurrentWidget(editor->findChild<vp::LegalDocumentsTab *>());
-        vp::bench::turnUntil([] { return false; }, 0, 100);
-        opened.documentsPage.add(pause.stop());
+        opened.documentsPage.add(pauseOf([&] {
+            editor->tabs()->setCurrentWidget(editor->findChild<vp::LegalDocumentsTab *>());
+        }));
     }
     return opened;
 }
@@ -137,7 +170,7 @@ void firstOpening(vp::AppServices &services, int documents)
         const vp::bench::LegalEditorOpening opening(window, services, std::move(handed));
         double ms[kSteps] = {pause.stop()};
         for (int page = 1; page < kSteps; ++page) {
-            ms[page] = pauseOf([&] { opening.editor()->tabs()->setCurrentIndex(page); }, 100);
+            ms[page] = pauseOf([&] { opening.editor()->tabs()->setCurrentIndex(page); });
         }
         for (int step = 0; step < kSteps; ++step) {
             if (repeat == 0)
@@ -175,24 +208,17 @@ struct Round
     std::function<void(const QString &)> key;
     std::function<void()> empty;
     std::function<void()> change;
-    QWidget *window = nullptr;
 };
 
+// Each step timed from its action until the screen is still: a key's pause holds the work it left
+// to later turns, not the next key.
 void runRound(const Round &round, const QString &query, Figures &figures)
 {
-    const auto settle = [&] {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        round.window->repaint();
-    };
     figures.openAll.add(pauseOf(round.openAll));
     double sum = 0;
     double longest = 0;
     for (int i = 1; i <= query.size(); ++i) {
-        const double ms = msOf([&] {
-            round.key(query.left(i));
-            settle();
-        });
+        const double ms = pauseOf([&] { round.key(query.left(i)); });
         figures.keys[i - 1].add(ms);
         sum += ms;
         longest = std::max(longest, ms);
@@ -200,10 +226,7 @@ void runRound(const Round &round, const QString &query, Figures &figures)
     figures.perKey.add(sum / double(query.size()));
     figures.longestKey.add(longest);
     figures.emptied.add(pauseOf(round.empty));
-    figures.redraw.add(msOf([&] {
-        round.change();
-        settle();
-    }));
+    figures.redraw.add(pauseOf(round.change));
 }
 
 void printRounds(const char *what, const Rounds &ours, const Rounds &reference)
@@ -212,6 +235,19 @@ void printRounds(const char *what, const Rounds &ours, const Rounds &reference)
                 "ratio of the worst %.2f\n",
                 what, ours.best, ours.worst, reference.best, reference.worst,
                 ours.worst / reference.worst);
+}
+
+// Each key's figure over the rounds, `which` of them, beside the reference's.
+void printKeys(const char *which, const std::vector<Rounds> &ours,
+               const std::vector<Rounds> &reference, double Rounds::*figure)
+{
+    std::printf("  keys, %s of the rounds:", which);
+    for (const Rounds &key : ours)
+        std::printf(" %.1f", key.*figure);
+    std::printf(" ms; reference:");
+    for (const Rounds &key : reference)
+        std::printf(" %.1f", key.*figure);
+    std::printf(" ms\n");
 }
 
 void run(vp::AppServices &services, int documents)
@@ -233,7 +269,7 @@ void run(vp::AppServices &services, int documents)
     reference.keys.assign(query.size(), Rounds());
     int made = 0;
     int changes = 0;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    for (int repeat = 0; repeat < kRounds; ++repeat) {
         // The page, on an editor opened afresh: nothing measured or folded yet.
         {
             vp::bench::HomeWindow window;
@@ -244,7 +280,6 @@ void run(vp::AppServices &services, int documents)
             vp::bench::turnUntil([] { return false; }, 0, 100);
             auto *field = tab->findChild<QLineEdit *>(QStringLiteral("legalDocumentSearch"));
             Round round;
-            round.window = &window.window;
             round.openAll = [&] {
                 tab->findChild<QPushButton *>(QStringLiteral("legalOpenAll"))->click();
             };
@@ -272,6 +307,7 @@ void run(vp::AppServices &services, int documents)
             auto *field = new QLineEdit(content);
             column->addWidget(field);
             auto *view = new QListView(content);
+            view->setUniformItemSizes(true);
             column->addWidget(view);
             window.setCentralWidget(content);
             window.show();
@@ -284,7 +320,6 @@ void run(vp::AppServices &services, int documents)
                              &QSortFilterProxyModel::setFilterFixedString);
             view->setModel(proxy);
             Round round;
-            round.window = &window;
             round.openAll = [&] { model->setStringList(titles); };
             round.key = [&](const QString &text) {
                 field->setText(text);
@@ -302,27 +337,22 @@ void run(vp::AppServices &services, int documents)
 
     std::printf("documents page, %d documents in %d rubrics, up to %d rows made; best and worst "
                 "of %d rounds, alternated with the reference\n",
-                documents, int(board.rubrics.size()), made, kRepeats);
+                documents, int(board.rubrics.size()), made, kRounds);
     std::printf("  opened as the program does: longest pause best %.1f ms, worst %.1f ms; turned "
                 "to this page best %.1f ms, worst %.1f ms; an empty board: worst %.1f ms, %.1f "
                 "ms\n",
                 opened.opening.best, opened.opening.worst, opened.documentsPage.best,
                 opened.documentsPage.worst, openedEmpty.opening.worst,
                 openedEmpty.documentsPage.worst);
-    std::printf("  reference: a QListView over a QSortFilterProxyModel of the same titles, driven "
-                "the same way\n");
+    std::printf("  reference: a QListView with uniform item sizes over a QSortFilterProxyModel of "
+                "the same titles, driven the same way; each pause until the screen is still\n");
     printRounds("\"Tout ouvrir\" (pause)", page.openAll, reference.openAll);
     printRounds("search, per key", page.perKey, reference.perKey);
     printRounds("search, longest key", page.longestKey, reference.longestKey);
     printRounds("search emptied (pause)", page.emptied, reference.emptied);
     printRounds("redraw after a change", page.redraw, reference.redraw);
-    std::printf("  keys, worst of the rounds:");
-    for (std::size_t i = 0; i < page.keys.size(); ++i)
-        std::printf(" %.1f", page.keys[i].worst);
-    std::printf(" ms; reference:");
-    for (std::size_t i = 0; i < reference.keys.size(); ++i)
-        std::printf(" %.1f", reference.keys[i].worst);
-    std::printf(" ms\n");
+    printKeys("best", page.keys, reference.keys, &Rounds::best);
+    printKeys("worst", page.keys, reference.keys, &Rounds::worst);
 }
 
 } // namespace
