@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QPointer>
 #include <QStandardPaths>
@@ -73,6 +76,29 @@ class FrenchFileColumns : public QIdentityProxyModel
     }
 };
 
+// Qt's chooser, reading the names typed in its name field ("a.jpg" "b.png") as the user's answer.
+// Qt answers with the files selected in its list when there are any, and its list follows the
+// names typed through its file model, which the French columns stand in front of: it selects some
+// of the names typed and not the others, and the chooser answered the first name alone. With the
+// selection set aside, Qt reads the names typed, and a name not found is said in its own French
+// message, the chooser staying open.
+class TypedNamesFileDialog : public QFileDialog
+{
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const auto *list = findChild<QListView *>(QStringLiteral("listView"));
+        if (fileMode() == QFileDialog::ExistingFiles && field && list && list->selectionModel() &&
+            field->text().contains(QLatin1Char('"'))) {
+            list->selectionModel()->clearSelection();
+        }
+        QFileDialog::accept();
+    }
+};
+
 // Where the chooser opens: the user's pictures for a picture, the documents otherwise, never the
 // folder the program happens to run in.
 QString startFolder(FilePickRequest::StartIn startIn)
@@ -89,7 +115,7 @@ QString startFolder(FilePickRequest::StartIn startIn)
 
 QCoro::Task<QStringList> QtFilePicker::pick(QWidget *context, FilePickRequest request)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
+    QPointer<QFileDialog> dialog = new TypedNamesFileDialog(context ? context->window() : nullptr);
     dialog->setWindowTitle(request.title);
     dialog->setWindowModality(Qt::WindowModal);
     // Qt's own chooser, so that every word of it is the program's French.

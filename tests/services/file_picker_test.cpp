@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -143,6 +146,75 @@ TEST_F(QtFilePickerTest, CancelledOrGoneWithItsWindowGivesNothing)
 
     whenOpen([this](QFileDialog &) { window.reset(); });
     EXPECT_EQ(test::awaitTask(picker.pickFile(window.get(), u"Ouvrir"_s, {})), std::nullopt);
+}
+
+// Names typed key by key in the chooser's name field, as a user types them: every name typed is
+// answered, in the order typed, and a name not found keeps the chooser open and is said.
+TEST_F(QtFilePickerTest, EveryNameTypedIsAnsweredOrSaidNotFound)
+{
+    const QStringList present = {u"vitrine_ete.jpg"_s, u"soldes.png"_s, u"promo_video.mp4"_s};
+    for (const QString &name : present) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("media");
+    }
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QStringList answered; // names in the folder; none: the chooser stayed open
+        QString notFound{};   // the name Qt's message gives
+    };
+    const Case cases[] = {
+        {"three quoted names", uR"("vitrine_ete.jpg" "soldes.png" "promo_video.mp4")"_s, present},
+        {"in another order",
+         uR"("promo_video.mp4" "vitrine_ete.jpg")"_s,
+         {u"promo_video.mp4"_s, u"vitrine_ete.jpg"_s}},
+        {"one name alone", u"soldes.png"_s, {u"soldes.png"_s}},
+        {"a name not found among them",
+         uR"("soldes.png" "absente.jpg" "vitrine_ete.jpg")"_s,
+         {},
+         u"absente.jpg"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString said;
+        whenOpen([&](QFileDialog &dialog) {
+            dialog.setDirectory(folder.path());
+            // Typed once the list shows the folder, whose rows the names typed select.
+            auto *files = qobject_cast<QFileSystemModel *>(dialog.proxyModel()->sourceModel());
+            ASSERT_NE(files, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return files->rowCount(files->index(folder.path())) == 3; }, 5000));
+            auto *field = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s);
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            QTest::keyClicks(field, c.typed);
+            // Qt's message is a modal box of its own, closed once read.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    said = box->text();
+                    box->reject();
+                }
+            });
+            poll.start(5);
+            QTest::keyClick(field, Qt::Key_Return);
+            if (dialog.isVisible()) dialog.reject();
+        });
+        const QStringList answered = test::awaitTask(
+            picker.pickFiles(window.get(), u"Photos et vidéos"_s,
+                             {{u"Photos et vidéos"_s, {u"jpg"_s, u"png"_s, u"mp4"_s}}}));
+        QStringList expected;
+        for (const QString &name : c.answered)
+            expected << folder.filePath(name);
+        EXPECT_EQ(answered, expected);
+        if (c.notFound.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        } else {
+            EXPECT_TRUE(said.startsWith(c.notFound + u"\n"_s)) << said.toStdString();
+        }
+    }
 }
 
 // The chooser speaks French whatever the system's language, and opens in the user's pictures for a
