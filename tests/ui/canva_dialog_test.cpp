@@ -654,7 +654,7 @@ TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
 }
 
 // A card shows the design's title without the characters that turn a text around or hide part of
-// it, and its day of change only when there is a day to write.
+// it, its pages as a French number, and its day of change only when there is a day to write.
 TEST_F(CanvaDialogTest, aCardShowsWhatCanBeShownOfTheDesign)
 {
     struct Case
@@ -663,6 +663,7 @@ TEST_F(CanvaDialogTest, aCardShowsWhatCanBeShownOfTheDesign)
         long long updatedAt;
         QString shownTitle;
         QString info;
+        int pages = 2;
     };
     const QString day =
         QDateTime::fromSecsSinceEpoch(1760000000).toLocalTime().toString(u"dd/MM"_s);
@@ -674,11 +675,16 @@ TEST_F(CanvaDialogTest, aCardShowsWhatCanBeShownOfTheDesign)
         {"Affiche\u202Egpj.exe", 0, u"Affichegpj.exe"_s, u"2 pages"_s},
         {"Fe\u200Bte\u2066 de\u2069 la\x07 mu\uFEFFsique", 0, u"Fete de la musique"_s,
          u"2 pages"_s},
+        // Thousands grouped as every French number of the program.
+        {"Catalogue", 0, u"Catalogue"_s, u"1\u202F200 pages"_s, 1200},
+        {"Archives", 1760000000, u"Archives"_s, u"25\u202F000 pages · modifié le "_s + day, 25000},
+        {"Flyer", 0, u"Flyer"_s, u"1 page"_s, 1},
     };
     link();
     Json designs = Json::array();
     for (qsizetype i = 0; i < cases.size(); ++i) {
-        Json one = design(test::numbered("D", i), 1920, 1080, 2, {}, cases.at(i).updatedAt);
+        Json one = design(test::numbered("D", i), 1920, 1080, cases.at(i).pages, {},
+                          cases.at(i).updatedAt);
         one["title"] = cases.at(i).title;
         designs.push_back(one);
     }

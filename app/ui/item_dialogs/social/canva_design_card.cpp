@@ -6,6 +6,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/shown_text.h"
 #include "ui/kit/text_color.h"
+#include "utils/french_number.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -21,8 +22,8 @@ const QColor kChosenBorder(0x0B, 0x3D, 0x5C);
 // The number of pages, and the day of the last change.
 QString designInfo(const CanvaDesign &design)
 {
-    QString info =
-        design.pages > 1 ? QStringLiteral("%1 pages").arg(design.pages) : QStringLiteral("1 page");
+    QString info = design.pages > 1 ? frenchInteger(design.pages) + QStringLiteral(" pages")
+                                    : QStringLiteral("1 page");
     if (design.updatedAt <= 0) return info;
     // A moment beyond the dates that can be written has no day to show.
     const QDateTime updated = QDateTime::fromSecsSinceEpoch(design.updatedAt).toLocalTime();
