@@ -7,6 +7,7 @@
 #include "ui/item_dialogs/item_dialogs.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
+#include "ui/kit/enter_presses_buttons.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/still_shown.h"
@@ -128,6 +129,7 @@ void VitrelPannexApp::applyApplicationSettings()
     }
     QApplication::setPalette(appPalette());
     qApp->setStyleSheet(appStyleSheet());
+    letEnterPressButtons(qApp);
     materialIconFamily();
     materialDesignIconFamily();
 }

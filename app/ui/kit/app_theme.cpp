@@ -1,5 +1,7 @@
 #include "ui/kit/app_theme.h"
 
+#include "ui/kit/focus_ring.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStyle>
@@ -93,14 +95,15 @@ QString appStyleSheet()
         " border-radius: 20px; padding: 9px 22px; min-height: 20px; font-weight: 600; }"
         "QPushButton:hover { background: @primaryHover; }"
         "QPushButton:pressed { background: @primaryPressed; }"
-        "QPushButton:focus { border: 2px solid @primary; padding: 8px 21px; }"
+        "QPushButton:focus { border: 2px solid @focusRing; padding: 8px 21px; }"
         "QPushButton:disabled { color: @disabledInk; border-color: @disabledFill; }"
         "*[vpButton=\"filled\"] { color: @onPrimary; background: @primary; border: none;"
         " padding: 10px 24px; }"
         "*[vpButton=\"filled\"]:hover { background: @primaryLight; }"
         "*[vpButton=\"filled\"]:pressed { background: @primaryLighter; }"
-        "*[vpButton=\"filled\"]:focus { border: 2px solid @onPrimaryContainer;"
-        " padding: 8px 22px; }"
+        // A filled button's focus: a white ring inside its edge, over the fill.
+        "*[vpButton=\"filled\"]:focus { border: 6px double @onPrimary;"
+        " padding: 4px 18px; }"
         "*[vpButton=\"filled\"]:disabled { color: @disabledInk;"
         " background: @disabledFill; }"
         "*[vpButton=\"text\"] { color: @primary;"
@@ -130,9 +133,9 @@ QString appStyleSheet()
         "QPlainTextEdit:disabled, QTextEdit:disabled { color: @disabledInk;"
         " border-color: @disabledFill; }"
         // The buttons show their focus by their own rounded border, never a square frame; the
-        // icon buttons, which have none, by a rounded tint that keeps their size.
+        // icon buttons, which have none, by a rounded ring of the focus colour within their size.
         "QPushButton, QToolButton { outline: none; }"
-        "QToolButton:focus { background: @primaryPressed; border-radius: 8px; }"
+        "QToolButton:focus { border: 2px solid @focusRing; border-radius: 8px; }"
         // Scroll bars: a slim rounded handle kept off the fields beside it, no arrows.
         "QScrollBar:vertical { background: transparent; width: @scrollpx; margin: 0; }"
         "QScrollBar::handle:vertical { background: @outlineVariant; border-radius: 3px;"
@@ -158,6 +161,7 @@ QString appStyleSheet()
         " min-height: 4px; max-height: 8px; }"
         "QProgressBar::chunk { background: @primary; border-radius: 2px; }");
     const std::pair<const char *, QString> colours[] = {
+        {"@focusRing", focusRingColor().name()},
         {"@primaryHover", rgba(s.primary, 0.08f)},
         {"@primaryPressed", rgba(s.primary, 0.12f)},
         {"@primaryContainer", s.primaryContainer.name()},

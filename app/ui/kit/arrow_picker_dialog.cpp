@@ -2,6 +2,7 @@
 
 #include "ui/kit/dialog_title.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "utils/arrow_icon.h"
 #include "utils/french_number.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr QRgb kArrowBlue = 0xFF2C5D8A;
 constexpr QRgb kSelectedFill = 0xFFE3EEF8;
 constexpr int kCell = 64;
+constexpr int kRadius = 12;
 
 // Compass order, row by row; the empty code is the middle cell, "no arrow".
 const std::array<const char *, 9> kGrid = {"nw", "n", "ne", "w", "", "e", "sw", "s", "se"};
@@ -52,6 +54,8 @@ ArrowPickerDialog::ArrowPickerDialog(QWidget *context, const QString &title,
         cell->setCheckable(true);
         cell->setCursor(Qt::PointingHandCursor);
         cell->setProperty("arrowCode", code);
+        // Drawn by its own style sheet, which draws no focus.
+        drawFocusRingOver(cell, kRadius);
         if (code.isEmpty()) {
             cell->setText(QStringLiteral("Aucune"));
         } else {
@@ -112,12 +116,14 @@ void ArrowPickerDialog::select(const std::optional<QString> &arrow)
         const bool none = cell->property("arrowCode").toString().isEmpty();
         cell->setStyleSheet(
             on ? QStringLiteral("QToolButton { background: %1; border: 2px solid %2;"
-                                " border-radius: 12px; color: %3; }")
+                                " border-radius: %4px; color: %3; }")
                      .arg(QColor::fromRgba(kSelectedFill).name(), blue,
                           none ? QStringLiteral("#757575") : blue)
+                     .arg(kRadius)
                : QStringLiteral("QToolButton { background: transparent; border: 1px solid "
-                                "#E0E0E0; border-radius: 12px; color: %1; }")
-                     .arg(none ? QStringLiteral("#757575") : blue));
+                                "#E0E0E0; border-radius: %2px; color: %1; }")
+                     .arg(none ? QStringLiteral("#757575") : blue)
+                     .arg(kRadius));
     }
 }
 

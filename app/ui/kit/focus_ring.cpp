@@ -8,17 +8,21 @@
 #include <QPainterPath>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vp {
 
 namespace {
 
-constexpr qreal kRingWidth = 2;
+constexpr qreal kBand = 2;
+// Between the control's edge and the ring: room for the control's own border.
+constexpr qreal kGap = 3;
 
 // Paints the ring after the widget it watches has painted itself.
 class RingOver : public QObject
 {
   public:
-    RingOver(QWidget *widget, qreal radius) : QObject(widget), m_radius(radius) {}
+    RingOver(QWidget *widget, const RingCorners &corners) : QObject(widget), m_corners(corners) {}
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -27,26 +31,66 @@ class RingOver : public QObject
         if (event->type() != QEvent::Paint || !widget || !widget->hasFocus()) return false;
         // The widget's own painting first, then the ring over it.
         static_cast<QObject *>(widget)->event(event);
-        paintFocusRing(widget, m_radius);
+        QPainter painter(widget);
+        paintFocusRing(painter, QRectF(widget->rect()), m_corners);
         return true;
     }
 
   private:
-    qreal m_radius;
+    RingCorners m_corners;
 };
+
+// The outline of `box` whose corners are rounded by `corners`, each radius made `inset` smaller
+// and none larger than half the box.
+QPainterPath roundedOutline(const QRectF &box, const RingCorners &corners, qreal inset)
+{
+    const qreal most = std::min(box.width(), box.height()) / 2;
+    const auto fitted = [most, inset](qreal radius) {
+        return std::clamp(radius - inset, qreal(0), most);
+    };
+    const qreal tl = fitted(corners.topLeft);
+    const qreal tr = fitted(corners.topRight);
+    const qreal br = fitted(corners.bottomRight);
+    const qreal bl = fitted(corners.bottomLeft);
+    QPainterPath path;
+    path.moveTo(box.left() + tl, box.top());
+    path.lineTo(box.right() - tr, box.top());
+    path.arcTo(QRectF(box.right() - 2 * tr, box.top(), 2 * tr, 2 * tr), 90, -90);
+    path.lineTo(box.right(), box.bottom() - br);
+    path.arcTo(QRectF(box.right() - 2 * br, box.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.lineTo(box.left() + bl, box.bottom());
+    path.arcTo(QRectF(box.left(), box.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.lineTo(box.left(), box.top() + tl);
+    path.arcTo(QRectF(box.left(), box.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    return path;
+}
 
 } // namespace
 
+QColor focusRingColor()
+{
+    return appColorScheme().onPrimaryContainer;
+}
+
 void paintFocusRing(QPainter &painter, const QRectF &bounds, qreal radius)
+{
+    paintFocusRing(painter, bounds, RingCorners::all(radius));
+}
+
+void paintFocusRing(QPainter &painter, const QRectF &bounds, const RingCorners &corners)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = kRingWidth / 2;
-    const QRectF ring = bounds.adjusted(inset, inset, -inset, -inset);
-    const qreal corner = qMax<qreal>(0, radius - inset);
-    painter.setPen(QPen(appColorScheme().primary, kRingWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(ring, corner, corner);
+    const std::pair<qreal, QColor> bands[] = {{kGap + kBand / 2, focusRingColor()},
+                                              {kGap + kBand * 3 / 2, appColorScheme().onPrimary}};
+    for (const auto &[inset, color] : bands) {
+        const QRectF line = bounds.adjusted(inset, inset, -inset, -inset);
+        if (line.width() <= 0 || line.height() <= 0) continue;
+        painter.setPen(QPen(color, kBand));
+        painter.drawPath(roundedOutline(line, corners, inset));
+    }
     painter.restore();
 }
 
@@ -59,7 +103,12 @@ void paintFocusRing(QWidget *widget, qreal radius)
 
 void drawFocusRingOver(QWidget *widget, qreal radius)
 {
-    widget->installEventFilter(new RingOver(widget, radius));
+    drawFocusRingOver(widget, RingCorners::all(radius));
+}
+
+void drawFocusRingOver(QWidget *widget, const RingCorners &corners)
+{
+    widget->installEventFilter(new RingOver(widget, corners));
 }
 
 bool isPressKey(const QKeyEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QtGlobal>
 
 class QKeyEvent;
@@ -9,15 +10,36 @@ class QWidget;
 
 namespace vp {
 
-// Where the keyboard is shows the same on every control the kit paints: a ring of the primary
-// colour, two pixels wide, just inside the control's edge and following its corners.
+// The radii of a control's four corners, for a control not rounded alike all round (a segment at
+// an end of its bar).
+struct RingCorners
+{
+    qreal topLeft = 0;
+    qreal topRight = 0;
+    qreal bottomRight = 0;
+    qreal bottomLeft = 0;
+
+    static RingCorners all(qreal radius) { return {radius, radius, radius, radius}; }
+};
+
+// Where the keyboard is shows the same on every control the kit paints: a dark ring two pixels
+// wide with a white one of two pixels just inside it, set a little inside the control's edge and
+// following its corners. The two bands stand out from each other, so the ring shows on any
+// ground: the dark one on light controls, the white one on dark or coloured fills (a filled
+// button, the chosen pictogram). The gap keeps a control's own edge visible under it (the border
+// that marks a chosen cell). `radius` is the radius of the control's corners.
 void paintFocusRing(QPainter &painter, const QRectF &bounds, qreal radius);
+void paintFocusRing(QPainter &painter, const QRectF &bounds, const RingCorners &corners);
 // Paints that ring over the whole of `widget` when it has the focus. Called at the end of the
 // widget's paintEvent, over its own drawing.
 void paintFocusRing(QWidget *widget, qreal radius);
 // For a control whose painting is not the program's own (a button drawn by its style sheet):
 // the ring is painted over its drawing whenever it has the focus.
 void drawFocusRingOver(QWidget *widget, qreal radius);
+void drawFocusRingOver(QWidget *widget, const RingCorners &corners);
+
+// The dark colour of the ring, which the style sheet's focused icon buttons take too.
+QColor focusRingColor();
 
 // Whether `event` presses the focused control as a tap does: Enter, Return or Space, without
 // modifiers but the keypad's; a key held down presses once.

@@ -1,6 +1,7 @@
 #include "ui/kit/segmented_choice.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,10 @@ SegmentedChoice::SegmentedChoice(QList<Segment> segments, const QString &value, 
         button->setMinimumHeight(2 * kRadius);
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
+        // The bar's style sheet draws no focus: the ring follows the segment's own corners.
+        const qreal start = i == 0 ? kRadius : 0;
+        const qreal end = i == m_segments.size() - 1 ? kRadius : 0;
+        drawFocusRingOver(button, RingCorners{start, end, end, start});
         row->addWidget(button);
         m_buttons << button;
         const QString code = segment.code;
