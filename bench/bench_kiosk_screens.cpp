@@ -1,14 +1,16 @@
 // The legal board's kiosk screens (outage alerts, mailbox) opening on one kiosk, a fake player on
 // loopback: a kiosk that reports what a kiosk keeps, then one gone wrong that reports 100,000
 // alert addresses and texts of a megabyte. For each screen and kiosk, the longest pause of the
-// event loop (the largest gap of a 5 ms timer) from the opening to a while after the kiosk's line
-// is shown, and the time to that first frame. The reference, in the same run and alternated with
-// the measure, is a list of as many rows as the kiosk reports addresses done the plain Qt way: a
-// QListView over a QStringListModel, made and shown.
+// event loop (the largest gap of a 5 ms timer) from the opening until the screen is still once the
+// kiosk's line is shown, and the time to that first frame, each at its best and worst round. The
+// reference, in the same run and alternated with the measure, is a list of as many rows as the
+// kiosk reports addresses done the plain Qt way: a QListView over a QStringListModel, made and
+// shown, timed the same way.
 //
 // The player serves from a thread of its own, as a player on the network would: writing its
 // reply is not the screens' work.
 #include "app_services.h"
+#include "best_of.h"
 #include "loop_pause.h"
 #include "models/players/device.h"
 #include "offscreen.h"
@@ -79,7 +81,7 @@ vp::bench::Opening openScreen(vp::AppServices &services, const MakeScreen &make)
                                             return row.reach == vp::KioskReach::checking;
                                         });
         },
-        &shown.window);
+        &shown.window, vp::bench::kUntilStill);
     shown.stack->pop(screen);
     vp::bench::turnUntil([] { return false; }, 0, 50);
     return opening;
@@ -115,8 +117,11 @@ int main(int argc, char **argv)
     for (const auto &[name, make] : screens)
         openScreen(*services, make);
 
-    std::printf("Kiosk screens: longest event-loop pause (5 ms timer) from the opening to the "
-                "kiosk's line shown, and the first frame\n");
+    constexpr int kRounds = 8;
+    std::printf("Kiosk screens: longest event-loop pause (5 ms timer) from the opening until the "
+                "screen is still, and the first frame with the kiosk's line; best and worst of %d "
+                "rounds\n",
+                kRounds);
     for (const Kiosk &kiosk :
          {Kiosk{"a kiosk as kiosks are", 2, 20}, Kiosk{"a kiosk gone wrong", 100000, 1000000}}) {
         vp::test::FakeReply reply = vp::test::FakeReply::json(infoOf(kiosk));
@@ -126,20 +131,32 @@ int main(int argc, char **argv)
             fake.setReply("GET", QStringLiteral("/info"), std::move(reply));
         });
         for (const auto &[name, make] : screens) {
-            // Alternated, best of 3: the machine is shared.
-            vp::bench::Opening ours;
-            vp::bench::Opening plain;
-            for (int run = 0; run < 3; ++run) {
-                ours.keepBest(openScreen(*services, make));
+            // Alternated round by round: the machine is shared.
+            vp::bench::Rounds ourPause;
+            vp::bench::Rounds ourFrame;
+            vp::bench::Rounds plainPause;
+            vp::bench::Rounds plainFrame;
+            for (int round = 0; round < kRounds; ++round) {
+                const vp::bench::Opening ours = openScreen(*services, make);
+                ourPause.add(ours.pauseMs);
+                ourFrame.add(ours.firstFrameMs);
                 vp::bench::TabWindow shown;
-                plain.keepBest(vp::bench::listViewOpening(shown.stack, kiosk.addresses));
+                const vp::bench::Opening plain = vp::bench::listViewOpening(
+                    shown.stack, kiosk.addresses, vp::bench::kUntilStill);
+                plainPause.add(plain.pauseMs);
+                plainFrame.add(plain.firstFrameMs);
             }
-            std::printf(
-                "  %-6s screen: pause %7.1f ms, first frame %7.1f ms; QListView of %d rows: "
-                "pause %7.1f ms, first frame %7.1f ms (x%.2f, x%.2f)\n",
-                name, ours.pauseMs, ours.firstFrameMs, kiosk.addresses, plain.pauseMs,
-                plain.firstFrameMs, ours.pauseMs / plain.pauseMs,
-                ours.firstFrameMs / plain.firstFrameMs);
+            std::printf("  %-6s screen: pause %7.1f ms best, %7.1f worst; first frame %7.1f best, "
+                        "%7.1f worst\n",
+                        name, ourPause.best, ourPause.worst, ourFrame.best, ourFrame.worst);
+            std::printf("  QListView of %d rows: pause %7.1f ms best, %7.1f worst; first frame "
+                        "%7.1f best, %7.1f worst\n",
+                        kiosk.addresses, plainPause.best, plainPause.worst, plainFrame.best,
+                        plainFrame.worst);
+            std::printf("  %-6s against the list: pause x%.2f best, x%.2f worst; first frame "
+                        "x%.2f best, x%.2f worst\n",
+                        name, ourPause.best / plainPause.best, ourPause.worst / plainPause.worst,
+                        ourFrame.best / plainFrame.best, ourFrame.worst / plainFrame.worst);
         }
     }
     return 0;

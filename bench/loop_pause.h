@@ -72,6 +72,52 @@ inline bool turnUntil(const std::function<bool()> &done, int timeoutMs, int afte
     return reached;
 }
 
+// Turns the event loop until the screen is still: nothing drawn, laid out, shown or hidden for
+// `quietMs`, or `limitMs` passed. False when it was never still.
+inline bool turnUntilStill(int quietMs = 250, int limitMs = 60000)
+{
+    // Sees every event the application sends, and notes the last that changed the screen.
+    class Watch : public QObject
+    {
+      public:
+        Watch() { m_sinceChange.start(); }
+        qint64 quietFor() const { return m_sinceChange.elapsed(); }
+
+      protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            switch (event->type()) {
+            case QEvent::Paint:
+            case QEvent::UpdateRequest:
+            case QEvent::LayoutRequest:
+            case QEvent::Show:
+            case QEvent::Hide:
+                m_sinceChange.restart();
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+
+      private:
+        QElapsedTimer m_sinceChange;
+    };
+    Watch watch;
+    QCoreApplication::instance()->installEventFilter(&watch);
+    QElapsedTimer timer;
+    timer.start();
+    while (watch.quietFor() < quietMs && timer.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return watch.quietFor() >= quietMs;
+}
+
+// What watchOpening() and listViewOpening() take as `afterMs` to go on until the screen is still
+// (turnUntilStill()) rather than for a set time.
+inline constexpr int kUntilStill = -1;
+
 // The reference of the list benchmarks: the longest pause while a plain list of `count` labels
 // is built at once in a scroll area over `host` and shown, as a list without laziness would be.
 inline double plainListPause(QWidget *host, int count)
@@ -113,8 +159,8 @@ struct Opening
 };
 
 // Calls `open`, turns the event loop until `ready` holds, draws `window` then, and turns `afterMs`
-// more so that the work left after the first frame is counted too. Ends the benchmark when the
-// screen is not ready within `timeoutMs`.
+// more (or until the screen is still, for kUntilStill) so that the work left after the first frame
+// is counted too. Ends the benchmark when the screen is not ready within `timeoutMs`.
 inline Opening watchOpening(const std::function<void()> &open, const std::function<bool()> &ready,
                             QWidget *window, int afterMs = 100, int timeoutMs = 600000)
 {
@@ -130,15 +176,18 @@ inline Opening watchOpening(const std::function<void()> &open, const std::functi
     }
     window->repaint();
     opening.firstFrameMs = double(since.nsecsElapsed()) / 1e6;
-    turnUntil([] { return false; }, 0, afterMs);
+    if (afterMs == kUntilStill)
+        turnUntilStill();
+    else
+        turnUntil([] { return false; }, 0, afterMs);
     opening.pauseMs = pause.stop();
     return opening;
 }
 
 // The reference of the list benchmarks, the same work done the plain Qt way: a QListView over a
 // QStringListModel of `count` rows, Qt's own view that draws only the rows in view, made and shown
-// over `host`.
-inline Opening listViewOpening(QWidget *host, int count)
+// over `host`, then `afterMs` as watchOpening() takes it.
+inline Opening listViewOpening(QWidget *host, int count, int afterMs = 100)
 {
     QListView *view = nullptr;
     const Opening opening = watchOpening(
@@ -153,7 +202,7 @@ inline Opening listViewOpening(QWidget *host, int count)
             view->setGeometry(host->rect());
             view->show();
         },
-        [&] { return view != nullptr; }, host->window());
+        [&] { return view != nullptr; }, host->window(), afterMs);
     delete view;
     QCoreApplication::processEvents();
     return opening;
