@@ -9,11 +9,13 @@
 //
 // Then players that answer their information request with about 8 MB, 1 and then 10 of them, each
 // a fake player serving on loopback from a thread of its own: the longest pause of the event loop
-// (the largest gap of a 5 ms timer) while the tab opens until every check is over, and while
-// "Actualiser" checks them again. The reference, alternated with the measure, is Qt's own reading
-// of the same replies: as many QJsonDocument parsed on workers while the event loop turns. Each
-// pause is given for the best and the worst of the rounds: a goal such as "no pause over 100 ms"
-// is judged by the worst.
+// (the largest gap of a 5 ms timer) while the tab opens until every check is over and the screen
+// is still, and the same while "Actualiser" checks them again. The reference, alternated with the
+// measure, receives the same replies from the same players the plain Qt way, in a window of the
+// same size: a QNetworkAccessManager fetching them all at once, each reply parsed by
+// QJsonDocument on a worker, until every one is parsed and the screen is still. Each pause is
+// given for the best and the worst of the rounds: a goal such as "no pause over 100 ms" is judged
+// by the worst.
 #include "app_services.h"
 #include "best_of.h"
 #include "loop_pause.h"
@@ -33,6 +35,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -41,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,23 +173,33 @@ std::optional<Opening> run(int count, bool quiet = false)
     };
     // Warm before it is timed, as the openings after the first are.
     readStore();
-    double storeMs = 1e300;
+    vp::bench::Rounds store;
+    vp::bench::Rounds firstFrame;
+    vp::bench::Rounds checks;
+    vp::bench::Rounds longestScroll;
     Opening best;
     for (int i = 0; i < (quiet ? 1 : 3); ++i) {
-        storeMs = std::min(storeMs, vp::bench::bestOfNs(1, readStore) / 1e6);
+        store.add(vp::bench::bestOfNs(1, readStore) / 1e6);
         const std::optional<Opening> opening = openTab(*services, read);
         if (!opening) return std::nullopt;
         best.keepBest(*opening);
+        firstFrame.add(opening->firstFrameMs);
+        checks.add(opening->checksMs);
+        longestScroll.add(opening->longestScrollMs);
     }
     if (quiet) return best;
 
-    std::printf("%d players (store on disk, every player switched off), best of 3\n", count);
-    std::printf("  LocalStore::loadDevices:   %8.1f ms\n", storeMs);
-    std::printf("  players tab, first frame:  %8.1f ms  (x%.2f the store load)\n",
-                best.firstFrameMs, best.firstFrameMs / storeMs);
-    std::printf("  every check over:          %8.1f ms\n", best.checksMs);
-    std::printf("  scrolled over %d pages, scroll to frame: median %.2f ms, longest %.2f ms\n",
-                best.pages, best.medianScrollMs, best.longestScrollMs);
+    std::printf("%d players (store on disk, every player switched off), 3 rounds, best / worst\n",
+                count);
+    std::printf("  LocalStore::loadDevices:   %8.1f / %8.1f ms\n", store.best, store.worst);
+    std::printf("  players tab, first frame:  %8.1f / %8.1f ms  (x%.2f the store load, best; "
+                "x%.2f, worst)\n",
+                firstFrame.best, firstFrame.worst, firstFrame.best / store.best,
+                firstFrame.worst / store.worst);
+    std::printf("  every check over:          %8.1f / %8.1f ms\n", checks.best, checks.worst);
+    std::printf("  scrolled over %d pages, scroll to frame: median %.2f ms, longest %.2f ms "
+                "(%.2f ms in the worst round)\n",
+                best.pages, best.medianScrollMs, best.longestScrollMs, longestScroll.worst);
     std::printf("  the same frame redrawn in place:         median %.2f ms, longest %.2f ms"
                 "  (scroll x%.2f median, x%.2f longest)\n",
                 best.medianRedrawMs, best.longestRedrawMs,
@@ -222,8 +238,19 @@ struct BigInfoRound
     double refreshMs = 0;
 };
 
+// Turns the event loop until `done` holds, then until the screen is still; ends the benchmark
+// when either does not come.
+void turnUntilDoneAndStill(const std::function<bool()> &done, const char *what)
+{
+    if (!vp::bench::turnUntil(done, 600000, 0) || !vp::bench::turnUntilStill()) {
+        std::fprintf(stderr, "%s did not end\n", what);
+        std::exit(1);
+    }
+}
+
 // Opens the tab on the players of `services` until every check is over, then presses
-// "Actualiser" and waits until they are over again: the longest pause of each.
+// "Actualiser" and waits until they are over again: the longest pause of each, up to the screen
+// still.
 BigInfoRound bigInfoTab(vp::AppServices &services, qsizetype players)
 {
     vp::DialogRegistry dialogs;
@@ -241,18 +268,15 @@ BigInfoRound bigInfoTab(vp::AppServices &services, qsizetype players)
             return tab->statusOf(d.id) == vp::DeviceStatus::online;
         });
     };
-    if (!vp::bench::turnUntil([&] { return checks == 1 && online(); }, 600000) ||
-        tab->devices().size() != players) {
+    turnUntilDoneAndStill([&] { return checks == 1 && online(); }, "the first check");
+    if (tab->devices().size() != players) {
         std::fprintf(stderr, "the players were not all seen\n");
         std::exit(1);
     }
     round.startMs = pause.stop();
     pause.start();
     tab->findChild<QToolButton *>(QStringLiteral("refreshDevicesButton"))->click();
-    if (!vp::bench::turnUntil([&] { return checks == 2 && online(); }, 600000)) {
-        std::fprintf(stderr, "the refresh did not end\n");
-        std::exit(1);
-    }
+    turnUntilDoneAndStill([&] { return checks == 2 && online(); }, "the refresh");
     round.refreshMs = pause.stop();
     shown.stack->pop();
     delete tab;
@@ -260,31 +284,43 @@ BigInfoRound bigInfoTab(vp::AppServices &services, qsizetype players)
     return round;
 }
 
-// The reference: `count` copies of the reply read by QJsonDocument on workers while the event
-// loop turns.
-double qtReadings(const QByteArray &reply, int count)
+// The reference: the replies of the same players received by QNetworkAccessManager and each
+// parsed by QJsonDocument on a worker, in a window showing a plain screen.
+double qtReceipts(const QList<vp::Device> &devices)
 {
+    vp::bench::TabWindow shown;
+    shown.stack->push(new QWidget);
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    std::vector<QFuture<bool>> readings;
     vp::bench::LoopPause pause;
     pause.start();
-    std::vector<QFuture<bool>> readings;
-    for (int i = 0; i < count; ++i) {
-        readings.push_back(QtConcurrent::run([reply] {
-            return QJsonDocument::fromJson(reply).object().contains(QStringLiteral("id"));
-        }));
+    for (const vp::Device &device : devices) {
+        const QUrl url(QStringLiteral("http://%1:%2/info").arg(device.ip).arg(device.port));
+        QNetworkReply *reply = manager.get(QNetworkRequest(url));
+        QObject::connect(reply, &QNetworkReply::finished, &manager, [reply, &readings] {
+            const QByteArray body = reply->readAll();
+            reply->deleteLater();
+            readings.push_back(QtConcurrent::run([body] {
+                return QJsonDocument::fromJson(body).object().contains(QStringLiteral("id"));
+            }));
+        });
     }
     const auto done = [&] {
-        return std::all_of(readings.begin(), readings.end(),
+        return readings.size() == std::size_t(devices.size()) &&
+               std::all_of(readings.begin(), readings.end(),
                            [](const QFuture<bool> &f) { return f.isFinished(); });
     };
-    if (!vp::bench::turnUntil(done, 600000) ||
-        !std::all_of(readings.begin(), readings.end(), [](QFuture<bool> &f) { return f.result(); }))
+    turnUntilDoneAndStill(done, "the reference");
+    const double longest = pause.stop();
+    if (!std::all_of(readings.begin(), readings.end(), [](QFuture<bool> &f) { return f.result(); }))
         std::exit(1);
-    return pause.stop();
+    return longest;
 }
 
 void runBigInfo(int count)
 {
-    constexpr int kRounds = 4;
+    constexpr int kRounds = 5;
     const QByteArray reply = bigInfo(8'000'000);
     std::vector<std::unique_ptr<vp::bench::PlayerThread>> players;
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
@@ -308,18 +344,20 @@ void runBigInfo(int count)
         const BigInfoRound round = bigInfoTab(*services, count);
         start.add(round.startMs);
         refresh.add(round.refreshMs);
-        qt.add(qtReadings(reply, count));
+        qt.add(qtReceipts(devices));
     }
-    std::printf("%d player%s answering %.1f MB of information, %d rounds, longest pause best / "
-                "worst\n",
+    std::printf("%d player%s answering %.1f MB of information, %d rounds, longest pause until the "
+                "screen is still, best / worst\n",
                 count, count > 1 ? "s" : "", double(reply.size()) / 1e6, kRounds);
     std::printf("  players tab, opening until every check is over: %7.1f / %7.1f ms\n", start.best,
                 start.worst);
     std::printf("  \"Actualiser\" until every check is over:         %7.1f / %7.1f ms\n",
                 refresh.best, refresh.worst);
-    std::printf("  reference, %d QJsonDocument on workers:          %7.1f / %7.1f ms; worst "
-                "pause x%.2f (opening), x%.2f (Actualiser) the reference's worst\n",
-                count, qt.best, qt.worst, start.worst / qt.worst, refresh.worst / qt.worst);
+    std::printf("  reference, QNetworkAccessManager receiving %2d replies, QJsonDocument on "
+                "workers: %7.1f / %7.1f ms\n",
+                count, qt.best, qt.worst);
+    std::printf("  worst pause x%.2f (opening), x%.2f (Actualiser) the reference's worst\n",
+                start.worst / qt.worst, refresh.worst / qt.worst);
 }
 
 } // namespace
