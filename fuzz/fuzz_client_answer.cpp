@@ -163,7 +163,8 @@ const std::array kCalls = {
         co_await api.getLegalMailState(QStringLiteral("127.0.0.1"), port);
     }),
     player([](vp::DeviceApi &api, int port) -> QCoro::Task<> {
-        co_await api.sendLegalMailSettings(QStringLiteral("127.0.0.1"), port, vp::Json::object());
+        co_await api.sendLegalMailSettings(QStringLiteral("127.0.0.1"), port,
+                                           vp::KioskMailRequest::clear());
     }),
     player([](vp::DeviceApi &api, int port) -> QCoro::Task<> {
         co_await api.sendLegalMailTest(QStringLiteral("127.0.0.1"), port,

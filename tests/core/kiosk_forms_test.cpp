@@ -63,18 +63,18 @@ TEST(KioskAlertForm, BodyKeysInOrder)
     form.to = QTime(6, 30);
     form.copy = true;
     // A window that ends before it starts is sent as it is.
-    EXPECT_EQ(form.body(true).dump(),
+    EXPECT_EQ(form.settings(true).toJson().dump(),
               R"({"enabled":true,"emails":["it@mairie.fr","accueil@mairie.fr"],)"
               R"("group":"Mairie de Valbrune","delayMin":30,"from":"22:00","to":"06:30",)"
               R"("days":"135","copyVitrel":true})");
     // All day sends the whole day and week, whatever the hidden controls hold.
     form.allDay = true;
     form.days.clear();
-    EXPECT_EQ(form.body(false).dump(),
+    EXPECT_EQ(form.settings(false).toJson().dump(),
               R"({"enabled":false,"emails":["it@mairie.fr","accueil@mairie.fr"],)"
               R"("group":"Mairie de Valbrune","delayMin":30,"from":"00:00","to":"24:00",)"
               R"("days":"1234567","copyVitrel":true})");
-    EXPECT_EQ(KioskAlertForm{}.body(false).dump(),
+    EXPECT_EQ(KioskAlertForm{}.settings(false).toJson().dump(),
               R"({"enabled":false,"emails":[],"group":"","delayMin":15,"from":"07:00",)"
               R"("to":"20:00","days":"1234567","copyVitrel":false})");
 }
@@ -212,7 +212,7 @@ TEST(KioskAlertForm, PrefillFromAKioskReport)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const KioskAlertForm got = start.prefilled(c.state);
+        const KioskAlertForm got = start.prefilled(KioskAlertState(c.state));
         EXPECT_EQ(got.addresses, c.expected.addresses);
         EXPECT_EQ(got.group, c.expected.group);
         EXPECT_EQ(got.delayMin, c.expected.delayMin);
@@ -260,27 +260,39 @@ TEST(KioskAlertForm, StateLines)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(kioskAlertStateLine(c.state), c.line);
+        EXPECT_EQ(KioskAlertState(c.state).line(), c.line);
     }
 }
 
-TEST(KioskAlertForm, AlertsAreOnOnlyForATrueEnabled)
+// The kiosks' flags (alerts on, copy to the maker, mail settings in place, a password kept)
+// count only for the JSON value true.
+TEST(KioskForms, FlagsCountOnlyWhenTrue)
 {
+    const auto flags = [](const Json &value) {
+        return Json{{"enabled", value},
+                    {"copyVitrel", value},
+                    {"configured", value},
+                    {"hasPassword", value}};
+    };
     const struct
     {
         Json state;
-        bool enabled;
+        bool on;
     } cases[] = {
-        {{{"enabled", true}}, true},
-        {{{"enabled", false}}, false},
-        {{{"enabled", "true"}}, false},
-        {{{"enabled", 1}}, false},
-        {Json::object(), false},
-        {Json::array({true}), false},
-        {Json(), false},
+        {flags(true), true},          {flags(false), false},
+        {flags("true"), false},       {flags(1), false},
+        {flags(nullptr), false},      {Json::object(), false},
+        {Json::array({true}), false}, {Json(), false},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(kioskAlertsEnabled(c.state), c.enabled) << c.state.dump();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state.dump());
+        const KioskAlertState alerts(c.state);
+        const KioskMailState mail(c.state);
+        EXPECT_EQ(alerts.enabled(), c.on);
+        EXPECT_EQ(alerts.copy(), c.on);
+        EXPECT_EQ(mail.configured(), c.on);
+        EXPECT_EQ(mail.hasPassword(), c.on);
+    }
 }
 
 TEST(KioskMailForm, BodyKeysInOrder)
@@ -294,14 +306,14 @@ TEST(KioskMailForm, BodyKeysInOrder)
     form.fromName = u" Mairie "_s;
     form.replyTo = u"  "_s;
     // A blank login is the sender; the password goes untrimmed; an empty reply-to is sent.
-    EXPECT_EQ(form.body().dump(),
+    EXPECT_EQ(form.request().toJson().dump(),
               R"({"host":"smtp.mairie.fr","port":2525,"security":"ssl",)"
               R"("fromAddress":"borne@mairie.fr","username":"borne@mairie.fr",)"
               R"("password":"  mot de passe  ","fromName":"Mairie","replyTo":""})");
     form.username = u" compte "_s;
     form.password.clear();
     form.port = u"x"_s;
-    EXPECT_EQ(form.body().dump(),
+    EXPECT_EQ(form.request().toJson().dump(),
               R"({"host":"smtp.mairie.fr","port":0,"security":"ssl",)"
               R"("fromAddress":"borne@mairie.fr","username":"compte","fromName":"Mairie",)"
               R"("replyTo":""})");
@@ -319,7 +331,7 @@ TEST(KioskMailForm, PrefillNeverTouchesThePassword)
                     {"security", "ssl"},         {"fromAddress", "borne@x.fr"},
                     {"username", "borne@x.fr"},  {"fromName", "Mairie"},
                     {"replyTo", "accueil@x.fr"}, {"password", "never reported"}};
-    KioskMailForm got = start.prefilled(full);
+    KioskMailForm got = start.prefilled(KioskMailState(full));
     EXPECT_EQ(got.host, u"smtp.x.fr"_s);
     EXPECT_EQ(got.port, u"465"_s);
     EXPECT_EQ(got.security, u"ssl"_s);
@@ -329,7 +341,8 @@ TEST(KioskMailForm, PrefillNeverTouchesThePassword)
     EXPECT_EQ(got.replyTo, u"accueil@x.fr"_s);
     EXPECT_EQ(got.password, u"typed"_s);
 
-    got = start.prefilled({{"configured", true}, {"security", "tls"}, {"username", "compte"}});
+    got = start.prefilled(
+        KioskMailState({{"configured", true}, {"security", "tls"}, {"username", "compte"}}));
     EXPECT_EQ(got.host, QString());
     EXPECT_EQ(got.port, u"587"_s);
     EXPECT_EQ(got.security, u"starttls"_s);
@@ -455,7 +468,7 @@ TEST(KioskMailForm, StateLines)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(kioskMailStateLine(c.state), c.line);
+        EXPECT_EQ(KioskMailState(c.state).line(), c.line);
     }
 }
 
@@ -502,8 +515,8 @@ TEST(KioskForms, ReportsBeyondWhatAKioskKeepsAreCut)
                     {"fromName", huge},    {"replyTo", huge},
                     {"lastError", huge},   {"lastErrorAt", "2026-03-03T08:05:00Z"}};
 
-    const KioskAlertForm alertForm = KioskAlertForm().prefilled(alerts);
-    const KioskMailForm mailForm = KioskMailForm().prefilled(mail);
+    const KioskAlertForm alertForm = KioskAlertForm().prefilled(KioskAlertState(alerts));
+    const KioskMailForm mailForm = KioskMailForm().prefilled(KioskMailState(mail));
     const struct
     {
         const char *name;
@@ -512,13 +525,13 @@ TEST(KioskForms, ReportsBeyondWhatAKioskKeepsAreCut)
     } cut[] = {
         {"alert addresses", alertForm.addresses, 11 * 20},
         {"site name", alertForm.group, KioskAlertForm::kMaxGroupLength},
-        {"alert line", kioskAlertStateLine(alerts), 2000},
+        {"alert line", KioskAlertState(alerts).line(), 2000},
         {"server", mailForm.host, 256},
         {"sender", mailForm.fromAddress, 256},
         {"user name", mailForm.username, 256},
         {"display name", mailForm.fromName, KioskMailForm::kMaxNameLength},
         {"reply-to", mailForm.replyTo, 256},
-        {"mail line", kioskMailStateLine(mail), 2000},
+        {"mail line", KioskMailState(mail).line(), 2000},
     };
     for (const auto &c : cut) {
         SCOPED_TRACE(c.name);
@@ -589,13 +602,15 @@ TEST(KioskForms, TheBoundedReportReadsAsTheWholeOne)
     const test::ScopedTimeZone paris("Europe/Paris");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Json alerts = kioskBounded(c.alerts);
-        const Json mail = kioskBounded(c.mail);
-        EXPECT_EQ(kioskAlertStateLine(alerts), kioskAlertStateLine(c.alerts));
-        EXPECT_EQ(KioskAlertForm().prefilled(alerts), KioskAlertForm().prefilled(c.alerts));
-        EXPECT_EQ(kioskMailStateLine(mail), kioskMailStateLine(c.mail));
-        EXPECT_EQ(KioskMailForm().prefilled(mail), KioskMailForm().prefilled(c.mail));
-        EXPECT_LT(alerts.dump().size() + mail.dump().size(), 20'000u);
+        const KioskAlertState alerts(kioskBounded(c.alerts));
+        const KioskMailState mail(kioskBounded(c.mail));
+        const KioskAlertState wholeAlerts(c.alerts);
+        const KioskMailState wholeMail(c.mail);
+        EXPECT_EQ(alerts.line(), wholeAlerts.line());
+        EXPECT_EQ(KioskAlertForm().prefilled(alerts), KioskAlertForm().prefilled(wholeAlerts));
+        EXPECT_EQ(mail.line(), wholeMail.line());
+        EXPECT_EQ(KioskMailForm().prefilled(mail), KioskMailForm().prefilled(wholeMail));
+        EXPECT_LT(alerts.report().dump().size() + mail.report().dump().size(), 20'000u);
     }
 }
 

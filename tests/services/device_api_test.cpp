@@ -110,12 +110,20 @@ TEST_F(DeviceApiTest, EachOperationSendsItsRequest)
         QString path;
         QByteArray body;
     };
-    const Json alertSettings = Json::parse(
-        R"({"enabled":true,"emails":["a@b.fr"],"group":"Mairie","delayMin":15,"from":"08:00",)"
-        R"("to":"24:00","days":"12345","copyVitrel":false})");
-    const Json mailSettings = Json::parse(
-        R"({"host":"smtp.example.org","port":587,"security":"starttls","fromAddress":"a@b.fr",)"
-        R"("username":"u","password":"dummy","fromName":"Mairie","replyTo":"c@d.fr"})");
+    const KioskAlertSettings alertSettings{
+        .enabled = true,
+        .emails = {QStringLiteral("a@b.fr")},
+        .group = QStringLiteral("Mairie"),
+        .watch = KioskAlertSettings::Watch{QTime(8, 0), QTime(20, 0), {1, 2, 3, 4, 5}}};
+    const KioskMailRequest mailSettings =
+        KioskMailRequest::save({.host = QStringLiteral("smtp.example.org"),
+                                .port = 587,
+                                .security = QStringLiteral("starttls"),
+                                .fromAddress = QStringLiteral("a@b.fr"),
+                                .username = QStringLiteral("u"),
+                                .password = QStringLiteral("dummy"),
+                                .fromName = QStringLiteral("Mairie"),
+                                .replyTo = QStringLiteral("c@d.fr")});
     const auto ignore = [](auto task) -> QCoro::Task<> { co_await std::move(task); };
     const std::vector<Case> cases = {
         {"info", [&](DeviceApi &a, QString i, int p) { return ignore(a.getInfo(i, p)); }, "GET",
@@ -168,12 +176,16 @@ TEST_F(DeviceApiTest, EachOperationSendsItsRequest)
          [&](DeviceApi &a, QString i, int p) {
              return ignore(a.sendLegalAlertSettings(i, p, alertSettings));
          },
-         "POST", "/legal/alert-settings", QByteArray::fromStdString(alertSettings.dump())},
+         "POST", "/legal/alert-settings",
+         R"({"enabled":true,"emails":["a@b.fr"],"group":"Mairie","delayMin":15,"from":"08:00",)"
+         R"("to":"20:00","days":"12345","copyVitrel":false})"},
         {"mail settings",
          [&](DeviceApi &a, QString i, int p) {
              return ignore(a.sendLegalMailSettings(i, p, mailSettings));
          },
-         "POST", "/legal/mail-settings", QByteArray::fromStdString(mailSettings.dump())},
+         "POST", "/legal/mail-settings",
+         R"({"host":"smtp.example.org","port":587,"security":"starttls","fromAddress":"a@b.fr",)"
+         R"("username":"u","password":"dummy","fromName":"Mairie","replyTo":"c@d.fr"})"},
         {"mail test",
          [&](DeviceApi &a, QString i, int p) {
              return a.sendLegalMailTest(i, p, QStringLiteral("élu@mairie.fr"));
@@ -214,14 +226,16 @@ TEST_F(DeviceApiTest, RepliesAreReadIntoWhatTheCallerGets)
     // A player without the kiosk objects is a player too old for them.
     EXPECT_EQ(awaitTask(api.getLegalMailState(ip(), port())), std::nullopt);
     player.setLegalAlerts(Json{{"enabled", true}});
-    EXPECT_EQ(awaitTask(api.getLegalAlertState(ip(), port())), Json({{"enabled", true}}));
+    const std::optional<KioskAlertState> alerts = awaitTask(api.getLegalAlertState(ip(), port()));
+    ASSERT_TRUE(alerts);
+    EXPECT_EQ(alerts->report(), Json({{"enabled", true}}));
     player.setInfo(Json{{"legalMail", "configured"}});
     player.setLegalMail(std::nullopt);
     EXPECT_EQ(awaitTask(api.getLegalMailState(ip(), port())), std::nullopt);
 
-    const auto mail = awaitTask(api.sendLegalMailSettings(ip(), port(), Json{{"clear", true}}));
+    const auto mail = awaitTask(api.sendLegalMailSettings(ip(), port(), KioskMailRequest::clear()));
     ASSERT_TRUE(mail);
-    EXPECT_EQ((*mail)["configured"], false);
+    EXPECT_EQ(mail->report().value("configured", Json()), Json(false));
 }
 
 // Status and body of the reply, route by route, to what the user reads.
@@ -238,10 +252,10 @@ TEST_F(DeviceApiTest, FailedRepliesGiveTheirFrenchMessage)
         return ignore(a.queue(i, p, QueueRequest::callNext(QStringLiteral("A"), QString())));
     };
     const Call mailSettings = [&](DeviceApi &a, QString i, int p) {
-        return ignore(a.sendLegalMailSettings(i, p, Json{{"clear", true}}));
+        return ignore(a.sendLegalMailSettings(i, p, KioskMailRequest::clear()));
     };
     const Call alertSettings = [&](DeviceApi &a, QString i, int p) {
-        return ignore(a.sendLegalAlertSettings(i, p, Json{{"enabled", false}}));
+        return ignore(a.sendLegalAlertSettings(i, p, KioskAlertSettings{}));
     };
     const Call mailTest = [](DeviceApi &a, QString i, int p) {
         return a.sendLegalMailTest(i, p, QStringLiteral("a@b.fr"));

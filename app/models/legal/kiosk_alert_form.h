@@ -1,6 +1,7 @@
 #pragma once
 
-#include "utils/json_fields.h"
+#include "models/legal/kiosk_alert_settings.h"
+#include "models/legal/kiosk_alert_state.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,16 +36,16 @@ struct KioskAlertForm
     // The maker's service desk receives the alerts too.
     bool copy = false;
 
-    // The object posted to each kiosk ("enabled" first). With all day on, the hidden window and
-    // days are not sent: the kiosk is watched around the clock.
-    Json body(bool enabled) const;
+    // The setting posted to each kiosk, addresses split and the site name trimmed. With all day
+    // on, the hidden window and days are not sent: the kiosk is watched around the clock.
+    KioskAlertSettings settings(bool enabled) const;
     // Why the alerts cannot be turned on with this form, in the order the user fixes them; none
     // when they can. Turning them off checks nothing.
     std::optional<QString> problem() const;
     // The form filled from a kiosk's state; a value of an unexpected type leaves its field as it
     // was, except the copy flag, which is on only for true. Texts beyond what a kiosk keeps are
     // cut with "…" (see kioskTexts).
-    KioskAlertForm prefilled(const Json &state) const;
+    KioskAlertForm prefilled(const KioskAlertState &state) const;
 
     bool operator==(const KioskAlertForm &) const = default;
 };
@@ -56,19 +57,5 @@ QStringList kioskEmailList(const QString &text);
 // Whether `address` may receive the alerts. Stricter than the mail settings' rule: a comma or a
 // semicolon would split it on the site.
 bool isKioskAlertAddress(const QString &address);
-
-// "hh:mm" as a kiosk reports it: two whole numbers around one ":", hour clamped to 0..23 and
-// minute to 0..59. None for anything else.
-std::optional<QTime> readKioskTime(const Json &value);
-
-// "07:00".
-QString kioskClockText(QTime time);
-
-// Whether a kiosk's state says its alerts are on ("enabled" is true): only then does the alert
-// screen open filled from it.
-bool kioskAlertsEnabled(const Json &state);
-
-// The line under a kiosk of the alert screen.
-QString kioskAlertStateLine(const Json &state);
 
 } // namespace vp

@@ -1,12 +1,9 @@
 #include "models/legal/kiosk_mail_form.h"
 
 #include "models/legal/kiosk_date_text.h"
-#include "utils/french_number.h"
-#include "utils/iso_date.h"
 #include "utils/whole_number.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -14,25 +11,10 @@ namespace vp {
 
 namespace {
 
-// A text the kiosk reports, cut by kioskCut.
-QString textOr(const Json &object, const char *key, qsizetype maxLength = kKioskTextLimit)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return {};
-    return kioskCut(QString::fromStdString(it->get<std::string>()), maxLength);
-}
-
 bool isControl(QChar c)
 {
     // Line and paragraph separators end a line as a line feed does.
     return c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029);
-}
-
-std::optional<PreciseDateTime> dateAt(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return parseIsoDateTime(QString::fromStdString(it->get<std::string>()));
 }
 
 } // namespace
@@ -114,72 +96,35 @@ std::optional<QString> kioskReplyToProblem(const QString &replyTo)
     return QStringLiteral("Adresse e-mail invalide");
 }
 
-bool kioskMailConfigured(const std::optional<Json> &state)
-{
-    return state && kioskFlag(*state, "configured");
-}
-
-bool kioskMailHasPassword(const std::optional<Json> &state)
-{
-    return state && kioskFlag(*state, "hasPassword");
-}
-
-Json KioskMailForm::body() const
+KioskMailRequest KioskMailForm::request() const
 {
     const QString sender = fromAddress.trimmed();
     const QString login = username.trimmed();
-    Json object = Json::object();
-    object["host"] = json::text(host.trimmed());
-    object["port"] = readWholeNumber(port.trimmed()).value_or(0);
-    object["security"] = json::text(security);
-    object["fromAddress"] = json::text(sender);
-    object["username"] = json::text(login.isEmpty() ? sender : login);
-    if (!password.isEmpty()) object["password"] = json::text(password);
-    object["fromName"] = json::text(fromName.trimmed());
-    object["replyTo"] = json::text(replyTo.trimmed());
-    return object;
+    return KioskMailRequest::save(
+        {.host = host.trimmed(),
+         .port = readWholeNumber(port.trimmed()).value_or(0),
+         .security = security,
+         .fromAddress = sender,
+         .username = login.isEmpty() ? sender : login,
+         .password = password.isEmpty() ? std::nullopt : std::optional<QString>(password),
+         .fromName = fromName.trimmed(),
+         .replyTo = replyTo.trimmed()});
 }
 
-KioskMailForm KioskMailForm::prefilled(const Json &state) const
+KioskMailForm KioskMailForm::prefilled(const KioskMailState &state) const
 {
     KioskMailForm form = *this;
-    if (!state.is_object()) return form;
-    form.host = textOr(state, "host");
-    form.fromAddress = textOr(state, "fromAddress");
-    form.fromName = textOr(state, "fromName", kMaxNameLength);
-    form.replyTo = textOr(state, "replyTo");
-    const auto port = state.find("port");
-    form.port = port != state.end() && port->is_number()
-                    ? QString::number(json::numberToInteger<int>(*port))
-                    : QStringLiteral("587");
-    form.security = textOr(state, "security") == kSsl ? kSsl : kStartTls;
+    form.host = kioskCut(state.host());
+    form.fromAddress = kioskCut(state.fromAddress());
+    form.fromName = kioskCut(state.fromName(), kMaxNameLength);
+    form.replyTo = kioskCut(state.replyTo());
+    const std::optional<int> reportedPort = state.port();
+    form.port = reportedPort ? QString::number(*reportedPort) : QStringLiteral("587");
+    form.security = state.security() == kSsl ? kSsl : kStartTls;
     // A login equal to the sender is the usual case, which the blank field already means.
-    const QString login = textOr(state, "username");
+    const QString login = kioskCut(state.username());
     form.username = login == form.fromAddress ? QString() : login;
     return form;
-}
-
-QString kioskMailStateLine(const Json &state)
-{
-    if (!kioskFlag(state, "configured")) return QStringLiteral("Envoi par e-mail non réglé");
-    QStringList parts{QStringLiteral("Réglée : ") + textOr(state, "fromAddress")};
-    const std::optional<PreciseDateTime> success = dateAt(state, "lastSuccessAt");
-    if (success) {
-        parts.append(QStringLiteral("dernier envoi réussi le ") +
-                     *kioskDateText(state.at("lastSuccessAt")));
-    }
-    const auto pending = state.find("pending");
-    const int waiting =
-        pending != state.end() && pending->is_number() ? json::numberToInteger<int>(*pending) : 0;
-    if (waiting > 0) parts.append(frenchInteger(waiting) + QStringLiteral(" en attente"));
-    const auto error = state.find("lastError");
-    const std::optional<PreciseDateTime> failedAt = dateAt(state, "lastErrorAt");
-    if (error != state.end() && error->is_string() && failedAt &&
-        (!success || failedAt->toMicrosSinceEpoch() > success->toMicrosSinceEpoch())) {
-        parts.append(QStringLiteral("dernière erreur (") + *kioskDateText(state.at("lastErrorAt")) +
-                     QStringLiteral(") : ") + textOr(state, "lastError"));
-    }
-    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace vp

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "utils/json_fields.h"
+#include "models/legal/kiosk_mail_request.h"
+#include "models/legal/kiosk_mail_state.h"
 
 #include <QList>
 #include <QString>
@@ -38,12 +39,13 @@ struct KioskMailForm
     QString fromName{};
     QString replyTo{};
 
-    // The object posted to each kiosk. The password goes exactly as typed, and only when one was
-    // typed: without it the kiosk keeps the one it has.
-    Json body() const;
+    // The settings posted to each kiosk, texts trimmed and a blank user name standing for the
+    // sender. The password goes exactly as typed, and only when one was typed: without it the
+    // kiosk keeps the one it has.
+    KioskMailRequest request() const;
     // The form filled from a kiosk's state, texts beyond what a kiosk keeps cut with "…". The
     // password is never reported and stays as it is.
-    KioskMailForm prefilled(const Json &state) const;
+    KioskMailForm prefilled(const KioskMailState &state) const;
 
     bool operator==(const KioskMailForm &) const = default;
 };
@@ -67,12 +69,5 @@ std::optional<QString> kioskServerProblem(const QString &host);
 std::optional<QString> kioskPortProblem(const QString &port);
 std::optional<QString> kioskSenderProblem(const QString &sender);
 std::optional<QString> kioskReplyToProblem(const QString &replyTo);
-
-// A kiosk's mail state: settings in place, and a password kept on the kiosk.
-bool kioskMailConfigured(const std::optional<Json> &state);
-bool kioskMailHasPassword(const std::optional<Json> &state);
-
-// The line under a kiosk of the mail screen.
-QString kioskMailStateLine(const Json &state);
 
 } // namespace vp

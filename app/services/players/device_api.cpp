@@ -495,6 +495,13 @@ QCoro::Task<std::optional<Json>> postLegal(HttpTransport &http, HttpTimeLimits l
     co_return co_await kioskObjectOf(outcome.body, key);
 }
 
+// The kiosk's state read from the object it reported; none without one.
+template <typename State> std::optional<State> kioskStateOf(std::optional<Json> report)
+{
+    if (!report) return std::nullopt;
+    return State(std::move(*report));
+}
+
 // A GET without body, or a POST with the body.
 Call readOrPost(QUrl url, const std::optional<Json> &body, HttpTimeLimits limits)
 {
@@ -685,31 +692,38 @@ QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Que
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<std::optional<Json>> DeviceApi::getLegalAlertState(QString ip, int port)
-{
-    // objectAt hands back a copy, which the caller may change freely.
-    QUrl url = playerUrl(ip, port, QStringLiteral("/info"));
-    co_return co_await infoObject(*m_transport, m_timeouts, std::move(url), "legalAlerts");
-}
-
-QCoro::Task<std::optional<Json>> DeviceApi::getLegalMailState(QString ip, int port)
+QCoro::Task<std::optional<KioskAlertState>> DeviceApi::getLegalAlertState(QString ip, int port)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/info"));
-    co_return co_await infoObject(*m_transport, m_timeouts, std::move(url), "legalMail");
+    std::optional<Json> report =
+        co_await infoObject(*m_transport, m_timeouts, std::move(url), "legalAlerts");
+    co_return kioskStateOf<KioskAlertState>(std::move(report));
 }
 
-QCoro::Task<std::optional<Json>> DeviceApi::sendLegalAlertSettings(QString ip, int port, Json body)
+QCoro::Task<std::optional<KioskMailState>> DeviceApi::getLegalMailState(QString ip, int port)
+{
+    QUrl url = playerUrl(ip, port, QStringLiteral("/info"));
+    std::optional<Json> report =
+        co_await infoObject(*m_transport, m_timeouts, std::move(url), "legalMail");
+    co_return kioskStateOf<KioskMailState>(std::move(report));
+}
+
+QCoro::Task<std::optional<KioskAlertState>>
+DeviceApi::sendLegalAlertSettings(QString ip, int port, KioskAlertSettings settings)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/alert-settings"));
-    co_return co_await postLegal(*m_transport, m_timeouts.legalSettings, std::move(url),
-                                 std::move(body), "legalAlerts");
+    std::optional<Json> report = co_await postLegal(
+        *m_transport, m_timeouts.legalSettings, std::move(url), settings.toJson(), "legalAlerts");
+    co_return kioskStateOf<KioskAlertState>(std::move(report));
 }
 
-QCoro::Task<std::optional<Json>> DeviceApi::sendLegalMailSettings(QString ip, int port, Json body)
+QCoro::Task<std::optional<KioskMailState>>
+DeviceApi::sendLegalMailSettings(QString ip, int port, KioskMailRequest request)
 {
     QUrl url = playerUrl(ip, port, QStringLiteral("/legal/mail-settings"));
-    co_return co_await postLegal(*m_transport, m_timeouts.legalSettings, std::move(url),
-                                 std::move(body), "legalMail");
+    std::optional<Json> report = co_await postLegal(*m_transport, m_timeouts.legalSettings,
+                                                    std::move(url), request.toJson(), "legalMail");
+    co_return kioskStateOf<KioskMailState>(std::move(report));
 }
 
 QCoro::Task<> DeviceApi::sendLegalMailTest(QString ip, int port, QString to)

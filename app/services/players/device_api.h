@@ -1,5 +1,9 @@
 #pragma once
 
+#include "models/legal/kiosk_alert_settings.h"
+#include "models/legal/kiosk_alert_state.h"
+#include "models/legal/kiosk_mail_request.h"
+#include "models/legal/kiosk_mail_state.h"
 #include "models/players/device_info.h"
 #include "models/players/door_request.h"
 #include "models/players/door_state.h"
@@ -101,13 +105,16 @@ class DeviceApi
     QCoro::Task<QueueState> queue(QString ip, int port,
                                   std::optional<QueueRequest> request = std::nullopt);
 
-    // Legal-notice kiosk: none when the player does not report the object (a player too old
-    // for the function). The object is bounded as kioskBounded says, and one of megabytes is read
-    // on a worker.
-    QCoro::Task<std::optional<Json>> getLegalAlertState(QString ip, int port);
-    QCoro::Task<std::optional<Json>> getLegalMailState(QString ip, int port);
-    QCoro::Task<std::optional<Json>> sendLegalAlertSettings(QString ip, int port, Json body);
-    QCoro::Task<std::optional<Json>> sendLegalMailSettings(QString ip, int port, Json body);
+    // Legal-notice kiosk: reads its alert or mail state, or posts its settings; returns the state
+    // the kiosk reports (its reply's "legalAlerts" or "legalMail" object), none when the player
+    // does not report the object (a player too old for the function). The object is bounded as
+    // kioskBounded says, and one of megabytes is read on a worker.
+    QCoro::Task<std::optional<KioskAlertState>> getLegalAlertState(QString ip, int port);
+    QCoro::Task<std::optional<KioskMailState>> getLegalMailState(QString ip, int port);
+    QCoro::Task<std::optional<KioskAlertState>> sendLegalAlertSettings(QString ip, int port,
+                                                                       KioskAlertSettings settings);
+    QCoro::Task<std::optional<KioskMailState>> sendLegalMailSettings(QString ip, int port,
+                                                                     KioskMailRequest request);
     QCoro::Task<> sendLegalMailTest(QString ip, int port, QString to);
 
     // Content type of an uploaded file, from its name's extension only.

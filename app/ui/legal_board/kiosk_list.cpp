@@ -35,9 +35,8 @@ QLabel *plainLabel(const QString &name, QWidget *parent)
 
 } // namespace
 
-KioskList::KioskList(QList<Device> devices, StateReader read, StateLine line, StateSeen seen,
-                     QWidget *parent)
-    : QWidget(parent), m_read(std::move(read)), m_line(std::move(line)), m_seen(std::move(seen))
+KioskList::KioskList(QList<Device> devices, StateReader read, StateSeen seen, QWidget *parent)
+    : QWidget(parent), m_read(std::move(read)), m_seen(std::move(seen))
 {
     setObjectName(QStringLiteral("kioskList"));
     auto *column = new QVBoxLayout(this);
@@ -132,8 +131,8 @@ QCoro::Task<> KioskList::refresh(int index)
     redraw(index);
     const Device device = m_rows[index].device;
     try {
-        QCoro::Task<std::optional<Json>> reading = m_read(device);
-        std::optional<Json> state = co_await std::move(reading);
+        QCoro::Task<std::optional<KioskState>> reading = m_read(device);
+        std::optional<KioskState> state = co_await std::move(reading);
         if (!stillShown(self)) co_return;
         KioskRow &row = m_rows[index];
         row.reach = state ? KioskReach::ok : KioskReach::oldPlayer;
@@ -170,8 +169,8 @@ QCoro::Task<> KioskList::sendInTurn(std::shared_ptr<DeviceApi> api, QList<int> c
             setMessage(index, *send.pending, m_rows[index].messageOk);
         }
         try {
-            QCoro::Task<std::optional<Json>> posting = send.post(*api, targets[i]);
-            std::optional<Json> answer = co_await std::move(posting);
+            QCoro::Task<std::optional<KioskState>> posting = send.post(*api, targets[i]);
+            std::optional<KioskState> answer = co_await std::move(posting);
             if (!stillShown(self)) continue;
             if (send.takesAnswer && answer) m_rows[index].state = std::move(*answer);
             setMessage(index, send.success, true);
@@ -206,7 +205,9 @@ void KioskList::redraw(int index)
         line = QStringLiteral("Vérification…");
         break;
     case KioskReach::ok:
-        line = row.state ? m_line(*row.state) : m_line(Json::object());
+        // A kiosk counts as reached once it has reported its state.
+        if (row.state)
+            line = std::visit([](const auto &state) { return state.line(); }, *row.state);
         break;
     case KioskReach::oldPlayer:
         line = QStringLiteral("Player trop ancien : mettez-le à jour");

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "models/legal/kiosk_alert_state.h"
+#include "models/legal/kiosk_mail_state.h"
 #include "models/players/device.h"
-#include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 
 class QCheckBox;
 class QLabel;
@@ -21,6 +24,18 @@ namespace vp {
 
 class DeviceApi;
 
+// What a kiosk reports, as the screen of its list reads it.
+using KioskState = std::variant<KioskAlertState, KioskMailState>;
+
+// A read or a send of one kind of kiosk state, completing with what the list keeps of it.
+template <typename State>
+QCoro::Task<std::optional<KioskState>> asKioskState(QCoro::Task<std::optional<State>> task)
+{
+    std::optional<State> state = co_await std::move(task);
+    if (!state) co_return std::nullopt;
+    co_return KioskState(std::move(*state));
+}
+
 // Where a kiosk stands after its last information request.
 enum class KioskReach { checking, ok, oldPlayer, offline };
 
@@ -29,8 +44,8 @@ struct KioskRow
 {
     Device device;
     KioskReach reach = KioskReach::checking;
-    // The kiosk's object from its last answer; none when it had none.
-    std::optional<Json> state{};
+    // The kiosk's state from its last answer; none when it had none.
+    std::optional<KioskState> state{};
     bool ticked = false;
     // What came of the last send to this kiosk.
     std::optional<QString> message{};
@@ -40,8 +55,9 @@ struct KioskRow
 // One send of a kiosk screen, the same for every chosen kiosk.
 struct KioskSend
 {
-    // The request to one kiosk; completes with the object the kiosk answered, if any.
-    std::function<QCoro::Task<std::optional<Json>>(DeviceApi &api, const Device &device)> post;
+    // The request to one kiosk; completes with the state the kiosk answered, if any.
+    std::function<QCoro::Task<std::optional<KioskState>>(DeviceApi &api, const Device &device)>
+        post;
     // The row's message after a success; a failure shows the prefix and the error's message.
     QString success;
     QString failurePrefix{};
@@ -51,9 +67,9 @@ struct KioskSend
     std::optional<QString> pending{};
 };
 
-// The known players of a kiosk screen, one row each: name, what the kiosk reports, the outcome
-// of the last send, a tick and a refresh button. The screen says how a kiosk's state is read and
-// told, and which rows a send takes; the rows are the screen's only memory of the kiosks.
+// The known players of a kiosk screen, one row each: name, the line of what the kiosk reports,
+// the outcome of the last send, a tick and a refresh button. The screen says how a kiosk's state
+// is read and which rows a send takes; the rows are the screen's only memory of the kiosks.
 //
 // Every answer is applied only while the list is shown: a screen closed meanwhile is left alone.
 class KioskList : public QWidget
@@ -61,14 +77,12 @@ class KioskList : public QWidget
     Q_OBJECT
 
   public:
-    // Reads a kiosk's object: none when the player does not report one (too old).
-    using StateReader = std::function<QCoro::Task<std::optional<Json>>(const Device &)>;
-    using StateLine = std::function<QString(const Json &state)>;
-    // Called with every object a kiosk reports on a refresh.
-    using StateSeen = std::function<void(const Json &state)>;
+    // Reads a kiosk's state: none when the player does not report one (too old).
+    using StateReader = std::function<QCoro::Task<std::optional<KioskState>>(const Device &)>;
+    // Called with every state a kiosk reports on a refresh.
+    using StateSeen = std::function<void(const KioskState &state)>;
 
-    KioskList(QList<Device> devices, StateReader read, StateLine line, StateSeen seen,
-              QWidget *parent = nullptr);
+    KioskList(QList<Device> devices, StateReader read, StateSeen seen, QWidget *parent = nullptr);
 
     const QList<KioskRow> &rows() const { return m_rows; }
     // The rows a send takes: ticked, reachable and accepted by `rule`, in list order.
@@ -112,7 +126,6 @@ class KioskList : public QWidget
     void redraw(int index);
 
     StateReader m_read;
-    StateLine m_line;
     StateSeen m_seen;
     QList<KioskRow> m_rows;
     QList<RowWidgets> m_widgets;

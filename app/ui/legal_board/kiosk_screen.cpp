@@ -60,8 +60,7 @@ QCoro::Task<> KioskScreen::load(KioskPage page)
     column->setSpacing(10);
     column->addWidget(makeKioskNote(page.intro, content));
     column->addWidget(makeSectionHeading(QStringLiteral("Bornes"), content));
-    m_list = new KioskList(std::move(devices), std::move(page.read), std::move(page.line),
-                           std::move(page.seen), content);
+    m_list = new KioskList(std::move(devices), std::move(page.read), std::move(page.seen), content);
     column->addWidget(m_list);
     connect(m_list, &KioskList::outcomeShown, this, &KioskScreen::showRow);
     if (!failure.isEmpty()) {

@@ -27,7 +27,6 @@ struct KioskPage
     // The grey text at the top.
     QString intro;
     KioskList::StateReader read;
-    KioskList::StateLine line;
     KioskList::StateSeen seen;
     // Adds the form under the list.
     std::function<void(QWidget *content, QVBoxLayout *column)> form;

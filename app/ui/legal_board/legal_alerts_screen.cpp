@@ -52,10 +52,9 @@ LegalAlertsScreen::LegalAlertsScreen(AppServices &services, QString siteName,
               "probable » (Internet ou électricité)."),
           .read =
               [api](const Device &device) {
-                  return api->getLegalAlertState(device.ip, device.port);
+                  return asKioskState(api->getLegalAlertState(device.ip, device.port));
               },
-          .line = kioskAlertStateLine,
-          .seen = [this](const Json &state) { prefill(state); },
+          .seen = [this](const KioskState &state) { prefill(state); },
           .form = [this](QWidget *content, QVBoxLayout *column) { buildForm(content, column); }});
 }
 
@@ -217,11 +216,12 @@ void LegalAlertsScreen::showChoices()
     m_window->setVisible(!m_form.allDay);
 }
 
-void LegalAlertsScreen::prefill(const Json &state)
+void LegalAlertsScreen::prefill(const KioskState &state)
 {
-    if (m_prefilled || !kioskAlertsEnabled(state)) return;
+    const auto *alerts = std::get_if<KioskAlertState>(&state);
+    if (m_prefilled || !alerts || !alerts->enabled()) return;
     m_prefilled = true;
-    showForm(form().prefilled(state));
+    showForm(form().prefilled(*alerts));
 }
 
 QCoro::Task<> LegalAlertsScreen::pickTime(bool from)
@@ -253,12 +253,12 @@ QCoro::Task<> LegalAlertsScreen::send(bool enabled)
     QPointer<LegalAlertsScreen> self(this);
     markBusy(true);
     // Taken once: what the user changes during the send goes with the next one.
-    const Json body = typed.body(enabled);
+    const KioskAlertSettings settings = typed.settings(enabled);
     QCoro::Task<> sending = m_list->sendInTurn(
         m_api, chosen,
         {.post =
-             [body](DeviceApi &api, const Device &device) {
-                 return api.sendLegalAlertSettings(device.ip, device.port, body);
+             [settings](DeviceApi &api, const Device &device) {
+                 return asKioskState(api.sendLegalAlertSettings(device.ip, device.port, settings));
              },
          .success = enabled ? QStringLiteral("Alertes enregistrées dans la borne")
                             : QStringLiteral("Alertes coupées")});

@@ -52,7 +52,7 @@ class LegalAlertsScreen : public KioskScreen
     void buildForm(QWidget *content, QVBoxLayout *column);
     void showForm(const KioskAlertForm &form);
     void showChoices();
-    void prefill(const Json &state);
+    void prefill(const KioskState &state);
     QCoro::Task<> pickTime(bool from);
 
     std::chrono::milliseconds m_refreshDelay;

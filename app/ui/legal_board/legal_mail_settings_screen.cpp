@@ -32,11 +32,23 @@ namespace {
 constexpr QRgb kNoteColor = 0xFFBF5B00;
 
 // The test e-mail as a send whose answer brings no state.
-QCoro::Task<std::optional<Json>> sendTest(DeviceApi &api, Device device, QString to)
+QCoro::Task<std::optional<KioskState>> sendTest(DeviceApi &api, Device device, QString to)
 {
     QCoro::Task<> testing = api.sendLegalMailTest(device.ip, device.port, to);
     co_await std::move(testing);
     co_return std::nullopt;
+}
+
+// The mail state a row keeps; none before its kiosk has reported one.
+const KioskMailState *mailStateOf(const KioskRow &row)
+{
+    return row.state ? std::get_if<KioskMailState>(&*row.state) : nullptr;
+}
+
+bool configured(const KioskRow &row)
+{
+    const KioskMailState *state = mailStateOf(row);
+    return state && state->configured();
 }
 
 QString joinNames(const QStringList &names)
@@ -51,17 +63,17 @@ LegalMailSettingsScreen::LegalMailSettingsScreen(AppServices &services, QWidget 
                   QStringLiteral("Envoi par e-mail des bornes"), parent)
 {
     DeviceApi *api = m_api.get();
-    load(
-        {.intro = QStringLiteral(
-             "La borne envoie les documents demandés par le public avec la messagerie de la "
-             "mairie. Conseil : une boîte dédiée (par exemple borne@mairie-exemple.fr). Ces "
-             "réglages vont directement aux bornes cochées, qui les gardent chiffrés ; ils ne "
-             "sont gardés ni dans l'appli ni dans le programme."),
-         .read =
-             [api](const Device &device) { return api->getLegalMailState(device.ip, device.port); },
-         .line = kioskMailStateLine,
-         .seen = [this](const Json &state) { prefill(state); },
-         .form = [this](QWidget *content, QVBoxLayout *column) { buildForm(content, column); }});
+    load({.intro = QStringLiteral(
+              "La borne envoie les documents demandés par le public avec la messagerie de la "
+              "mairie. Conseil : une boîte dédiée (par exemple borne@mairie-exemple.fr). Ces "
+              "réglages vont directement aux bornes cochées, qui les gardent chiffrés ; ils ne "
+              "sont gardés ni dans l'appli ni dans le programme."),
+          .read =
+              [api](const Device &device) {
+                  return asKioskState(api->getLegalMailState(device.ip, device.port));
+              },
+          .seen = [this](const KioskState &state) { prefill(state); },
+          .form = [this](QWidget *content, QVBoxLayout *column) { buildForm(content, column); }});
 }
 
 LegalMailSettingsScreen::~LegalMailSettingsScreen() = default;
@@ -252,11 +264,12 @@ void LegalMailSettingsScreen::showNote(const std::optional<QString> &note)
     m_note->setVisible(note.has_value());
 }
 
-void LegalMailSettingsScreen::prefill(const Json &state)
+void LegalMailSettingsScreen::prefill(const KioskState &state)
 {
-    if (m_prefilled || !kioskMailConfigured(state)) return;
+    const auto *mail = std::get_if<KioskMailState>(&state);
+    if (m_prefilled || !mail || !mail->configured()) return;
     m_prefilled = true;
-    showForm(form().prefilled(state));
+    showForm(form().prefilled(*mail));
 }
 
 bool LegalMailSettingsScreen::validate()
@@ -277,16 +290,17 @@ bool LegalMailSettingsScreen::validate()
     return valid;
 }
 
-QCoro::Task<> LegalMailSettingsScreen::post(QList<int> chosen, Json body, QString success)
+QCoro::Task<> LegalMailSettingsScreen::post(QList<int> chosen, KioskMailRequest request,
+                                            QString success)
 {
-    return m_list->sendInTurn(m_api, std::move(chosen),
-                              {.post =
-                                   [body = std::move(body)](DeviceApi &api, const Device &device) {
-                                       return api.sendLegalMailSettings(device.ip, device.port,
-                                                                        body);
-                                   },
-                               .success = std::move(success),
-                               .takesAnswer = true});
+    return m_list->sendInTurn(
+        m_api, std::move(chosen),
+        {.post =
+             [request = std::move(request)](DeviceApi &api, const Device &device) {
+                 return asKioskState(api.sendLegalMailSettings(device.ip, device.port, request));
+             },
+         .success = std::move(success),
+         .takesAnswer = true});
 }
 
 QCoro::Task<> LegalMailSettingsScreen::save()
@@ -301,7 +315,8 @@ QCoro::Task<> LegalMailSettingsScreen::save()
     if (m_password->text().isEmpty()) {
         QList<int> withoutPassword;
         for (int index : chosen) {
-            if (!kioskMailHasPassword(m_list->rows()[index].state)) withoutPassword.append(index);
+            const KioskMailState *state = mailStateOf(m_list->rows()[index]);
+            if (!state || !state->hasPassword()) withoutPassword.append(index);
         }
         if (!withoutPassword.isEmpty()) {
             showSnackBar(this, QStringLiteral("Mot de passe à saisir : ") +
@@ -313,7 +328,7 @@ QCoro::Task<> LegalMailSettingsScreen::save()
     QPointer<LegalMailSettingsScreen> self(this);
     markBusy(true);
     QCoro::Task<> posting =
-        post(chosen, form().body(), QStringLiteral("Réglages enregistrés dans la borne"));
+        post(chosen, form().request(), QStringLiteral("Réglages enregistrés dans la borne"));
     co_await std::move(posting);
     if (!stillShown(self)) co_return;
     // The password has reached the kiosks that answered; it is not kept here a moment longer.
@@ -324,8 +339,7 @@ QCoro::Task<> LegalMailSettingsScreen::save()
 QCoro::Task<> LegalMailSettingsScreen::clear()
 {
     if (isBusy() || !m_list) co_return;
-    const QList<int> chosen =
-        m_list->selection([](const KioskRow &row) { return kioskMailConfigured(row.state); });
+    const QList<int> chosen = m_list->selection(configured);
     if (chosen.isEmpty()) {
         showSnackBar(this, QStringLiteral("Cochez une borne réglée."));
         co_return;
@@ -340,7 +354,8 @@ QCoro::Task<> LegalMailSettingsScreen::clear()
     const bool confirmed = co_await std::move(asking);
     if (!stillShown(self) || !confirmed || isBusy()) co_return;
     markBusy(true);
-    QCoro::Task<> posting = post(chosen, Json{{"clear", true}}, QStringLiteral("Réglages effacés"));
+    QCoro::Task<> posting =
+        post(chosen, KioskMailRequest::clear(), QStringLiteral("Réglages effacés"));
     co_await std::move(posting);
     if (!stillShown(self)) co_return;
     markBusy(false);
@@ -355,8 +370,7 @@ QCoro::Task<> LegalMailSettingsScreen::test()
                      QStringLiteral("Saisissez l'adresse qui doit recevoir l'e-mail de test."));
         co_return;
     }
-    const QList<int> chosen =
-        m_list->selection([](const KioskRow &row) { return kioskMailConfigured(row.state); });
+    const QList<int> chosen = m_list->selection(configured);
     if (chosen.isEmpty()) {
         showSnackBar(this, QStringLiteral(
                                "Cochez une borne déjà réglée (enregistrez d'abord les réglages)."));

@@ -52,10 +52,10 @@ class LegalMailSettingsScreen : public KioskScreen
     void applyPreset(const KioskMailPreset &preset);
     void chooseSecurity(const QString &security);
     void showNote(const std::optional<QString> &note);
-    void prefill(const Json &state);
+    void prefill(const KioskState &state);
     bool validate();
-    // The settings object, or the clear, to the kiosks of `chosen`; each row takes the answer.
-    QCoro::Task<> post(QList<int> chosen, Json body, QString success);
+    // The settings, or the clear, to the kiosks of `chosen`; each row takes the answer.
+    QCoro::Task<> post(QList<int> chosen, KioskMailRequest request, QString success);
 
     QString m_security = KioskMailForm::kStartTls;
     bool m_prefilled = false;
