@@ -66,12 +66,19 @@ class Preferences
     using Change = std::function<std::optional<QString>(const std::optional<QString> &current)>;
     virtual bool update(const QString &key, const Change &change) = 0;
 
-    // Opens another connection to the same store, for the thread that calls it and only that
-    // one: a worker reads or writes a long value through it while the thread of this one goes
-    // on. It holds nothing of this object. Each store says whether it has one: none when it has
-    // not (then long work on the store stays on the thread of this one).
-    using WorkerOpener = std::function<std::unique_ptr<Preferences>()>;
-    virtual WorkerOpener openerForWorker() const = 0;
+    // Opens another connection to the same store, for the thread that calls open() and only
+    // that one: a worker reads or writes a long value through it while the thread of this one
+    // goes on. It holds what it opens with (the file's path), nothing of this object, and never
+    // changes, so that a worker is handed it as a shared pointer to const.
+    class WorkerOpener
+    {
+      public:
+        virtual ~WorkerOpener() = default;
+        virtual std::unique_ptr<Preferences> open() const = 0;
+    };
+    // Each store says whether it has one: none when it has not (then long work on the store
+    // stays on the thread of this one).
+    virtual std::shared_ptr<const WorkerOpener> openerForWorker() const = 0;
 
     // What the check at start needs of the file the program keeps its data in for a run: its
     // path, the failure met while opening it, whether it can only be read. Any other store (a

@@ -78,9 +78,9 @@ bool PreferencesFile::update(const QString &key, const Change &change)
     return database().update(key, change);
 }
 
-Preferences::WorkerOpener PreferencesFile::openerForWorker() const
+std::shared_ptr<const Preferences::WorkerOpener> PreferencesFile::openerForWorker() const
 {
-    return m_database ? m_database->openerForWorker() : WorkerOpener();
+    return m_database ? m_database->openerForWorker() : nullptr;
 }
 
 } // namespace vp

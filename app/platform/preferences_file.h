@@ -40,7 +40,7 @@ class PreferencesFile final : public Preferences
     void remove(const QString &key) override;
     bool update(const QString &key, const Change &change) override;
     // See SqlitePreferences; none when the database is not open.
-    WorkerOpener openerForWorker() const override;
+    std::shared_ptr<const WorkerOpener> openerForWorker() const override;
 
   private:
     void open();

@@ -232,13 +232,33 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs, Set
     }
 }
 
-Preferences::WorkerOpener SqlitePreferences::openerForWorker() const
+namespace {
+
+// Opens the database at `path`, set up already, with the same time-out as the first connection.
+class SqliteOpener final : public Preferences::WorkerOpener
 {
-    if (m_readOnly) return {};
-    return [path = m_path, busyTimeoutMs = m_busyTimeoutMs] {
-        return std::unique_ptr<Preferences>(
-            std::make_unique<SqlitePreferences>(path, busyTimeoutMs, SetUpAlready{}));
-    };
+  public:
+    SqliteOpener(QString path, int busyTimeoutMs)
+        : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs)
+    {}
+
+    std::unique_ptr<Preferences> open() const override
+    {
+        return std::make_unique<SqlitePreferences>(m_path, m_busyTimeoutMs,
+                                                   SqlitePreferences::SetUpAlready{});
+    }
+
+  private:
+    const QString m_path;
+    const int m_busyTimeoutMs;
+};
+
+} // namespace
+
+std::shared_ptr<const Preferences::WorkerOpener> SqlitePreferences::openerForWorker() const
+{
+    if (m_readOnly) return nullptr;
+    return std::make_shared<const SqliteOpener>(m_path, m_busyTimeoutMs);
 }
 
 void SqlitePreferences::open(int busyTimeoutMs)

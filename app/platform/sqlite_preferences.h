@@ -71,7 +71,7 @@ class SqlitePreferences final : public Preferences
     void remove(const QString &key) override;
     bool update(const QString &key, const Change &change) override;
     // A connection to the same database (SetUpAlready); none when the store is read-only.
-    WorkerOpener openerForWorker() const override;
+    std::shared_ptr<const WorkerOpener> openerForWorker() const override;
 
   private:
     enum class Kind { Text = 0, List = 1 };

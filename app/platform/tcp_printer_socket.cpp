@@ -157,7 +157,8 @@ QCoro::Task<QList<QHostAddress>> addressesOf(QString host)
 {
     const QHostAddress literal(host);
     if (!literal.isNull()) co_return QList<QHostAddress>{literal};
-    WorkerJob<QHostInfo> lookup = onWorker([host] { return QHostInfo::fromName(host); });
+    WorkerJob<QHostInfo> lookup =
+        onWorker([](const QString &name) { return QHostInfo::fromName(name); }, std::move(host));
     const QHostInfo info = co_await lookup;
     co_return info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>();
 }

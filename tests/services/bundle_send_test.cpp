@@ -45,7 +45,7 @@ std::vector<std::string> idsOf(const Json &programs)
 QString failureOf(const ManifestWork &work)
 {
     try {
-        work();
+        work.build();
     } catch (const UserError &error) {
         return error.message();
     }
@@ -71,9 +71,10 @@ TEST_F(BundleSendTest, OneProgrammeIsSentAsGivenAndDatedWhenTheWorkWasMade)
 {
     // Not stored, and changed once the work is made: the work keeps its own copy.
     SavedPlaylist draft = programme("z", "Brouillon");
-    const ManifestWork work = BundleSend::programmeWork(draft, keys, stamp.addSecs(60));
+    const std::shared_ptr<const ManifestWork> work =
+        BundleSend::programmeWork(draft, keys, stamp.addSecs(60));
     draft.name = QStringLiteral("Autre");
-    const SendManifest sent = work();
+    const SendManifest sent = work->build();
     EXPECT_EQ(sent.manifest.at("name"), "Brouillon");
     EXPECT_EQ(sent.version, Playlist::newVersion(stamp.addSecs(60)));
     EXPECT_EQ(sent.manifest.at("version"), sent.version.toStdString());
@@ -87,13 +88,13 @@ TEST_F(BundleSendTest, AScheduleLeavesOutAProgrammeGoneAndStopsWhenNoneIsLeft)
                                   .updatedAt = stamp};
     const QStringList ids = {QStringLiteral("b"), QStringLiteral("a")};
     awaitTask(store.removePlaylist(QStringLiteral("a")));
-    const SendManifest sent = BundleSend::scheduleWork(store, ids, schedule, keys, stamp)();
+    const SendManifest sent = BundleSend::scheduleWork(store, ids, schedule, keys, stamp)->build();
     EXPECT_EQ(idsOf(sent.manifest.at("programs")), (std::vector<std::string>{"b"}));
     EXPECT_EQ(sent.manifest.at("defaultProgramId"), "b");
     EXPECT_FALSE(sent.version.isEmpty());
 
     awaitTask(store.removePlaylist(QStringLiteral("b")));
-    EXPECT_EQ(failureOf(BundleSend::scheduleWork(store, ids, schedule, keys, stamp)),
+    EXPECT_EQ(failureOf(*BundleSend::scheduleWork(store, ids, schedule, keys, stamp)),
               QStringLiteral("Les programmes de ce planning ne sont plus enregistrés sur cet "
                              "appareil."));
 }
@@ -125,11 +126,11 @@ TEST_F(BundleSendTest, ZonesKeepTheirPlacesAndAProgrammeGoneStopsTheSend)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        const ManifestWork work =
+        const std::shared_ptr<const ManifestWork> work =
             BundleSend::zonesWork(store, c.zones, QStringLiteral("split_v3"), keys, stamp);
-        EXPECT_EQ(failureOf(work), c.failure);
+        EXPECT_EQ(failureOf(*work), c.failure);
         if (!c.failure.isEmpty()) continue;
-        const SendManifest sent = work();
+        const SendManifest sent = work->build();
         EXPECT_EQ(sent.manifest.at("zones").at("template"), "split_v3");
         EXPECT_EQ(idsOf(sent.manifest.at("zones").at("programs")), c.sent);
     }

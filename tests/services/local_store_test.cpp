@@ -94,7 +94,7 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
     };
     // Programmes read by their ids for a worker: in the order asked, each once, the missing left
     // out.
-    const std::function<QList<SavedPlaylist>()> read = store.playlistsReader(
+    const LocalStore::PlaylistsReader read = store.playlistsReader(
         {QStringLiteral("c"), QStringLiteral("z"), QStringLiteral("b"), QStringLiteral("c")});
     EXPECT_EQ(records(read()),
               records({playlist(QStringLiteral("c"), QStringLiteral("C")),
@@ -608,7 +608,7 @@ TEST_F(LocalStoreOnDiskTest, ASendRecordedIsWhatAReaderOnAnotherThreadSees)
     EXPECT_EQ(awaitTask(store.recordPlaylistsSent({QStringLiteral("b"), QStringLiteral("z")},
                                                   QStringLiteral("d1"), QStringLiteral("v2"))),
               QSet<QString>{QStringLiteral("b")});
-    const std::function<QList<SavedPlaylist>()> read =
+    const LocalStore::PlaylistsReader read =
         store.playlistsReader({QStringLiteral("b"), QStringLiteral("a")});
     // Written after the reader was made: it reads the store when it runs.
     awaitTask(store.upsertPlaylist(playlist(QStringLiteral("a"), QStringLiteral("A2"))));

@@ -47,6 +47,21 @@ const QDateTime kNow(QDate(2024, 5, 15), QTime(9, 30, 0, 250));
 // The opening of a text item, its type as the table of kinds names it.
 const QByteArray kTextItem = R"({"type":")" + rawTypeOf(KindId::text).toUtf8() + '"';
 
+// A source whose opening is the test's own, and may reach the test's state while the worker reads.
+template <typename Open> ProgramTransfer::OpenSource sourceOf(Open open)
+{
+    class Opened final : public ProgramTransfer::Source
+    {
+      public:
+        explicit Opened(Open opening) : m_open(std::move(opening)) {}
+        std::unique_ptr<QIODevice> open() const override { return m_open(); }
+
+      private:
+        const Open m_open;
+    };
+    return std::make_shared<const Opened>(std::move(open));
+}
+
 QByteArray bigEndian(qint64 value)
 {
     const qint64 be = qToBigEndian(value);
@@ -1139,7 +1154,7 @@ TEST_F(ProgramTransferTest, AnImportKilledAtAnyMomentLeavesTheNextNothingUnrefer
     document.erase("_localFilePath");
     const QByteArray headerBytes = QByteArray::fromStdString(header.dump());
     std::vector<Killed> kills;
-    const ProgramTransfer::OpenSource open = [&]() -> std::unique_ptr<QIODevice> {
+    const ProgramTransfer::OpenSource open = sourceOf([&]() -> std::unique_ptr<QIODevice> {
         auto file = std::make_unique<WatchedProgramFile>();
         file->folder = mediaFolder();
         file->mediaStart = 32 + headerBytes.size();
@@ -1150,7 +1165,7 @@ TEST_F(ProgramTransferTest, AnImportKilledAtAnyMomentLeavesTheNextNothingUnrefer
         };
         file->open(QIODevice::ReadOnly);
         return file;
-    };
+    });
     const ProgramImport imported = awaitTask(ProgramTransfer::importAndStore(
         media, open, {}, kNow,
         [&](SavedPlaylist program) -> QCoro::Task<> {
@@ -1236,14 +1251,14 @@ TEST_F(ProgramTransferTest, ARunningImportKeepsItsFilesFromAnotherImportsCleanin
     QSemaphore gate;
     // Opened whatever happens, or the worker would wait for ever.
     const std::shared_ptr<void> opener(nullptr, [&gate](void *) { gate.release(); });
-    const ProgramTransfer::OpenSource open = [&]() -> std::unique_ptr<QIODevice> {
+    const ProgramTransfer::OpenSource open = sourceOf([&]() -> std::unique_ptr<QIODevice> {
         auto file = std::make_unique<GatedProgramFile>(reached, gate);
         // In the middle of the video, the photo whole.
         file->gateAt = 32 + headerBytes.size() + photo.size() + 1024 * 1024;
         file->setData(programFile(headerBytes, photo + video));
         file->open(QIODevice::ReadOnly);
         return file;
-    };
+    });
     QList<SavedPlaylist> stored;
     QCoro::Task<ProgramImport> first =
         ProgramTransfer::importAndStore(media, open, {}, kNow, storingInto(stored));

@@ -97,12 +97,26 @@ class HeldPreferences final : public Preferences
     {
         return m_reads->with(false, [&](Preferences &p) { return p.update(key, change); });
     }
-    WorkerOpener openerForWorker() const override
+    std::shared_ptr<const WorkerOpener> openerForWorker() const override
     {
-        return [reads = m_reads] { return std::make_unique<HeldPreferences>(reads, true); };
+        return std::make_shared<const Opener>(m_reads);
     }
 
   private:
+    // A worker's connection to the same values, whose reads wait while held.
+    class Opener final : public WorkerOpener
+    {
+      public:
+        explicit Opener(std::shared_ptr<HeldReads> reads) : m_reads(std::move(reads)) {}
+        std::unique_ptr<Preferences> open() const override
+        {
+            return std::make_unique<HeldPreferences>(m_reads, true);
+        }
+
+      private:
+        const std::shared_ptr<HeldReads> m_reads;
+    };
+
     std::shared_ptr<HeldReads> m_reads;
     bool m_worker;
 };

@@ -50,7 +50,7 @@ class MemoryPreferences final : public Preferences
         m_values.remove(key);
     }
     // Held by this object alone: no other connection to it exists.
-    WorkerOpener openerForWorker() const override { return {}; }
+    std::shared_ptr<const WorkerOpener> openerForWorker() const override { return nullptr; }
     bool update(const QString &key, const Change &change) override
     {
         check();

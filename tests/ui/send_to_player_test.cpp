@@ -3,6 +3,7 @@
 // and the send of a saved programme built on it.
 #include "models/modules/round_item.h"
 #include "models/modules/service_item.h"
+#include "services/players/bundle_send.h"
 #include "services/players/device_api.h"
 #include "services/players/manifest_builder.h"
 #include "support/await_task.h"
@@ -116,11 +117,8 @@ class SendToPlayerTest : public ::testing::Test
     {
         SendToPlayerOptions o;
         o.device = device;
-        o.buildManifest = [this]() -> ManifestWork {
-            return [programme = programme, keys = services->apiKeys,
-                    clock = StoppedClock(services->clock->now())] {
-                return SendManifest::fromProgramme(ManifestBuilder::build(programme, clock), keys);
-            };
+        o.buildManifest = [this] {
+            return BundleSend::programmeWork(programme, services->apiKeys, services->clock->now());
         };
         o.progressTitle = QStringLiteral("Envoi à « Accueil »…");
         o.recordSend = [this](const SendManifest &sent) { return record(sent.version); };

@@ -30,9 +30,11 @@ QCoro::Task<> MetaLinking::take(MetaConnection linked, MakerAnswer answer)
         read = Read(MetaApi::pagesOf(answer), MetaApi::chosenPage(answer));
     } else {
         QPointer<AccountLinking> self(this);
-        WorkerJob<Read> reading = onWorker([answer = std::move(answer)] {
-            return Read(MetaApi::pagesOf(answer), MetaApi::chosenPage(answer));
-        });
+        WorkerJob<Read> reading = onWorker(
+            [](const MakerAnswer &given) {
+                return Read(MetaApi::pagesOf(given), MetaApi::chosenPage(given));
+            },
+            std::move(answer));
         read = co_await reading;
         if (!goesOn(self)) co_return;
     }

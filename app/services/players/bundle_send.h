@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace vp {
@@ -27,22 +28,21 @@ class BundleSend
   public:
     // `programme` as it is given, not as the store has it: the one being edited is sent as the
     // user sees it.
-    static ManifestWork programmeWork(const SavedPlaylist &programme, const ApiKeys &keys,
-                                      const QDateTime &now);
+    static std::shared_ptr<const ManifestWork>
+    programmeWork(const SavedPlaylist &programme, const ApiKeys &keys, const QDateTime &now);
 
     // `schedule` with its programmes `programmeIds`, in that order. A programme deleted meanwhile
     // is left out; the work fails with a UserError when none is left.
-    static ManifestWork scheduleWork(LocalStore &store, const QStringList &programmeIds,
-                                     const DeviceSchedule &schedule, const ApiKeys &keys,
-                                     const QDateTime &now);
+    static std::shared_ptr<const ManifestWork>
+    scheduleWork(LocalStore &store, const QStringList &programmeIds, const DeviceSchedule &schedule,
+                 const ApiKeys &keys, const QDateTime &now);
 
     // The layout `templateId` with a programme per zone, none leaving the zone empty. A zone is
     // never left black in place of a programme deleted meanwhile: the work fails with a
     // UserError naming the first one gone.
-    static ManifestWork zonesWork(LocalStore &store,
-                                  const QList<std::optional<ProgrammeSummary>> &zones,
-                                  const QString &templateId, const ApiKeys &keys,
-                                  const QDateTime &now);
+    static std::shared_ptr<const ManifestWork>
+    zonesWork(LocalStore &store, const QList<std::optional<ProgrammeSummary>> &zones,
+              const QString &templateId, const ApiKeys &keys, const QDateTime &now);
 };
 
 } // namespace vp

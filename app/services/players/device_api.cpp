@@ -244,15 +244,14 @@ QThreadPool &playerWorkers()
     return *pool;
 }
 
-// `body` read by `read`, which may raise a ServiceError: where it arrives when small; on a worker
-// when it is larger, as its reading takes longer than a frame lasts, and what `read` drops is
-// freed there too.
-template <typename T>
-QCoro::Task<T> readBody(QByteArray body, std::function<T(const QByteArray &)> read)
+// `body` read by `read(body, given...)`, which may raise a ServiceError: where it arrives when
+// small; on a worker when it is larger, as its reading takes longer than a frame lasts, and what
+// `read` drops is freed there too. `read` captures nothing: what it needs is `given`.
+template <typename T, typename Read, typename... Given>
+QCoro::Task<T> readBody(QByteArray body, Read read, Given... given)
 {
-    if (body.size() <= kReadHere) co_return read(body);
-    WorkerJob<T> reading = onWorker(
-        playerWorkers(), [body = std::move(body), read = std::move(read)] { return read(body); });
+    if (body.size() <= kReadHere) co_return read(body, given...);
+    WorkerJob<T> reading = onWorker(playerWorkers(), read, std::move(body), std::move(given)...);
     co_return co_await reading;
 }
 
@@ -457,8 +456,9 @@ QCoro::Task<> postCommand(HttpTransport &http, DeviceApiTimeouts timeouts, QUrl 
 // holds none. A kiosk gone wrong reports megabytes: only the bounded part is kept.
 QCoro::Task<std::optional<Json>> kioskObjectOf(QByteArray body, const char *key)
 {
-    QCoro::Task<ParsedBody> reading =
-        readBody<ParsedBody>(std::move(body), [key](const QByteArray &bytes) {
+    QCoro::Task<ParsedBody> reading = readBody<ParsedBody>(
+        std::move(body),
+        [](const QByteArray &bytes, const std::string &key) {
             ParsedBody parsed = parseBody(bytes);
             if (parsed.form != BodyForm::object) return parsed;
             Json kept = Json::object();
@@ -467,7 +467,8 @@ QCoro::Task<std::optional<Json>> kioskObjectOf(QByteArray body, const char *key)
                 kept[key] = kioskBounded(*kiosk);
             parsed.object = std::move(kept);
             return parsed;
-        });
+        },
+        std::string(key));
     co_return objectAt(objectOf(co_await std::move(reading)), key);
 }
 

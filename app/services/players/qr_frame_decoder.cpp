@@ -28,9 +28,9 @@ QCoro::Task<> QrFrameDecoder::decode(QImage frame)
 {
     QPointer<QrFrameDecoder> self(this);
     WorkerJob<QStringList> decoding =
-        onWorker([frame = std::move(frame), maxSide = m_options.maxSide] {
-            return decodeQrCodes(frameForDecoding(frame, maxSide));
-        });
+        onWorker([](const QImage &image,
+                    int maxSide) { return decodeQrCodes(frameForDecoding(image, maxSide)); },
+                 std::move(frame), m_options.maxSide);
     const QStringList texts = co_await decoding;
     if (!self) co_return;
     m_busy = false;

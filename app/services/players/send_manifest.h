@@ -8,8 +8,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 namespace vp {
 
 struct ApiKeys;
@@ -30,7 +28,13 @@ struct SendManifest
 
 // Builds the manifest of one attempt on a worker thread, from what it holds: copies taken on the
 // UI thread, never anything that the window may change meanwhile (a screen's members, the
-// program's clock).
-using ManifestWork = std::function<SendManifest()>;
+// program's clock). Made once and never changed, it goes to the worker as a shared pointer to
+// const.
+class ManifestWork
+{
+  public:
+    virtual ~ManifestWork() = default;
+    virtual SendManifest build() const = 0;
+};
 
 } // namespace vp

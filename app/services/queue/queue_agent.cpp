@@ -90,11 +90,12 @@ QCoro::Task<QueueAgent::Outcome> QueueAgent::send(std::optional<QueueRequest> re
         }
         if (number >= m_appliedSeq) {
             // Read on a worker while the window keeps turning.
-            WorkerJob<std::shared_ptr<QueueAgentView>> reading =
-                onWorker([replied = std::move(replied), queue = m_queue]() mutable {
+            WorkerJob<std::shared_ptr<QueueAgentView>> reading = onWorker(
+                [](QueueState state, const QString &queue) {
                     return std::make_shared<QueueAgentView>(
-                        QueueAgentView::read(std::move(replied), queue));
-                });
+                        QueueAgentView::read(std::move(state), queue));
+                },
+                std::move(replied), m_queue);
             std::shared_ptr<QueueAgentView> read = co_await reading;
             if (!self) {
                 outcome.replaced = std::move(read);

@@ -34,7 +34,7 @@ class QueueAgent : public QObject
     struct Outcome
     {
         bool changed = false;
-        std::shared_ptr<QueueAgentView> replaced{};
+        std::shared_ptr<const QueueAgentView> replaced{};
     };
 
     // Talks to the player at `ip`:`port` through `api`; `store` and `preferences` must outlive

@@ -8,6 +8,7 @@
 #include "utils/uuid.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -86,57 +87,52 @@ void addNamesIn(const Json &value, QSet<QString> &names)
 } // namespace
 
 ImportJournal::ImportJournal(const QString &mediaFolder, std::shared_ptr<const FileFlush> flush)
-    : m_flush(std::move(flush)),
-      m_lock(folderIn(mediaFolder) + QLatin1Char('/') + newUuid() + kLockEnding)
+    : m_lock(folderIn(mediaFolder) + QLatin1Char('/') + newUuid() + kLockEnding)
 {
+    m_names.m_flush = std::move(flush);
     const QString folder = folderIn(mediaFolder);
     // The name of each folder made here lives in its parent.
-    m_foldersToFlush.append(folder);
+    QStringList &folders = m_names.m_foldersToFlush;
+    folders.append(folder);
     for (QString made = folder; !QFileInfo::exists(made);) {
         const QString parent = QFileInfo(made).absolutePath();
         if (parent == made) break;
-        m_foldersToFlush.append(parent);
+        folders.append(parent);
         made = parent;
     }
-    std::reverse(m_foldersToFlush.begin(), m_foldersToFlush.end());
+    std::reverse(folders.begin(), folders.end());
     clearSystemError();
     if (!QDir().mkpath(folder)) failWriting(folder, lastSystemError());
     m_lock.setStaleLockTime(0);
-    m_path = m_lock.fileName().chopped(kLockEnding.size()) + kRecordEnding;
+    m_names.m_path = m_lock.fileName().chopped(kLockEnding.size()) + kRecordEnding;
     clearSystemError();
     if (!m_lock.tryLock(0)) failWriting(m_lock.fileName(), lastSystemError());
-    m_file.setFileName(m_path);
+}
+
+ImportJournal::~ImportJournal() = default;
+
+void ImportJournal::Names::record(const QString &path)
+{
+    QFile file(m_path);
     clearSystemError();
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        const int systemError = lastSystemError();
-        m_lock.unlock();
-        failWriting(m_path, systemError);
-    }
-}
-
-ImportJournal::~ImportJournal()
-{
-    m_file.close();
-}
-
-void ImportJournal::record(const QString &path)
-{
-    // Once, for the first name: an import that carries no file flushes nothing.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        failWriting(m_path, lastSystemError());
+    // Once, for the first name, the record's file made: an import that carries no file flushes
+    // nothing.
     for (const QString &folder : std::as_const(m_foldersToFlush)) {
         if (const int error = m_flush->flushFolder(folder)) failWriting(folder, error);
     }
     m_foldersToFlush.clear();
     const QByteArray line = QFileInfo(path).fileName().toUtf8() + '\n';
     clearSystemError();
-    if (m_file.write(line) != line.size()) failWriting(m_path, lastSystemError());
+    if (file.write(line) != line.size()) failWriting(m_path, lastSystemError());
     // On the disk before the file it names is: a power loss cannot leave that file unnamed.
-    if (const int error = m_flush->flushFile(m_file)) failWriting(m_path, error);
+    if (const int error = m_flush->flushFile(file)) failWriting(m_path, error);
 }
 
 void ImportJournal::close()
 {
-    m_file.close();
-    QFile::remove(m_path);
+    QFile::remove(m_names.m_path);
     m_lock.unlock();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/file_flush.h"
 
-#include <QFile>
 #include <QLockFile>
 #include <QSet>
 #include <QString>
@@ -29,11 +28,15 @@ struct SavedPlaylist;
 // Each name is on the disk, through `flush`, before the file it names gets its first byte, as is
 // the record's own name in its folder: a power loss leaves no file of an import that no record
 // names.
+//
+// The journal, and its lock, stay with the thread that made it; the worker that makes the files
+// notes their names through Names, a value it is handed.
 class ImportJournal
 {
   public:
-    // Starts a record in `mediaFolder`, making the folders when missing. Fails with a
-    // ProgramFileError.
+    // Starts a record in `mediaFolder`, making the folders when missing, and takes its lock. The
+    // record's file is made with its first name: an import that carries no file leaves none.
+    // Fails with a ProgramFileError.
     ImportJournal(const QString &mediaFolder,
                   std::shared_ptr<const FileFlush> flush = systemFileFlush());
     // Releases the lock. A record not closed stays: what it names is the next import's to judge.
@@ -41,10 +44,27 @@ class ImportJournal
     ImportJournal(const ImportJournal &) = delete;
     ImportJournal &operator=(const ImportJournal &) = delete;
 
-    // Notes `path`, a file of the media folder, before anything is written to it or to its
-    // temporary file, and flushes the record. Runs on any thread, one at a time. Fails with a
-    // ProgramFileError.
-    void record(const QString &path);
+    // What notes names in the record, on any thread, while the journal that gave it holds the
+    // lock: the path of the record and what to flush, opened at each name. One copy at a time
+    // notes names.
+    class Names
+    {
+      public:
+        // Notes `path`, a file of the media folder, before anything is written to it or to its
+        // temporary file, and flushes the record. Fails with a ProgramFileError.
+        void record(const QString &path);
+
+      private:
+        friend class ImportJournal;
+        std::shared_ptr<const FileFlush> m_flush;
+        // The folders that hold the record's name, then the folders whose names this record
+        // made, outermost first: flushed once the record's file is made, before its first name.
+        QStringList m_foldersToFlush;
+        QString m_path;
+    };
+    Names names() const { return m_names; }
+    // Notes `path` through this journal's own Names.
+    void record(const QString &path) { m_names.record(path); }
     // The recorded files are referenced by the store, or removed: drops the record, then the lock.
     void close();
 
@@ -87,12 +107,7 @@ class ImportJournal
     static Leftovers findLeftovers(const QString &mediaFolder);
 
   private:
-    std::shared_ptr<const FileFlush> m_flush;
-    // The folders that hold the record's name, then the folders whose names this record made,
-    // outermost first: flushed before the first name is recorded.
-    QStringList m_foldersToFlush;
-    QString m_path;
-    QFile m_file;
+    Names m_names;
     QLockFile m_lock;
 };
 

@@ -289,46 +289,127 @@ void writeOwnerOnly(const QString &path, const QString &text)
     }
 }
 
-// One read-change-write step of the programmes list. Encoding thousands of programmes is long:
-// where the preferences give a connection for a worker, the step is made on the store's parsing
-// thread through it, after every read and change of the list started before. Otherwise here.
-QCoro::Task<> changePlaylists(Preferences &preferences, const ApiKeys &keys, const Clock &clock,
-                              QThreadPool &parsing,
-                              std::function<bool(QList<SavedPlaylist> &)> edit)
+// The changes of the programmes list, each a value handed to the thread that makes it: apply()
+// changes the list read from the store and returns false to leave the stored value as it is (it
+// runs again, on the list as stored then, when another writer came first); found(), where there
+// is one, is what the change gives back, the rest of it being freed where it was made.
+struct ReplacePlaylists
 {
-    Preferences::WorkerOpener opener = preferences.openerForWorker();
-    if (!opener) {
-        guarded([&] { change(preferences, playlistForm(keys, clock.now()), edit); });
-        co_return;
+    QList<SavedPlaylist> playlists;
+    bool apply(QList<SavedPlaylist> &list) const
+    {
+        list = playlists;
+        return true;
     }
-    WorkerJob<Outcome<bool>> changing =
-        onWorker(parsing, [opener = std::move(opener), edit = std::move(edit), keys = keys,
-                           now = clock.now()] {
-            return outcomeOf([&] { return change(*opener(), playlistForm(keys, now), edit); });
-        });
-    const Outcome<bool> outcome = co_await changing;
+};
+
+struct UpsertPlaylist
+{
+    SavedPlaylist playlist;
+    bool apply(QList<SavedPlaylist> &list) const
+    {
+        upsertInto(list, playlist, playlistId);
+        return true;
+    }
+};
+
+struct RemovePlaylist
+{
+    QString localId;
+    bool apply(QList<SavedPlaylist> &list) const
+    {
+        removeFrom(list, localId, playlistId);
+        return true;
+    }
+};
+
+// Found: whether a programme had that id.
+struct RenamePlaylist
+{
+    QString localId;
+    SavedPlaylistChanges changes;
+    bool renamed = false;
+    bool apply(QList<SavedPlaylist> &list)
+    {
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const SavedPlaylist &p) { return p.localId == localId; });
+        renamed = it != list.end();
+        if (renamed) *it = it->copyWith(changes);
+        return renamed;
+    }
+    bool found() const { return renamed; }
+};
+
+// Found: the ids recorded.
+struct RecordPlaylistsSent
+{
+    QSet<QString> wanted;
+    SavedPlaylistChanges changes;
+    QSet<QString> recorded{};
+    bool apply(QList<SavedPlaylist> &list)
+    {
+        recorded.clear();
+        for (SavedPlaylist &playlist : list) {
+            if (!wanted.contains(playlist.localId)) continue;
+            playlist = playlist.copyWith(changes);
+            recorded.insert(playlist.localId);
+        }
+        return !recorded.isEmpty();
+    }
+    QSet<QString> found() const { return recorded; }
+};
+
+// What a change of the list that looks for nothing gives back.
+struct Changed
+{
+};
+
+// What `edit` found once made.
+template <typename Edit> auto foundBy(const Edit &edit)
+{
+    if constexpr (requires { edit.found(); })
+        return edit.found();
+    else
+        return Changed{};
+}
+
+template <typename Edit>
+auto changeWith(Preferences &preferences, const ApiKeys &keys, const QDateTime &now, Edit &edit)
+{
+    change<SavedPlaylist>(preferences, playlistForm(keys, now),
+                          [&edit](QList<SavedPlaylist> &list) { return edit.apply(list); });
+    return foundBy(edit);
+}
+
+// One read-change-write step of the programmes list; gives back what `edit` found. Encoding
+// thousands of programmes is long: where the preferences give a connection for a worker, the
+// step is made on the store's parsing thread through it, after every read and change of the list
+// started before, and `edit` is freed there. Otherwise here.
+template <typename Edit, typename Found = decltype(foundBy(std::declval<const Edit &>()))>
+QCoro::Task<Found> changePlaylists(Preferences &preferences, const ApiKeys &keys,
+                                   const Clock &clock, QThreadPool &parsing, Edit edit)
+{
+    std::shared_ptr<const Preferences::WorkerOpener> opener = preferences.openerForWorker();
+    if (!opener)
+        co_return guarded([&] { return changeWith(preferences, keys, clock.now(), edit); });
+    WorkerJob<Outcome<Found>> changing = onWorker(
+        parsing,
+        [](const std::shared_ptr<const Preferences::WorkerOpener> &worker, Edit made,
+           const ApiKeys &given, const QDateTime &now) {
+            return outcomeOf([&] { return changeWith(*worker->open(), given, now, made); });
+        },
+        std::move(opener), std::move(edit), keys, clock.now());
+    Outcome<Found> outcome = co_await changing;
     if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
+    co_return std::get<Found>(std::move(outcome));
 }
 
 } // namespace
 
-// Where the programmes are read from on a worker thread: a connection of the worker's own, or the
-// text read beforehand.
-struct LocalStore::PlaylistsSource
+void LocalStore::PlaylistsSource::read(const std::function<void(SavedPlaylist &&)> &take) const
 {
-    Preferences::WorkerOpener opener;
-    std::optional<QByteArray> text;
-    QDateTime now;
-
-    // Nothing to read: no worker connection and no stored text.
-    bool isEmpty() const { return !opener && (!text || text->isEmpty()); }
-    // Reads and parses every stored programme on the calling thread, each handed to `take`.
-    // Throws as a load fails.
-    void read(const std::function<void(SavedPlaylist &&)> &take) const
-    {
-        readElements(playlistForm(now), opener ? opener()->getUtf8(playlistsKey) : text, take);
-    }
-};
+    readElements(playlistForm(now), opener ? opener->open()->getUtf8(playlistsKey) : text, take);
+}
 
 LocalStore::PlaylistsSource LocalStore::playlistsSource()
 {
@@ -358,52 +439,63 @@ LocalStore::~LocalStore()
     m_parsing.waitForDone();
 }
 
-template <typename Kept, typename Fold> QCoro::Task<Kept> LocalStore::foldProgrammes(Fold fold)
+template <typename Kept, typename Fold, typename... Given>
+QCoro::Task<Kept> LocalStore::foldProgrammes(Fold fold, Given... given)
 {
-    const PlaylistsSource source = playlistsSource();
+    static_assert(std::is_empty_v<Fold>, "a fold captures nothing: what it needs is given");
+    PlaylistsSource source = playlistsSource();
     if (source.isEmpty()) co_return Kept{};
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    WorkerJob<Outcome<Kept>> reading = onWorker(m_parsing, [source, fold = std::move(fold)] {
-        return outcomeOf([&] {
-            Kept kept{};
-            source.read([&](SavedPlaylist &&programme) { fold(kept, std::move(programme)); });
-            return kept;
-        });
-    });
+    WorkerJob<Outcome<Kept>> reading = onWorker(
+        m_parsing,
+        [](const PlaylistsSource &from, Fold folding, const Given &...with) {
+            return outcomeOf([&] {
+                Kept kept{};
+                from.read([&](SavedPlaylist &&programme) {
+                    folding(kept, std::move(programme), with...);
+                });
+                return kept;
+            });
+        },
+        std::move(source), fold, std::move(given)...);
     Outcome<Kept> outcome = co_await reading;
     if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
     co_return std::get<Kept>(std::move(outcome));
 }
 
-std::function<QList<SavedPlaylist>()> LocalStore::playlistsReader(QStringList localIds)
+LocalStore::PlaylistsReader LocalStore::playlistsReader(QStringList localIds)
 {
-    return [source = playlistsSource(), localIds = std::move(localIds)] {
-        QHash<QString, SavedPlaylist> found;
-        const QSet<QString> wanted(localIds.cbegin(), localIds.cend());
-        guarded([&] {
-            source.read([&](SavedPlaylist &&playlist) {
-                if (wanted.contains(playlist.localId) && !found.contains(playlist.localId))
-                    found.insert(playlist.localId, std::move(playlist));
-            });
+    return PlaylistsReader(playlistsSource(), std::move(localIds));
+}
+
+QList<SavedPlaylist> LocalStore::PlaylistsReader::operator()() const
+{
+    QHash<QString, SavedPlaylist> found;
+    const QSet<QString> wanted(m_localIds.cbegin(), m_localIds.cend());
+    guarded([&] {
+        m_source.read([&](SavedPlaylist &&playlist) {
+            if (wanted.contains(playlist.localId) && !found.contains(playlist.localId))
+                found.insert(playlist.localId, std::move(playlist));
         });
-        QList<SavedPlaylist> ordered;
-        for (const QString &id : localIds) {
-            const auto it = found.find(id);
-            if (it == found.end()) continue;
-            ordered.append(std::move(*it));
-            found.erase(it);
-        }
-        return ordered;
-    };
+    });
+    QList<SavedPlaylist> ordered;
+    for (const QString &id : m_localIds) {
+        const auto it = found.find(id);
+        if (it == found.end()) continue;
+        ordered.append(std::move(*it));
+        found.erase(it);
+    }
+    return ordered;
 }
 
 QCoro::Task<QList<ProgrammeSummary>> LocalStore::readProgrammeSummaries(bool previews)
 {
     return foldProgrammes<QList<ProgrammeSummary>>(
-        [previews](QList<ProgrammeSummary> &read, SavedPlaylist &&programme) {
-            read.append(previews ? ProgrammeSummary::of(programme)
-                                 : ProgrammeSummary::named(programme));
-        });
+        [](QList<ProgrammeSummary> &read, SavedPlaylist &&programme, bool withPreviews) {
+            read.append(withPreviews ? ProgrammeSummary::of(programme)
+                                     : ProgrammeSummary::named(programme));
+        },
+        previews);
 }
 
 QCoro::Task<std::optional<SavedPlaylist>> LocalStore::loadPlaylistInBackground(QString localId)
@@ -411,21 +503,21 @@ QCoro::Task<std::optional<SavedPlaylist>> LocalStore::loadPlaylistInBackground(Q
     // Every programme is still parsed, so that a list that cannot be read fails here as in
     // every other read; only the one asked for is kept.
     return foldProgrammes<std::optional<SavedPlaylist>>(
-        [localId = std::move(localId)](std::optional<SavedPlaylist> &found,
-                                       SavedPlaylist &&programme) {
-            if (!found && programme.localId == localId) found = std::move(programme);
-        });
+        [](std::optional<SavedPlaylist> &found, SavedPlaylist &&programme, const QString &wanted) {
+            if (!found && programme.localId == wanted) found = std::move(programme);
+        },
+        std::move(localId));
 }
 
 QCoro::Task<std::optional<SavedPlaylist>> LocalStore::readLastSentTo(QString deviceId)
 {
     return foldProgrammes<std::optional<SavedPlaylist>>(
-        [deviceId = std::move(deviceId)](std::optional<SavedPlaylist> &latest,
-                                         SavedPlaylist &&programme) {
-            if (programme.lastSentToDeviceId != deviceId) return;
+        [](std::optional<SavedPlaylist> &latest, SavedPlaylist &&programme, const QString &player) {
+            if (programme.lastSentToDeviceId != player) return;
             // Strictly later: on equal times the first stored stays.
             if (!latest || programme.updatedAt > latest->updatedAt) latest = std::move(programme);
-        });
+        },
+        std::move(deviceId));
 }
 
 QCoro::Task<QList<Json>> LocalStore::readMeetingRooms()
@@ -451,73 +543,46 @@ QCoro::Task<QSet<QString>> LocalStore::readReferencedMediaNames()
 
 QCoro::Task<> LocalStore::savePlaylists(QList<SavedPlaylist> playlists)
 {
-    return changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
-                           [playlists = std::move(playlists)](QList<SavedPlaylist> &list) {
-                               list = playlists;
-                               return true;
-                           });
+    QCoro::Task<Changed> changing = changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
+                                                    ReplacePlaylists{std::move(playlists)});
+    co_await std::move(changing);
 }
 
 QCoro::Task<> LocalStore::upsertPlaylist(SavedPlaylist playlist)
 {
-    return changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
-                           [playlist = std::move(playlist)](QList<SavedPlaylist> &list) {
-                               upsertInto(list, playlist, playlistId);
-                               return true;
-                           });
+    QCoro::Task<Changed> changing = changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
+                                                    UpsertPlaylist{std::move(playlist)});
+    co_await std::move(changing);
 }
 
 QCoro::Task<> LocalStore::removePlaylist(QString localId)
 {
-    return changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
-                           [localId = std::move(localId)](QList<SavedPlaylist> &list) {
-                               removeFrom(list, localId, playlistId);
-                               return true;
-                           });
+    QCoro::Task<Changed> changing = changePlaylists(m_preferences, m_keys, m_clock, m_parsing,
+                                                    RemovePlaylist{std::move(localId)});
+    co_await std::move(changing);
 }
 
 QCoro::Task<bool> LocalStore::renamePlaylist(QString localId, QString name, QDateTime now)
 {
-    // Set on the worker; read once the change is over.
-    auto renamed = std::make_shared<bool>(false);
-    QCoro::Task<> changing = changePlaylists(
-        m_preferences, m_keys, m_clock, m_parsing,
-        [renamed, localId = std::move(localId),
-         changes =
-             SavedPlaylistChanges{.name = std::move(name), .updatedAt = PreciseDateTime(now)}](
-            QList<SavedPlaylist> &list) {
-            const auto it = std::find_if(list.begin(), list.end(), [&](const SavedPlaylist &p) {
-                return p.localId == localId;
-            });
-            *renamed = it != list.end();
-            if (*renamed) *it = it->copyWith(changes);
-            return *renamed;
-        });
-    co_await std::move(changing);
-    co_return *renamed;
+    RenamePlaylist rename{.localId = std::move(localId),
+                          .changes = SavedPlaylistChanges{.name = std::move(name),
+                                                          .updatedAt = PreciseDateTime(now)}};
+    QCoro::Task<bool> changing =
+        changePlaylists(m_preferences, m_keys, m_clock, m_parsing, std::move(rename));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<QSet<QString>> LocalStore::recordPlaylistsSent(QStringList localIds, QString deviceId,
                                                            QString version)
 {
-    // Filled on the worker; read once the change is over.
-    auto recorded = std::make_shared<QSet<QString>>();
     if (localIds.isEmpty()) co_return {};
-    QCoro::Task<> changing = changePlaylists(
-        m_preferences, m_keys, m_clock, m_parsing,
-        [recorded, wanted = QSet<QString>(localIds.cbegin(), localIds.cend()),
-         changes = SavedPlaylistChanges{.lastSentToDeviceId = deviceId,
-                                        .lastSentVersion = version}](QList<SavedPlaylist> &list) {
-            recorded->clear();
-            for (SavedPlaylist &playlist : list) {
-                if (!wanted.contains(playlist.localId)) continue;
-                playlist = playlist.copyWith(changes);
-                recorded->insert(playlist.localId);
-            }
-            return !recorded->isEmpty();
-        });
-    co_await std::move(changing);
-    co_return std::move(*recorded);
+    RecordPlaylistsSent record{.wanted = QSet<QString>(localIds.cbegin(), localIds.cend()),
+                               .changes =
+                                   SavedPlaylistChanges{.lastSentToDeviceId = std::move(deviceId),
+                                                        .lastSentVersion = std::move(version)}};
+    QCoro::Task<QSet<QString>> changing =
+        changePlaylists(m_preferences, m_keys, m_clock, m_parsing, std::move(record));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<QList<Device>> LocalStore::loadDevices()
@@ -645,7 +710,7 @@ QList<LocalStore::UnreadableList> unreadableOf(const TextOf &textOf, const QDate
 QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
 {
     // As the reads of the programmes: read on the worker where the preferences allow it.
-    Preferences::WorkerOpener opener = m_preferences.openerForWorker();
+    std::shared_ptr<const Preferences::WorkerOpener> opener = m_preferences.openerForWorker();
     QHash<QString, std::optional<QByteArray>> texts;
     if (!opener) {
         guarded([&] {
@@ -656,14 +721,17 @@ QCoro::Task<QList<LocalStore::UnreadableList>> LocalStore::findUnreadableLists()
     // Nothing of the store is used past this point: the caller may be gone when the lists are
     // parsed.
     WorkerJob<Outcome<QList<UnreadableList>>> checking = onWorker(
-        m_parsing, [opener = std::move(opener), texts = std::move(texts), now = m_clock.now()] {
+        m_parsing,
+        [](const std::shared_ptr<const Preferences::WorkerOpener> &worker,
+           const QHash<QString, std::optional<QByteArray>> &read, const QDateTime &now) {
             return outcomeOf([&] {
-                if (!opener)
-                    return unreadableOf([&](const QString &key) { return texts.value(key); }, now);
-                const std::unique_ptr<Preferences> reader = opener();
+                if (!worker)
+                    return unreadableOf([&](const QString &key) { return read.value(key); }, now);
+                const std::unique_ptr<Preferences> reader = worker->open();
                 return unreadableOf([&](const QString &key) { return reader->getUtf8(key); }, now);
             });
-        });
+        },
+        std::move(opener), std::move(texts), m_clock.now());
     Outcome<QList<UnreadableList>> outcome = co_await checking;
     if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
     co_return std::get<QList<UnreadableList>>(std::move(outcome));

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/preferences.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -21,8 +22,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace vp {
 
@@ -92,12 +95,45 @@ class LocalStore
     // The file name of every path the stored programmes may refer to a media file by (as
     // ImportJournal::addReferencedNames gives them).
     QCoro::Task<QSet<QString>> readReferencedMediaNames();
-    // The work that reads the stored programmes with those localIds, in the order of `localIds`
+
+  private:
+    // Where the programmes are read from on a worker thread: a connection of the worker's own,
+    // or the text read beforehand. A value, copied to the worker.
+    struct PlaylistsSource
+    {
+        std::shared_ptr<const Preferences::WorkerOpener> opener;
+        std::optional<QByteArray> text;
+        QDateTime now;
+
+        // Nothing to read: no worker connection and no stored text.
+        bool isEmpty() const { return !opener && (!text || text->isEmpty()); }
+        // Reads and parses every stored programme on the calling thread, each handed to `take`.
+        // Throws as a load fails.
+        void read(const std::function<void(SavedPlaylist &&)> &take) const;
+    };
+
+  public:
+    // The work that reads the stored programmes with some localIds, in the order of those ids
     // (the first stored with each id), leaving out those no longer stored, for a worker thread
-    // that needs them as they are when it runs (the manifest of a send). It holds nothing of the
-    // store: it reads through a connection of its own where the preferences give one, otherwise
-    // from the text read here and now. Fails with a LocalStoreError as a load does.
-    std::function<QList<SavedPlaylist>()> playlistsReader(QStringList localIds);
+    // that needs them as they are when it runs (the manifest of a send). A value: it holds
+    // nothing of the store, and reads through a connection of its own where the preferences give
+    // one, otherwise from the text read when it was made. Fails with a LocalStoreError as a load
+    // does.
+    class PlaylistsReader
+    {
+      public:
+        QList<SavedPlaylist> operator()() const;
+
+      private:
+        friend class LocalStore;
+        PlaylistsReader(PlaylistsSource source, QStringList localIds)
+            : m_source(std::move(source)), m_localIds(std::move(localIds))
+        {}
+
+        PlaylistsSource m_source;
+        QStringList m_localIds;
+    };
+    PlaylistsReader playlistsReader(QStringList localIds);
     QCoro::Task<> savePlaylists(QList<SavedPlaylist> playlists);
     // Replaces the first programme with the same localId in place, or appends it.
     QCoro::Task<> upsertPlaylist(SavedPlaylist playlist);
@@ -160,12 +196,12 @@ class LocalStore
     QString setAsideList(const QString &key, const QString &folder);
 
   private:
-    struct PlaylistsSource;
     PlaylistsSource playlistsSource();
     // Every stored programme handed in turn, on the worker, to `fold` with what is kept so far
-    // (a `Kept` made empty there); gives back what is kept once all are read. `fold` is the
-    // store's own and holds only values.
-    template <typename Kept, typename Fold> QCoro::Task<Kept> foldProgrammes(Fold fold);
+    // (a `Kept` made empty there) and `given`; gives back what is kept once all are read. `fold`
+    // captures nothing: what it needs is `given`, handed to the worker with it.
+    template <typename Kept, typename Fold, typename... Given>
+    QCoro::Task<Kept> foldProgrammes(Fold fold, Given... given);
 
     Preferences &m_preferences;
     const ApiKeys &m_keys;

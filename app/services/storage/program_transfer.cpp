@@ -150,12 +150,12 @@ using ImportOutcome = std::variant<ProgramImport, QString>;
 // `journal` before it is made, and is on the disk with its name before the programme is given
 // back to be stored: the record first, then each file, then the folder's names.
 ImportOutcome readProgramFile(const QString &mediaFolder, const FileFlush &flush,
-                              const ProgramTransfer::OpenSource &open,
+                              const ProgramTransfer::Source &source,
                               const QSet<QString> &namesInUse, const QDateTime &now,
-                              ImportJournal &journal)
+                              ImportJournal::Names &journal)
 {
     try {
-        const std::unique_ptr<QIODevice> file = open();
+        const std::unique_ptr<QIODevice> file = source.open();
         ProgramImport imported = ProgramFileReader::read(
             *file, namesInUse,
             [&mediaFolder, &journal](const QString &extension, const QString &baseName) {
@@ -190,36 +190,22 @@ struct Unpacked
     std::shared_ptr<ImportJournal> journal;
 };
 
-// What the import's worker gives back: the programme or why it was refused, and the journal of
-// the files it made (none when it could not be opened).
-struct WorkerImport
-{
-    ImportOutcome outcome;
-    std::unique_ptr<ImportJournal> journal;
-};
-
 // Runs on a worker thread.
-WorkerImport importOnWorker(const QString &mediaFolder,
-                            const std::shared_ptr<const FileFlush> &flush,
-                            const ProgramTransfer::OpenSource &open,
-                            const QSet<QString> &namesInUse, const QDateTime &now)
+ImportOutcome importOnWorker(const QString &mediaFolder,
+                             const std::shared_ptr<const FileFlush> &flush,
+                             const ProgramTransfer::OpenSource &source,
+                             const QSet<QString> &namesInUse, const QDateTime &now,
+                             ImportJournal::Names journal)
 {
-    WorkerImport done;
-    try {
-        done.journal = std::make_unique<ImportJournal>(mediaFolder, flush);
-    } catch (const ProgramFileError &error) {
-        done.outcome = error.message();
-        return done;
-    }
-    done.outcome = readProgramFile(mediaFolder, *flush, open, namesInUse, now, *done.journal);
+    ImportOutcome outcome = readProgramFile(mediaFolder, *flush, *source, namesInUse, now, journal);
     // The header's parse buffers, up to several times its length, are freed by now: the memory
     // goes back to the system rather than staying with the program for good.
     giveFreedMemoryBack();
-    return done;
+    return outcome;
 }
 
 // Removes what imports cut short left, then reads the file; the files stay recorded in the
-// journal handed back.
+// journal handed back, which holds the record's lock here while the worker names the files.
 QCoro::Task<Unpacked> unpack(const MediaStore &media, ProgramTransfer::OpenSource open,
                              QSet<QString> namesInUse, QDateTime now,
                              ProgramTransfer::StoredFiles storedFiles)
@@ -227,27 +213,41 @@ QCoro::Task<Unpacked> unpack(const MediaStore &media, ProgramTransfer::OpenSourc
     QCoro::Task<int> cleaning =
         ProgramTransfer::removeLeftovers(media, std::move(storedFiles), now);
     co_await std::move(cleaning);
-    WorkerJob<WorkerImport> running =
+    auto journal = std::make_shared<ImportJournal>(media.folderPath(), media.fileFlush());
+    WorkerJob<ImportOutcome> running =
         onWorker(importOnWorker, media.folderPath(), media.fileFlush(), std::move(open),
-                 std::move(namesInUse), now);
-    WorkerImport done = co_await running;
-    if (const QString *error = std::get_if<QString>(&done.outcome)) {
+                 std::move(namesInUse), now, journal->names());
+    ImportOutcome outcome = co_await running;
+    if (const QString *error = std::get_if<QString>(&outcome)) {
         // The reader removed what it made.
-        if (done.journal) done.journal->close();
+        journal->close();
         throw ProgramFileError(*error);
     }
-    co_return Unpacked{std::get<ProgramImport>(std::move(done.outcome)), std::move(done.journal)};
+    co_return Unpacked{std::get<ProgramImport>(std::move(outcome)), std::move(journal)};
 }
+
+// The programme file at a path.
+class FileSource final : public ProgramTransfer::Source
+{
+  public:
+    explicit FileSource(QString path) : m_path(std::move(path)) {}
+
+    std::unique_ptr<QIODevice> open() const override
+    {
+        auto file = std::make_unique<QFile>(m_path);
+        if (!file->open(QIODevice::ReadOnly)) {
+            throw ProgramFileError(cannotReadFile(m_path, systemFailureReason(lastSystemError())));
+        }
+        return file;
+    }
+
+  private:
+    const QString m_path;
+};
 
 ProgramTransfer::OpenSource openFile(const QString &path)
 {
-    return [path]() -> std::unique_ptr<QIODevice> {
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly)) {
-            throw ProgramFileError(cannotReadFile(path, systemFailureReason(lastSystemError())));
-        }
-        return file;
-    };
+    return std::make_shared<const FileSource>(path);
 }
 
 } // namespace
@@ -366,10 +366,12 @@ QCoro::Task<int> ProgramTransfer::removeLeftovers(const MediaStore &media, Store
             referenced.reset();
         }
     }
-    WorkerJob<int> cleaning =
-        onWorker([leftovers = std::move(leftovers), referenced, folder, now]() mutable {
-            return leftovers.clean(referenced) + removeUnfinishedImports(folder, now);
-        });
+    WorkerJob<int> cleaning = onWorker(
+        [](ImportJournal::Leftovers found, const std::optional<QSet<QString>> &stored,
+           const QString &media, const QDateTime &at) {
+            return found.clean(stored) + removeUnfinishedImports(media, at);
+        },
+        std::move(leftovers), std::move(referenced), folder, now);
     co_return co_await cleaning;
 }
 

@@ -71,8 +71,15 @@ class ProgramTransfer
     // The media file names the stored programmes refer to (file names, not paths), read when an
     // import must know whether a file that one cut short left under its media name is in use.
     using StoredFiles = std::function<QCoro::Task<QSet<QString>>()>;
-    // Opens the programme file, on the worker thread; fails with a ProgramFileError.
-    using OpenSource = std::function<std::unique_ptr<QIODevice>()>;
+    // Opens the programme file, on the worker thread; fails with a ProgramFileError. Made once
+    // and never changed, it goes to the worker as a shared pointer to const.
+    class Source
+    {
+      public:
+        virtual ~Source() = default;
+        virtual std::unique_ptr<QIODevice> open() const = 0;
+    };
+    using OpenSource = std::shared_ptr<const Source>;
 
     // Reads the file at `path` on a worker thread, unpacks its media into `media`'s folder and
     // returns a new programme named apart from `namesInUse` and updated at `now`; stores

@@ -93,7 +93,8 @@ QCoro::Task<std::optional<PlaylistItem>> ItemDispatch::editCopyOf(QWidget *conte
     // worker (as the dialog frees it) leaves its thousands of small blocks for this thread's
     // allocator to gather at its next large request, a pause of its own.
     WorkerJob<PlaylistItem> copying =
-        onWorker([items = std::move(items), index] { return items.at(index); });
+        onWorker([](const QList<PlaylistItem> &given, int at) { return given.at(at); },
+                 std::move(items), index);
     PlaylistItem copy = co_await copying;
     if (!stillShown(alive)) {
         freeOnWorker(std::move(copy));

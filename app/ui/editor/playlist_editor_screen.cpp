@@ -611,11 +611,12 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
     const bool round = m_session.isRound();
     const bool trim = m_session.isTrimmed(id);
     const QDate today = m_services.clock->now().date();
-    WorkerJob<FacedItem> facing =
-        onWorker([item = std::move(*edited), round, trim, today]() mutable {
+    WorkerJob<FacedItem> facing = onWorker(
+        [](PlaylistItem item, bool round, bool trim, const QDate &today) {
             ItemTileFace face = ItemTileFace::of(item, round, trim, today);
             return FacedItem{std::move(item), std::move(face)};
-        });
+        },
+        std::move(*edited), round, trim, today);
     FacedItem faced = co_await facing;
     if (!stillShown(self)) {
         freeOnWorker(std::move(faced));

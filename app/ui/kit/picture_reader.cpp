@@ -135,8 +135,12 @@ QCoro::Task<> PictureReader::decodeForCache(QString key, QString path, QSize bou
 {
     const QPointer<PictureReader> self(this);
     const quint64 generation = m_generation;
-    WorkerJob<QImage> decoding =
-        onWorker(m_pool, [path, bounds, shape] { return decode(path, bounds, shape); });
+    WorkerJob<QImage> decoding = onWorker(
+        m_pool,
+        [](const QString &path, const QSize &bounds, PictureShape shape) {
+            return decode(path, bounds, shape);
+        },
+        path, bounds, shape);
     const QImage image = co_await decoding;
     if (!self) co_return;
     m_pending.remove(key);
@@ -165,11 +169,14 @@ QCoro::Task<> PictureReader::prefetchOnWorker(QString request, QString path, QSi
     const quint64 generation = m_generation;
     // A missing file has no key, and nothing to keep.
     using Found = std::pair<QString, QImage>;
-    WorkerJob<Found> reading = onWorker(m_pool, [path, bounds, shape] {
-        const QFileInfo file(path);
-        if (!file.isFile()) return Found();
-        return Found(cacheKey(file, bounds, shape), decode(path, bounds, shape));
-    });
+    WorkerJob<Found> reading = onWorker(
+        m_pool,
+        [](const QString &path, const QSize &bounds, PictureShape shape) {
+            const QFileInfo file(path);
+            if (!file.isFile()) return Found();
+            return Found(cacheKey(file, bounds, shape), decode(path, bounds, shape));
+        },
+        path, bounds, shape);
     const Found found = co_await reading;
     const QString &key = found.first;
     if (!self) co_return;
@@ -228,7 +235,11 @@ QCoro::Task<> PictureReader::decodeBytes(QByteArray bytes, QSize bounds, Picture
 {
     const QPointer<PictureReader> self(this);
     WorkerJob<QImage> decoding = onWorker(
-        m_pool, [bytes = std::move(bytes), bounds, shape] { return decode(bytes, bounds, shape); });
+        m_pool,
+        [](const QByteArray &bytes, const QSize &bounds, PictureShape shape) {
+            return decode(bytes, bounds, shape);
+        },
+        std::move(bytes), bounds, shape);
     const QImage image = co_await decoding;
     if (self && context) done(image);
 }

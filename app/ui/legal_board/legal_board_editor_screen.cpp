@@ -142,8 +142,8 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         QString refusal;
     };
     // Handed back shared: the item's JSON is as large as the board.
-    WorkerJob<std::shared_ptr<Reading>> reading =
-        onWorker([item = std::move(initial), now = services.clock->now()]() mutable {
+    WorkerJob<std::shared_ptr<Reading>> reading = onWorker(
+        [](std::optional<PlaylistItem> item, const QDateTime &now) {
             auto read = std::make_shared<Reading>();
             Reading &done = *read;
             try {
@@ -157,7 +157,8 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
             }
             done.item = std::move(item);
             return read;
-        });
+        },
+        std::move(initial), services.clock->now());
     QPointer<QWidget> from(context);
     const std::shared_ptr<Reading> read = co_await reading;
     Reading &board = *read;
@@ -236,10 +237,11 @@ QCoro::Task<> LegalBoardEditorScreen::save()
         // A board of thousands of documents takes a while to write: it is written on a worker
         // thread from a copy, while the window goes on.
         m_saving = true;
-        WorkerJob<std::shared_ptr<PlaylistItem>> writing =
-            onWorker([board = m_board, id, weatherApiKey] {
+        WorkerJob<std::shared_ptr<PlaylistItem>> writing = onWorker(
+            [](const LegalBoardConfig &board, const QString &id, const QString &weatherApiKey) {
                 return std::make_shared<PlaylistItem>(board.toItem(id, weatherApiKey));
-            });
+            },
+            m_board, id, weatherApiKey);
         const std::shared_ptr<PlaylistItem> item = co_await writing;
         if (!self) co_return;
         m_saving = false;

@@ -455,7 +455,7 @@ QCoro::Task<> ScheduleScreen::send()
         m_sending = true;
         rebuild();
     };
-    options.buildManifest = [this, sent]() -> ManifestWork {
+    options.buildManifest = [this, sent]() -> std::shared_ptr<const ManifestWork> {
         sent->clear();
         for (const ProgrammeSummary &programme : includedProgrammes())
             sent->append(programme.localId);

@@ -248,7 +248,7 @@ QCoro::Task<> ZoneEditorScreen::send()
         m_sending = true;
         refreshSendButton();
     };
-    options.buildManifest = [this]() -> ManifestWork {
+    options.buildManifest = [this]() -> std::shared_ptr<const ManifestWork> {
         // The programmes as stored when the attempt starts, read with the manifest's work.
         return BundleSend::zonesWork(m_services.store, m_zones, m_template->id, m_services.apiKeys,
                                      m_services.clock->now());

@@ -35,22 +35,24 @@ QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
                                                AppServices &services, SavedPlaylist programme,
                                                Device device, ProgrammeSendOptions options)
 {
+    // Shared by the steps, which the road drops when it ends; freed below.
+    auto sent = std::make_shared<const SavedPlaylist>(std::move(programme));
     auto recorded = std::make_shared<std::optional<SavedPlaylist>>();
     SendToPlayerOptions send;
     send.device = device;
-    send.roundScreenItems = programme.items;
-    send.buildManifest = [&services, programme] {
-        return BundleSend::programmeWork(programme, services.apiKeys, services.clock->now());
+    send.roundScreenItems = sent->items;
+    send.buildManifest = [&services, sent] {
+        return BundleSend::programmeWork(*sent, services.apiKeys, services.clock->now());
     };
     const QString named = options.progressNamesProgramme
-                              ? QStringLiteral("Envoi de « ") + programme.name
+                              ? QStringLiteral("Envoi de « ") + sent->name
                               : QStringLiteral("Envoi à « ") + device.name;
     send.progressTitle = named + QStringLiteral(" »…");
     send.cancellable = options.cancellable;
     send.onAttemptStarting = std::move(options.onAttemptStarting);
-    send.recordSend = [&services, programme, device, recorded,
+    send.recordSend = [&services, sent, device, recorded,
                        round = options.recordRoundScreen](const SendManifest &manifest) {
-        *recorded = sentRecord(programme, device, manifest.version, services.clock->now(), round);
+        *recorded = sentRecord(*sent, device, manifest.version, services.clock->now(), round);
         return services.store.upsertPlaylist(**recorded);
     };
 
@@ -61,7 +63,7 @@ QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
     // A programme read from the store for the send may be held here alone (the send failed, or
     // the caller kept nothing of it): one of a board of thousands of documents is freed on a
     // worker thread.
-    freeOnWorker(std::move(programme));
+    freeOnWorker(std::move(sent));
     co_return result;
 }
 

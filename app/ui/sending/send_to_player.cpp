@@ -90,16 +90,18 @@ struct BuiltManifest
 QCoro::Task<BuiltManifest> buildManifest(const SendToPlayerOptions &options)
 {
     BuiltManifest built;
-    ManifestWork work;
+    std::shared_ptr<const ManifestWork> work;
     built.failure = failureOf([&] { work = options.buildManifest(); });
     if (!built.failure.isNull()) co_return built;
     // A board of thousands of documents takes a manifest of megabytes.
-    WorkerJob<BuiltManifest> building = onWorker([work = std::move(work)] {
-        BuiltManifest made;
-        made.failure =
-            failureOf([&] { made.manifest = std::make_shared<const SendManifest>(work()); });
-        return made;
-    });
+    WorkerJob<BuiltManifest> building = onWorker(
+        [](const std::shared_ptr<const ManifestWork> &making) {
+            BuiltManifest made;
+            made.failure = failureOf(
+                [&] { made.manifest = std::make_shared<const SendManifest>(making->build()); });
+            return made;
+        },
+        std::move(work));
     co_return co_await building;
 }
 
@@ -193,9 +195,10 @@ struct ManifestOnWorker
     ManifestOnWorker &operator=(const ManifestOnWorker &) = delete;
 };
 
-// Hands what the options hold of the programme (its items, and the copies the steps took) to a
-// worker thread to be freed however the road ends: a programme read for the send is held by the
-// road alone, and one of a board of thousands of documents takes milliseconds to free.
+// Hands the options' items to a worker thread to be freed however the road ends, and drops the
+// steps, before the caller goes on: a programme read for the send is held by the road alone, and
+// one of a board of thousands of documents takes milliseconds to free. What the steps share of it
+// (behind a shared pointer to const) is then held by the caller alone, which frees it the same way.
 struct OptionsOnWorker
 {
     SendToPlayerOptions &options;
@@ -203,8 +206,8 @@ struct OptionsOnWorker
     ~OptionsOnWorker()
     {
         freeOnWorker(std::exchange(options.roundScreenItems, std::nullopt));
-        freeOnWorker(std::exchange(options.buildManifest, nullptr));
-        freeOnWorker(std::exchange(options.recordSend, nullptr));
+        options.buildManifest = nullptr;
+        options.recordSend = nullptr;
     }
 };
 

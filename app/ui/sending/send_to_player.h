@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -36,10 +37,10 @@ enum class SendOutcome {
     alreadySending,
 };
 
-// What differs between the screens that send to a player. The road frees the items and the steps
-// below on a worker thread when it ends (they may hold the last copy of a large programme): what
-// they hold must be safe to release from another thread (values, Qt's shared containers, shared
-// pointers; a screen's `this` captured is never touched).
+// What differs between the screens that send to a player. When the road ends it frees the items
+// on a worker thread (they may hold the last copy of a large programme) and drops the steps below
+// on the UI thread: a step that holds a large programme shares it through a shared pointer to
+// const, which its caller frees on a worker once the road has returned.
 struct SendToPlayerOptions
 {
     Device device{};
@@ -49,7 +50,7 @@ struct SendToPlayerOptions
     // back the work that builds it, which runs on a worker thread. A UserError that work throws
     // (a module file name that the player must refuse, for instance) fails the attempt like an
     // upload would.
-    std::function<ManifestWork()> buildManifest{};
+    std::function<std::shared_ptr<const ManifestWork>()> buildManifest{};
     // The progress dialog's title.
     QString progressTitle{};
     // Offers "Annuler" in the progress dialog.
