@@ -616,10 +616,12 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     // A board of thousands of documents lists as many files, each looked for on disk, and a
     // manifest of megabytes: the form is written on a worker while the window keeps turning.
     const std::weak_ptr<HttpTransport> transport = m_transport;
-    WorkerJob<UploadForm> writing =
-        onWorker(playerWorkers(), [uploads = std::move(uploads), manifest = std::move(manifest)] {
-            return uploadForm(uploads, *manifest);
-        });
+    WorkerJob<UploadForm> writing = onWorker(
+        playerWorkers(),
+        [](const QList<PlaylistUploadFile> &files, const std::shared_ptr<const Json> &form) {
+            return uploadForm(files, *form);
+        },
+        std::move(uploads), std::move(manifest));
     UploadForm form = co_await writing;
     if (!form.refusal.isNull()) throw ServiceError(form.refusal);
     call.contentType = "multipart/form-data; boundary=" + form.boundary;
