@@ -2,11 +2,12 @@
 // 40,000 Pages (the chooser offers the first 10,000 and says so): the maker's service is the tests'
 // fake on loopback (TLS), the saved link names no Page of the answer, so the chooser opens as soon
 // as the screen has read it. The measure is the longest pause of the event loop from the screen's
-// opening to a while after the chooser is drawn, and the time to that first frame; the reference
-// is the same list done the plain Qt way, a QListView over a QStringListModel of as many rows as
-// Pages, made and shown in the same run, alternated with the measure. Prints both, their ratios,
-// and the entries that exist.
+// opening until the screen is still once the chooser is drawn, and the time to that first frame;
+// the reference is the same list done the plain Qt way, a QListView over a QStringListModel of as
+// many rows as Pages, made and shown in the same run, timed the same way and alternated with the
+// measure. Prints both at their best and worst round, their ratios, and the entries that exist.
 #include "app_services.h"
+#include "best_of.h"
 #include "loop_pause.h"
 #include "offscreen.h"
 #include "services/accounts/meta_api.h"
@@ -67,7 +68,7 @@ Opening openChooser(vp::AppServices &services, vp::bench::TabWindow &window)
             screen = new vp::SocialAccountsScreen(vp::SocialAccountsScreen::optionsFrom(services));
             window.stack->push(screen);
         },
-        [] { return chooser() != nullptr; }, &window.window);
+        [] { return chooser() != nullptr; }, &window.window, vp::bench::kUntilStill);
     opening.entries =
         int(chooser()
                 ->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^metaPage_\\d+$")))
@@ -92,8 +93,16 @@ int main(int argc, char **argv)
     window.window.resize(1280, 720);
     vp::bench::turnUntil([] { return false; }, 0, 50);
 
-    std::printf("Page chooser: longest event-loop pause (5 ms timer) from the screen's opening to "
-                "the chooser drawn, and the first frame\n");
+    // Fonts, styles and icons loaded once, outside the figures.
+    service.reply("/meta/status", vp::test::WebReply::json(statusWith(20)));
+    openChooser(*services, window);
+    vp::bench::listViewOpening(window.stack, 20);
+
+    constexpr int kRounds = 8;
+    std::printf("Page chooser: longest event-loop pause (5 ms timer) from the screen's opening "
+                "until the screen is still once the chooser is drawn, and the first frame; best "
+                "and worst of %d rounds\n",
+                kRounds);
     bool ok = true;
     for (const int pages : {2000, 10000, 40000}) {
         const vp::Json status = statusWith(pages);
@@ -102,20 +111,32 @@ int main(int argc, char **argv)
             return 1;
         }
         service.reply("/meta/status", vp::test::WebReply::json(status));
-        vp::bench::Opening ours;
-        vp::bench::Opening plain;
+        // Alternated round by round: the machine is shared.
+        vp::bench::Rounds ourPause;
+        vp::bench::Rounds ourFrame;
+        vp::bench::Rounds plainPause;
+        vp::bench::Rounds plainFrame;
         int entries = 0;
-        for (int run = 0; run < 3; ++run) {
+        for (int round = 0; round < kRounds; ++round) {
             const Opening opening = openChooser(*services, window);
-            ours.keepBest(opening.shown);
+            ourPause.add(opening.shown.pauseMs);
+            ourFrame.add(opening.shown.firstFrameMs);
             entries = opening.entries;
-            plain.keepBest(vp::bench::listViewOpening(window.stack, pages));
+            const vp::bench::Opening plain =
+                vp::bench::listViewOpening(window.stack, pages, vp::bench::kUntilStill);
+            plainPause.add(plain.pauseMs);
+            plainFrame.add(plain.firstFrameMs);
         }
-        std::printf("  %6d Pages: chooser pause %7.1f ms, first frame %7.1f ms; QListView of as "
-                    "many rows: pause %7.1f ms, first frame %7.1f ms (x%.2f, x%.2f); entries made "
-                    "%d\n",
-                    pages, ours.pauseMs, ours.firstFrameMs, plain.pauseMs, plain.firstFrameMs,
-                    ours.pauseMs / plain.pauseMs, ours.firstFrameMs / plain.firstFrameMs, entries);
+        std::printf("  %6d Pages: chooser pause %7.1f ms best, %7.1f worst; first frame %7.1f "
+                    "best, %7.1f worst; entries made %d\n",
+                    pages, ourPause.best, ourPause.worst, ourFrame.best, ourFrame.worst, entries);
+        std::printf("  QListView of %d rows: pause %7.1f ms best, %7.1f worst; first frame %7.1f "
+                    "best, %7.1f worst\n",
+                    pages, plainPause.best, plainPause.worst, plainFrame.best, plainFrame.worst);
+        std::printf("  chooser against the list: pause x%.2f best, x%.2f worst; first frame x%.2f "
+                    "best, x%.2f worst\n",
+                    ourPause.best / plainPause.best, ourPause.worst / plainPause.worst,
+                    ourFrame.best / plainFrame.best, ourFrame.worst / plainFrame.worst);
         ok = ok && entries > 0;
     }
     return ok ? 0 : 1;
