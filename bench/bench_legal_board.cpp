@@ -15,21 +15,26 @@
 //
 // Then "Modifier" on a programme holding a board of 5,000 and of 20,000 documents, as the
 // programmes tab does it (the programme read from the store on its worker, its editor pushed):
-// the longest pause, against the same programme with an empty board. "Enregistrer" in the editor
-// of a board of 10,000 documents and of one of 100 rubrics x 1,000 documents: the longest pause,
-// the time until the editor gives the saved item and the peak of memory, against the item
-// written straight from the same board on this thread.
+// the longest pause, against the same programme with an empty board. The pencil of the tile of a
+// board of 20,000 documents in the programme's editor, opened afresh each round: the longest
+// pause until the board's editor is shown and the screen is still, against the same with an
+// empty board. "Enregistrer" in the editor of a board of 10,000 documents and of one of 100
+// rubrics x 1,000 documents, up to the item given and up to the item handed back and in the
+// programme's editor: the longest pause until the screen is still, the time until the item is
+// there and the peak of memory, against the item written straight from the same board on this
+// thread.
 //
-// Last, the send of a programme holding a board of 10,000 documents to a player (a loopback sink
-// in a thread of its own): the longest pause and the time until the player answered, from the
-// manifest built to the reply, against the same manifest and files posted the plain Qt way (one
-// multipart body read on a worker thread, posted by a QNetworkAccessManager) to the same sink in
-// the same run.
+// Last, the send to a player (a loopback sink in a thread of its own) of a programme holding a
+// board of 10,000 documents, held by the screen, and of a stored one of 100 rubrics x 1,000
+// documents, read from the store as the programmes tab sends it: the longest pause until the
+// screen is still, the pauses over 50 ms and the time until the player answered, against the
+// same manifest and files posted the plain Qt way (one multipart body read on a worker thread,
+// posted by a QNetworkAccessManager) to the same sink in the same run.
 //
 // Every figure is the worst and the best of its runs: a goal of no pause over 100 ms is judged by
 // the worst.
 //
-//     bench_legal_board [--editor] [--modifier] [--save] [--send]   (those parts alone)
+//     bench_legal_board [--editor] [--modifier] [--pencil] [--save] [--send]   (those parts alone)
 #include "app_services.h"
 #include "best_of.h"
 #include "large_legal_board.h"
@@ -44,6 +49,7 @@
 #include "support/await_task.h"
 #include "support/fake_services.h"
 #include "tab_window.h"
+#include "ui/editor/item_dispatch.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/picture_reader.h"
@@ -153,6 +159,8 @@ struct EditorPauses
 };
 
 constexpr int kRuns = 3;
+// The rounds of the pauses of the programme editor's road to a board: its pencil and its save.
+constexpr int kPauseRounds = 8;
 constexpr int kSettleMs = 1500;
 
 // The reference: a plain list of `labels` labels built at once over `window`, the worst of the
@@ -167,13 +175,14 @@ EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &ite
     EditorPauses pauses;
     vp::bench::HomeWindow window;
     std::optional<vp::bench::LegalEditorOpening> opened;
+    // Shared, not copied: the copy the editor gets is measured with its opening.
+    const QList<vp::PlaylistItem> items{item};
     pauses.opening = runsOf(kRuns, [&] {
         opened.reset();
         forgetPictures();
-        vp::PlaylistItem handed = item;
         vp::bench::LoopPause pause;
         pause.start();
-        opened.emplace(window, services, std::move(handed), kSettleMs);
+        opened.emplace(window, services, items, 0, kSettleMs);
         return pause.stop();
     });
     vp::LegalBoardEditorScreen *editor = opened->editor();
@@ -227,12 +236,15 @@ Rounds refusalPause(vp::AppServices &services, const vp::PlaylistItem &item)
 {
     vp::bench::HomeWindow window;
     QWidget *home = window.home;
+    vp::DialogRegistry dialogs;
+    vp::LegalBoardEditorScreen::serve(dialogs, services);
+    const QList<vp::PlaylistItem> items{item};
     return runsOf(kRuns, [&] {
         std::optional<QCoro::Task<std::optional<vp::PlaylistItem>>> opening;
         vp::bench::LoopPause pause;
         pause.start();
         QTimer::singleShot(0, home, [&] {
-            opening.emplace(vp::LegalBoardEditorScreen::open(home, services, item));
+            opening.emplace(vp::ItemDispatch::editCopyOf(home, dialogs, items, 0));
         });
         if (!vp::bench::turnUntil([] { return vp::OverlayDialog::topmost() != nullptr; }, 600000)) {
             std::fprintf(stderr, "the board was not refused\n");
@@ -296,16 +308,16 @@ Opening opening(vp::AppServices &services, const vp::PlaylistItem &item)
 {
     Opening figures;
     vp::bench::HomeWindow window;
+    const QList<vp::PlaylistItem> items{item};
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer since;
         std::optional<vp::bench::LegalEditorOpening> opened;
-        vp::PlaylistItem handed = item;
         vp::bench::LoopPause pause;
         {
             FirstPaint paint(since);
             pause.start();
             since.start();
-            opened.emplace(window, services, std::move(handed), 500);
+            opened.emplace(window, services, items, 0, 500);
             figures.pause.add(pause.stop());
             figures.firstFrame.add(paint.at);
         }
@@ -402,6 +414,22 @@ void editorBenchmarks(vp::AppServices &services)
     }
 }
 
+// A board of `rubrics` rubrics of `perRubric` documents each.
+vp::LegalBoardConfig wideBoard(int rubrics, int perRubric)
+{
+    vp::LegalBoardConfig board = vp::bench::largeLegalBoard(0);
+    board.rubrics.clear();
+    for (int r = 0; r < rubrics; ++r) {
+        vp::LegalRubric rubric;
+        rubric.id = QStringLiteral("rubric-%1").arg(r);
+        rubric.name = QStringLiteral("Rubrique %1").arg(r);
+        rubric.picto = QStringLiteral("maison");
+        board.rubrics.append(rubric);
+    }
+    vp::bench::addLegalDocuments(board, rubrics * perRubric);
+    return board;
+}
+
 // ---- Sending a board to a player.
 
 constexpr int kSentDocuments = 10'000;
@@ -470,19 +498,46 @@ class SinkThread : public QThread
     quint16 m_port = 0;
 };
 
-// What one send took: its longest pause and the time until the player answered, in ms.
+// What one send took: its longest pause until the screen was still, how many pauses passed
+// 50 ms, and the time until the player answered, in ms.
 struct SendFigures
 {
     double pause = 0;
+    int longPauses = 0;
     double total = 0;
 };
 
-// The longest pause and the time from the call of `start` until `done` holds.
+// Notes each gap between two ticks of a 5 ms timer, as LoopPause does: the longest, and how many
+// passed 50 ms.
+struct PauseCount
+{
+    double longest = 0;
+    int over50 = 0;
+    QElapsedTimer since;
+    QTimer beat;
+
+    PauseCount()
+    {
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.callOnTimeout([this] { note(); });
+        since.start();
+        beat.start(5);
+    }
+    void note()
+    {
+        const double gap = double(since.nsecsElapsed()) / 1e6;
+        since.restart();
+        longest = std::max(longest, gap);
+        over50 += gap > 50 ? 1 : 0;
+    }
+};
+
+// The pauses from the call of `start` until `done` holds and the screen is still, and the time
+// until `done` held.
 SendFigures sendFigures(const std::function<void()> &start, const std::function<bool()> &done)
 {
-    vp::bench::LoopPause pause;
+    PauseCount pauses;
     QElapsedTimer timer;
-    pause.start();
     timer.start();
     QTimer::singleShot(0, [&] { start(); });
     if (!vp::bench::turnUntil(done, 600000, 0)) {
@@ -490,14 +545,16 @@ SendFigures sendFigures(const std::function<void()> &start, const std::function<
         std::exit(1);
     }
     const double total = double(timer.nsecsElapsed()) / 1e6;
-    return {pause.stop(), total};
+    vp::bench::turnUntilStill();
+    pauses.note();
+    return {pauses.longest, pauses.over50, total};
 }
 
-// The programme's board with every file written in `dir`, as an import leaves them.
-vp::SavedPlaylist sentProgramme(const QTemporaryDir &dir)
+// A programme of `board` with every file written in `dir`, `fileBytes` each, as an import
+// leaves them.
+vp::SavedPlaylist sentProgramme(const QTemporaryDir &dir, vp::LegalBoardConfig board, int fileBytes)
 {
-    vp::LegalBoardConfig board = vp::bench::largeLegalBoard(kSentDocuments);
-    const QByteArray content(4096, 'p');
+    const QByteArray content(fileBytes, 'p');
     for (auto &[name, path] : board.files) {
         path = dir.filePath(name);
         QFile file(path);
@@ -514,8 +571,11 @@ vp::SavedPlaylist sentProgramme(const QTemporaryDir &dir)
 }
 
 // Ours: the programme sent from a shown screen on the one road of every send (face question,
-// progress, manifest built and posted, record in the store).
-SendFigures oursSend(vp::AppServices &services, const vp::SavedPlaylist &programme, quint16 port)
+// progress, manifest built and posted, record in the store). `stored`: as the programmes tab
+// sends a stored programme, read whole from the store on its worker first, the screen holding
+// nothing of it; else as the programme's editor sends the programme it holds.
+SendFigures oursSend(vp::AppServices &services, const vp::SavedPlaylist &programme, quint16 port,
+                     bool stored = false)
 {
     QMainWindow window;
     window.resize(900, 700);
@@ -531,8 +591,15 @@ SendFigures oursSend(vp::AppServices &services, const vp::SavedPlaylist &program
     bool ended = false;
     std::optional<QCoro::Task<>> running;
     auto send = [&]() -> QCoro::Task<> {
-        const vp::ProgrammeSendResult result =
-            co_await vp::sendProgramme(screen, api, services, programme, device);
+        std::optional<vp::SavedPlaylist> sent = programme;
+        if (stored) {
+            QCoro::Task<std::optional<vp::SavedPlaylist>> reading =
+                services.store.loadPlaylistInBackground(programme.localId);
+            sent = co_await std::move(reading);
+        }
+        QCoro::Task<vp::ProgrammeSendResult> sending =
+            vp::sendProgramme(screen, api, services, std::move(*sent), device);
+        const vp::ProgrammeSendResult result = co_await std::move(sending);
         if (result.outcome != vp::SendOutcome::sent) {
             std::fprintf(stderr, "the send did not go through\n");
             std::exit(1);
@@ -604,29 +671,51 @@ void sendBenchmarks()
     const std::unique_ptr<vp::AppServices> held = vp::test::fakeServices(
         {.preferencesFile = dir.filePath(QStringLiteral("preferences.sqlite"))});
     vp::AppServices &services = *held;
-    const vp::SavedPlaylist programme = sentProgramme(dir);
-    const vp::SendManifest built = vp::SendManifest::fromProgramme(
-        vp::ManifestBuilder::build(programme, *services.clock), services.apiKeys);
     SinkThread sink;
     const quint16 port = sink.listen();
-    Rounds oursPause, oursTotal, plainPause, plainTotal;
-    // Alternated.
-    for (int run = 0; run < kRuns; ++run) {
-        const SendFigures o = oursSend(services, programme, port);
-        const SendFigures p = plainSend(built, port);
-        oursPause.add(o.pause);
-        oursTotal.add(o.total);
-        plainPause.add(p.pause);
-        plainTotal.add(p.total);
+    struct Case
+    {
+        const char *what;
+        vp::LegalBoardConfig board;
+        int fileBytes;
+        // Sent as the programmes tab sends it, read from the store.
+        bool stored;
+    };
+    const Case cases[] = {
+        {"a board of 10,000 documents in 60 rubrics, held by the screen",
+         vp::bench::largeLegalBoard(kSentDocuments), 4096, false},
+        {"a stored board of 100 rubrics x 1,000 documents", wideBoard(100, 1'000), 1024, true},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir files;
+        const vp::SavedPlaylist programme = sentProgramme(files, c.board, c.fileBytes);
+        if (c.stored) vp::test::awaitTask(services.store.upsertPlaylist(programme));
+        const vp::SendManifest built = vp::SendManifest::fromProgramme(
+            vp::ManifestBuilder::build(programme, *services.clock), services.apiKeys);
+        Rounds oursPause, oursLong, oursTotal, plainPause, plainLong, plainTotal;
+        // Alternated.
+        for (int run = 0; run < kRuns; ++run) {
+            const SendFigures o = oursSend(services, programme, port, c.stored);
+            const SendFigures p = plainSend(built, port);
+            oursPause.add(o.pause);
+            oursLong.add(o.longPauses);
+            oursTotal.add(o.total);
+            plainPause.add(p.pause);
+            plainLong.add(p.longPauses);
+            plainTotal.add(p.total);
+        }
+        std::printf(
+            "send of %s (%d files), worst (best) of %d runs: longest pause until the screen is "
+            "still %.1f (%.1f) ms, %.0f (%.0f) pauses over 50 ms, answered after %.1f (%.1f) "
+            "ms; "
+            "reference (one multipart body read on a worker, posted by QNetworkAccessManager) "
+            "%.1f (%.1f) ms, %.0f (%.0f) pauses over 50 ms, answered after %.1f (%.1f) ms; "
+            "ratios of the worst %.2f, %.2f\n",
+            c.what, int(built.uploads.size()), kRuns, oursPause.worst, oursPause.best,
+            oursLong.worst, oursLong.best, oursTotal.worst, oursTotal.best, plainPause.worst,
+            plainPause.best, plainLong.worst, plainLong.best, plainTotal.worst, plainTotal.best,
+            oursPause.worst / plainPause.worst, oursTotal.worst / plainTotal.worst);
     }
-    std::printf(
-        "send of a board of %d documents (%d files), worst (best) of %d runs: longest pause "
-        "%.1f (%.1f) ms, answered after %.1f (%.1f) ms; reference (one multipart body read "
-        "on a worker, posted by QNetworkAccessManager) %.1f (%.1f) ms, answered after "
-        "%.1f (%.1f) ms; ratios of the worst %.2f, %.2f\n",
-        kSentDocuments, int(built.uploads.size()), kRuns, oursPause.worst, oursPause.best,
-        oursTotal.worst, oursTotal.best, plainPause.worst, plainPause.best, plainTotal.worst,
-        plainTotal.best, oursPause.worst / plainPause.worst, oursTotal.worst / plainTotal.worst);
 }
 
 // ---- "Modifier" on a programme holding a large board, and "Enregistrer" in its editor.
@@ -705,22 +794,6 @@ void modifierBenchmarks(const QTemporaryDir &dir)
     }
 }
 
-// A board of `rubrics` rubrics of `perRubric` documents each.
-vp::LegalBoardConfig wideBoard(int rubrics, int perRubric)
-{
-    vp::LegalBoardConfig board = vp::bench::largeLegalBoard(0);
-    board.rubrics.clear();
-    for (int r = 0; r < rubrics; ++r) {
-        vp::LegalRubric rubric;
-        rubric.id = QStringLiteral("rubric-%1").arg(r);
-        rubric.name = QStringLiteral("Rubrique %1").arg(r);
-        rubric.picto = QStringLiteral("maison");
-        board.rubrics.append(rubric);
-    }
-    vp::bench::addLegalDocuments(board, rubrics * perRubric);
-    return board;
-}
-
 // "Enregistrer" in the editor of `board`, opened as the program opens it: the longest pause of
 // the event loop and the time from the click until the editor gave the saved item, and the peak
 // of the process's memory over what it held before the click.
@@ -731,9 +804,9 @@ struct SaveFigures
     Rounds peakMiB;
 };
 
-// Clicks "Enregistrer" in `editor` and turns the loop until `done` holds, then 100 ms more: adds
-// the longest pause, the time until `done` held and the peak of memory over what the process held
-// before the click to `figures`.
+// Clicks "Enregistrer" in `editor` and turns the loop until `done` holds, then until the screen
+// is still: adds the longest pause, the time until `done` held and the peak of memory over what the
+// process held before the click to `figures`.
 void measureSave(vp::LegalBoardEditorScreen *editor, const std::function<bool()> &done,
                  SaveFigures &figures)
 {
@@ -753,10 +826,11 @@ void measureSave(vp::LegalBoardEditorScreen *editor, const std::function<bool()>
                 if (ready && ms == 0) ms = double(timer.nsecsElapsed()) / 1e6;
                 return ready;
             },
-            600000, 100)) {
+            600000, 0)) {
         std::fprintf(stderr, "the board was not saved\n");
         std::exit(1);
     }
+    vp::bench::turnUntilStill();
     figures.pause.add(pause.stop());
     figures.time.add(ms);
     figures.peakMiB.add(double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0);
@@ -765,10 +839,11 @@ void measureSave(vp::LegalBoardEditorScreen *editor, const std::function<bool()>
 SaveFigures saveFigures(vp::AppServices &services, const vp::LegalBoardConfig &board)
 {
     SaveFigures figures;
-    const vp::PlaylistItem item = board.toItem(QStringLiteral("board"), QStringLiteral("KEY"));
-    for (int run = 0; run < kRuns; ++run) {
+    const QList<vp::PlaylistItem> items{
+        board.toItem(QStringLiteral("board"), QStringLiteral("KEY"))};
+    for (int run = 0; run < kPauseRounds; ++run) {
         vp::bench::HomeWindow window;
-        const vp::bench::LegalEditorOpening opened(window, services, vp::PlaylistItem(item), 300);
+        const vp::bench::LegalEditorOpening opened(window, services, items, 0, 300);
         measureSave(
             opened.editor(), [&] { return opened.ended(); }, figures);
         vp::bench::turnUntil([] { return false; }, 0, 50);
@@ -776,73 +851,161 @@ SaveFigures saveFigures(vp::AppServices &services, const vp::LegalBoardConfig &b
     return figures;
 }
 
+// The editor of `programme` opened over a window's home screen as the programmes tab opens it,
+// and the pencil of its board's tile; closed with nothing saved when it goes.
+class ProgrammeEditorOpened
+{
+  public:
+    ProgrammeEditorOpened(vp::bench::HomeWindow &window, vp::DialogRegistry &dialogs,
+                          const vp::SavedPlaylist &programme)
+        : m_window(window)
+    {
+        QTimer::singleShot(0, window.home, [&] {
+            m_opening.emplace(
+                dialogs.programmeEditor(window.home, &dialogs, programme, std::nullopt));
+        });
+        if (!vp::bench::turnUntil(
+                [&] { return (m_editor = window.stack->findChild<vp::PlaylistEditorScreen *>()); },
+                600000, 0)) {
+            std::fprintf(stderr, "the programme editor did not open\n");
+            std::exit(1);
+        }
+        vp::bench::turnUntilStill();
+        for (QWidget *tile :
+             m_editor->findChildren<QWidget *>(QStringLiteral("playlistItemTile"))) {
+            const QWidget *note = tile->findChild<QWidget *>(QStringLiteral("boardDurationNote"));
+            if (note && note->isVisibleTo(tile))
+                m_pencil = tile->findChild<QAbstractButton *>(QStringLiteral("editButton"));
+        }
+        if (!m_pencil) {
+            std::fprintf(stderr, "the programme editor shows no board\n");
+            std::exit(1);
+        }
+    }
+    ProgrammeEditorOpened(const ProgrammeEditorOpened &) = delete;
+    ProgrammeEditorOpened &operator=(const ProgrammeEditorOpened &) = delete;
+
+    ~ProgrammeEditorOpened()
+    {
+        while (m_window.stack->top() != m_window.home)
+            m_window.stack->pop(m_window.stack->top());
+        vp::bench::turnUntil([&] { return m_opening->isReady(); }, 10000, 0);
+        vp::bench::turnUntilStill();
+    }
+
+    vp::PlaylistEditorScreen *editor() const { return m_editor; }
+
+    // Presses the pencil at the next turn of the event loop and turns the loop until the board's
+    // editor is on top.
+    vp::LegalBoardEditorScreen *openBoard()
+    {
+        QTimer::singleShot(0, m_pencil, [pencil = m_pencil] { pencil->click(); });
+        vp::LegalBoardEditorScreen *board = nullptr;
+        if (!vp::bench::turnUntil(
+                [&] {
+                    return (board =
+                                qobject_cast<vp::LegalBoardEditorScreen *>(m_window.stack->top()));
+                },
+                600000, 0)) {
+            std::fprintf(stderr, "the board editor did not open\n");
+            std::exit(1);
+        }
+        return board;
+    }
+
+  private:
+    vp::bench::HomeWindow &m_window;
+    std::optional<QCoro::Task<bool>> m_opening;
+    vp::PlaylistEditorScreen *m_editor = nullptr;
+    QAbstractButton *m_pencil = nullptr;
+};
+
+// The pencil of the board's tile in the editor of `programme`, opened afresh for each round, as
+// the user opens a board: the longest pause of the event loop from the press until the board's
+// editor is shown and the screen is still.
+Rounds pencilPauses(vp::AppServices &services, const vp::SavedPlaylist &programme)
+{
+    vp::DialogRegistry dialogs;
+    vp::PlaylistEditorScreen::serve(dialogs, services);
+    vp::LegalBoardEditorScreen::serve(dialogs, services);
+    return runsOf(kPauseRounds, [&] {
+        vp::bench::HomeWindow window;
+        ProgrammeEditorOpened opened(window, dialogs, programme);
+        vp::bench::LoopPause pause;
+        pause.start();
+        opened.openBoard();
+        vp::bench::turnUntilStill();
+        return pause.stop();
+    });
+}
+
+// The boards of the programme editor's road: `documents` documents in the usual 60 rubrics, and
+// 100 rubrics x 1,000 documents.
+struct BoardCase
+{
+    std::string what;
+    vp::LegalBoardConfig board;
+};
+
+QList<BoardCase> largeBoards(int documents)
+{
+    return {{std::to_string(documents) + " documents in 60 rubrics",
+             vp::bench::largeLegalBoard(documents)},
+            {"100 rubrics x 1,000 documents", wideBoard(100, 1'000)}};
+}
+
+void pencilBenchmarks(vp::AppServices &services)
+{
+    const Rounds reference =
+        pencilPauses(services, boardProgramme(vp::LegalBoardConfig::withDefaults()));
+    for (const BoardCase &c : largeBoards(20'000)) {
+        const Rounds pause = pencilPauses(services, boardProgramme(c.board));
+        std::printf("the pencil of the tile of a board of %s in the programme's editor, first "
+                    "opening: longest pause until the screen is still, worst (best) of %d "
+                    "rounds, %.1f (%.1f) ms; reference (the same programme, its board empty) "
+                    "%.1f (%.1f) ms; ratio of the worst %.2f\n",
+                    c.what.c_str(), kPauseRounds, pause.worst, pause.best, reference.worst,
+                    reference.best, pause.worst / reference.worst);
+    }
+}
+
 // "Enregistrer" in the editor of the board of `programme`, opened from the programme's editor by
-// the board's edit button, as the user does: the longest pause and the time from the click until
-// the programme's editor is back on top with the item handed back, its tile redrawn.
+// the board's pencil, as the user does: the longest pause until the screen is still, and the time
+// from the click until the programme's editor is back on top with the item handed back in its
+// working copy.
 SaveFigures handedBackFigures(vp::AppServices &services, const vp::SavedPlaylist &programme)
 {
     SaveFigures figures;
     vp::DialogRegistry dialogs;
     vp::PlaylistEditorScreen::serve(dialogs, services);
     vp::LegalBoardEditorScreen::serve(dialogs, services);
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kPauseRounds; ++run) {
         vp::bench::HomeWindow window;
-        std::optional<QCoro::Task<bool>> programmeOpening;
-        QTimer::singleShot(0, window.home, [&] {
-            programmeOpening.emplace(
-                dialogs.programmeEditor(window.home, &dialogs, programme, std::nullopt));
-        });
-        vp::PlaylistEditorScreen *programmeEditor = nullptr;
-        vp::LegalBoardEditorScreen *editor = nullptr;
-        if (!vp::bench::turnUntil(
-                [&] {
-                    return (programmeEditor =
-                                window.stack->findChild<vp::PlaylistEditorScreen *>());
-                },
-                600000, 300)) {
-            std::fprintf(stderr, "the programme editor did not open\n");
-            std::exit(1);
-        }
-        QWidget *boardTile = nullptr;
-        for (QWidget *tile :
-             programmeEditor->findChildren<QWidget *>(QStringLiteral("playlistItemTile"))) {
-            const QWidget *note = tile->findChild<QWidget *>(QStringLiteral("boardDurationNote"));
-            if (note && note->isVisibleTo(tile)) boardTile = tile;
-        }
-        QTimer::singleShot(0, boardTile, [boardTile] {
-            boardTile->findChild<QAbstractButton *>(QStringLiteral("editButton"))->click();
-        });
-        if (!vp::bench::turnUntil(
-                [&] { return (editor = window.stack->findChild<vp::LegalBoardEditorScreen *>()); },
-                600000, 300)) {
-            std::fprintf(stderr, "the board editor did not open\n");
-            std::exit(1);
-        }
+        ProgrammeEditorOpened opened(window, dialogs, programme);
+        vp::LegalBoardEditorScreen *editor = opened.openBoard();
+        vp::bench::turnUntilStill();
+        vp::PlaylistEditorScreen *programmeEditor = opened.editor();
+        // The working copy's items are a new list once the board is handed back.
+        const vp::PlaylistItem *before = programmeEditor->items().constData();
         measureSave(
-            editor, [&] { return window.stack->top() == programmeEditor; }, figures);
-        window.stack->pop(programmeEditor);
-        vp::bench::turnUntil([&] { return programmeOpening->isReady(); }, 10000, 50);
+            editor,
+            [&] {
+                return window.stack->top() == programmeEditor &&
+                       programmeEditor->items().constData() != before;
+            },
+            figures);
     }
     return figures;
 }
 
 void saveBenchmarks(vp::AppServices &services)
 {
-    struct Case
-    {
-        const char *what;
-        vp::LegalBoardConfig board;
-    };
-    const Case cases[] = {
-        {"10,000 documents in 60 rubrics", vp::bench::largeLegalBoard(10'000)},
-        {"100 rubrics x 1,000 documents", wideBoard(100, 1'000)},
-    };
-    for (const Case &c : cases) {
+    for (const BoardCase &c : largeBoards(10'000)) {
         const SaveFigures ours = saveFigures(services, c.board);
         const SaveFigures handedBack = handedBackFigures(services, boardProgramme(c.board));
         // The reference: the item written from the same board straight, in the same run.
         Rounds time, peak;
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < kPauseRounds; ++run) {
             const qint64 before = vp::bench::procStatusKiB("VmRSS:");
             vp::bench::resetPeakRss();
             QElapsedTimer timer;
@@ -852,18 +1015,20 @@ void saveBenchmarks(vp::AppServices &services)
             peak.add(double(vp::bench::procStatusKiB("VmHWM:") - before) / 1024.0);
         }
         const auto print = [&](const char *what, const SaveFigures &f) {
-            std::printf("%s on a board of %s, worst (best) of %d runs: longest pause %.1f (%.1f) "
-                        "ms, done after %.1f (%.1f) ms, peak %.0f (%.0f) MiB over what the editor "
+            std::printf("%s on a board of %s, worst (best) of %d runs: longest pause until the "
+                        "screen is still %.1f (%.1f) ms, done after %.1f (%.1f) ms, peak %.0f "
+                        "(%.0f) MiB over what the editor "
                         "held; reference (the item written straight from the board, on this "
                         "thread) %.1f (%.1f) ms, peak %.0f (%.0f) MiB; ratios of the worst: pause "
                         "to written %.2f, time %.2f, peak %.2f\n",
-                        what, c.what, kRuns, f.pause.worst, f.pause.best, f.time.worst, f.time.best,
-                        f.peakMiB.worst, f.peakMiB.best, time.worst, time.best, peak.worst,
-                        peak.best, f.pause.worst / time.worst, f.time.worst / time.worst,
-                        f.peakMiB.worst / peak.worst);
+                        what, c.what.c_str(), kPauseRounds, f.pause.worst, f.pause.best,
+                        f.time.worst, f.time.best, f.peakMiB.worst, f.peakMiB.best, time.worst,
+                        time.best, peak.worst, peak.best, f.pause.worst / time.worst,
+                        f.time.worst / time.worst, f.peakMiB.worst / peak.worst);
         };
         print("\"Enregistrer\", up to the item given", ours);
-        print("\"Enregistrer\", up to the item handed back to the programme's editor", handedBack);
+        print("\"Enregistrer\", up to the item handed back and in the programme's editor",
+              handedBack);
     }
 }
 
@@ -903,11 +1068,12 @@ int main(int argc, char **argv)
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     std::unique_ptr<vp::AppServices> services = vp::test::fakeServices();
-    // "--editor", "--modifier", "--save" or "--send" runs that part alone.
+    // "--editor", "--modifier", "--pencil", "--save" or "--send" runs that part alone.
     const QStringList parts = app.arguments().mid(1);
     const bool alone =
         parts.contains(QStringLiteral("--editor")) || parts.contains(QStringLiteral("--send")) ||
-        parts.contains(QStringLiteral("--modifier")) || parts.contains(QStringLiteral("--save"));
+        parts.contains(QStringLiteral("--modifier")) || parts.contains(QStringLiteral("--save")) ||
+        parts.contains(QStringLiteral("--pencil"));
     const auto runs = [&](const char *part) {
         return !alone || parts.contains(QString::fromLatin1(part));
     };
@@ -916,6 +1082,7 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         modifierBenchmarks(dir);
     }
+    if (runs("--pencil")) pencilBenchmarks(*services);
     if (runs("--save")) saveBenchmarks(*services);
     if (runs("--send")) sendBenchmarks();
     return 0;
