@@ -151,6 +151,9 @@ QMap<QString, QPair<qint64, QDateTime>> programFiles()
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo file(it.next());
+            // Qt's own file chooser keeps its last folder there; the chooser's tests, which may
+            // run in another process at the same time, open the real one.
+            if (file.fileName() == QLatin1String("QtProject.conf")) continue;
             files.insert(file.absoluteFilePath(), {file.size(), file.lastModified()});
         }
     }

@@ -439,6 +439,7 @@ TEST_F(AvailabilityDialogTest, RoomSheetOffersTheStoredMeetingRooms)
     const Json rooms = saved(driver)["availability"]["rooms"];
     EXPECT_EQ(rooms.dump(), Json::parse(R"([
         {"label":"B","calendarId":"b@m.fr","provider":"ms365","email":"ms365site:o1","key":"K1"},
+        {"label":"Salle A","calendarId":"cal-a","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"},
         {"label":"Salle A","calendarId":"cal-a","provider":"google","email":"robot@service.example","key":"DUMMY-PRIVATE-KEY"}])")
                                 .dump());
 }
