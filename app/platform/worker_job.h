@@ -2,6 +2,8 @@
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QObject>
+#include <QSharedPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorotask.h>
@@ -59,11 +61,49 @@ template <typename R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<Outcom
     if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }
 
-// What an argument of a worker may be: neither a pointer nor a reference into the program.
-template <typename T> inline constexpr bool isReferenceWrapper = false;
-template <typename T> inline constexpr bool isReferenceWrapper<std::reference_wrapper<T>> = true;
+// What a worker may be handed: values that nothing else in the program goes on using while the
+// work runs. Refused, in the type of an argument or in any type argument of it (an optional, a
+// list, a pair): a pointer, a reference wrapper, a std::function (which may capture anything), a
+// QObject, and a shared pointer to something that may still be changed through another owner; a
+// std::shared_ptr<const T> of such a value may be shared.
+template <typename T> struct Handed : std::true_type
+{
+};
 template <typename T>
-concept HandedByValue = !std::is_pointer_v<T> && !isReferenceWrapper<T>;
+inline constexpr bool handedByValue =
+    Handed<std::remove_cv_t<T>>::value && !std::is_pointer_v<T> && !std::is_member_pointer_v<T> &&
+    !std::is_base_of_v<QObject, std::remove_cv_t<T>>;
+template <typename T> struct Handed<std::reference_wrapper<T>> : std::false_type
+{
+};
+template <typename Signature> struct Handed<std::function<Signature>> : std::false_type
+{
+};
+template <typename T>
+inline constexpr bool sharedByValue = (std::is_const_v<T> && handedByValue<T>);
+template <typename T> struct Handed<std::shared_ptr<T>> : std::bool_constant<sharedByValue<T>>
+{
+};
+template <typename T> struct Handed<std::weak_ptr<T>> : std::bool_constant<sharedByValue<T>>
+{
+};
+template <typename T> struct Handed<QSharedPointer<T>> : std::bool_constant<sharedByValue<T>>
+{
+};
+template <typename T> struct Handed<QWeakPointer<T>> : std::bool_constant<sharedByValue<T>>
+{
+};
+template <template <typename...> class Template, typename... Ts>
+struct Handed<Template<Ts...>> : std::bool_constant<(handedByValue<Ts> && ...)>
+{
+};
+
+// What a worker may run: a callable that holds nothing (a lambda without captures, a function),
+// so that what it works on goes through its arguments, where it is checked.
+template <typename F>
+inline constexpr bool stateless = (std::is_class_v<F> && std::is_empty_v<F>) ||
+                                  (std::is_pointer_v<F> &&
+                                   std::is_function_v<std::remove_pointer_t<F>>);
 
 template <typename F, typename... Args>
 using ResultOf = std::invoke_result_t<std::decay_t<F> &, std::decay_t<Args>...>;
@@ -75,8 +115,12 @@ QFuture<std::shared_ptr<Outcome<ResultOf<F, Args...>>>> start(QThreadPool &pool,
                                                               Args &&...args)
 {
     using R = ResultOf<F, Args...>;
-    static_assert((HandedByValue<std::decay_t<Args>> && ...),
-                  "a worker receives values: no pointer nor reference");
+    static_assert(stateless<std::decay_t<F>>,
+                  "a worker receives values: its work captures nothing, what it needs goes "
+                  "through the arguments");
+    static_assert((handedByValue<std::decay_t<Args>> && ...),
+                  "a worker receives values: no pointer, reference wrapper, std::function, "
+                  "QObject or shared pointer to something mutable");
     return QtConcurrent::run(
         &pool, [work = std::forward<F>(work), ... args = std::forward<Args>(args)]() mutable {
             auto outcome = std::make_shared<Outcome<R>>();
@@ -103,9 +147,9 @@ concept NotAPool = !std::is_base_of_v<QThreadPool, std::remove_cvref_t<T>>;
 //     WorkerJob<Summary> summing = onWorker(summarise, rows);
 //     const Summary summary = co_await summing;
 //
-// GCC 12 destroys twice the temporaries made inside a co_await expression, here the callable
-// handed to onWorker() and everything it captured; a job awaited in the expression that makes it
-// would do just that, so it does not build.
+// GCC 12 destroys twice the captures of a lambda made inside a co_await expression: a job is
+// named before it is awaited, which keeps what is handed to onWorker() out of such an expression,
+// and awaited in the expression that makes it, it does not build.
 template <typename R> class [[nodiscard]] WorkerJob
 {
   public:
@@ -124,6 +168,11 @@ template <typename R> class [[nodiscard]] WorkerJob
 // Runs `work(args...)` on `pool` (the global pool when none is given). A worker receives values
 // and gives back values: never a service, a QObject or a reference that the rest of the program
 // still uses, as the work may outlive the screen that started it and runs beside the UI thread.
+// What the compiler can see of it does not build otherwise: `work` captures nothing (a lambda
+// without captures, a function), and no argument is a pointer, a reference wrapper, a
+// std::function, a QObject or a shared pointer to something mutable (see handedByValue). What
+// must be called on the worker is handed as a value, or as an immutable object behind a
+// std::shared_ptr<const T>.
 template <typename F, typename... Args>
 WorkerJob<worker_detail::ResultOf<F, Args...>> onWorker(QThreadPool &pool, F &&work, Args &&...args)
 {
@@ -140,13 +189,14 @@ WorkerJob<worker_detail::ResultOf<F, Args...>> onWorker(F &&work, Args &&...args
 }
 
 // Hands `value` to a worker thread that destroys it: a list of thousands of records takes tens
-// of milliseconds to free, a pause the window would show. What `value` holds must be safe to
-// release from another thread (Qt's shared containers and plain values are).
+// of milliseconds to free, a pause the window would show. `value` is checked as an argument of
+// onWorker() is, and what it holds must be safe to release from another thread (Qt's shared
+// containers and plain values are).
 template <typename T> void freeOnWorker(T &&value)
 {
     // Nothing awaits the task; it, and the value it holds, is deleted on the worker once run.
-    QFuture<std::shared_ptr<worker_detail::Outcome<void>>> freeing =
-        worker_detail::start(*QThreadPool::globalInstance(), [held = std::forward<T>(value)] {});
+    QFuture<std::shared_ptr<worker_detail::Outcome<void>>> freeing = worker_detail::start(
+        *QThreadPool::globalInstance(), [](std::decay_t<T>) {}, std::forward<T>(value));
 }
 
 } // namespace vp
