@@ -681,15 +681,19 @@ TEST_F(PlaylistEditorScreenTest, AddAndEditGoThroughTheDialogOfEachKind)
     clickIn(tileOf(QStringLiteral("a")), "editButton");
     // The item is copied for the dialog, and what its tile shows read, on a worker.
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return editor->items().at(0).text == QStringLiteral("edited text"); }, 5000));
+        [this] {
+            return named<QLabel>(tileOf(QStringLiteral("a")), "itemTitle")->text() ==
+                   QStringLiteral("edited text");
+        },
+        5000));
     EXPECT_EQ(editor->items().at(0).id, QStringLiteral("a"));
+    EXPECT_EQ(editor->items().at(0).text, QStringLiteral("edited text"));
     ASSERT_FALSE(dialogs.calls.isEmpty());
     EXPECT_EQ(dialogs.calls.last().initialId, QStringLiteral("a"));
-    EXPECT_EQ(named<QLabel>(tileOf(QStringLiteral("a")), "itemTitle")->text(),
-              tileOf(QStringLiteral("a"))->titleOf(editor->items().at(0)));
 }
 
-// An item's dialog that stays open until the test answers it, and counts its openings.
+// An item's dialog that stays open until the test answers it, and counts its openings; opened
+// again, it is cancelled at once.
 struct HeldDialog
 {
     int opened = 0;
@@ -698,12 +702,12 @@ struct HeldDialog
     explicit HeldDialog(DialogRegistry &registry)
     {
         registry.item(KindId::text) = [this](QWidget *, const ItemKind &, DialogRegistry::Initial) {
-            ++opened;
-            return wait();
+            return wait(++opened == 1);
         };
     }
-    QCoro::Task<DialogRegistry::ItemResult> wait()
+    QCoro::Task<DialogRegistry::ItemResult> wait(bool first)
     {
+        if (!first) co_return std::nullopt;
         ScreenOutcome<PlaylistItem>::Completion completion = outcome.completion();
         co_return co_await completion;
     }
@@ -721,6 +725,10 @@ TEST_F(PlaylistEditorScreenTest, EditedItemGoesBackToItsItemWhereverItIs)
 {
     const auto press = [this](const char *id, const char *button) {
         clickIn(tileOf(QString::fromLatin1(id)), button);
+    };
+    const auto hasEdited = [](const QList<PlaylistItem> &items) {
+        return std::any_of(items.cbegin(), items.cend(),
+                           [](const PlaylistItem &item) { return item.text == u"edited b"_s; });
     };
     struct Case
     {
@@ -746,6 +754,10 @@ TEST_F(PlaylistEditorScreenTest, EditedItemGoesBackToItsItemWhereverItIs)
         PlaylistItem edited = itemFrom(QStringLiteral("b"));
         edited.text = QStringLiteral("edited b");
         dialog.answer(edited);
+        // The edited item is in the programme as soon as the dialog answers: a save then has it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.outcome.isDone(); }, 5000));
+        test::runQueuedEvents();
+        EXPECT_EQ(hasEdited(editor->buildSavedPlaylist().items), c.replaced);
         // Once the edit is over, the next press opens a dialog again (which answers at once).
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -754,13 +766,7 @@ TEST_F(PlaylistEditorScreenTest, EditedItemGoesBackToItsItemWhereverItIs)
             },
             5000));
         EXPECT_EQ(idsOf(editor->items()), c.ids);
-        const QStringList texts = [&] {
-            QStringList all;
-            for (const PlaylistItem &item : editor->items())
-                all << item.text.value_or(QString());
-            return all;
-        }();
-        EXPECT_EQ(texts.contains(u"edited b"_s), c.replaced);
+        EXPECT_EQ(hasEdited(editor->items()), c.replaced);
         if (c.replaced) {
             EXPECT_EQ(named<QLabel>(tileOf(QStringLiteral("b")), "itemTitle")->text(),
                       u"edited b"_s);

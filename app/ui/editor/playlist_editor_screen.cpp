@@ -98,13 +98,6 @@ QString unfitMessage(int count)
         .arg(frenchInteger(count));
 }
 
-// An edited item and what its tile shows of it, read on a worker thread.
-struct FacedItem
-{
-    PlaylistItem item;
-    ItemTileFace face;
-};
-
 // Store writes of this screen, with the store's French reason on failure; empty when done.
 QCoro::Task<QString> failureOf(QCoro::Task<> write)
 {
@@ -605,31 +598,15 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
         ItemDispatch::editCopyOf(this, m_dialogs, m_session.items(), index);
     std::optional<PlaylistItem> edited = co_await std::move(dialog);
     if (!stillShown(self) || !edited) co_return;
-
-    // What the tile shows of the item is read on a worker thread too: a board's summary counts
-    // thousands of documents.
-    const bool round = m_session.isRound();
-    const bool trim = m_session.isTrimmed(id);
-    const QDate today = m_services.clock->now().date();
-    WorkerJob<FacedItem> facing = onWorker(
-        [](PlaylistItem item, bool round, bool trim, const QDate &today) {
-            ItemTileFace face = ItemTileFace::of(item, round, trim, today);
-            return FacedItem{std::move(item), std::move(face)};
-        },
-        std::move(*edited), round, trim, today);
-    FacedItem faced = co_await facing;
-    if (!stillShown(self)) {
-        freeOnWorker(std::move(faced));
-        co_return;
-    }
-    // The dialog covered the list, but rows may have moved while the face was read.
+    // The dialog covered the list, so the item is still where it was: looked for by its id all
+    // the same.
     const QList<PlaylistItem> &items = m_session.items();
     int at = index;
     if (at >= items.size() || items.at(at).id != id) {
         const auto found = std::find_if(items.cbegin(), items.cend(),
                                         [&id](const PlaylistItem &item) { return item.id == id; });
         if (found == items.cend()) {
-            freeOnWorker(std::move(faced));
+            freeOnWorker(std::move(edited));
             co_return;
         }
         at = int(found - items.cbegin());
@@ -637,10 +614,23 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
     // The replaced item may be a board of thousands of records: held here while the list is
     // rebuilt, then freed on a worker thread.
     QList<PlaylistItem> before = m_session.items();
-    m_session.replaceItem(at, id, std::move(faced.item));
-    m_rowList->knowFace(m_session.itemStamp(at), std::move(faced.face), round, trim, today);
-    refreshRows();
+    m_session.replaceItem(at, id, std::move(*edited));
     freeOnWorker(std::move(before));
+
+    // What the tile shows of the item is read on a worker thread, from the items shared with it:
+    // a board's summary counts thousands of documents. The rows are drawn again once it is read.
+    const quint64 stamp = m_session.itemStamp(at);
+    const bool round = m_session.isRound();
+    const bool trim = m_session.isTrimmed(id);
+    const QDate today = m_services.clock->now().date();
+    WorkerJob<ItemTileFace> reading = onWorker(
+        [](const QList<PlaylistItem> &shown, int row, bool isRound, bool isTrimmed,
+           const QDate &day) { return ItemTileFace::of(shown.at(row), isRound, isTrimmed, day); },
+        m_session.items(), at, round, trim, today);
+    ItemTileFace face = co_await reading;
+    if (!stillShown(self)) co_return;
+    m_rowList->knowFace(stamp, std::move(face), round, trim, today);
+    refreshRows();
 }
 
 QCoro::Task<> PlaylistEditorScreen::detectRound(QString lastDeviceId)
