@@ -543,6 +543,26 @@ TEST_F(PlaylistEditorScreenTest, AnEmptyProgrammeSaysHowToAddItems)
               QStringLiteral("Nom du programme"));
 }
 
+// A new programme is named by what is typed first; a stored one keeps its name until the user
+// goes to it.
+TEST_F(PlaylistEditorScreenTest, ANewProgrammeOpensOnItsName)
+{
+    open(std::nullopt);
+    auto *name = named<QLineEdit>(editor, "playlistNameField");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("Vitrine"));
+    EXPECT_EQ(name->text(), QStringLiteral("Vitrine"));
+    delete editor.data();
+    test::runQueuedEvents();
+
+    SavedPlaylist stored = programmeOf({"a"});
+    stored.name = QStringLiteral("Soldes");
+    open(stored);
+    test::runQueuedEvents();
+    EXPECT_FALSE(named<QLineEdit>(editor, "playlistNameField")->hasFocus());
+    EXPECT_EQ(named<QLineEdit>(editor, "playlistNameField")->text(), QStringLiteral("Soldes"));
+}
+
 TEST_F(PlaylistEditorScreenTest, TheFloatingAddButtonCastsAPaintedShadowAndLeavesTheRowsClear)
 {
     QStringList specs;

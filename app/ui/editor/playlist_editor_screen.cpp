@@ -175,8 +175,16 @@ PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services, DialogRegistry
       m_session(services.apiKeys, std::move(playlist), std::move(device))
 {
     setObjectName(QStringLiteral("playlistEditorScreen"));
+    // Moving the programme into the session leaves `playlist` engaged when it held one.
+    const bool isNew = !playlist;
     buildLayout();
     refresh();
+    // A new programme opens on its name, as a dialog opens on its first field: what is typed
+    // first names it.
+    if (isNew) {
+        setFocusProxy(m_nameField);
+        m_nameField->selectAll();
+    }
     // The field may not take the stored name as it is (a very long one is cut): what it shows is
     // what the store is deemed to have.
     if (m_nameField->text() != m_session.name()) {
