@@ -594,7 +594,7 @@ SendFigures oursSend(vp::AppServices &services, const vp::SavedPlaylist &program
         std::optional<vp::SavedPlaylist> sent = programme;
         if (stored) {
             QCoro::Task<std::optional<vp::SavedPlaylist>> reading =
-                services.store.loadPlaylistInBackground(programme.localId);
+                services.store.readPlaylist(programme.localId);
             sent = co_await std::move(reading);
         }
         QCoro::Task<vp::ProgrammeSendResult> sending =
@@ -753,7 +753,7 @@ Rounds modifierPauses(vp::AppServices &services, const vp::SavedPlaylist &progra
         // Named tasks: GCC 12 destroys a temporary awaiter of a co_await twice.
         const auto open = [&]() -> QCoro::Task<> {
             QCoro::Task<std::optional<vp::SavedPlaylist>> reading =
-                services.store.loadPlaylistInBackground(programme.localId);
+                services.store.readPlaylist(programme.localId);
             std::optional<vp::SavedPlaylist> whole = co_await std::move(reading);
             QCoro::Task<bool> shown =
                 dialogs.programmeEditor(home, &dialogs, std::move(whole), std::nullopt);

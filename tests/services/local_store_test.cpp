@@ -100,12 +100,11 @@ TEST_F(LocalStoreTest, UpsertReplacesInPlaceAndAppendsWhatIsNew)
               records({playlist(QStringLiteral("c"), QStringLiteral("C")),
                        playlist(QStringLiteral("b"), QStringLiteral("B modifié"))}));
     // One programme read by its id: as stored, or none when no programme has that id.
-    const std::optional<SavedPlaylist> b =
-        awaitTask(store.loadPlaylistInBackground(QStringLiteral("b")));
+    const std::optional<SavedPlaylist> b = awaitTask(store.readPlaylist(QStringLiteral("b")));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->toJson(keys),
               playlist(QStringLiteral("b"), QStringLiteral("B modifié")).toJson(keys));
-    EXPECT_FALSE(awaitTask(store.loadPlaylistInBackground(QStringLiteral("z"))));
+    EXPECT_FALSE(awaitTask(store.readPlaylist(QStringLiteral("z"))));
 
     awaitTask(store.saveSchedules({schedule(QStringLiteral("x"), {QStringLiteral("a")}),
                                    schedule(QStringLiteral("y"), {QStringLiteral("b")})}));
@@ -383,7 +382,7 @@ TEST_F(LocalStoreTest, AnUnreadableListIsReportedInFrenchAndNeverOverwritten)
     preferences.setString(LocalStore::playlistsKey, QStringLiteral("[{\"localId\": 5}]"));
     const std::function<void()> loads[] = {
         [&] { awaitTask(store.readProgrammeSummaries(true)); },
-        [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("p"))); },
+        [&] { awaitTask(store.readPlaylist(QStringLiteral("p"))); },
         [&] { awaitTask(store.readLastSentTo(QStringLiteral("d"))); },
         [&] { awaitTask(store.readMeetingRooms()); },
         [&] { awaitTask(store.readReferencedMediaNames()); },
@@ -422,7 +421,7 @@ TEST_F(LocalStoreTest, FailuresOfThePreferencesStoreReachTheCallerAsTheStoresErr
     const std::function<void()> calls[] = {
         [&] { awaitTask(store.upsertDevice(device(QStringLiteral("a")))); },
         [&] { awaitTask(store.readProgrammeSummaries(false)); },
-        [&] { awaitTask(store.loadPlaylistInBackground(QStringLiteral("a"))); },
+        [&] { awaitTask(store.readPlaylist(QStringLiteral("a"))); },
         [&] { awaitTask(store.readLastSentTo(QStringLiteral("d"))); },
         [&] { awaitTask(store.readMeetingRooms()); },
         [&] { awaitTask(store.readReferencedMediaNames()); },
@@ -465,8 +464,7 @@ TEST_F(LocalStoreTest, AProgrammeWithoutDateIsLoadedWithTheClocksTime)
     clock.set(fixed);
     preferences.setString(LocalStore::playlistsKey,
                           QStringLiteral("[{\"localId\": \"p\", \"name\": \"Sans date\"}]"));
-    const std::optional<SavedPlaylist> read =
-        awaitTask(store.loadPlaylistInBackground(QStringLiteral("p")));
+    const std::optional<SavedPlaylist> read = awaitTask(store.readPlaylist(QStringLiteral("p")));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->updatedAt, fixed);
     const QList<SavedPlaylist> forWorker = store.playlistsReader({QStringLiteral("p")})();

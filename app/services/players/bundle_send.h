@@ -21,8 +21,9 @@ class LocalStore;
 // The manifests of the sends to a player: of one programme, and of several stored programmes at
 // once, a weekly schedule or a split screen. The work of one attempt runs on the worker of the
 // send and builds the manifest, dated `now`; for several programmes, it reads them as the store
-// has them when it runs. It holds copies of what it is given, so the caller may change them
-// meanwhile; `store` must outlive it.
+// has them when it runs, through the store's reader taken when the work is made, which holds
+// nothing of the store. It holds copies of what it is given, so the caller may change them, and
+// the store may be gone, meanwhile.
 class BundleSend
 {
   public:

@@ -498,7 +498,7 @@ QCoro::Task<QList<ProgrammeSummary>> LocalStore::readProgrammeSummaries(bool pre
         previews);
 }
 
-QCoro::Task<std::optional<SavedPlaylist>> LocalStore::loadPlaylistInBackground(QString localId)
+QCoro::Task<std::optional<SavedPlaylist>> LocalStore::readPlaylist(QString localId)
 {
     // Every programme is still parsed, so that a list that cannot be read fails here as in
     // every other read; only the one asked for is kept.

@@ -85,7 +85,7 @@ class LocalStore
     // ProgrammeSummary::of makes them, else as `named` does).
     QCoro::Task<QList<ProgrammeSummary>> readProgrammeSummaries(bool previews);
     // The first stored programme with that localId; none when none has it.
-    QCoro::Task<std::optional<SavedPlaylist>> loadPlaylistInBackground(QString localId);
+    QCoro::Task<std::optional<SavedPlaylist>> readPlaylist(QString localId);
     // The programme last sent to player `deviceId`: of those whose last send went to it, the
     // latest changed, the first stored on equal times; none when none went to it.
     QCoro::Task<std::optional<SavedPlaylist>> readLastSentTo(QString deviceId);

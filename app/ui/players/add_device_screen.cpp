@@ -386,11 +386,6 @@ AddDeviceScreen::AddDeviceScreen(AppServices &services, QWidget *parent)
 
 AddDeviceScreen::~AddDeviceScreen() = default;
 
-int AddDeviceScreen::currentTab() const
-{
-    return m_tabs->currentIndex();
-}
-
 void AddDeviceScreen::setCurrentTab(int index)
 {
     m_tabs->setCurrentIndex(index);

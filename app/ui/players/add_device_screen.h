@@ -31,7 +31,6 @@ class AddDeviceScreen : public QWidget
     explicit AddDeviceScreen(AppServices &services, QWidget *parent = nullptr);
     ~AddDeviceScreen() override;
 
-    int currentTab() const;
     void setCurrentTab(int index);
 
     std::optional<Device> result() const { return m_result; }

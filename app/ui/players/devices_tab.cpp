@@ -430,7 +430,6 @@ void DevicesTab::setStatus(const QString &deviceId, DeviceStatus status)
     for (const int index : m_indexOf.values(deviceId)) {
         if (DeviceTile *tile = tileAt(index)) tile->setStatus(status);
     }
-    emit statusChanged(deviceId, status);
 }
 
 DeviceTile *DevicesTab::tileOf(const QString &deviceId) const

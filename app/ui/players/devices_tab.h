@@ -64,7 +64,6 @@ class DevicesTab : public QWidget
     QCoro::Task<> deleteDevice(Device device);
 
   signals:
-    void statusChanged(const QString &deviceId, vp::DeviceStatus status);
     // The list shown was replaced after a read of the store.
     void devicesLoaded();
     // Every check started by one refresh has finished.

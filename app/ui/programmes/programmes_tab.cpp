@@ -314,7 +314,7 @@ QCoro::Task<std::optional<SavedPlaylist>> ProgrammesTab::loadWhole(ProgrammeSumm
     waiting.start(kLoadShownAfterMs);
     try {
         QCoro::Task<std::optional<SavedPlaylist>> reading =
-            m_services.store.loadPlaylistInBackground(programme.localId);
+            m_services.store.readPlaylist(programme.localId);
         whole = co_await std::move(reading);
     } catch (const UserError &error) {
         failure = error.message();
