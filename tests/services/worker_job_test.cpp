@@ -2,12 +2,19 @@
 #include "support/await_task.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace vp {
 namespace {
@@ -21,6 +28,19 @@ concept AwaitableAsTemporary = requires(Job &&job)
     std::move(job).operator co_await();
 };
 static_assert(!AwaitableAsTemporary<WorkerJob<int>>);
+
+// What a worker is handed, to the type arguments of its type, beyond the shapes that the build
+// check (WorkerRefusesWhatItMustNotReceive) proves refused by onWorker() itself.
+using worker_detail::handedByValue;
+static_assert(handedByValue<std::optional<QString>> && handedByValue<std::unique_ptr<int>> &&
+              handedByValue<std::shared_ptr<const QList<QString>>>);
+static_assert(!handedByValue<std::optional<int *>> && !handedByValue<QList<QObject *>> &&
+              !handedByValue<std::pair<QString, std::function<void()>>>);
+static_assert(!handedByValue<std::weak_ptr<int>> && !handedByValue<QSharedPointer<QString>> &&
+              !handedByValue<std::shared_ptr<const QObject>>);
+static_assert(!handedByValue<std::unique_ptr<QObject>> && !handedByValue<QPointer<QObject>>);
+static_assert(worker_detail::stateless<int (*)(int)> &&
+              !worker_detail::stateless<void (QObject::*)()>);
 
 // What a job ran with and where, seen from the thread that awaited it.
 struct Seen
