@@ -29,11 +29,11 @@
 #include "services/storage/birthday_list_reader.h"
 #include "services/storage/media_store.h"
 #include "services/storage/program_transfer.h"
+#include "services/storage/scaled_picture.h"
 #include "support/await_task.h"
 #include "support/png_checksum.h"
 #include "support/temp_documents_folder.h"
 #include "ui/kit/picture_reader.h"
-#include "ui/kit/scaled_picture.h"
 #include "utils/json_fields.h"
 
 #include <QCoreApplication>

@@ -8,12 +8,12 @@
 // on the UI thread: the pause it causes, and the decode of its thumbnail against the reference of
 // reading the whole picture and scaling it down, in the same run.
 #include "app_services.h"
+#include "services/storage/scaled_picture.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/item_dialog_context.h"
 #include "ui/item_dialogs/slides/text_item_dialog.h"
-#include "ui/kit/scaled_picture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

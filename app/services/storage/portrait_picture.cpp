@@ -1,6 +1,7 @@
 #include "services/storage/portrait_picture.h"
 
 #include "platform/worker_job.h"
+#include "services/storage/scaled_picture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,36 +9,15 @@
 
 namespace vp {
 
-namespace {
-
-// `size` fitted inside the square, never below a pixel. The square gives the same size to a
-// picture and to its quarter turn, so the size stored in a file serves before its orientation is
-// applied as well as after.
-QSize fitted(const QSize &size)
-{
-    return size.scaled(PortraitPicture::kMaxSide, PortraitPicture::kMaxSide, Qt::KeepAspectRatio)
-        .expandedTo(QSize(1, 1));
-}
-
-bool fits(const QSize &size)
-{
-    return size.width() <= PortraitPicture::kMaxSide && size.height() <= PortraitPicture::kMaxSide;
-}
-
-} // namespace
-
 std::optional<QByteArray> PortraitPicture::shrunkJpeg(const QString &sourcePath)
 {
-    QImageReader reader(sourcePath);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (!stored.isValid() || fits(stored)) return std::nullopt;
-    reader.setScaledSize(fitted(stored));
-    QImage image = reader.read();
+    // The square gives the same size to a picture and to its quarter turn, so the size stored in
+    // the file tells whether it fits before its orientation is applied.
+    const QSize stored = QImageReader(sourcePath).size();
+    if (!stored.isValid() || (stored.width() <= kMaxSide && stored.height() <= kMaxSide))
+        return std::nullopt;
+    const QImage image = scaledPicture(sourcePath, {kMaxSide, kMaxSide}, PictureFit::inside);
     if (image.isNull()) return std::nullopt;
-    // A decoder that cannot scale while it reads gives the picture whole.
-    if (!fits(image.size()))
-        image = image.scaled(fitted(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     if (!buffer.open(QIODevice::WriteOnly) ||

@@ -15,7 +15,8 @@ namespace vp {
 // than kMaxSide pixels on a side is scaled down, upright, to fit a kMaxSide square and written as
 // a JPEG of quality kQuality: a player shows a portrait at a fraction of that. A picture that
 // already fits, or whose size or pixels cannot be read here, is not written: the caller copies it
-// as it is.
+// as it is. Neither is one beyond the sizes the program reads (kMaxPictureSide,
+// kMaxPicturePixels), which the dialogs refuse before asking.
 class PortraitPicture
 {
   public:
@@ -23,8 +24,8 @@ class PortraitPicture
     static constexpr int kQuality = 85;
 
     // The scaled-down JPEG of the picture at `sourcePath`; none when it fits, or cannot be decoded
-    // or encoded. Decodes at the scaled size where the format allows it (a JPEG does), within the
-    // image reader's allocation limit. Runs on a worker: a path in, bytes out.
+    // (scaledPicture(): at the scaled size where the format allows it, and nothing beyond the
+    // sizes the program reads) or encoded. Runs on a worker: a path in, bytes out.
     static std::optional<QByteArray> shrunkJpeg(const QString &sourcePath);
 
     // Scales the picture at `sourcePath` down on a worker and writes it into `media` as

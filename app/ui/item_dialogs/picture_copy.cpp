@@ -2,8 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/file_picker.h"
+#include "services/storage/scaled_picture.h"
 #include "ui/item_dialogs/item_dialog.h"
-#include "ui/kit/scaled_picture.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
 

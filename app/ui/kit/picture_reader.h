@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/scaled_picture.h"
+#include "services/storage/scaled_picture.h"
 
 #include <QCache>
 #include <QHash>

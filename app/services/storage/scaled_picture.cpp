@@ -1,4 +1,4 @@
-#include "ui/kit/scaled_picture.h"
+#include "services/storage/scaled_picture.h"
 
 #include <QImageIOHandler>
 #include <QImageReader>

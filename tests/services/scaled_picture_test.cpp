@@ -1,6 +1,6 @@
 // Pictures read at the size they are shown: fit and cover bounds, never enlarged, the stored
 // orientation applied before the bounds are met, and the files or bounds that give nothing.
-#include "ui/kit/scaled_picture.h"
+#include "services/storage/scaled_picture.h"
 
 #include "support/halves_picture.h"
 
