@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/worker_job.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/screen_stack.h"
 
@@ -47,13 +48,14 @@ struct HomeWindow
 };
 
 // What the last step left for later (an object deleted a turn later, rows made a turn later,
-// pictures decoded on the picture reader's own thread and their arrival, work on the shared
-// pool) is done before the next step is measured.
+// pictures decoded on the picture reader's own thread and their arrival, work on the program's
+// pool and on Qt's) is done before the next step is measured.
 inline void settleLaterWork()
 {
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        workerPool().waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         PictureReader::shared().waitForWorker();
     }

@@ -165,7 +165,15 @@ template <typename R> class [[nodiscard]] WorkerJob
     QCoro::Task<R> m_task;
 };
 
-// Runs `work(args...)` on `pool` (the global pool when none is given). A worker receives values
+// The program's own pool of workers, where onWorker() and freeOnWorker() run what is not given
+// another pool. Not Qt's global pool: the window's painting splits large fills over that pool and
+// waits for the pieces, so a frame queued there behind long work (a reply of megabytes read, an
+// import, a large value freed) would hold the window for as long. Its work is waited for when
+// the application object goes, as Qt does for its own pool, and the pool itself is never deleted,
+// so that work started later still finds it.
+QThreadPool &workerPool();
+
+// Runs `work(args...)` on `pool` (workerPool() when none is given). A worker receives values
 // and gives back values: never a service, a QObject or a reference that the rest of the program
 // still uses, as the work may outlive the screen that started it and runs beside the UI thread.
 // What the compiler can see of it does not build otherwise: `work` captures nothing (a lambda
@@ -184,19 +192,18 @@ WorkerJob<worker_detail::ResultOf<F, Args...>> onWorker(QThreadPool &pool, F &&w
 template <worker_detail::NotAPool F, typename... Args>
 WorkerJob<worker_detail::ResultOf<F, Args...>> onWorker(F &&work, Args &&...args)
 {
-    return onWorker(*QThreadPool::globalInstance(), std::forward<F>(work),
-                    std::forward<Args>(args)...);
+    return onWorker(workerPool(), std::forward<F>(work), std::forward<Args>(args)...);
 }
 
-// Hands `value` to a worker thread that destroys it: a list of thousands of records takes tens
-// of milliseconds to free, a pause the window would show. `value` is checked as an argument of
+// Hands `value` to a worker of workerPool() that destroys it: a list of thousands of records takes
+// tens of milliseconds to free, a pause the window would show. `value` is checked as an argument of
 // onWorker() is, and what it holds must be safe to release from another thread (Qt's shared
 // containers and plain values are).
 template <typename T> void freeOnWorker(T &&value)
 {
     // Nothing awaits the task; it, and the value it holds, is deleted on the worker once run.
     QFuture<std::shared_ptr<worker_detail::Outcome<void>>> freeing = worker_detail::start(
-        *QThreadPool::globalInstance(), [](std::decay_t<T>) {}, std::forward<T>(value));
+        workerPool(), [](std::decay_t<T>) {}, std::forward<T>(value));
 }
 
 } // namespace vp

@@ -3,6 +3,7 @@
 #include "models/item_kind.h"
 #include "models/legal/legal_board_config.h"
 #include "models/modules/round_item.h"
+#include "platform/worker_job.h"
 #include "services/storage/import_journal.h"
 #include "services/storage/media_store.h"
 #include "support/await_task.h"
@@ -1240,8 +1241,8 @@ class GatedProgramFile : public QBuffer
 TEST_F(ProgramTransferTest, ARunningImportKeepsItsFilesFromAnotherImportsCleaning)
 {
     // The first copy holds a worker while it waits: the second needs another.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    if (pool->maxThreadCount() < 2) pool->setMaxThreadCount(2);
+    QThreadPool &pool = workerPool();
+    if (pool.maxThreadCount() < 2) pool.setMaxThreadCount(2);
     const QByteArray photo(1000, 'p');
     const QByteArray video(3 * 1024 * 1024, 'v');
     const QByteArray headerBytes = QByteArray::fromStdString(

@@ -70,11 +70,14 @@ QCoro::Task<Seen> runTwice(int value)
     co_return Seen{doubled, worker};
 }
 
+// On the program's own pool, never on Qt's, where the window's painting waits for its pieces.
 TEST(WorkerJobTest, RunsOnAWorkerAndComesBackWithTheValue)
 {
     const Seen seen = awaitTask(runTwice(21));
     EXPECT_EQ(seen.value, 42);
     EXPECT_NE(seen.thread, QThread::currentThread());
+    EXPECT_TRUE(workerPool().contains(seen.thread));
+    EXPECT_FALSE(QThreadPool::globalInstance()->contains(seen.thread));
 }
 
 QCoro::Task<QString> failing()
@@ -108,14 +111,14 @@ TEST(WorkerJobTest, TakesAndGivesMoveOnlyValuesOnTheGivenPool)
     const auto [value, thread] = awaitTask(moveOnly(pool));
     EXPECT_EQ(value, 7);
     EXPECT_TRUE(pool.contains(thread));
-    EXPECT_FALSE(QThreadPool::globalInstance()->contains(thread));
+    EXPECT_FALSE(workerPool().contains(thread));
 }
 
 TEST(WorkerJobTest, FreesItsValueOnAWorker)
 {
     auto destroyedOn = std::make_shared<QThread *>(nullptr);
     freeOnWorker(Witness(destroyedOn));
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     ASSERT_NE(*destroyedOn, nullptr);
     EXPECT_NE(*destroyedOn, QThread::currentThread());
 }

@@ -1,6 +1,7 @@
 // Every test runs inside one offscreen QApplication set up the way the program sets up its own
 // (French, Qt's texts included, and the program's style and palette), with QStandardPaths
 // pointing at test folders so no real user data is touched.
+#include "platform/worker_job.h"
 #include "support/case_scope.h"
 #include "support/scoped_time_zone.h"
 #include "ui/home/vitrel_pannex_app.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     // The worker threads end before the process does: the leak check at exit stops every live
     // thread to read its stack, and a worker ending just then has crashed the checker.
     vp::PictureReader::shared().waitForWorker();
+    vp::workerPool().waitForDone();
     QThreadPool::globalInstance()->waitForDone();
     return status;
 }

@@ -1,8 +1,8 @@
 #include "services/http/maker_service_http.h"
 
 #include "platform/file_failure.h"
-#include "platform/worker_job.h"
 #include "services/http/lookup_http.h"
+#include "services/http/read_body.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -39,35 +39,30 @@ std::optional<QUrl> callUrl(const QString &baseUrl, const QString &path)
 // Every HTTP status is an answer; a failed answer too large to read keeps its status, a success
 // answer too large to read is no answer at all: an empty list or a lost state would pass for
 // what the service said.
-MakerAnswer replyOf(const HttpResponse &response)
+MakerAnswer replyOf(const QByteArray &body, int status, HttpFailure failure)
 {
     MakerAnswer reply;
-    if (response.failure == HttpFailure::tooLarge && response.status > 0) {
-        if (isSuccessStatus(response.status)) {
+    if (failure == HttpFailure::tooLarge && status > 0) {
+        if (isSuccessStatus(status)) {
             reply.cut = true;
         } else {
-            reply.status = response.status;
+            reply.status = status;
         }
         return reply;
     }
-    if (!response.answered()) return reply;
-    reply.status = response.status;
-    if (std::optional<Json> parsed = json::parse(response.body); parsed && parsed->is_object()) {
+    if (failure != HttpFailure::none) return reply;
+    reply.status = status;
+    if (std::optional<Json> parsed = json::parse(body); parsed && parsed->is_object()) {
         reply.body = std::move(*parsed);
     }
     return reply;
 }
 
-// Answers up to this size are read where they arrive: a few milliseconds at most.
-constexpr qsizetype kReadHere = 256 * 1024;
-
-// replyOf, on a worker for an answer larger than kReadHere (thousands of Pages or designs), whose
-// reading takes longer than a frame lasts.
+// replyOf, on a worker for a large answer (thousands of Pages or designs).
 QCoro::Task<MakerAnswer> readReply(HttpResponse response)
 {
-    if (response.body.size() <= kReadHere) co_return replyOf(response);
-    WorkerJob<MakerAnswer> reading = onWorker(replyOf, std::move(response));
-    co_return co_await reading;
+    return readBody<MakerAnswer>(std::move(response.body), replyOf, response.status,
+                                 response.failure);
 }
 
 } // namespace

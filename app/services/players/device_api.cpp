@@ -4,6 +4,7 @@
 #include "models/queue/queue_state.h"
 #include "platform/worker_job.h"
 #include "services/http/http_transport.h"
+#include "services/http/read_body.h"
 #include "utils/json_parse_filter.h"
 #include "utils/player_address.h"
 #include "utils/player_file_name.h"
@@ -13,8 +14,6 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
-#include <QThread>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -224,35 +223,6 @@ Json objectOf(ParsedBody parsed)
 Json asJsonMap(const QByteArray &body)
 {
     return objectOf(parseBody(body));
-}
-
-// Replies up to this size are read where they arrive: a few milliseconds at most.
-constexpr qsizetype kReadHere = 256 * 1024;
-
-// The workers that read the players' large replies and write the forms of the sends, shared by
-// every client. Not Qt's global pool: the window's painting splits large fills over that pool and
-// waits for them, so a paint queued behind replies of megabytes being read would hold the window
-// for as long.
-QThreadPool &playerWorkers()
-{
-    // Never deleted: a pool waits for its work when it goes, and the program may end mid-read.
-    static QThreadPool *const pool = [] {
-        auto *workers = new QThreadPool;
-        workers->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
-        return workers;
-    }();
-    return *pool;
-}
-
-// `body` read by `read(body, given...)`, which may raise a ServiceError: where it arrives when
-// small; on a worker when it is larger, as its reading takes longer than a frame lasts, and what
-// `read` drops is freed there too. `read` captures nothing: what it needs is `given`.
-template <typename T, typename Read, typename... Given>
-QCoro::Task<T> readBody(QByteArray body, Read read, Given... given)
-{
-    if (body.size() <= kReadHere) co_return read(body, given...);
-    WorkerJob<T> reading = onWorker(playerWorkers(), read, std::move(body), std::move(given)...);
-    co_return co_await reading;
 }
 
 // `text` cut to `limit` characters followed by "…", never splitting a surrogate pair.
@@ -616,12 +586,10 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     // A board of thousands of documents lists as many files, each looked for on disk, and a
     // manifest of megabytes: the form is written on a worker while the window keeps turning.
     const std::weak_ptr<HttpTransport> transport = m_transport;
-    WorkerJob<UploadForm> writing = onWorker(
-        playerWorkers(),
-        [](const QList<PlaylistUploadFile> &files, const std::shared_ptr<const Json> &form) {
-            return uploadForm(files, *form);
-        },
-        std::move(uploads), std::move(manifest));
+    WorkerJob<UploadForm> writing =
+        onWorker([](const QList<PlaylistUploadFile> &files,
+                    const std::shared_ptr<const Json> &form) { return uploadForm(files, *form); },
+                 std::move(uploads), std::move(manifest));
     UploadForm form = co_await writing;
     if (!form.refusal.isNull()) throw ServiceError(form.refusal);
     call.contentType = "multipart/form-data; boundary=" + form.boundary;
