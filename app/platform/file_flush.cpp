@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -18,6 +19,15 @@
 namespace vp {
 
 namespace {
+
+// What a failed flush gives when the system says nothing, in the system's own codes.
+#ifdef Q_OS_WIN
+constexpr int kWriteFailed = int(ERROR_WRITE_FAULT);
+constexpr int kNoHandle = int(ERROR_INVALID_HANDLE);
+#else
+constexpr int kWriteFailed = EIO;
+constexpr int kNoHandle = EBADF;
+#endif
 
 #ifndef Q_OS_WIN
 // Errors that say only that this file or folder cannot be flushed at all (a pipe, a file system
@@ -53,12 +63,12 @@ class SystemFileFlush final : public FileFlush
         clearSystemError();
         if (!file.flush()) {
             const int error = lastSystemError();
-            return error != 0 ? error : EIO;
+            return error != 0 ? error : kWriteFailed;
         }
-        if (file.handle() < 0) return EBADF;
+        if (file.handle() < 0) return kNoHandle;
 #ifdef Q_OS_WIN
         const auto handle = HANDLE(_get_osfhandle(file.handle()));
-        if (handle == INVALID_HANDLE_VALUE) return int(ERROR_INVALID_HANDLE);
+        if (handle == INVALID_HANDLE_VALUE) return kNoHandle;
         return FlushFileBuffers(handle) ? 0 : int(GetLastError());
 #else
         return syncDescriptor(file.handle());
@@ -82,6 +92,18 @@ class SystemFileFlush final : public FileFlush
 };
 
 } // namespace
+
+QStringList foldersToFlushFor(const QString &folder)
+{
+    QStringList folders{folder};
+    for (QString made = folder; !QFileInfo::exists(made);) {
+        const QString parent = QFileInfo(made).absolutePath();
+        if (parent == made) break;
+        folders.prepend(parent);
+        made = parent;
+    }
+    return folders;
+}
 
 std::shared_ptr<const FileFlush> systemFileFlush()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,6 +31,12 @@ class FileFlush
     // system that keeps names on its own (Windows), gives 0.
     virtual int flushFolder(const QString &path) const = 0;
 };
+
+// The folders to flush once a file is named in `folder`, read before `folder` is made when missing
+// (as QDir::mkpath makes it, with its missing parents): the outermost folder that exists, which
+// gains the name of the first one made, then each folder made, each holding the name of the next,
+// down to `folder` itself, which holds the file's.
+QStringList foldersToFlushFor(const QString &folder);
 
 // The system's, which the media folder uses unless handed another.
 std::shared_ptr<const FileFlush> systemFileFlush();

@@ -97,7 +97,7 @@ TEST_F(ImportJournalTest, WithoutTheStoreNamedFilesAndTheirRecordStay)
     writeFile(pathOf(temporary), "x");
     {
         ImportJournal journal(media.path());
-        journal.record(pathOf(kVideo));
+        journal.names().record(pathOf(kVideo));
     }
     ImportJournal::Leftovers unknown = ImportJournal::findLeftovers(media.path());
     EXPECT_EQ(unknown.clean(std::nullopt), 1);

@@ -292,5 +292,29 @@ TEST_F(MediaStoreTest, AWrittenFileAndThenItsFolderAreFlushedBeforeThePathIsGive
     }
 }
 
+// A documents folder that is not there yet is made with the media folder, and each folder made
+// has its name flushed in the one that holds it, from the outermost folder that was there.
+TEST_F(MediaStoreTest, EveryFolderMadeForAFileHasItsNameFlushed)
+{
+    class MissingDocuments final : public DocumentsFolder
+    {
+      public:
+        QString at;
+        QString path() const override { return at; }
+    };
+    MissingDocuments missing;
+    missing.at = sources.filePath(QStringLiteral("Documents"));
+    const auto flush = std::make_shared<test::RecordingFileFlush>();
+    const MediaStore made(missing, flush);
+    const QString target = awaitTask(made.persistBytes("photo", QStringLiteral("m")));
+    const auto absolute = [](const QString &path) { return QFileInfo(path).absoluteFilePath(); };
+    EXPECT_EQ(flush->events(),
+              (QStringList{QStringLiteral("file ") + absolute(target),
+                           QStringLiteral("folder ") + absolute(sources.path()),
+                           QStringLiteral("folder ") + absolute(missing.at),
+                           QStringLiteral("folder ") + absolute(made.folderPath())}));
+    EXPECT_EQ(readAll(target), "photo");
+}
+
 } // namespace
 } // namespace vp

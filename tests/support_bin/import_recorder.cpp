@@ -12,8 +12,9 @@ int main(int argc, char **argv)
     if (argc < 2) return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     vp::ImportJournal journal(folder);
+    vp::ImportJournal::Names names = journal.names();
     for (int i = 2; i < argc; ++i)
-        journal.record(folder + QLatin1Char('/') + QString::fromLocal8Bit(argv[i]));
+        names.record(folder + QLatin1Char('/') + QString::fromLocal8Bit(argv[i]));
     std::printf("prêt\n");
     std::fflush(stdout);
     return application.exec();

@@ -114,8 +114,9 @@ TEST(HomeScreenTest, TheStartRemovesWhatAnImportCutShortLeftForNothing)
                                        QStringLiteral("1e5ab1d2-1111-4222-8333-444455556666"));
     {
         ImportJournal journal(media.folderPath());
+        ImportJournal::Names names = journal.names();
         for (const QString &path : {used, left}) {
-            journal.record(path);
+            names.record(path);
             test::writeFile(path, "x");
         }
     }

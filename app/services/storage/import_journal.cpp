@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace vp {
 
 namespace {
@@ -91,16 +89,7 @@ ImportJournal::ImportJournal(const QString &mediaFolder, std::shared_ptr<const F
 {
     m_names.m_flush = std::move(flush);
     const QString folder = folderIn(mediaFolder);
-    // The name of each folder made here lives in its parent.
-    QStringList &folders = m_names.m_foldersToFlush;
-    folders.append(folder);
-    for (QString made = folder; !QFileInfo::exists(made);) {
-        const QString parent = QFileInfo(made).absolutePath();
-        if (parent == made) break;
-        folders.append(parent);
-        made = parent;
-    }
-    std::reverse(folders.begin(), folders.end());
+    m_names.m_foldersToFlush = foldersToFlushFor(folder);
     clearSystemError();
     if (!QDir().mkpath(folder)) failWriting(folder, lastSystemError());
     m_lock.setStaleLockTime(0);

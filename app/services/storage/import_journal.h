@@ -63,8 +63,6 @@ class ImportJournal
         QString m_path;
     };
     Names names() const { return m_names; }
-    // Notes `path` through this journal's own Names.
-    void record(const QString &path) { m_names.record(path); }
     // The recorded files are referenced by the store, or removed: drops the record, then the lock.
     void close();
 

@@ -25,8 +25,8 @@ QString writeFailure(const QString &targetPath, int systemError)
 struct Durable
 {
     std::shared_ptr<const FileFlush> flush;
-    // Flushed once the file has its name, outermost first: the media folder, after the documents
-    // folder when the media folder was made for this file.
+    // Flushed once the file has its name, outermost first: the media folder, after the folders
+    // that gained the names of those made for this file (see foldersToFlushFor).
     QStringList folders;
 };
 
@@ -83,9 +83,7 @@ QString writeBytes(const QByteArray &bytes, const QString &targetPath, const Dur
 // Read before the folder is made for a new file.
 Durable durableIn(const QString &folder, std::shared_ptr<const FileFlush> flush)
 {
-    Durable durable{std::move(flush), {folder}};
-    if (!QFileInfo::exists(folder)) durable.folders.prepend(QFileInfo(folder).absolutePath());
-    return durable;
+    return Durable{std::move(flush), foldersToFlushFor(folder)};
 }
 
 } // namespace

@@ -112,10 +112,15 @@ void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &t
         failOther(cannotWriteFile(target, systemFailureReason(copy.systemError)));
     }
     if (!copy.ok()) throw ProgramFileError(missingMedia);
-    clearSystemError();
-    if (!out.flush()) failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
-    if (const int error = flush ? flush->flushFile(out) : 0)
-        failOther(cannotWriteFile(target, systemFailureReason(error)));
+    // flushFile hands what Qt still buffers to the system before it waits for the disk.
+    if (flush) {
+        if (const int error = flush->flushFile(out))
+            failOther(cannotWriteFile(target, systemFailureReason(error)));
+    } else {
+        clearSystemError();
+        if (!out.flush())
+            failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
+    }
     out.close();
 }
 
