@@ -602,15 +602,17 @@ TEST(KioskForms, TheBoundedReportReadsAsTheWholeOne)
     const test::ScopedTimeZone paris("Europe/Paris");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const KioskAlertState alerts(kioskBounded(c.alerts));
-        const KioskMailState mail(kioskBounded(c.mail));
+        const Json keptAlerts = kioskBounded(c.alerts);
+        const Json keptMail = kioskBounded(c.mail);
+        const KioskAlertState alerts(keptAlerts);
+        const KioskMailState mail(keptMail);
         const KioskAlertState wholeAlerts(c.alerts);
         const KioskMailState wholeMail(c.mail);
         EXPECT_EQ(alerts.line(), wholeAlerts.line());
         EXPECT_EQ(KioskAlertForm().prefilled(alerts), KioskAlertForm().prefilled(wholeAlerts));
         EXPECT_EQ(mail.line(), wholeMail.line());
         EXPECT_EQ(KioskMailForm().prefilled(mail), KioskMailForm().prefilled(wholeMail));
-        EXPECT_LT(alerts.report().dump().size() + mail.report().dump().size(), 20'000u);
+        EXPECT_LT(keptAlerts.dump().size() + keptMail.dump().size(), 20'000u);
     }
 }
 

@@ -1,6 +1,7 @@
 // The queue as the desk console reads a player's reply: hand-written replies, odd parts included.
 #include "models/queue/queue_state.h"
 #include "support/qstring_printers.h"
+#include "support/repeated_entries.h"
 #include "utils/json_parse_filter.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 
 namespace vp {
 namespace {
+
+using test::numberedKeys;
+using test::repeated;
 
 Json queues(Json entries)
 {
@@ -90,25 +94,6 @@ qsizetype valuesIn(const Json &value)
         if (value.is_object()) count += qsizetype(value.size());
     }
     return count;
-}
-
-// A text of `count` times `entry`, comma-separated.
-QByteArray repeated(const QByteArray &entry, qsizetype count)
-{
-    QByteArray text;
-    text.reserve((entry.size() + 1) * count);
-    for (qsizetype i = 0; i < count; ++i)
-        text += (i ? "," : "") + entry;
-    return text;
-}
-
-// `count` keys "Q0", "Q1"… of the value `value`, comma-separated.
-QByteArray numberedKeys(qsizetype count, const QByteArray &value)
-{
-    QByteArray text;
-    for (qsizetype i = 0; i < count; ++i)
-        text += (i ? ",\"Q" : "\"Q") + QByteArray::number(i) + "\":" + value;
-    return text;
 }
 
 // A player gone wrong sends many times more entries than a waiting room has, in every part the

@@ -228,14 +228,14 @@ TEST_F(DeviceApiTest, RepliesAreReadIntoWhatTheCallerGets)
     player.setLegalAlerts(Json{{"enabled", true}});
     const std::optional<KioskAlertState> alerts = awaitTask(api.getLegalAlertState(ip(), port()));
     ASSERT_TRUE(alerts);
-    EXPECT_EQ(alerts->report(), Json({{"enabled", true}}));
+    EXPECT_TRUE(alerts->enabled());
     player.setInfo(Json{{"legalMail", "configured"}});
     player.setLegalMail(std::nullopt);
     EXPECT_EQ(awaitTask(api.getLegalMailState(ip(), port())), std::nullopt);
 
     const auto mail = awaitTask(api.sendLegalMailSettings(ip(), port(), KioskMailRequest::clear()));
     ASSERT_TRUE(mail);
-    EXPECT_EQ(mail->report().value("configured", Json()), Json(false));
+    EXPECT_FALSE(mail->configured());
 }
 
 // Status and body of the reply, route by route, to what the user reads.
@@ -447,7 +447,7 @@ TEST_F(DeviceApiTest, AQueueReplyOfMegabytesIsReadLikeASmallOne)
     const QueueState queue = awaitTask(api.queue(ip(), port()));
     ASSERT_EQ(queue.reply()["tickets"].size(), 20000u);
     EXPECT_EQ(queue.reply()["tickets"][19999]["number"], 19999);
-    EXPECT_EQ(queue.ticketsLeftOut(), 0);
+    EXPECT_EQ(queue.leftOut().tickets, 0);
 
     const QByteArray large(512 * 1024, ' ');
     const std::vector<std::pair<QByteArray, std::string>> broken = {

@@ -20,9 +20,6 @@ class KioskAlertState
     // Anything but an object reads as a kiosk whose alerts are not set.
     explicit KioskAlertState(Json report = Json::object());
 
-    // The object as the kiosk reported it.
-    const Json &report() const { return m_report; }
-
     // The alerts are on ("enabled" is true).
     bool enabled() const;
     // The alert addresses, when the kiosk reports a list: its texts, each cut by kioskCut, and

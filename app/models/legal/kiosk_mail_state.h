@@ -17,9 +17,6 @@ class KioskMailState
     // Anything but an object reads as a kiosk without settings.
     explicit KioskMailState(Json report = Json::object());
 
-    // The object as the kiosk reported it.
-    const Json &report() const { return m_report; }
-
     // Settings are in place.
     bool configured() const;
     // A password is kept on the kiosk.

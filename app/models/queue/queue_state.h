@@ -83,7 +83,6 @@ class QueueState
     const Json &reply() const { return m_reply; }
     // What the reply held past the bounds of the state (see replyFilter).
     const LeftOut &leftOut() const { return m_leftOut; }
-    qsizetype ticketsLeftOut() const { return m_leftOut.tickets; }
 
     // The value as text: "" when missing or null, a text as it is, anything else as JSON.
     static QString asText(const Json *value);
