@@ -6,6 +6,7 @@
 #include "support/run_queued_events.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/bottom_sheet.h"
+#include "ui/kit/busy_button.h"
 #include "ui/kit/busy_dialog.h"
 #include "ui/kit/loading_body.h"
 #include "ui/kit/preview_tile.h"
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace vp {
 namespace {
@@ -266,6 +268,38 @@ TEST_F(ScreenKitTest, BusyAndProgressDialogsCloseOnlyWhenTheWorkIsDone)
     EXPECT_TRUE(progress->isVisible());
     progress->finish();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !progressGuard; }));
+}
+
+// A button showing a wait comes back as it was: its text, and enabled or not as it was itself
+// before the wait, whatever its panel was meanwhile.
+TEST_F(ScreenKitTest, BusyButtonComesBackEnabledOnlyIfItWas)
+{
+    struct Case
+    {
+        const char *what;
+        bool enabled;
+        bool panelEnabled;
+    };
+    for (const Case &c :
+         {Case{"enabled", true, true}, Case{"disabled for its own reason", false, true},
+          Case{"enabled in a disabled panel", true, false}}) {
+        SCOPED_TRACE(c.what);
+        const auto panel = std::make_unique<QWidget>(screen);
+        panel->setEnabled(c.panelEnabled);
+        auto *button = new QPushButton(QStringLiteral("Lire"), panel.get());
+        button->setEnabled(c.enabled);
+        panel->show();
+
+        setButtonBusy(button, true);
+        EXPECT_TRUE(isButtonBusy(button));
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(button->text().isEmpty());
+        setButtonBusy(button, false);
+        panel->setEnabled(true);
+        EXPECT_FALSE(isButtonBusy(button));
+        EXPECT_EQ(button->text(), QStringLiteral("Lire"));
+        EXPECT_EQ(button->isEnabled(), c.enabled);
+    }
 }
 
 // A slide's preview puts the label on at most two lines; a line break the user typed starts a new

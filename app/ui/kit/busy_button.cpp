@@ -23,7 +23,8 @@ class BusyFace : public QWidget
   public:
     BusyFace(QPushButton *button, const QString &text)
         : QWidget(button), m_button(button), m_text(button->text()), m_icon(button->icon()),
-          m_accessibleName(button->accessibleName()), m_minimumSize(button->minimumSize())
+          m_accessibleName(button->accessibleName()), m_minimumSize(button->minimumSize()),
+          m_enabled(!button->testAttribute(Qt::WA_ForceDisabled))
     {
         setObjectName(kFaceName);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -58,7 +59,7 @@ class BusyFace : public QWidget
         m_button->setIcon(m_icon);
         m_button->setAccessibleName(m_accessibleName);
         m_button->setMinimumSize(m_minimumSize);
-        m_button->setEnabled(true);
+        m_button->setEnabled(m_enabled);
         m_focus.restore();
         hide();
         deleteLater();
@@ -78,6 +79,8 @@ class BusyFace : public QWidget
     const QIcon m_icon;
     const QString m_accessibleName;
     const QSize m_minimumSize;
+    // Its own state, not its parent's: a button disabled for another reason stays so.
+    const bool m_enabled;
     PressedFocus m_focus;
 };
 
