@@ -11,6 +11,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/vertical_scroll.h"
 #include "ui/legal_board/legal_board_editor_screen.h"
 #include "ui/players/devices_tab.h"
 #include "ui/programmes/schedule_screen.h"
@@ -35,7 +36,7 @@ namespace vp {
 
 namespace {
 
-const char kLocaleInstalled[] = "vpFrenchLocaleInstalled";
+const char kSetUpOnce[] = "vpSetUpOnce";
 
 } // namespace
 
@@ -117,10 +118,13 @@ const ApiKeys &VitrelPannexApp::apiKeys() const
 void VitrelPannexApp::applyApplicationSettings()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Vitrel Pannex"));
-    // The translator is installed once per run, whoever made the application object.
-    if (!qApp->property(kLocaleInstalled).toBool()) {
+    // The translator and the filters that see every event are installed once per run, whoever
+    // made the application object.
+    if (!qApp->property(kSetUpOnce).toBool()) {
         installFrenchLocale(*qApp);
-        qApp->setProperty(kLocaleInstalled, true);
+        letEnterPressButtons(qApp);
+        letScrollAreasFollowFocus(qApp);
+        qApp->setProperty(kSetUpOnce, true);
     }
     // Fusion draws every control from the palette alone, so a dark system theme cannot leak
     // into the program's light look.
@@ -129,7 +133,6 @@ void VitrelPannexApp::applyApplicationSettings()
     }
     QApplication::setPalette(appPalette());
     qApp->setStyleSheet(appStyleSheet());
-    letEnterPressButtons(qApp);
     materialIconFamily();
     materialDesignIconFamily();
 }

@@ -1,5 +1,7 @@
 #include "ui/kit/enter_presses_buttons.h"
 
+#include "ui/kit/focus_ring.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,8 +10,6 @@
 namespace vp {
 
 namespace {
-
-const char kFilterName[] = "vpEnterPressesButtons";
 
 // Sees every key before the widget it is typed on.
 class EnterPressesButtons : public QObject
@@ -24,9 +24,7 @@ class EnterPressesButtons : public QObject
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button) return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        if ((key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
-            return false;
+        if (!isEnterKey(key)) return false;
         // The button typed on, not one the key reached from a control inside it that left it.
         if (button->window()->focusWidget() != button || !button->isEnabled()) return false;
         if (!key->isAutoRepeat()) button->click();
@@ -38,11 +36,7 @@ class EnterPressesButtons : public QObject
 
 void letEnterPressButtons(QCoreApplication *application)
 {
-    const QString name = QLatin1String(kFilterName);
-    if (application->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) return;
-    auto *filter = new EnterPressesButtons(application);
-    filter->setObjectName(name);
-    application->installEventFilter(filter);
+    application->installEventFilter(new EnterPressesButtons(application));
 }
 
 } // namespace vp

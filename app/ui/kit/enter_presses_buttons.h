@@ -8,7 +8,7 @@ namespace vp {
 // does: a floating button, a form's "Continuer", a dialog's choice. Only a button that has the
 // focus of its window is pressed, so a field keeps its own Enter (a one-line field's confirmation,
 // a new line in a multi-line one), even inside a button. A key held down presses once. Installed
-// once, however often it is called.
+// once at start (VitrelPannexApp::applyApplicationSettings()).
 void letEnterPressButtons(QCoreApplication *application);
 
 } // namespace vp

@@ -66,6 +66,12 @@ QPainterPath roundedOutline(const QRectF &box, const RingCorners &corners, qreal
     return path;
 }
 
+// No modifier held but the keypad's.
+bool unmodified(const QKeyEvent *event)
+{
+    return (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
 } // namespace
 
 QColor focusRingColor()
@@ -111,19 +117,15 @@ void drawFocusRingOver(QWidget *widget, const RingCorners &corners)
     widget->installEventFilter(new RingOver(widget, corners));
 }
 
+bool isEnterKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) && unmodified(event);
+}
+
 bool isPressKey(const QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers held =
-        event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-    if (event->isAutoRepeat() || held != Qt::NoModifier) return false;
-    switch (event->key()) {
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-    case Qt::Key_Space:
-        return true;
-    default:
-        return false;
-    }
+    if (event->isAutoRepeat()) return false;
+    return isEnterKey(event) || (event->key() == Qt::Key_Space && unmodified(event));
 }
 
 } // namespace vp

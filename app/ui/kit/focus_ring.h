@@ -41,8 +41,10 @@ void drawFocusRingOver(QWidget *widget, const RingCorners &corners);
 // The dark colour of the ring, which the style sheet's focused icon buttons take too.
 QColor focusRingColor();
 
-// Whether `event` presses the focused control as a tap does: Enter, Return or Space, without
-// modifiers but the keypad's; a key held down presses once.
+// Whether `event` is Enter or Return without modifiers but the keypad's, held down or not.
+bool isEnterKey(const QKeyEvent *event);
+// Whether `event` presses the focused control as a tap does: Enter, Return (isEnterKey()) or
+// Space, without modifiers but the keypad's; a key held down presses once.
 bool isPressKey(const QKeyEvent *event);
 
 } // namespace vp

@@ -1,6 +1,7 @@
 #include "ui/kit/lazy_column.h"
 
 #include "ui/kit/release_layout_widgets.h"
+#include "ui/kit/vertical_scroll.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,7 +36,9 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QMargins margins, int spacing)
     scroll->setWidget(this);
     scroll->viewport()->installEventFilter(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
-    followFocus();
+    // A row reached by Tab from outside the list, or by Shift+Tab from below it, may stand a
+    // screenful away from the view.
+    showFocusIn(scroll);
 }
 
 LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing)
@@ -43,22 +46,7 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing)
 {
     scroll->viewport()->installEventFilter(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
-    followFocus();
-}
-
-LazyColumn::~LazyColumn()
-{
-    disconnect(m_focusWatch);
-}
-
-void LazyColumn::followFocus()
-{
-    // A row reached by Tab from outside the list, or by Shift+Tab from below it, may stand a
-    // screenful away from the view.
-    m_focusWatch =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (const int row = rowOf(now); row >= 0) scrollToRow(row);
-        });
+    showFocusIn(scroll);
 }
 
 void LazyColumn::setModel(LazyColumnModel *model)
@@ -424,13 +412,21 @@ int LazyColumn::rowOf(const QWidget *widget) const
     return -1;
 }
 
+bool LazyColumn::scrollToRowOf(const QWidget *widget)
+{
+    const int row = rowOf(widget);
+    if (row < 0) return false;
+    scrollToRow(row);
+    return true;
+}
+
 void LazyColumn::scrollToRow(int index)
 {
     auto *scroll = qobject_cast<QScrollArea *>(m_viewport->parentWidget());
     if (!scroll || !scroll->widget()) return;
     QScrollBar *bar = scroll->verticalScrollBar();
-    const int top = mapTo(scroll->widget(), QPoint(0, m_tops[index])).y() - m_spacing;
-    const int bottom = top + m_heights[index] + 2 * m_spacing;
+    const int top = mapTo(scroll->widget(), QPoint(0, m_tops[index])).y() - kFocusRoom;
+    const int bottom = top + m_heights[index] + 2 * kFocusRoom;
     if (top < bar->value()) {
         bar->setValue(top);
     } else if (bottom > bar->value() + m_viewport->height()) {

@@ -26,7 +26,8 @@ namespace vp {
 // rows as the model says: by their kind's size hint, or measured one by one, near the view first,
 // the heights measured kept by key and face. The keyboard walks the rows as the mouse does: Tab
 // reaches each row that is (or holds) a Tab stop, Up and Down move from a row to the next one,
-// made if it was not, and the row that takes the focus is scrolled into view.
+// made if it was not, and the row the keyboard moves the focus to is scrolled into view, whole
+// (its scroll area shows the focus: showFocusIn()).
 class LazyColumn : public QWidget
 {
   public:
@@ -35,7 +36,6 @@ class LazyColumn : public QWidget
     // A column inside `parent`, which is in the content of `scroll`, under other widgets: it is as
     // tall as its rows and makes those of its part in view.
     LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing);
-    ~LazyColumn() override;
 
     // Lists the rows of `model`, which stays its owner's; the column follows its signals. Rows of
     // a model set again are asked again, as on its reset.
@@ -45,6 +45,9 @@ class LazyColumn : public QWidget
     int rowHeight(int index) const { return m_heights.at(index); }
     // The row's widget, or nullptr while it is out of the band.
     QWidget *rowWidget(int index) const;
+    // Scrolls the least that shows the whole of the row that is or holds `widget`, with
+    // kFocusRoom around it; false when `widget` is in no row.
+    bool scrollToRowOf(const QWidget *widget);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -80,11 +83,10 @@ class LazyColumn : public QWidget
     // before the column: a row made as the list scrolls otherwise joins the end of the window's
     // Tab order.
     void orderTabStops();
-    // Scrolls a row that takes the focus into view.
-    void followFocus();
     // The row that is or holds `widget`, or -1.
     int rowOf(const QWidget *widget) const;
-    // Scrolls the least that shows the whole of row `index`, made if it was not.
+    // Scrolls the least that shows the whole of row `index` with kFocusRoom around it, made if
+    // it was not.
     void scrollToRow(int index);
 
     // The scroll area's viewport, kept from the start: the scroll area is no longer one while it
@@ -117,8 +119,6 @@ class LazyColumn : public QWidget
     bool m_tabOrderStale = false;
     // Rows of the band were left to be made after the frame.
     bool m_bandQueued = false;
-    // Cut before the rows go: their deletion moves the focus.
-    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace vp

@@ -535,19 +535,18 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Enter:
     case Qt::Key_Return: {
-        // A button the user moved to is pressed; Enter in a one-line field presses the enter
-        // button (a form's save) and never the default, so what was typed is never lost to
-        // "Annuler"; elsewhere outside the fields, the default, the safe choice.
+        // A focused button was pressed before the key came here (enter_presses_buttons.h); on
+        // one, the Enter left to the dialog (with Shift or Ctrl) presses nothing. Enter in a
+        // one-line field presses the enter button (a form's save) and never the default, so
+        // what was typed is never lost to "Annuler"; elsewhere outside the fields, the default,
+        // the safe choice.
         QWidget *focus = focusWidget();
         const bool inside = focus && focus != this && isAncestorOf(focus);
-        auto *focusedButton = qobject_cast<QAbstractButton *>(focus);
         const bool oneLineField =
             qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus) ||
             (focus && qobject_cast<QAbstractSpinBox *>(focus->parentWidget()));
         QAbstractButton *target = nullptr;
-        if (inside && focusedButton) {
-            target = focusedButton;
-        } else if (inside && oneLineField) {
+        if (inside && oneLineField) {
             if (!focus->property("ownEnter").toBool()) target = m_enterButton.data();
         } else if (!inside) {
             target = m_defaultButton.data();

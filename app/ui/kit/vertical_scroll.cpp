@@ -1,5 +1,7 @@
 #include "ui/kit/vertical_scroll.h"
 
+#include "ui/kit/lazy_column.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,10 +15,6 @@ namespace vp {
 namespace {
 
 const char kShowsFocus[] = "vpShowsFocus";
-const char kFollowerName[] = "vpFocusFollower";
-
-// Room kept between a control brought into view and the edge of the view.
-constexpr int kMargin = 16;
 
 // Scrolls `scroll` so that the whole of `focused`, a control of its content, is in view with some
 // room around it; a control taller than the view, the part where its cursor is (Qt's own
@@ -26,18 +24,20 @@ void bringIntoView(QScrollArea *scroll, QWidget *focused)
 {
     const QRect place(focused->mapTo(scroll->widget(), QPoint(0, 0)), focused->size());
     const QSize room = scroll->viewport()->size();
-    if (place.height() + 2 * kMargin > room.height()) {
-        scroll->ensureWidgetVisible(focused);
+    if (place.height() + 2 * kFocusRoom > room.height()) {
+        scroll->ensureWidgetVisible(focused, kFocusRoom, kFocusRoom);
         return;
     }
     scroll->ensureVisible(place.center().x(), place.center().y(),
-                          std::min(place.width() / 2 + kMargin, room.width() / 2),
-                          place.height() / 2 + kMargin);
+                          std::min(place.width() / 2 + kFocusRoom, room.width() / 2),
+                          place.height() / 2 + kFocusRoom);
 }
 
-// One for the program: sees every control that takes the focus, and has each scroll area set up
-// here around it scroll it into view, the innermost first, so that an outer area scrolls to where
-// the inner one has put it.
+// One for the program: sees every control that takes the focus, and has each scroll area of
+// showFocusIn() around it scroll it into view, the innermost first, so that an outer area scrolls
+// to where the inner one has put it. This is the one place that does: a lazy column's area is
+// scrolled here by the column, and what QScrollArea does itself after a Tab from inside it
+// (ensureWidgetVisible()) finds the control already in view.
 class FocusFollower : public QObject
 {
   public:
@@ -59,13 +59,20 @@ class FocusFollower : public QObject
             return false;
         }
         auto *focused = static_cast<QWidget *>(watched);
-        for (QWidget *around = focused->parentWidget(); around && !around->isWindow();
-             around = around->parentWidget()) {
+        // A lazy column met on the way out: the nearest scroll area is its own.
+        LazyColumn *column = nullptr;
+        // Up to the window, which may be a scroll area itself.
+        for (QWidget *around = focused->parentWidget(); around;
+             around = around->isWindow() ? nullptr : around->parentWidget()) {
+            if (!column) column = dynamic_cast<LazyColumn *>(around);
             auto *scroll = qobject_cast<QScrollArea *>(around);
-            if (scroll && scroll->property(kShowsFocus).toBool() && scroll->widget() &&
-                scroll->widget()->isAncestorOf(focused)) {
+            if (!scroll) continue;
+            if (scroll->property(kShowsFocus).toBool() && scroll->widget() &&
+                scroll->widget()->isAncestorOf(focused) &&
+                !(column && column->scrollToRowOf(focused))) {
                 bringIntoView(scroll, focused);
             }
+            column = nullptr;
         }
         return false;
     }
@@ -87,17 +94,18 @@ QAbstractScrollArea *leaveFocusToContent(QAbstractScrollArea *scroll)
 {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setFocusPolicy(Qt::NoFocus);
-    if (qobject_cast<QScrollArea *>(scroll)) {
-        scroll->setProperty(kShowsFocus, true);
-        QCoreApplication *application = QCoreApplication::instance();
-        const QString name = QLatin1String(kFollowerName);
-        if (!application->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) {
-            auto *follower = new FocusFollower(application);
-            follower->setObjectName(name);
-            application->installEventFilter(follower);
-        }
-    }
+    if (auto *area = qobject_cast<QScrollArea *>(scroll)) showFocusIn(area);
     return scroll;
+}
+
+void showFocusIn(QScrollArea *scroll)
+{
+    scroll->setProperty(kShowsFocus, true);
+}
+
+void letScrollAreasFollowFocus(QCoreApplication *application)
+{
+    application->installEventFilter(new FocusFollower(application));
 }
 
 } // namespace vp

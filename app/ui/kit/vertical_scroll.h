@@ -3,9 +3,14 @@
 #include <QString>
 
 class QAbstractScrollArea;
+class QCoreApplication;
 class QScrollArea;
 
 namespace vp {
+
+// Room kept between a control or a row the focus is brought into view to and the edge of the
+// view.
+inline constexpr int kFocusRoom = 16;
 
 // Sets up a page that scrolls: frameless, its content follows the width it is given and only its
 // height scrolls. Returns `scroll`.
@@ -13,10 +18,19 @@ QScrollArea *setUpVerticalScroll(QScrollArea *scroll, const QString &objectName)
 
 // Makes `scroll` and its viewport no Tab stop of their own: the focus goes to the controls of its
 // content, and keys typed go to a control that shows it has them. The wheel, the scroll bar and
-// the keys of a focused control inside still scroll it. A QScrollArea also scrolls the whole of a
-// control of its content into view when the keyboard moves the focus to it (Tab or Shift+Tab from
-// a control inside, above or below it, a shortcut), not when a click, the window's return or the
-// program gives it the focus. Returns `scroll`.
+// the keys of a focused control inside still scroll it. A QScrollArea also shows the control the
+// keyboard moves the focus to (showFocusIn()). Returns `scroll`.
 QAbstractScrollArea *leaveFocusToContent(QAbstractScrollArea *scroll);
+
+// Has `scroll` scroll into view the control of its content the keyboard moves the focus to (Tab or
+// Shift+Tab from a control inside, above or below it, a shortcut), not one a click, the window's
+// return or the program gives it to: the whole of it with kFocusRoom around it, or the part of a
+// control taller than the view where its cursor is; the whole row of a lazy column that holds it
+// (LazyColumn::scrollToRowOf()). Needs letScrollAreasFollowFocus().
+void showFocusIn(QScrollArea *scroll);
+
+// Has the scroll areas of showFocusIn() in `application` follow the keyboard's focus. Installed
+// once at start (VitrelPannexApp::applyApplicationSettings()).
+void letScrollAreasFollowFocus(QCoreApplication *application);
 
 } // namespace vp
