@@ -46,15 +46,9 @@ LinkPanel::LinkPanel(const QString &name, const QString &part, const QColor &bac
     m_code->hide();
 }
 
-bool LinkPanel::enterPhase(Phase phase)
-{
-    const bool entered = phase != m_shownPhase;
-    m_shownPhase = phase;
-    return entered;
-}
-
 void LinkPanel::showPhase(Phase phase, const std::optional<QString> &error)
 {
+    m_shownPhase = phase;
     clearBody();
     QWidget *next = nullptr;
     switch (phase) {

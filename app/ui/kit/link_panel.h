@@ -43,13 +43,11 @@ class LinkPanel : public QWidget
     // The body shown, if any.
     QWidget *body() const { return m_body; }
 
-    // Notes `phase` as the one drawn; true when it differs from the one drawn before.
-    bool enterPhase(Phase phase);
     // The phase last drawn.
     Phase shownPhase() const { return m_shownPhase; }
     // Takes the shown body away, and the code field back under the panel, hidden, then shows the
     // body of `phase` (a spinner while the records are read) with the failure `error` under it
-    // in the error colour.
+    // in the error colour; `phase` is the one shown from then on.
     void showPhase(Phase phase, const std::optional<QString> &error);
 
     // The body of each phase but loading, made again at each change.

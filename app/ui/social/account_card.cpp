@@ -129,7 +129,7 @@ QWidget *AccountCard::connectedBody()
 void AccountCard::render()
 {
     const Phase phase = m_linking->phase();
-    const bool entered = enterPhase(phase);
+    const bool entered = phase != shownPhase();
     // The body is made again and its buttons may be disabled while a request is under way: the
     // focus waits on the card meanwhile instead of going on to the next card's button, and goes
     // back to the control of the same name once it can take it.

@@ -104,7 +104,7 @@ QCoro::Task<> Ms365OrganisationPicker::unlink()
 void Ms365OrganisationPicker::render()
 {
     const Phase phase = m_linking->phase();
-    const bool entered = enterPhase(phase);
+    const bool entered = phase != shownPhase();
     // The code field outlives the redraws so that what was typed and the focus stay, until the
     // wait is over.
     if (entered && m_linking->resting()) codeField()->clear();
