@@ -5,6 +5,7 @@
 // change by a contrast of 3:1 at least (relative luminance, as for text and its ground).
 
 #include "support/tab_walk.h"
+#include "ui/items/item_thumbnail.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,15 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
 namespace vp::test {
 
+// The relative luminance the thumbnails judge their colours by: the same formula, and for 8-bit
+// channels the same values whichever published threshold of the linear part is taken.
 inline double relativeLuminance(QRgb color)
 {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) +
-           0.0722 * linear(qBlue(color));
+    return ItemThumbnail::relativeLuminance(QColor(color));
 }
 
 inline double contrastRatio(QRgb a, QRgb b)

@@ -3,6 +3,7 @@
 // (into a sub-folder, cancelled), editing, removing and purging, with the boards they leave.
 #include "support/fake_file_picker.h"
 #include "support/fixed_clock.h"
+#include "support/focus_contrast.h"
 #include "support/legal_editor_fixture.h"
 #include "support/qstring_printers.h"
 #include "support/tab_walk.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,9 +346,9 @@ TEST_F(LegalDocumentsTabTest, ALineOutOfViewTakesItsOwnHeightOnceMeasured)
         10000));
 }
 
-// With the keyboard alone: Tab reaches every folder header and document, each drawing the focus
-// ring; Enter or Space on a document opens it as a tap does, and on a header opens or closes its
-// folder, the focus staying on that header.
+// With the keyboard alone: Tab reaches every folder header and document, each drawing a focus
+// ring at 3:1 all round; Enter or Space on a document opens it as a tap does, and on a header
+// opens or closes its folder, the focus staying on that header.
 TEST_F(LegalDocumentsTabTest, TheKeyboardReachesAndOpensFoldersAndDocuments)
 {
     QApplication::setActiveWindow(&window);
@@ -362,10 +362,8 @@ TEST_F(LegalDocumentsTabTest, TheKeyboardReachesAndOpensFoldersAndDocuments)
         if (!name.startsWith(u"legalFolderHeader_"_s) && !name.startsWith(u"legalDocument_"_s))
             continue;
         rows << name;
-        stop->setFocus(Qt::TabFocusReason);
-        const QImage focused = stop->grab().toImage();
-        stop->clearFocus();
-        EXPECT_NE(stop->grab().toImage(), focused) << name.toStdString() << " draws no focus";
+        const std::string gap = test::focusGapOf(stop);
+        EXPECT_TRUE(gap.empty()) << name.toStdString() << ": " << gap;
     }
     EXPECT_EQ(rows, (QStringList{u"legalFolderHeader_a"_s, u"legalDocument_d1"_s,
                                  u"legalFolderHeader_e"_s, u"legalDocument_d2"_s,

@@ -2,6 +2,7 @@
 // home rubrics with their sub-folders, deleting, adding, editing and the offer to give a new
 // duration to a rubric's documents.
 #include "models/legal/legal_duration.h"
+#include "support/focus_contrast.h"
 #include "support/legal_editor_fixture.h"
 #include "support/qstring_printers.h"
 #include "ui/legal_board/legal_rubrics_tab.h"
@@ -20,8 +21,6 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -405,23 +404,11 @@ TEST_F(LegalRubricsTabTest, TheChosenRubricStaysReadable)
     // Beside the row's texts, where only the selection is drawn.
     const QColor selection =
         list->viewport()->grab().toImage().pixelColor(place.left() + 6, place.center().y());
-    const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const auto contrast = [&](const QColor &a, const QColor &b) {
-        const double la = luminance(a);
-        const double lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    };
     for (const QString &name : {u"rubricTitle_h1"_s, u"rubricSubtitle_h1"_s}) {
         auto *label = editor->findChild<QLabel *>(name);
         ASSERT_TRUE(label) << name.toStdString();
         const QColor ink = label->palette().color(label->foregroundRole());
-        EXPECT_GE(contrast(ink, selection), 4.5)
+        EXPECT_GE(test::contrastRatio(ink.rgb(), selection.rgb()), 4.5)
             << name.toStdString() << " " << ink.name().toStdString() << " on "
             << selection.name().toStdString();
     }

@@ -2,13 +2,10 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
-#include "ui/kit/focus_ring.h"
 #include "ui/kit/text_color.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace vp {
@@ -22,7 +19,7 @@ constexpr int kRadius = 12;
 
 CardRow::CardRow(QWidget *leading, const QString &title, const QString &subtitle, QWidget *trailing,
                  QWidget *parent)
-    : QFrame(parent)
+    : TappableFrame(parent, kRadius)
 {
     setObjectName(QStringLiteral("cardRow"));
     const ColorScheme &s = appColorScheme();
@@ -57,14 +54,6 @@ CardRow::CardRow(QWidget *leading, const QString &title, const QString &subtitle
     }
 }
 
-void CardRow::setAction(std::function<void()> action)
-{
-    m_action = std::move(action);
-    setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    // Reached by Tab only: a click runs the action without moving the focus here.
-    setFocusPolicy(m_action ? Qt::TabFocus : Qt::NoFocus);
-}
-
 QString CardRow::title() const
 {
     return m_title->text();
@@ -73,34 +62,6 @@ QString CardRow::title() const
 QString CardRow::subtitle() const
 {
     return m_subtitle->text();
-}
-
-void CardRow::runAction()
-{
-    // The action may rebuild the list this card is in: run it from a copy.
-    const std::function<void()> action = m_action;
-    action();
-}
-
-void CardRow::keyPressEvent(QKeyEvent *event)
-{
-    if (m_action && isPressKey(event)) return runAction();
-    QFrame::keyPressEvent(event);
-}
-
-void CardRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        m_action) {
-        return runAction();
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void CardRow::paintEvent(QPaintEvent *event)
-{
-    QFrame::paintEvent(event);
-    paintFocusRing(this, kRadius);
 }
 
 QLabel *makeNumberAvatar(int number, QWidget *parent)

@@ -9,19 +9,17 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/picture_reader.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/rounded_surface.h"
 #include "ui/kit/row_buttons.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/tappable_frame.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/legal_board/legal_document_dialog.h"
 #include "ui/legal_board/legal_icon_tile.h"
-#include "ui/legal_board/legal_tappable_row.h"
 #include "utils/file_labels.h"
 #include "utils/french_spaces.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,14 +35,10 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace vp {
 
 namespace {
-
-// What a line made shows, to tell whether a later listing can keep it.
-constexpr char kLineProperty[] = "vpLegalLine";
 
 // Between two folder cards.
 constexpr int kCardGap = 10;
@@ -94,6 +88,13 @@ struct DocumentFace
     QString subtitle;
     bool pdf = false;
     LegalStateChipStyle state;
+
+    bool operator==(const DocumentFace &other) const
+    {
+        return title == other.title && subtitle == other.subtitle && pdf == other.pdf &&
+               state.label == other.state.label && state.background == other.state.background &&
+               state.text == other.state.text;
+    }
 };
 
 // Where the parts of a document's row stand at one width: the icon, the texts (the title on up to
@@ -155,33 +156,50 @@ DocumentPlaces placeDocument(const DocumentFace &face, int width, const RowFonts
     return places;
 }
 
+QToolButton *makeRemoveButton(const QString &documentId, QWidget *parent)
+{
+    return makeRowIconButton(QStringLiteral("legalDocumentRemove_") + documentId,
+                             QStringLiteral("delete_outline"), QStringLiteral("Retirer"), parent);
+}
+
+QPushButton *makePostButton(const QString &rubricId, QWidget *parent)
+{
+    auto *post = new QPushButton(QStringLiteral("Déposer"), parent);
+    post->setObjectName(QStringLiteral("legalFolderPost_") + rubricId);
+    post->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 18));
+    applyTextButtonStyle(post);
+    return post;
+}
+
 // A document's row: painted, but for its remove button; a tap or a press key edits it.
-class DocumentRow : public LegalTappableRow
+class DocumentRow : public TappableFrame
 {
   public:
-    DocumentRow(DocumentFace face, QWidget *parent) : LegalTappableRow(parent), m_face(face)
+    DocumentRow(const QString &documentId, DocumentFace face, QWidget *parent)
+        : TappableFrame(parent), removeButton(makeRemoveButton(documentId, this)),
+          m_face(std::move(face))
     {
-        // What tests and assistive tools read of a row that draws its texts itself.
-        setProperty("title", face.title);
-        setProperty("subtitle", face.subtitle);
-        setProperty("state", face.state.label);
-        setProperty("stateBackground", face.state.background);
-        setProperty("stateInk", face.state.text);
-        setAccessibleName(face.title);
-        setAccessibleDescription(face.subtitle + QStringLiteral(" · ") + face.state.label);
+        setObjectName(QStringLiteral("legalDocument_") + documentId);
+        describe();
     }
 
-    QToolButton *removeButton = nullptr;
+    QToolButton *const removeButton;
+
+    // The row shows `face` from now on.
+    void setFace(DocumentFace face)
+    {
+        if (face == m_face) return;
+        m_face = std::move(face);
+        describe();
+        placeParts();
+        update();
+    }
 
   protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        LegalTappableRow::resizeEvent(event);
-        m_places = placeDocument(m_face, width(), RowFonts(font()), buttonSize(), true);
-        if (removeButton) removeButton->setGeometry(m_places.button);
-        // A title cut short is read whole in its tooltip.
-        const bool cut = m_places.titleLines.join(QLatin1Char(' ')) != m_face.title;
-        setToolTip(cut ? m_face.title : QString());
+        TappableFrame::resizeEvent(event);
+        placeParts();
     }
 
     void paintEvent(QPaintEvent *event) override
@@ -210,11 +228,30 @@ class DocumentRow : public LegalTappableRow
             painter.setFont(fonts.chip);
             painter.drawText(m_places.chip, Qt::AlignCenter, m_face.state.label);
         }
-        LegalTappableRow::paintEvent(event);
+        TappableFrame::paintEvent(event);
     }
 
   private:
-    QSize buttonSize() const { return removeButton ? removeButton->sizeHint() : QSize(); }
+    // What tests and assistive tools read of a row that draws its texts itself.
+    void describe()
+    {
+        setProperty("title", m_face.title);
+        setProperty("subtitle", m_face.subtitle);
+        setProperty("state", m_face.state.label);
+        setProperty("stateBackground", m_face.state.background);
+        setProperty("stateInk", m_face.state.text);
+        setAccessibleName(m_face.title);
+        setAccessibleDescription(m_face.subtitle + QStringLiteral(" · ") + m_face.state.label);
+    }
+
+    void placeParts()
+    {
+        m_places = placeDocument(m_face, width(), RowFonts(font()), removeButton->sizeHint(), true);
+        removeButton->setGeometry(m_places.button);
+        // A title cut short is read whole in its tooltip.
+        const bool cut = m_places.titleLines.join(QLatin1Char(' ')) != m_face.title;
+        setToolTip(cut ? m_face.title : QString());
+    }
 
     DocumentFace m_face;
     DocumentPlaces m_places;
@@ -229,6 +266,8 @@ struct HeaderFace
     std::optional<QString> toRemove;
     QString count;
     bool open = false;
+
+    bool operator==(const HeaderFace &) const = default;
 };
 
 // The height of a folder's header whose post button is `button` large.
@@ -244,34 +283,32 @@ int headerHeight(bool sub, bool toRemove, const RowFonts &fonts, QSize button)
 
 // A folder's header: painted, but for its post button; a tap or a press key opens or closes the
 // folder.
-class FolderHeader : public LegalTappableRow
+class FolderHeader : public TappableFrame
 {
   public:
-    FolderHeader(HeaderFace face, QWidget *parent) : LegalTappableRow(parent), m_face(face)
+    FolderHeader(const QString &rubricId, HeaderFace face, QWidget *parent)
+        : TappableFrame(parent), postButton(makePostButton(rubricId, this)), m_face(std::move(face))
     {
-        setProperty("name", face.name);
-        setProperty("count", face.count);
-        setProperty("toRemove", face.toRemove.value_or(QString()));
-        setProperty("open", face.open);
-        setProperty("sub", face.sub);
-        setAccessibleName(face.name + QStringLiteral(", ") + face.count);
-        // A large picture is decoded off the UI thread: the tile's colour stands until it is
-        // there.
-        if (face.tile.imagePath) {
-            connect(&PictureReader::shared(), &PictureReader::ready, this,
-                    [this](const QString &path) {
-                        if (m_face.tile.imagePath == path) update();
-                    });
-        }
+        setObjectName(QStringLiteral("legalFolderHeader_") + rubricId);
+        describe();
+        LegalIconTile::repaintWhenDecoded(this, m_face.tile);
     }
 
-    QPushButton *postButton = nullptr;
+    QPushButton *const postButton;
+
+    // The header shows `face` from now on.
+    void setFace(HeaderFace face)
+    {
+        if (face == m_face) return;
+        m_face = std::move(face);
+        describe();
+        update();
+    }
 
   protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        LegalTappableRow::resizeEvent(event);
-        if (!postButton) return;
+        TappableFrame::resizeEvent(event);
         const QSize button = postButton->sizeHint();
         postButton->setGeometry(width() - 4 - kArrow - kSpacing - button.width(),
                                 (height() - button.height()) / 2, button.width(), button.height());
@@ -291,8 +328,7 @@ class FolderHeader : public LegalTappableRow
                                      : QStringLiteral("expand_more"),
                          scheme.onSurfaceVariant, kArrow)
                 .paint(&painter, QRect(arrowLeft, (height() - kArrow) / 2, kArrow, kArrow));
-            const int buttonLeft =
-                postButton ? postButton->geometry().left() : arrowLeft - kSpacing;
+            const int buttonLeft = postButton->geometry().left();
             const QFontMetrics countMetrics(fonts.count);
             const int countWidth = countMetrics.horizontalAdvance(m_face.count);
             const int countLeft = buttonLeft - kSpacing - countWidth;
@@ -324,22 +360,39 @@ class FolderHeader : public LegalTappableRow
                     lateMetrics.elidedText(*m_face.toRemove, Qt::ElideRight, namesWidth));
             }
         }
-        LegalTappableRow::paintEvent(event);
+        TappableFrame::paintEvent(event);
     }
 
   private:
+    void describe()
+    {
+        setProperty("name", m_face.name);
+        setProperty("count", m_face.count);
+        setProperty("toRemove", m_face.toRemove.value_or(QString()));
+        setProperty("open", m_face.open);
+        setProperty("sub", m_face.sub);
+        setAccessibleName(m_face.name + QStringLiteral(", ") + m_face.count);
+    }
+
     HeaderFace m_face;
 };
 
-// The widths of a card's frame, as the style draws it.
-QMargins frameMarginsOf(const QWidget *widget)
+// What the style draws a card's frame over `rect` of `widget` with.
+QStyleOptionFrame cardFrameOption(const QWidget *widget, const QRect &rect)
 {
     QStyleOptionFrame option;
     option.initFrom(widget);
     option.frameShape = QFrame::StyledPanel;
     option.lineWidth = 1;
     option.midLineWidth = 0;
-    option.rect = QRect(0, 0, 100, 100);
+    option.rect = rect;
+    return option;
+}
+
+// The widths of a card's frame, as the style draws it.
+QMargins frameMarginsOf(const QWidget *widget)
+{
+    const QStyleOptionFrame option = cardFrameOption(widget, QRect(0, 0, 100, 100));
     const QRect inside =
         widget->style()->subElementRect(QStyle::SE_ShapedFrameContents, &option, widget);
     return {inside.left(), inside.top(), option.rect.right() - inside.right(),
@@ -357,6 +410,8 @@ struct LinePlace
     bool lastOfCard = false;
     bool lastOfFolder = false;
     bool sub = false;
+
+    bool operator==(const LinePlace &) const = default;
 
     QMargins margins(const QMargins &frame) const
     {
@@ -387,6 +442,17 @@ class CardSlice : public QWidget
   public:
     CardSlice(LinePlace place, QWidget *parent) : QWidget(parent), m_place(place) {}
 
+    const LinePlace &place() const { return m_place; }
+    // The slice stands at `place` in its card from now on.
+    void setPlace(const LinePlace &place)
+    {
+        if (place == m_place) return;
+        m_place = place;
+        placeContent();
+        update();
+    }
+
+    QWidget *content() const { return m_content; }
     void setContent(QWidget *content)
     {
         m_content = content;
@@ -407,13 +473,8 @@ class CardSlice : public QWidget
         const QRect card = rect().adjusted(0, gap, 0, 0);
         painter.setClipRect(card);
         // The frame of the whole card, of which this slice shows its part.
-        QStyleOptionFrame option;
-        option.initFrom(this);
-        option.frameShape = QFrame::StyledPanel;
-        option.lineWidth = 1;
-        option.midLineWidth = 0;
-        option.rect =
-            card.adjusted(0, m_place.firstOfCard ? 0 : -16, 0, m_place.lastOfCard ? 0 : 16);
+        const QStyleOptionFrame option = cardFrameOption(
+            this, card.adjusted(0, m_place.firstOfCard ? 0 : -16, 0, m_place.lastOfCard ? 0 : 16));
         style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
         if (m_place.kind == LinePlace::Document) {
             const QRect content = contentRect();
@@ -451,21 +512,6 @@ DocumentFace shownOf(const LegalDocument &document, const QString &state)
     return {document.title,
             withNonBreakingSpaces(legalDocumentSubtitle(document, sizeLabel(document.sizeBytes))),
             document.kind == QLatin1String("pdf"), legalStateChip(state)};
-}
-
-QToolButton *makeRemoveButton(const QString &documentId, QWidget *parent)
-{
-    return makeRowIconButton(QStringLiteral("legalDocumentRemove_") + documentId,
-                             QStringLiteral("delete_outline"), QStringLiteral("Retirer"), parent);
-}
-
-QPushButton *makePostButton(const QString &rubricId, QWidget *parent)
-{
-    auto *post = new QPushButton(QStringLiteral("Déposer"), parent);
-    post->setObjectName(QStringLiteral("legalFolderPost_") + rubricId);
-    post->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 18));
-    applyTextButtonStyle(post);
-    return post;
 }
 
 } // namespace
@@ -524,27 +570,20 @@ struct LegalDocumentsTab::Listing
 // The lines of the listing last drawn, as the column asks them. The rows draw their texts
 // themselves, and measure them the same way: a line's height comes from its texts' widths in the
 // rows' fonts, wrapped only when they do not fit, and the column keeps each line's height by its
-// key and what that height depends on.
+// key and what that height depends on. A line kept over a redraw is brought to what it shows now,
+// so that the focus in it stays where it is.
 class LegalDocumentsTab::LineModel : public LazyColumnModel
 {
   public:
     LineModel(LegalDocumentsTab &tab, QWidget *samples)
         : LazyColumnModel(&tab), m_tab(tab), m_samples(samples)
-    {}
+    {
+        samples->installEventFilter(this);
+    }
 
     void setListing(std::shared_ptr<const Listing> listing)
     {
-        // The faces of the documents hold while the board's list is the one they were taken from,
-        // its data shared with the listing's: a keystroke lists thousands of them again.
-        if (m_facesOf.constData() != listing->documents.constData() ||
-            m_facesOf.size() != listing->documents.size()) {
-            m_facesOf = listing->documents;
-            m_documentFaces.fill(0, m_facesOf.size());
-        }
-        m_lineFaces.assign(listing->lines.size(), 0);
         m_listing = std::move(listing);
-        // Measured again for each listing, as the style may have changed.
-        m_measures.reset();
         emit reset();
     }
 
@@ -562,22 +601,46 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
         return QLatin1Char("he"[line.kind]) + m_listing->folders.at(line.folder).rubric.id;
     }
 
+    // What the line's height depends on: its place in its card, and the texts it draws.
     std::size_t face(int row) const override
     {
-        // Asked at each turn of the measuring for every line not measured yet: kept.
-        std::size_t &face = m_lineFaces[size_t(row)];
-        if (face == 0) face = lineFace(row) | 1;
-        return face;
+        const Listing::Line &line = m_listing->lines.at(row);
+        const Folder &folder = m_listing->folders.at(line.folder);
+        const std::size_t place =
+            qHashMulti(0, line.kind, line.firstOfCard && row > 0, line.firstOfCard, line.lastOfCard,
+                       line.lastOfFolder, folder.sub);
+        switch (line.kind) {
+        case Listing::Line::Header:
+            return qHashMulti(place, folder.toRemove.has_value()) | 1;
+        case Listing::Line::Empty:
+            return place | 1;
+        case Listing::Line::Document:
+            break;
+        }
+        const LegalDocument &document = m_listing->documents.at(line.document);
+        return qHashMulti(place, line.state, document.title, document.publishedAt.date(),
+                          document.lastDay.value_or(QDate()), document.sizeBytes) |
+               1;
     }
 
     QWidget *make(int row, QWidget *parent) override
     {
-        return m_tab.makeRow(*m_listing, row, parent);
+        return m_tab.makeLine(*m_listing, row, parent);
     }
 
     bool update(int row, QWidget *widget) override
     {
-        return widget->property(kLineProperty).toString() == lineSignature(*m_listing, row);
+        return m_tab.showLine(*m_listing, row, widget);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The rows' fonts and the sizes of their buttons follow the style and the font.
+        if (watched == m_samples &&
+            (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange))
+            m_measures.reset();
+        return LazyColumnModel::eventFilter(watched, event);
     }
 
     // A line of the card's middle; a document's with texts on one line each.
@@ -601,24 +664,6 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
     }
 
   private:
-    std::size_t lineFace(int row) const
-    {
-        const Listing::Line &line = m_listing->lines.at(row);
-        const bool sub = m_listing->folders.at(line.folder).sub;
-        const std::size_t place =
-            qHashMulti(0, line.kind, line.firstOfCard && row > 0, line.firstOfCard, line.lastOfCard,
-                       line.lastOfFolder, sub);
-        switch (line.kind) {
-        case Listing::Line::Header:
-            return qHashMulti(place, m_listing->folders.at(line.folder).toRemove.has_value());
-        case Listing::Line::Empty:
-            return place;
-        case Listing::Line::Document:
-            break;
-        }
-        return qHashMulti(place, line.state, documentFace(line.document));
-    }
-
     // What lines are measured with: the rows' fonts and the sizes of their buttons, taken from
     // samples polished as the rows are.
     struct Measures
@@ -678,28 +723,11 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
         return margins.top() + height + margins.bottom();
     }
 
-    // What the height of a document's line depends on in the document, by its position.
-    std::size_t documentFace(qsizetype position) const
-    {
-        std::size_t &face = m_documentFaces[position];
-        if (face == 0) {
-            const LegalDocument &document = m_facesOf.at(position);
-            face = qHashMulti(1, document.title, document.publishedAt.date(),
-                              document.lastDay.value_or(QDate()), document.sizeBytes) |
-                   1;
-        }
-        return face;
-    }
-
     LegalDocumentsTab &m_tab;
-    // The documents whose faces are kept, and those faces; 0 for one not taken yet.
-    QList<LegalDocument> m_facesOf;
-    mutable QList<std::size_t> m_documentFaces;
-    // The faces of the listing's lines; 0 for one not taken yet.
-    mutable std::vector<std::size_t> m_lineFaces;
     // Never shown: the parent of the samples, each deleted once measured.
     QWidget *m_samples = nullptr;
     std::shared_ptr<const Listing> m_listing;
+    // Taken once, until the style or the font changes.
     std::optional<Measures> m_measures;
 };
 
@@ -875,157 +903,81 @@ void LegalDocumentsTab::redraw()
         listing->lines[first].firstOfCard = true;
         listing->lines.last().lastOfCard = true;
     }
-    // A line already made that stands the same in this listing is kept: a keystroke that narrows
-    // the search makes only the lines it brings into view. One made again takes back the focus
-    // its former self had: a folder opened from the keyboard stays where the keyboard is.
-    const std::optional<FocusedLine> focused = focusedLine();
+    // A line already made whose key is still listed is kept and brought up to date: a keystroke
+    // that narrows the search makes only the lines it brings into view, and a folder opened from
+    // the keyboard keeps the focus on its header.
     m_lines->setListing(std::move(listing));
-    if (focused) giveBackFocus(*focused);
 }
 
-std::optional<LegalDocumentsTab::FocusedLine> LegalDocumentsTab::focusedLine() const
+QWidget *LegalDocumentsTab::makeLine(const Listing &listing, int index, QWidget *parent)
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || !m_rows->isAncestorOf(focus)) return std::nullopt;
-    for (QWidget *w = focus; w && w != m_rows; w = w->parentWidget()) {
-        if (!dynamic_cast<LegalTappableRow *>(w)) continue;
-        const QString name = w->objectName();
-        const QLatin1String header("legalFolderHeader_");
-        const QLatin1String document("legalDocument_");
-        FocusedLine line{QString(), focus->objectName(), focus};
-        if (name.startsWith(header)) {
-            line.key = QLatin1Char('h') + name.mid(header.size());
-        } else if (name.startsWith(document)) {
-            line.key = name.mid(document.size());
-        } else {
-            return std::nullopt;
-        }
-        return line;
-    }
-    return std::nullopt;
-}
-
-void LegalDocumentsTab::giveBackFocus(const FocusedLine &focused)
-{
-    // Kept as it was: the focus never left it.
-    if (focused.widget && focused.widget->hasFocus() && focused.widget->isVisible()) return;
-    int row = -1;
-    for (int i = 0; i < m_lines->count() && row < 0; ++i) {
-        if (m_lines->key(i) == focused.key) row = i;
-    }
-    if (row < 0) return;
-    if (!m_rows->rowWidget(row)) {
-        // Out of the band: scrolled to, which makes it.
-        int top = 0;
-        for (int i = 0; i < row; ++i)
-            top += m_rows->rowHeight(i);
-        const int height = m_rows->rowHeight(row);
-        const QPoint at = m_rows->mapTo(m_scroll->widget(), QPoint(0, top + height / 2));
-        m_scroll->ensureVisible(at.x(), at.y(), 0, height / 2);
-    }
-    QWidget *line = m_rows->rowWidget(row);
-    if (!line) return;
-    QWidget *control = focused.name.isEmpty() ? nullptr : line->findChild<QWidget *>(focused.name);
-    if (!control || !control->isVisibleTo(line)) {
-        const QList<LegalTappableRow *> rows = line->findChildren<LegalTappableRow *>();
-        control = rows.isEmpty() ? nullptr : rows.first();
-    }
-    if (control && control->focusPolicy() != Qt::NoFocus) control->setFocus(Qt::OtherFocusReason);
-}
-
-QString LegalDocumentsTab::lineSignature(const Listing &listing, int index)
-{
-    const Listing::Line &line = listing.lines.at(index);
-    const Folder &folder = listing.folders.at(line.folder);
-    QStringList parts = {QString::number(line.kind),
-                         QString::number(int(line.firstOfCard && index > 0)),
-                         QString::number(int(line.firstOfCard)),
-                         QString::number(int(line.lastOfCard)),
-                         QString::number(int(line.lastOfFolder)),
-                         QString::number(int(folder.sub)),
-                         listing.folders.at(line.card).rubric.id,
-                         folder.rubric.id};
-    switch (line.kind) {
-    case Listing::Line::Header: {
-        const LegalRubric &rubric = folder.rubric;
-        parts << rubric.name << rubric.picto.value_or(QString()) << rubric.iconBg << rubric.color
-              << LegalRubricIcon::localPath(listing.files, rubric.iconFileName).value_or(QString())
-              << QString::number(folder.count) << folder.toRemove.value_or(QString())
-              << QString::number(int(folder.open)) << QString::number(int(listing.searching));
-        break;
-    }
-    case Listing::Line::Empty:
-        break;
-    case Listing::Line::Document: {
-        const LegalDocument &document = listing.documents.at(line.document);
-        parts << document.title << document.kind << line.state
-              << legalDocumentSubtitle(document, sizeLabel(document.sizeBytes));
-        break;
-    }
-    }
-    return parts.join(QChar(0x1F));
-}
-
-QWidget *LegalDocumentsTab::makeRow(const Listing &listing, int index, QWidget *parent)
-{
-    const Listing::Line &line = listing.lines.at(index);
-    const Folder &card = listing.folders.at(line.card);
-    const Folder &folder = listing.folders.at(line.folder);
     auto *slice = new CardSlice(listing.placeOf(index), parent);
-    slice->setObjectName(QStringLiteral("legalFolder_") + card.rubric.id);
-    switch (line.kind) {
-    case Listing::Line::Header:
-        slice->setContent(folderHeader(listing, folder, slice));
-        break;
-    case Listing::Line::Empty:
-        slice->setContent(makeEmptyLine(folder.rubric.id, slice));
-        break;
-    case Listing::Line::Document:
-        slice->setContent(documentRow(listing.documents.at(line.document), line.state, slice));
-        break;
-    }
-    slice->setProperty(kLineProperty, lineSignature(listing, index));
+    showLine(listing, index, slice);
     return slice;
 }
 
-QWidget *LegalDocumentsTab::folderHeader(const Listing &listing, const Folder &folder,
-                                         QWidget *parent)
+bool LegalDocumentsTab::showLine(const Listing &listing, int index, QWidget *line)
 {
-    const LegalRubric &rubric = folder.rubric;
-    const QString id = rubric.id;
-    auto *header =
-        new FolderHeader({LegalRubricIcon::lookOf(rubric, listing.files), folder.sub, rubric.name,
-                          folder.toRemove, legalDocumentCountText(folder.count), folder.open},
-                         parent);
-    header->setObjectName(QStringLiteral("legalFolderHeader_") + id);
-    header->postButton = makePostButton(id, header);
-    connect(header->postButton, &QPushButton::clicked, this, [this, id] { addDocument(id); });
-    // While searching every folder shows its matches: the header does not close it.
-    if (!listing.searching) header->setTapAction([this, id] { toggleFolder(id); });
-    return header;
-}
-
-QWidget *LegalDocumentsTab::documentRow(const LegalDocument &document, const QString &state,
-                                        QWidget *parent)
-{
-    const QString id = document.id;
-    auto *row = new DocumentRow(shownOf(document, state), parent);
-    row->setObjectName(QStringLiteral("legalDocument_") + id);
-    row->removeButton = makeRemoveButton(id, row);
-    // The rows are drawn again after every change: act on the document as it is now.
-    const auto current = [this, id]() -> std::optional<LegalDocument> {
-        for (const LegalDocument &d : editor().board().documents) {
-            if (d.id == id) return d;
+    auto *slice = static_cast<CardSlice *>(line);
+    const LinePlace place = listing.placeOf(index);
+    if (place.kind != slice->place().kind) return false;
+    slice->setPlace(place);
+    const Listing::Line &shown = listing.lines.at(index);
+    slice->setObjectName(QStringLiteral("legalFolder_") + listing.folders.at(shown.card).rubric.id);
+    QWidget *content = slice->content();
+    const Folder &folder = listing.folders.at(shown.folder);
+    const QString &id = folder.rubric.id;
+    switch (shown.kind) {
+    case Listing::Line::Header: {
+        HeaderFace face{LegalRubricIcon::lookOf(folder.rubric, listing.files),
+                        folder.sub,
+                        folder.rubric.name,
+                        folder.toRemove,
+                        legalDocumentCountText(folder.count),
+                        folder.open};
+        auto *header = static_cast<FolderHeader *>(content);
+        if (header) {
+            header->setFace(std::move(face));
+        } else {
+            header = new FolderHeader(id, std::move(face), slice);
+            connect(header->postButton, &QPushButton::clicked, this,
+                    [this, id] { addDocument(id); });
+            slice->setContent(header);
         }
-        return std::nullopt;
-    };
-    row->setTapAction([this, current] {
-        if (const std::optional<LegalDocument> d = current()) editDocument(*d);
-    });
-    connect(row->removeButton, &QToolButton::clicked, this, [this, current] {
-        if (const std::optional<LegalDocument> d = current()) deleteDocument(*d);
-    });
-    return row;
+        // While searching every folder shows its matches: the header does not close it.
+        header->setAction(listing.searching ? std::function<void()>()
+                                            : [this, id] { toggleFolder(id); });
+        break;
+    }
+    case Listing::Line::Empty:
+        if (!content) slice->setContent(makeEmptyLine(id, slice));
+        break;
+    case Listing::Line::Document: {
+        const LegalDocument &document = listing.documents.at(shown.document);
+        DocumentFace face = shownOf(document, shown.state);
+        if (content) {
+            static_cast<DocumentRow *>(content)->setFace(std::move(face));
+            break;
+        }
+        auto *row = new DocumentRow(document.id, std::move(face), slice);
+        slice->setContent(row);
+        // The rows are drawn again after every change: act on the document as it is now.
+        const auto current = [this, documentId = document.id]() -> std::optional<LegalDocument> {
+            for (const LegalDocument &d : editor().board().documents) {
+                if (d.id == documentId) return d;
+            }
+            return std::nullopt;
+        };
+        row->setAction([this, current] {
+            if (const std::optional<LegalDocument> d = current()) editDocument(*d);
+        });
+        connect(row->removeButton, &QToolButton::clicked, this, [this, current] {
+            if (const std::optional<LegalDocument> d = current()) deleteDocument(*d);
+        });
+        break;
+    }
+    }
+    return true;
 }
 
 void LegalDocumentsTab::toggleFolder(const QString &rubricId)

@@ -6,7 +6,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -53,22 +52,11 @@ class LegalDocumentsTab : public LegalBoardPage
 
     // Draws the page again from the board as last told by refresh().
     void redraw();
-    QWidget *makeRow(const Listing &listing, int index, QWidget *parent);
-    // All that the line at `index` shows and where its card's frame runs.
-    static QString lineSignature(const Listing &listing, int index);
-    QWidget *folderHeader(const Listing &listing, const Folder &folder, QWidget *parent);
-    QWidget *documentRow(const LegalDocument &document, const QString &state, QWidget *parent);
-    // The line holding the focus, known by its key, and the control that has the focus in it.
-    struct FocusedLine
-    {
-        QString key;
-        QString name;
-        QPointer<QWidget> widget;
-    };
-    std::optional<FocusedLine> focusedLine() const;
-    // Gives the focus to the control of that name in the line of that key, when a redraw made the
-    // line again; scrolls to it when it was out of view.
-    void giveBackFocus(const FocusedLine &focused);
+    // The widget of the listing's line `index`: its slice of its folder's card and what it holds.
+    QWidget *makeLine(const Listing &listing, int index, QWidget *parent);
+    // Brings `line`, made by makeLine(), to show the listing's line `index`, in place: the focus in
+    // it stays. False when it was made for another kind of line.
+    bool showLine(const Listing &listing, int index, QWidget *line);
     void toggleFolder(const QString &rubricId);
     void toggleAll();
 

@@ -44,10 +44,15 @@ LegalIconTile::LegalIconTile(Look look, int size, QWidget *parent)
     : QWidget(parent), m_look(std::move(look))
 {
     setFixedSize(size, size);
-    // A large picture is decoded off the UI thread: the tile's colour stands until it is there.
-    connect(&PictureReader::shared(), &PictureReader::ready, this, [this](const QString &path) {
-        if (m_look.imagePath == path) update();
-    });
+    repaintWhenDecoded(this, m_look);
+}
+
+void LegalIconTile::repaintWhenDecoded(QWidget *widget, const Look &look)
+{
+    connect(&PictureReader::shared(), &PictureReader::ready, widget,
+            [widget, &look](const QString &path) {
+                if (look.imagePath == path) widget->update();
+            });
 }
 
 void LegalIconTile::setLook(Look look)

@@ -29,6 +29,8 @@ class LegalIconTile : public QWidget
         QString iconBg = QStringLiteral("color"); // "color", "white" or "none"
         QColor color{};
         QString name{}; // for the initial
+
+        bool operator==(const Look &) const = default;
     };
 
     LegalIconTile(Look look, int size, QWidget *parent = nullptr);
@@ -42,6 +44,10 @@ class LegalIconTile : public QWidget
     // case; "?" for an empty name.
     static QString initialOf(const QString &name);
     static void paint(QPainter &painter, const QRectF &box, const Look &look);
+    // Has `widget` repainted when the picture of `look`, which the widget holds and draws, has been
+    // decoded: a large picture is decoded off the UI thread, and the tile's colour stands until it
+    // is there. `look` may change meanwhile.
+    static void repaintWhenDecoded(QWidget *widget, const Look &look);
 
   protected:
     void paintEvent(QPaintEvent *event) override;

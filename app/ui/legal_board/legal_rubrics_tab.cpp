@@ -8,9 +8,9 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
+#include "ui/kit/tappable_frame.h"
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_rubric_dialog.h"
-#include "ui/legal_board/legal_tappable_row.h"
 #include "utils/french_number.h"
 #include "utils/french_spaces.h"
 
@@ -185,10 +185,10 @@ QToolButton *rowButton(const QString &name, const QString &icon, const QString &
 // entry holds up to every rubric of the board, and lays them out each time one of its rows is made
 // or shown: its rows' heights are known, not worked out again from their wrapped texts, so that
 // laying out an entry costs the same whatever it already holds.
-class RubricRow : public LegalTappableRow
+class RubricRow : public TappableFrame
 {
   public:
-    using LegalTappableRow::LegalTappableRow;
+    using TappableFrame::TappableFrame;
 
     bool hasHeightForWidth() const override { return false; }
 
@@ -206,14 +206,14 @@ class RubricRow : public LegalTappableRow
   protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (!moved(event)) LegalTappableRow::keyPressEvent(event);
+        if (!moved(event)) TappableFrame::keyPressEvent(event);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress && moved(static_cast<QKeyEvent *>(event)))
             return true;
-        return LegalTappableRow::eventFilter(watched, event);
+        return TappableFrame::eventFilter(watched, event);
     }
 
   private:
@@ -437,7 +437,7 @@ QWidget *LegalRubricsTab::rubricRow(const Row &spec, QWidget *parent)
         if (const LegalRubric *current = editor().board().rubricById(id)) editRubric(*current);
     };
     connect(edit, &QToolButton::clicked, this, editThis);
-    row->setTapAction(editThis);
+    row->setAction(editThis);
     row->stepped = [this, id](int step) { stepRubric(id, step); };
     row->watchButtons();
     connect(remove, &QToolButton::clicked, this, [this, id] {

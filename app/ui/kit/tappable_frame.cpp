@@ -1,0 +1,66 @@
+#include "ui/kit/tappable_frame.h"
+
+#include "ui/kit/focus_ring.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <utility>
+
+namespace vp {
+
+TappableFrame::TappableFrame(QWidget *parent, int ringRadius)
+    : QFrame(parent), m_ringRadius(ringRadius)
+{}
+
+void TappableFrame::setAction(std::function<void()> action)
+{
+    m_action = std::move(action);
+    setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_action ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool TappableFrame::keyOfAChild() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && focus != this && isAncestorOf(focus);
+}
+
+void TappableFrame::runAction()
+{
+    // The action may draw again the list this frame is in, the frame gone with it: run it from a
+    // copy.
+    const std::function<void()> action = m_action;
+    action();
+}
+
+void TappableFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_action || !isPressKey(event) || keyOfAChild()) return QFrame::keyPressEvent(event);
+    event->accept();
+    runAction();
+}
+
+void TappableFrame::mousePressEvent(QMouseEvent *event)
+{
+    // The press that starts a tap is the frame's: it does not reach a list under it.
+    if (m_action && event->button() == Qt::LeftButton) return event->accept();
+    QFrame::mousePressEvent(event);
+}
+
+void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_action && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        return runAction();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void TappableFrame::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    paintFocusRing(this, m_ringRadius);
+}
+
+} // namespace vp
