@@ -582,7 +582,7 @@ TEST_F(DevicesTabTest, ACardOpensItsPlayerAndTheListIsReadAgainOnClosing)
 }
 
 // Opened from the keyboard, a player's page gives the focus back to that player's card when it
-// closes, though the list is read again and its cards made anew.
+// closes, though the list is read again.
 TEST_F(DevicesTabTest, LeavingAPlayerGivesTheFocusBackToItsCard)
 {
     const int off = closedPort();
@@ -603,7 +603,8 @@ TEST_F(DevicesTabTest, LeavingAPlayerGivesTheFocusBackToItsCard)
     ASSERT_TRUE(QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }, 5000));
     test::runQueuedEvents();
     EXPECT_EQ(app->screens()->top(), app->home());
-    EXPECT_TRUE(card.isNull()) << "the card was made anew";
+    // The list was read again, and the card kept, the focus with it.
+    EXPECT_EQ(tile("p1"), card.data());
     ASSERT_NE(tile("p1"), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), tile("p1"));
 }

@@ -34,6 +34,24 @@ ElidedLabel *plainLabel(const QString &text, QWidget *parent)
     return new ElidedLabel(text, parent);
 }
 
+QString titleOf(const Device &device)
+{
+    return device.name.isEmpty() ? QStringLiteral("Écran sans nom") : device.name;
+}
+
+// The badge in the player's colour, with the drawing of its screen type when known.
+IconBadge *iconOf(const Device &device, QWidget *parent)
+{
+    QWidget *schematic = nullptr;
+    if (const std::optional<ScreenType> type = device.screenType) {
+        schematic = new ScreenTypeSchematic(*type, 32, QColor(Qt::white));
+        schematic->setObjectName(QStringLiteral("deviceTileSchematic"));
+    }
+    auto *badge = new IconBadge(QStringLiteral("tv"), colorFor(device.id), 48, schematic, parent);
+    badge->setObjectName(QStringLiteral("deviceTileBadge"));
+    return badge;
+}
+
 } // namespace
 
 DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *parent)
@@ -43,34 +61,26 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     setAttribute(Qt::WA_Hover);
     const ColorScheme &scheme = appColorScheme();
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(kBarWidth + 16, 12, 12, 12);
-    row->setSpacing(16);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(kBarWidth + 16, 12, 12, 12);
+    m_row->setSpacing(16);
 
-    const std::optional<ScreenType> type = device.screenType;
-    QWidget *schematic = nullptr;
-    if (type) {
-        schematic = new ScreenTypeSchematic(*type, 32, QColor(Qt::white));
-        schematic->setObjectName(QStringLiteral("deviceTileSchematic"));
-    }
-    auto *badge = new IconBadge(QStringLiteral("tv"), colorFor(device.id), 48, schematic, this);
-    badge->setObjectName(QStringLiteral("deviceTileBadge"));
-    row->addWidget(badge, 0, Qt::AlignVCenter);
+    m_icon = iconOf(device, this);
+    m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title =
-        plainLabel(device.name.isEmpty() ? QStringLiteral("Écran sans nom") : device.name, this);
-    title->setObjectName(QStringLiteral("deviceTileName"));
-    QFont bold = title->font();
+    m_title = plainLabel(titleOf(device), this);
+    m_title->setObjectName(QStringLiteral("deviceTileName"));
+    QFont bold = m_title->font();
     bold.setBold(true);
-    title->setFont(bold);
-    texts->addWidget(title);
-    auto *subtitle = plainLabel(subtitleOf(device), this);
-    subtitle->setObjectName(QStringLiteral("deviceTileSubtitle"));
-    setTextColor(subtitle, scheme.onSurfaceVariant);
-    texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
+    m_title->setFont(bold);
+    texts->addWidget(m_title);
+    m_subtitle = plainLabel(subtitleOf(device), this);
+    m_subtitle->setObjectName(QStringLiteral("deviceTileSubtitle"));
+    setTextColor(m_subtitle, scheme.onSurfaceVariant);
+    texts->addWidget(m_subtitle);
+    m_row->addLayout(texts, 1);
 
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(8);
@@ -86,7 +96,7 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     remove->setCursor(Qt::PointingHandCursor);
     connect(remove, &QToolButton::clicked, this, &DeviceTile::deleteRequested);
     m_trailing->addWidget(remove, 0, Qt::AlignVCenter);
-    row->addLayout(m_trailing);
+    m_row->addLayout(m_trailing);
 
     setTappable(m_tappable);
     updateBadgeTooltip();
@@ -123,6 +133,20 @@ QString DeviceTile::subtitleOf(const Device &device)
     const std::optional<ScreenType> type = device.screenType;
     if (!type) return device.ip;
     return screenTypeLabel(*type) + QStringLiteral(" · ") + device.ip;
+}
+
+void DeviceTile::setDevice(const Device &device)
+{
+    if (device.id != m_device.id || device.screenType != m_device.screenType) {
+        IconBadge *icon = iconOf(device, this);
+        delete m_row->replaceWidget(m_icon, icon);
+        delete m_icon;
+        m_icon = icon;
+    }
+    m_device = device;
+    m_title->setText(titleOf(device));
+    m_subtitle->setText(subtitleOf(device));
+    updateBadgeTooltip();
 }
 
 void DeviceTile::setStatus(DeviceStatus status)

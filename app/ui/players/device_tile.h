@@ -7,9 +7,11 @@
 #include <QFrame>
 
 class QHBoxLayout;
+class QLabel;
 
 namespace vp {
 
+class IconBadge;
 class StatusBadge;
 
 // The card of one player in the players list: its badge (the drawing of its screen type when
@@ -37,6 +39,9 @@ class DeviceTile : public QFrame
     // light up under the mouse and report tapped(). The bin always works.
     void setTappable(bool tappable);
 
+    // The player's record was read again (renamed, moved, another screen type): the card shows
+    // it, keeping its status.
+    void setDevice(const Device &device);
     // A check of the player moved on (new status, and a new last-seen time when it answered).
     void setStatus(DeviceStatus status);
     void setLastSeenAt(const std::optional<QDateTime> &lastSeenAt);
@@ -56,6 +61,10 @@ class DeviceTile : public QFrame
 
     Device m_device;
     DeviceStatus m_status;
+    QHBoxLayout *m_row = nullptr;
+    IconBadge *m_icon = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_subtitle = nullptr;
     QHBoxLayout *m_trailing = nullptr;
     StatusBadge *m_badge = nullptr;
     bool m_pressed = false;

@@ -26,7 +26,6 @@
 #include "ui/players/device_tile.h"
 #include "ui/sending/device_picker_sheet.h"
 
-#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,9 +156,35 @@ class DevicesTab::RowModel : public LazyColumnModel
         return m_tileHeight;
     }
 
+    // A card is kept by its player across a reset, and with it the focus: when a player's page
+    // closes, the list read again gives the keyboard back to that player's card.
+    QString key(int row) const override
+    {
+        if (row % 2 == 1) return QStringLiteral("-%1").arg(row / 2);
+        const int index = row / 2;
+        const QString &id = m_tab.m_devices.at(index).id;
+        // A player listed twice has a card for each time.
+        int before = 0;
+        for (const int other : m_tab.m_indexOf.values(id))
+            before += other < index ? 1 : 0;
+        return (before == 0 ? QStringLiteral("p:") : QStringLiteral("p%1:").arg(before)) + id;
+    }
+
     QWidget *make(int row, QWidget *parent) override
     {
         return m_tab.makeRow(row, m_opensDetail, parent);
+    }
+
+    bool update(int row, QWidget *widget) override
+    {
+        auto *tile = qobject_cast<DeviceTile *>(widget);
+        if (row % 2 == 1) return !tile;
+        if (!tile) return false;
+        const Device &device = m_tab.m_devices.at(row / 2);
+        tile->setDevice(device);
+        tile->setStatus(m_tab.statusOf(device.id));
+        tile->setTappable(m_opensDetail);
+        return true;
     }
 
   private:
@@ -438,10 +463,10 @@ DeviceTile *DevicesTab::tileOf(const QString &deviceId) const
     return found == m_indexOf.cend() ? nullptr : tileAt(*found);
 }
 
-QString DevicesTab::focusedTilePlayer() const
+const Device *DevicesTab::deviceWithId(const QString &deviceId) const
 {
-    auto *tile = qobject_cast<DeviceTile *>(QApplication::focusWidget());
-    return tile && m_list->isAncestorOf(tile) ? tile->device().id : QString();
+    const auto found = m_indexOf.constFind(deviceId);
+    return found == m_indexOf.cend() ? nullptr : &m_devices.at(*found);
 }
 
 DeviceTile *DevicesTab::tileAt(int index) const
@@ -452,14 +477,21 @@ DeviceTile *DevicesTab::tileAt(int index) const
 QWidget *DevicesTab::makeRow(int row, bool opensDetail, QWidget *parent)
 {
     if (row % 2 == 1) return divider(parent);
-    const Device device = m_devices.at(row / 2);
+    const Device &device = m_devices.at(row / 2);
     auto *tile = new DeviceTile(device, statusOf(device.id), parent);
-    // Queued: the handlers open dialogs and rebuild this list, which deletes the tile.
+    // Queued: the handlers open dialogs and rebuild this list, which may delete the tile. A card
+    // outlives a reading of the list: its player is looked up as listed when it is pressed.
     connect(
-        tile, &DeviceTile::tapped, this, [this, device] { emit deviceDetailRequested(device); },
+        tile, &DeviceTile::tapped, this,
+        [this, id = device.id] {
+            if (const Device *listed = deviceWithId(id)) emit deviceDetailRequested(*listed);
+        },
         Qt::QueuedConnection);
     connect(
-        tile, &DeviceTile::deleteRequested, this, [this, device] { deleteDevice(device); },
+        tile, &DeviceTile::deleteRequested, this,
+        [this, id = device.id] {
+            if (const Device *listed = deviceWithId(id)) deleteDevice(*listed);
+        },
         Qt::QueuedConnection);
     tile->setTappable(opensDetail);
     return tile;
@@ -467,10 +499,6 @@ QWidget *DevicesTab::makeRow(int row, bool opensDetail, QWidget *parent)
 
 void DevicesTab::rebuildList()
 {
-    // The cards are made anew: the one holding the focus (given back to it when a player's page
-    // closes) hands it to the new card of its player, rather than to the next control after the
-    // list.
-    const QString focusedPlayer = focusedTilePlayer();
     // The column keeps its place; the text of an empty list goes.
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         if (QWidget *widget = item->widget(); widget && widget != m_list) releaseWidget(widget);
@@ -505,9 +533,6 @@ void DevicesTab::rebuildList()
         m_listRows->show(true, opensDetail);
         m_rows->addWidget(m_list);
         m_list->show();
-        if (!focusedPlayer.isNull()) {
-            if (DeviceTile *tile = tileOf(focusedPlayer)) tile->setFocus(Qt::OtherFocusReason);
-        }
     }
     m_rows->addStretch(1);
     m_body->setCurrentIndex(1);

@@ -91,8 +91,8 @@ class DevicesTab : public QWidget
     QWidget *makeRow(int row, bool opensDetail, QWidget *parent);
     // The card of m_devices[index], when it is made.
     DeviceTile *tileAt(int index) const;
-    // The player whose card holds the focus; null when none does.
-    QString focusedTilePlayer() const;
+    // The player listed under that id; nullptr when none is.
+    const Device *deviceWithId(const QString &deviceId) const;
     void placeAddButton();
 
     AppServices &m_services;
