@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +159,23 @@ class SendToPlayerTest : public ::testing::Test
             count += request.path == QLatin1String("/info") ? 1 : 0;
         }
         return count;
+    }
+
+    // What the road still holds, just after it returned, of the items and of a value a step
+    // shares: its finished frame lasts until the caller resumed in it waits again, as
+    // sendProgramme's does, which frees its programme there.
+    struct Left
+    {
+        SendOutcome outcome = SendOutcome::failed;
+        bool items = false;
+        bool steps = false;
+    };
+    QCoro::Task<Left> sendAndLook(SendToPlayerOptions o, const QList<PlaylistItem> &items,
+                                  std::weak_ptr<const int> shared)
+    {
+        QCoro::Task<SendOutcome> sending = sendToPlayer(screen, *api, std::move(o));
+        const SendOutcome outcome = co_await sending;
+        co_return Left{outcome, !items.isDetached(), !shared.expired()};
     }
 
     std::optional<SavedPlaylist> stored()
@@ -437,6 +455,46 @@ TEST_F(SendToPlayerTest, GuardAnswersStopBeforeAnyUpload)
     EXPECT_EQ(send(options()), SendOutcome::stopped);
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(recordCalls, 0);
+}
+
+// However the road ends, its caller is left holding the last of what it shared with the options,
+// and frees a large programme where it chooses.
+TEST_F(SendToPlayerTest, HoldsNothingItWasHandedOnceItReturns)
+{
+    struct Case
+    {
+        const char *name;
+        bool shown;
+        bool round;
+        SendOutcome outcome;
+    };
+    const Case cases[] = {
+        {"screen gone before the start", false, false, SendOutcome::screenGone},
+        {"stopped by the round-screen warning", true, true, SendOutcome::stopped},
+        {"sent", true, false, SendOutcome::sent},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->setVisible(c.shown);
+        device.screenType = c.round ? std::optional(ScreenType::round) : std::nullopt;
+        if (c.round) {
+            whenDialogNamed(QStringLiteral("roundGuardDialog"), [](OverlayDialog *d) {
+                pressButton(d, QStringLiteral("Modifier le programme"));
+            });
+        }
+        const QList<PlaylistItem> items{test::itemOfKind(PlaylistItemType::html)};
+        auto shared = std::make_shared<const int>(0);
+        const std::weak_ptr<const int> watched = shared;
+        SendToPlayerOptions o = options();
+        o.roundScreenItems = items;
+        o.onAttemptStarting = [kept = std::move(shared)] { (void)kept; };
+
+        const Left left = test::awaitTask(sendAndLook(std::move(o), items, watched));
+        EXPECT_EQ(left.outcome, c.outcome);
+        EXPECT_FALSE(left.items);
+        EXPECT_FALSE(left.steps);
+    }
+    screen->show();
 }
 
 TEST_F(SendToPlayerTest, SecondPressWhileTheFacesAreAskedDoesNothing)

@@ -60,9 +60,9 @@ QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
     QCoro::Task<SendOutcome> sending = sendToPlayer(screen, api, std::move(send));
     result.outcome = co_await std::move(sending);
     result.recorded = std::move(*recorded);
-    // A programme read from the store for the send may be held here alone (the send failed, or
-    // the caller kept nothing of it): one of a board of thousands of documents is freed on a
-    // worker thread.
+    // The road dropped its copies as it returned: a programme read from the store for the send is
+    // now held here alone (the send failed, or the caller kept nothing of it), and one of a board
+    // of thousands of documents is freed on a worker thread.
     freeOnWorker(std::move(sent));
     co_return result;
 }

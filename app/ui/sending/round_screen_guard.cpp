@@ -66,7 +66,8 @@ void addContent(OverlayDialog *dialog, const RoundScreenWarning &warning)
 
 } // namespace
 
-QCoro::Task<bool> confirmRoundScreenSend(QWidget *context, Device device, QList<PlaylistItem> items)
+QCoro::Task<bool> confirmRoundScreenSend(QWidget *context, Device device,
+                                         const QList<PlaylistItem> &items)
 {
     const std::optional<RoundScreenWarning> warning = RoundScreenWarning::forSend(device, items);
     if (!warning) co_return true;

@@ -195,22 +195,6 @@ struct ManifestOnWorker
     ManifestOnWorker &operator=(const ManifestOnWorker &) = delete;
 };
 
-// Hands the options' items to a worker thread to be freed however the road ends, and drops the
-// steps, before the caller goes on: a programme read for the send is held by the road alone, and
-// one of a board of thousands of documents takes milliseconds to free. What the steps share of it
-// (behind a shared pointer to const) is then held by the caller alone, which frees it the same way.
-struct OptionsOnWorker
-{
-    SendToPlayerOptions &options;
-
-    ~OptionsOnWorker()
-    {
-        freeOnWorker(std::exchange(options.roundScreenItems, std::nullopt));
-        options.buildManifest = nullptr;
-        options.recordSend = nullptr;
-    }
-};
-
 // The caller's record step, once every face took the manifest.
 QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayerOptions &options,
                                     const SendManifest &manifest)
@@ -237,13 +221,16 @@ QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayer
 } // namespace
 
 QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
-                                      SendToPlayerOptions options)
+                                      SendToPlayerOptions handed)
 {
+    // Moved out of the coroutine's frame, which outlives the road: a finished coroutine's frame
+    // goes only once the caller it resumes waits again or ends. The road's own values go as it
+    // returns, so the caller then holds the last of what it shared with the options.
+    const SendToPlayerOptions options = std::exchange(handed, {});
     QPointer<QWidget> screen(screenWidget);
     if (!stillShown(screen)) co_return SendOutcome::screenGone;
     if (screen->property(kSendingProperty).toBool()) co_return SendOutcome::alreadySending;
     const SendingMark mark(screen);
-    const OptionsOnWorker freedOptions{options};
 
     for (;;) {
         if (options.roundScreenItems) {

@@ -37,10 +37,9 @@ enum class SendOutcome {
     alreadySending,
 };
 
-// What differs between the screens that send to a player. When the road ends it frees the items
-// on a worker thread (they may hold the last copy of a large programme) and drops the steps below
-// on the UI thread: a step that holds a large programme shares it through a shared pointer to
-// const, which its caller frees on a worker once the road has returned.
+// What differs between the screens that send to a player. The road drops all of it on the UI
+// thread before it returns, however it ends: a caller whose items or steps share a large programme
+// holds it too, and frees it on a worker once the road has returned (sendProgramme does).
 struct SendToPlayerOptions
 {
     Device device{};
