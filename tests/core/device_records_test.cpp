@@ -3,6 +3,7 @@
 #include "models/players/device_status.h"
 #include "models/players/screen_orientation_mode.h"
 #include "models/players/screen_type.h"
+#include "models/players/screen_type_settlement.h"
 #include "support/local_time.h"
 
 #include <gtest/gtest.h>
@@ -338,4 +339,42 @@ TEST(DeviceStatuses, IndexOrder)
     EXPECT_EQ(static_cast<int>(DeviceStatus::checking), 1);
     EXPECT_EQ(static_cast<int>(DeviceStatus::online), 2);
     EXPECT_EQ(static_cast<int>(DeviceStatus::offline), 3);
+}
+
+TEST(ScreenTypeSettlement, APlayersAnswerSettlesTheRecordsType)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<QString> recorded;
+        bool pending;
+        std::optional<QString> reported;
+        std::optional<QString> recordedAfter;
+        bool pendingAfter;
+        std::optional<ScreenType> toSend;
+    };
+    const QString portrait = QStringLiteral("portrait");
+    const QString round = QStringLiteral("round");
+    const QString newer = QStringLiteral("hologram");
+    const QList<Case> cases = {
+        {"no type takes the player's", std::nullopt, false, round, round, false, std::nullopt},
+        {"no type anywhere", std::nullopt, false, std::nullopt, std::nullopt, false, std::nullopt},
+        {"a chosen type stands", portrait, false, round, portrait, false, std::nullopt},
+        {"pending, player has none", portrait, true, std::nullopt, portrait, true,
+         ScreenType::portrait},
+        {"pending, player has its own", portrait, true, round, portrait, false, std::nullopt},
+        // A name this program does not know cannot be sent: nothing is left pending for it.
+        {"pending unknown name", newer, true, std::nullopt, newer, false, std::nullopt},
+        {"pending without a type takes the player's", std::nullopt, true, round, round, false,
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Device device{.id = QStringLiteral("p-1")};
+        device.setScreenTypeWire(c.recorded);
+        device.screenTypePending = c.pending;
+        EXPECT_EQ(settleScreenType(device, c.reported), c.toSend);
+        EXPECT_EQ(device.screenTypeWire(), c.recordedAfter);
+        EXPECT_EQ(device.screenTypePending, c.pendingAfter);
+    }
 }

@@ -3,6 +3,7 @@
 #include "app_services.h"
 #include "models/players/device_detail_facts.h"
 #include "models/players/screen_type_info.h"
+#include "models/players/screen_type_settlement.h"
 #include "services/players/device_api.h"
 #include "services/storage/local_store.h"
 #include "ui/kit/alert_dialog.h"
@@ -528,21 +529,16 @@ QCoro::Task<> DeviceDetailScreen::refresh()
         const DeviceInfo info = co_await m_api->getInfo(m_device.ip, m_device.port);
         if (!stillShown(self)) co_return;
         m_device.lastSeenAt = PreciseDateTime(m_services.clock->now());
-        if (!m_device.screenTypeWire()) m_device.setScreenTypeWire(info.screenType);
-        if (m_device.screenTypePending) {
-            const std::optional<ScreenType> stored = m_device.screenType;
-            if (stored && !info.screenType) {
-                try {
-                    co_await m_api->setScreenType(m_device.ip, m_device.port, *stored);
-                    if (!stillShown(self)) co_return;
-                    m_device.screenTypePending = false;
-                } catch (const ServiceError &) {
-                    // Kept for the next refresh, without a word: the player answered, so the
-                    // type reaches it soon enough.
-                    if (!stillShown(self)) co_return;
-                }
-            } else {
-                m_device.screenTypePending = false;
+        if (const std::optional<ScreenType> pending = settleScreenType(m_device, info.screenType)) {
+            try {
+                co_await m_api->setScreenType(m_device.ip, m_device.port, *pending);
+                if (!stillShown(self)) co_return;
+                // Unless another type was chosen meanwhile, which is sent on its own.
+                if (m_device.screenType == pending) m_device.screenTypePending = false;
+            } catch (const ServiceError &) {
+                // Kept for the next refresh, without a word: the player answered, so the type
+                // reaches it soon enough.
+                if (!stillShown(self)) co_return;
             }
         }
         co_await storeDevice();
