@@ -21,6 +21,7 @@
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/light_dark_picker.h"
 #include "ui/kit/list_row.h"
+#include "ui/kit/list_rows_model.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/rounded_picture.h"
@@ -76,49 +77,6 @@ struct OccupantLogo
         if (!ok) return std::nullopt;
         return OccupantLogo{AvailabilityRooms::logoName(ms, extension), ms};
     }
-};
-
-// The meeting rooms of the stored programmes in the room sheet, one row each (objects named
-// "roomSheetRow_" and their place); a tap calls `choose` with the place. Only the rows in view
-// exist, so that a site of a thousand rooms opens the sheet as fast as one of ten.
-class KnownRoomRows : public LazyColumnModel
-{
-  public:
-    using Choose = std::function<void(qsizetype)>;
-
-    // The rows take the look of `body`'s children.
-    KnownRoomRows(QList<Json> rooms, Choose choose, QWidget *body)
-        : LazyColumnModel(body), m_rooms(std::move(rooms)), m_choose(std::move(choose)),
-          m_body(body)
-    {}
-
-    int count() const override { return int(m_rooms.size()); }
-
-    // Every row is as tall: a name and a provider, in the sheet's look.
-    int sizeHint(int, int) override
-    {
-        if (m_rowHeight < 0) {
-            ListRow sample(kRoomIcon, QStringLiteral("S"), QStringLiteral("Agenda Google"), m_body);
-            sample.ensurePolished();
-            m_rowHeight = sample.sizeHint().height();
-        }
-        return m_rowHeight;
-    }
-
-    QWidget *make(int row, QWidget *parent) override
-    {
-        const auto [title, provider] = AvailabilityForm::offerLines(m_rooms.at(row));
-        auto *widget = new ListRow(kRoomIcon, title, provider, parent);
-        widget->setObjectName(QStringLiteral("roomSheetRow_") + QString::number(row));
-        connect(widget, &ListRow::clicked, this, [this, row] { m_choose(row); });
-        return widget;
-    }
-
-  private:
-    const QList<Json> m_rooms;
-    const Choose m_choose;
-    QWidget *const m_body;
-    int m_rowHeight = -1;
 };
 
 class AvailabilityState : public QObject
@@ -434,10 +392,19 @@ class AvailabilityState : public QObject
             auto *rows = new LazyColumn(sheet->scrollArea(), sheet->body(), 0);
             rows->setObjectName(QStringLiteral("roomSheetList"));
             content->addWidget(rows);
-            rows->setModel(new KnownRoomRows(
-                known,
-                [sheet, pick](qsizetype i) {
-                    *pick = {Pick::known, i};
+            // One row per room (objects named "roomSheetRow_" and their place): a site of a
+            // thousand rooms opens the sheet as fast as one of ten.
+            rows->setModel(new ListRowsModel(
+                {int(known.size()),
+                 kRoomIcon,
+                 {QStringLiteral("S"), QStringLiteral("Agenda Google")},
+                 QStringLiteral("roomSheetRow_")},
+                [known](int row) {
+                    const auto [title, provider] = AvailabilityForm::offerLines(known.at(row));
+                    return ListRowsModel::Lines{title, provider};
+                },
+                [sheet, pick](int row) {
+                    *pick = {Pick::known, row};
                     sheet->accept();
                 },
                 sheet->body()));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/kit/lazy_column_model.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vp {
+
+// The rows of a lazy column that lists entries as the kit's list rows (`ListRow`), one per entry
+// and every one as tall: an icon, a title and a subtitle, in the look of the sheet or dialog that
+// holds them. Only the rows in view exist, so that a list of thousands of entries opens as fast as
+// one of ten. Each row is named after a prefix and its place (`prefix`0, 1…); a tap calls
+// `choose` with the place.
+class ListRowsModel : public LazyColumnModel
+{
+  public:
+    struct Lines
+    {
+        QString title;
+        QString subtitle;
+    };
+    // What the row at a place shows.
+    using LinesOf = std::function<Lines(int row)>;
+    using Choose = std::function<void(int row)>;
+
+    struct Rows
+    {
+        int count = 0;
+        QString icon;
+        // Lines as tall as any row's: every row is given the height of a row showing them.
+        Lines sample;
+        QString namePrefix;
+    };
+
+    // The rows take the look of `body`'s children.
+    ListRowsModel(Rows rows, LinesOf linesOf, Choose choose, QWidget *body);
+
+    int count() const override { return m_rows.count; }
+    int sizeHint(int kind, int width) override;
+    QWidget *make(int row, QWidget *parent) override;
+
+  private:
+    const Rows m_rows;
+    const LinesOf m_linesOf;
+    const Choose m_choose;
+    QWidget *const m_body;
+    int m_rowHeight = -1;
+};
+
+} // namespace vp
