@@ -37,6 +37,9 @@ struct ItemDialogContext
     FilePicker *files = nullptr;
     Clipboard *clipboard = nullptr;
     PersistPicture persistPicture{};
+    // Copies a person's portrait the same way, but for one larger than a portrait needs, scaled
+    // down and written as `baseName` + ".jpg" (PortraitPicture).
+    PersistPicture persistPortrait{};
     // Where a dialog gets its lookup clients, each its own
     // (`context.lookups.weather(context.keys)`); tests point them at their own hosts.
     LookupClients lookups{};
@@ -46,7 +49,7 @@ struct ItemDialogContext
     // Where a test ticket for a network printer goes; tests give their own sockets and limits.
     NetworkPrinter::Options printers{};
 
-    // Everything from the program's services; the picture copy goes through its media folder.
+    // Everything from the program's services; the picture copies go through its media folder.
     static ItemDialogContext from(AppServices &services);
 };
 

@@ -1,7 +1,6 @@
 #include "ui/item_dialogs/info/person_dialog.h"
 
 #include "platform/clock.h"
-#include "services/storage/portrait_picture.h"
 #include "ui/item_dialogs/item_dialog.h"
 #include "ui/item_dialogs/photo_row.h"
 #include "ui/kit/dialog_notes.h"
@@ -34,32 +33,6 @@ const QStringList &monthNames()
     return names;
 }
 
-// The picture copy of the editor: a picture larger than a portrait needs is scaled down and
-// written into the media folder as a JPEG (PortraitPicture); any other goes through `copy`, the
-// dialog's own picture copy.
-QCoro::Task<QString> shrinkThenCopy(ItemDialogContext::PersistPicture copy, const MediaStore *media,
-                                    QString source, QString baseName)
-{
-    if (media) {
-        QCoro::Task<std::optional<QString>> shrinking =
-            PortraitPicture::storeShrunk(*media, source, baseName);
-        const std::optional<QString> shrunk = co_await std::move(shrinking);
-        if (shrunk) co_return *shrunk;
-    }
-    QCoro::Task<QString> copying = copy(std::move(source), std::move(baseName));
-    co_return co_await std::move(copying);
-}
-
-ItemDialogContext::PersistPicture shrinkingCopy(const ItemDialogContext &context)
-{
-    ItemDialogContext::PersistPicture copy = context.persistPicture;
-    if (!copy) return copy;
-    const MediaStore *media = context.media;
-    return [copy, media](QString source, QString baseName) {
-        return shrinkThenCopy(copy, media, std::move(source), std::move(baseName));
-    };
-}
-
 class PersonState : public QObject
 {
   public:
@@ -85,7 +58,8 @@ class PersonState : public QObject
 
         column->addWidget(new QLabel(QStringLiteral("Photo (facultative)"), body));
         ItemDialogContext photoContext = context;
-        photoContext.persistPicture = shrinkingCopy(context);
+        // A picture larger than a portrait needs is scaled down as it is copied.
+        photoContext.persistPicture = context.persistPortrait;
         m_photoRow = new PhotoRow(
             dialog, photoContext, QStringLiteral("person_"), m_photoPath, PhotoRow::Form::thumbnail,
             PhotoRowTexts{QStringLiteral("Sinon, un rond avec l’initiale."),
