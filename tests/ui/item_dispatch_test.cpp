@@ -6,11 +6,13 @@
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
+#include "support/held_workers.h"
 #include "support/item_builders.h"
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
 #include "support/qstring_printers.h"
 #include "support/recording_dialogs.h"
+#include "support/run_queued_events.h"
 #include "ui/editor/item_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
+#include <memory>
 #include <ostream>
 
 namespace vp::test {
@@ -233,7 +237,6 @@ TEST_F(ItemDispatchTest, EditingAnItemOfAListGivesTheDialogACopy)
     PlaylistItem board = test::moduleWith("legal_board", "legal", R"({"communeName": "Valbrune"})");
     board.id = u"board"_s;
     const QList<PlaylistItem> items = {test::itemOfKind(PlaylistItemType::text), board};
-    const PlaylistItem *shared = items.constData();
     struct Case
     {
         const char *name;
@@ -246,16 +249,17 @@ TEST_F(ItemDispatchTest, EditingAnItemOfAListGivesTheDialogACopy)
         {"before the list", -1, std::nullopt},
         {"past the list", 2, std::nullopt},
     };
+    std::optional<Json> given;
+    dialogs.answer = [&given](const DialogCall &call, const DialogRegistry::Initial &initial) {
+        given = initial ? std::optional(initial->extra) : std::nullopt;
+        PlaylistItem item = *initial;
+        item.text = u"edited "_s + call.entry;
+        return item;
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.calls.clear();
-        std::optional<Json> given;
-        dialogs.answer = [&given](const DialogCall &call, const DialogRegistry::Initial &initial) {
-            given = initial ? std::optional(initial->extra) : std::nullopt;
-            PlaylistItem item = *initial;
-            item.text = u"edited "_s + call.entry;
-            return item;
-        };
+        given.reset();
         const std::optional<PlaylistItem> edited =
             test::awaitTask(ItemDispatch::editCopyOf(&window, registry, items, c.index));
         ASSERT_EQ(edited.has_value(), c.entry.has_value());
@@ -266,8 +270,23 @@ TEST_F(ItemDispatchTest, EditingAnItemOfAListGivesTheDialogACopy)
         EXPECT_EQ(given, items.at(c.index).extra);
         EXPECT_EQ(edited->text, u"edited "_s + *c.entry);
     }
-    EXPECT_EQ(items.constData(), shared);
     EXPECT_EQ(items.at(0).text, std::nullopt);
+
+    // With every worker busy, the copy waits for one: no dialog opens meanwhile, and the list
+    // handed in is held, shared, by the work waiting, so nothing copied it on this thread.
+    test::HeldWorkers held;
+    ASSERT_TRUE(held.allHeld());
+    dialogs.calls.clear();
+    QCoro::Task<std::optional<PlaylistItem>> waiting =
+        ItemDispatch::editCopyOf(&window, registry, items, 1);
+    test::runQueuedEvents();
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+    EXPECT_FALSE(items.isDetached());
+    held.letGo();
+    const std::optional<PlaylistItem> edited = test::awaitTask(std::move(waiting));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->text, u"edited legalBoard"_s);
+    EXPECT_EQ(given, board.extra);
 }
 
 TEST_F(ItemDispatchTest, NoDialogOpensOverAContextGoneWhileTheItemIsCopied)

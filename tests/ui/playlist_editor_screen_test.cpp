@@ -8,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
+#include "support/held_workers.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/overlay_driving.h"
@@ -552,13 +553,20 @@ TEST_F(PlaylistEditorScreenTest, ANewProgrammeOpensOnItsName)
     ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
     QTest::keyClicks(window.focusWidget(), QStringLiteral("Vitrine"));
     EXPECT_EQ(name->text(), QStringLiteral("Vitrine"));
+    // Only the first time: the focus given to the screen later stays off the name.
+    editor->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(name->hasFocus());
     delete editor.data();
     test::runQueuedEvents();
 
     SavedPlaylist stored = programmeOf({"a"});
     stored.name = QStringLiteral("Soldes");
     open(stored);
-    test::runQueuedEvents();
+    // Where the focus went is told once the screen has taken it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == editor || editor->isAncestorOf(focus));
+    }));
     EXPECT_FALSE(named<QLineEdit>(editor, "playlistNameField")->hasFocus());
     EXPECT_EQ(named<QLineEdit>(editor, "playlistNameField")->text(), QStringLiteral("Soldes"));
 }
@@ -794,6 +802,35 @@ TEST_F(PlaylistEditorScreenTest, EditedItemGoesBackToItsItemWhereverItIs)
         delete editor.data();
         test::runQueuedEvents();
     }
+}
+
+// Once an item's dialog has answered, another item opens while what the first one's tile shows is
+// read on a worker; rows drawn again meanwhile keep the tile as it was rather than reading the
+// edited item here.
+TEST_F(PlaylistEditorScreenTest, ASecondItemOpensWhileTheFirstOnesTileIsRead)
+{
+    HeldDialog dialog(registry);
+    open(programmeOf({"a", "b", "c"}));
+    clickIn(tileOf(u"b"_s), "editButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.opened == 1; }, 5000));
+    const auto titleOfB = [this] { return named<QLabel>(tileOf(u"b"_s), "itemTitle")->text(); };
+    ASSERT_EQ(titleOfB(), u"B"_s);
+
+    test::HeldWorkers held;
+    ASSERT_TRUE(held.allHeld());
+    PlaylistItem edited = itemFrom(u"b"_s);
+    edited.text = u"edited b"_s;
+    dialog.answer(edited);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->items().at(1).text == u"edited b"_s; }, 5000));
+    editor->moveRowTo(2, 0);
+    test::runQueuedEvents();
+    EXPECT_EQ(idsOf(editor->items()), QStringList({"c", "a", "b"}));
+    EXPECT_EQ(titleOfB(), u"B"_s);
+    clickIn(tileOf(u"a"_s), "editButton");
+    held.letGo();
+    // The second dialog answers at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.opened == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return titleOfB() == u"edited b"_s; }, 5000));
 }
 
 // Saved from the keyboard, the legal board editor gives the focus back to the board's edit

@@ -413,6 +413,15 @@ void EditorRowList::knowFace(quint64 stamp, ItemTileFace face, bool round, bool 
     m_faces[stamp] = {std::move(face), round, trim, today, true};
 }
 
+void EditorRowList::lendFace(quint64 from, quint64 to)
+{
+    const auto known = m_faces.constFind(from);
+    if (known == m_faces.cend() || !known->read) return;
+    // Copied first: the insertion may move what `known` points to.
+    KnownFace lent = *known;
+    m_faces.insert(to, std::move(lent));
+}
+
 std::size_t EditorRowList::rowFace(int index)
 {
     const QList<PlaylistItem> &items = m_session.items();

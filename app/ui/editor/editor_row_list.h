@@ -66,6 +66,10 @@ class EditorRowList : public QWidget
     // thousands of records) for the programme `round`, the video cut or not (`trim`) and `today`:
     // the item is not read again while these hold.
     void knowFace(quint64 stamp, ItemTileFace face, bool round, bool trim, const QDate &today);
+    // Until knowFace() tells what the tile of the item with stamp `to` shows, it shows what the
+    // tile of the item with stamp `from` showed, when that is known: an item just replaced is not
+    // read here while what it shows is read elsewhere.
+    void lendFace(quint64 from, quint64 to);
     // The keys of the rows, top to bottom.
     const QStringList &keys() const { return m_rowKeys; }
     // The widget of the row with that key; nullptr when it is not in the list or not made, far

@@ -171,19 +171,25 @@ std::pair<QLabel *, QLabel *> addTexts(QHBoxLayout *line, QWidget *parent, const
 PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services, DialogRegistry &dialogs,
                                            std::optional<SavedPlaylist> playlist,
                                            std::optional<Device> device, QWidget *parent)
+    : PlaylistEditorScreen(services, dialogs, !playlist, std::move(playlist), std::move(device),
+                           parent)
+{}
+
+PlaylistEditorScreen::PlaylistEditorScreen(AppServices &services, DialogRegistry &dialogs,
+                                           bool isNew, std::optional<SavedPlaylist> &&playlist,
+                                           std::optional<Device> &&device, QWidget *parent)
     : QWidget(parent), m_services(services), m_dialogs(dialogs), m_api(services.makeDeviceApi()),
       m_session(services.apiKeys, std::move(playlist), std::move(device))
 {
     setObjectName(QStringLiteral("playlistEditorScreen"));
-    // Moving the programme into the session leaves `playlist` engaged when it held one.
-    const bool isNew = !playlist;
     buildLayout();
     refresh();
     // A new programme opens on its name, as a dialog opens on its first field: what is typed
-    // first names it.
+    // first names it. The screen hands on its focus only until the field has had it once.
     if (isNew) {
         setFocusProxy(m_nameField);
         m_nameField->selectAll();
+        m_nameField->installEventFilter(this);
     }
     // The field may not take the stored name as it is (a very long one is cut): what it shows is
     // what the store is deemed to have.
@@ -587,24 +593,28 @@ QCoro::Task<> PlaylistEditorScreen::addItem()
 
 QCoro::Task<> PlaylistEditorScreen::editItem(int index)
 {
-    // One dialog at a time: a second press while the first item is copied or read does nothing.
+    // One dialog at a time: a second press while the first item is copied or its dialog open does
+    // nothing. Once the dialog answered, another item may be opened while this one's tile is read.
     if (m_editing || index < 0 || index >= m_session.items().size()) co_return;
     QPointer<PlaylistEditorScreen> self(this);
-    struct Editing
-    {
-        QPointer<PlaylistEditorScreen> screen;
-        ~Editing()
-        {
-            if (screen) screen->m_editing = false;
-        }
-    };
-    m_editing = true;
-    const Editing editing{self};
     const QString id = m_session.items().at(index).id;
-    // The dialog gets its copy of the item from a worker thread: the items are shared with it.
-    QCoro::Task<std::optional<PlaylistItem>> dialog =
-        ItemDispatch::editCopyOf(this, m_dialogs, m_session.items(), index);
-    std::optional<PlaylistItem> edited = co_await std::move(dialog);
+    std::optional<PlaylistItem> edited;
+    {
+        struct Editing
+        {
+            QPointer<PlaylistEditorScreen> screen;
+            ~Editing()
+            {
+                if (screen) screen->m_editing = false;
+            }
+        };
+        m_editing = true;
+        const Editing editing{self};
+        // The dialog gets its copy of the item from a worker thread: the items are shared with it.
+        QCoro::Task<std::optional<PlaylistItem>> dialog =
+            ItemDispatch::editCopyOf(this, m_dialogs, m_session.items(), index);
+        edited = co_await std::move(dialog);
+    }
     if (!stillShown(self) || !edited) co_return;
     // The dialog covered the list, so the item is still where it was: looked for by its id all
     // the same.
@@ -621,13 +631,17 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
     }
     // The replaced item may be a board of thousands of records: held here while the list is
     // rebuilt, then freed on a worker thread.
+    const quint64 replacedStamp = m_session.itemStamp(at);
     QList<PlaylistItem> before = m_session.items();
     m_session.replaceItem(at, id, std::move(*edited));
     freeOnWorker(std::move(before));
 
     // What the tile shows of the item is read on a worker thread, from the items shared with it:
-    // a board's summary counts thousands of documents. The rows are drawn again once it is read.
+    // a board's summary counts thousands of documents. Until then a row made meanwhile (the list
+    // scrolled) shows what it showed before rather than reading the item here; the rows are drawn
+    // again once it is read.
     const quint64 stamp = m_session.itemStamp(at);
+    m_rowList->lendFace(replacedStamp, stamp);
     const bool round = m_session.isRound();
     const bool trim = m_session.isTrimmed(id);
     const QDate today = m_services.clock->now().date();
@@ -744,6 +758,15 @@ QCoro::Task<> PlaylistEditorScreen::send()
 bool PlaylistEditorScreen::hasUnsavedChanges() const
 {
     return m_session.hasUnsavedChanges();
+}
+
+bool PlaylistEditorScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nameField && event->type() == QEvent::FocusIn) {
+        m_nameField->removeEventFilter(this);
+        setFocusProxy(nullptr);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlaylistEditorScreen::showEvent(QShowEvent *event)

@@ -97,11 +97,17 @@ class PlaylistEditorScreen : public QWidget
     void sendFinished();
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
   private:
     class ClickableLine;
+
+    // `isNew` is told apart before `playlist` is moved into the session.
+    PlaylistEditorScreen(AppServices &services, DialogRegistry &dialogs, bool isNew,
+                         std::optional<SavedPlaylist> &&playlist, std::optional<Device> &&device,
+                         QWidget *parent);
 
     void buildLayout();
     void refresh();
