@@ -6,16 +6,24 @@
 //
 //     auto reads = std::make_shared<test::HeldReads>();
 //     FakeServicesOptions options;
-//     options.makePreferences = [reads] { return std::make_unique<test::HeldPreferences>(reads); };
-//     reads->hold(); /* press, look */ reads->release();
+//     options.makePreferences = test::heldPreferencesOn(reads);
+//     reads->hold(); /* press, expectShowsReading(button) */ reads->release();
 
 #include "platform/preferences.h"
 #include "support/memory_preferences.h"
+#include "support/qstring_printers.h"
+#include "ui/kit/busy_button.h"
+#include "ui/kit/spinner.h"
 
+#include <gtest/gtest.h>
+
+#include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPushButton>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 namespace vp::test {
@@ -120,5 +128,28 @@ class HeldPreferences final : public Preferences
     std::shared_ptr<HeldReads> m_reads;
     bool m_worker;
 };
+
+// Makes preferences on `reads`: as FakeServicesOptions::makePreferences, or called for a store
+// of the test's own.
+inline std::function<std::unique_ptr<Preferences>()>
+heldPreferencesOn(std::shared_ptr<HeldReads> reads)
+{
+    return [reads = std::move(reads)] { return std::make_unique<HeldPreferences>(reads); };
+}
+
+// `button` shows that the store is being read: disabled, "Lecture…" beside a turning arc.
+inline void expectShowsReading(QPushButton *button)
+{
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(isButtonBusy(button));
+    auto *text = button->findChild<QLabel *>(QStringLiteral("busyText"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("Lecture…"));
+    auto *arc = button->findChild<Spinner *>();
+    ASSERT_TRUE(arc);
+    EXPECT_TRUE(arc->isVisible());
+}
 
 } // namespace vp::test

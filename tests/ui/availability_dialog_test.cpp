@@ -27,7 +27,6 @@
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/snack_bar.h"
-#include "ui/kit/spinner.h"
 #include "utils/french_spaces.h"
 
 #include <gtest/gtest.h>
@@ -488,8 +487,8 @@ TEST_F(AvailabilityDialogTest, ALongRoomSheetMakesOnlyTheRowsInView)
 TEST_F(AvailabilityDialogTest, TheRoomsReadShowsOnTheButtonAndOpensOneSheet)
 {
     auto reads = std::make_shared<test::HeldReads>();
-    test::HeldPreferences preferences(reads);
-    LocalStore store(preferences, services->apiKeys, *services->clock);
+    const std::unique_ptr<Preferences> preferences = test::heldPreferencesOn(reads)();
+    LocalStore store(*preferences, services->apiKeys, *services->clock);
     const auto release = qScopeGuard([reads] { reads->release(); });
     test::awaitTask(store.savePlaylists({programme(u"p1"_s, {meetingRoom(u"cal-a"_s, u"A"_s)})}));
     ItemDialogContext c = context();
@@ -504,16 +503,12 @@ TEST_F(AvailabilityDialogTest, TheRoomsReadShowsOnTheButtonAndOpensOneSheet)
     reads->hold();
     QTest::keyClick(add, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reads->waiting() == 1; }, 5000));
-    EXPECT_FALSE(add->isEnabled());
-    EXPECT_TRUE(isButtonBusy(add));
-    auto *busy = add->findChild<QLabel *>(u"busyText"_s);
-    ASSERT_TRUE(busy);
-    EXPECT_EQ(busy->text(), u"Lecture…"_s);
-    EXPECT_TRUE(busy->isVisible());
-    EXPECT_TRUE(add->findChild<Spinner *>()->isVisible());
+    test::expectShowsReading(add);
     QTest::mouseClick(add, Qt::LeftButton);
     QTest::keyClick(add, Qt::Key_Space);
     test::runQueuedEvents();
+    // No second read started, which would open a second sheet once the reads are let go.
+    EXPECT_EQ(reads->waiting(), 1);
     EXPECT_EQ(OverlayDialog::topmost(), driver.dialog());
 
     reads->release();

@@ -420,7 +420,7 @@ TEST_F(DeviceDetailScreenTest, ResendShowsTheReadOnItsButtonUntilItEnds)
 {
     auto reads = std::make_shared<test::HeldReads>();
     test::FakeServicesOptions options;
-    options.makePreferences = [reads] { return std::make_unique<test::HeldPreferences>(reads); };
+    options.makePreferences = test::heldPreferencesOn(reads);
     services = test::fakeServices(options);
     const auto release = qScopeGuard([reads] { reads->release(); });
     test::awaitTask(
@@ -430,19 +430,13 @@ TEST_F(DeviceDetailScreenTest, ResendShowsTheReadOnItsButtonUntilItEnds)
     reads->hold();
     button("detailResend")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reads->waiting() == 1; }, 5000));
-    const auto showsTheRead = [this] {
-        QPushButton *resend = button("detailResend");
-        auto *text = resend->findChild<QLabel *>(QStringLiteral("busyText"));
-        EXPECT_FALSE(resend->isEnabled());
-        EXPECT_TRUE(isButtonBusy(resend));
-        ASSERT_TRUE(text);
-        EXPECT_TRUE(text->isVisible());
-        EXPECT_EQ(text->text(), QStringLiteral("Lecture…"));
-    };
-    showsTheRead();
+    test::expectShowsReading(button("detailResend"));
     screen->refresh();
     waitIdle(screen);
-    showsTheRead();
+    {
+        SCOPED_TRACE("after a refresh");
+        test::expectShowsReading(button("detailResend"));
+    }
     button("detailResend")->click();
     test::runQueuedEvents();
     EXPECT_EQ(reads->waiting(), 1);

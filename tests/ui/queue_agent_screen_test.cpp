@@ -11,6 +11,7 @@
 #include "support/numbered.h"
 #include "support/player_screen_test.h"
 #include "support/qstring_printers.h"
+#include "support/repeated_entries.h"
 #include "support/run_queued_events.h"
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
@@ -653,12 +654,6 @@ TEST_F(QueueAgentScreenTest, AHugeTicketListShowsWhatItHolds)
 // room has: the console reads their first entries, and says how many it leaves out.
 TEST_F(QueueAgentScreenTest, APlayerGoneWrongIsReadInPartAndSaysSo)
 {
-    const auto entries = [](qsizetype count, const char *entry) {
-        QByteArray text;
-        for (qsizetype i = 0; i < count; ++i)
-            text += QByteArray(",") + QByteArray(entry).replace("%", QByteArray::number(i));
-        return text;
-    };
     const qsizetype calls = QueueState::kMostCalls, counts = QueueState::kMostCounts;
     const QString sent = frenchInteger(1500), callsKept = frenchInteger(calls),
                   countsKept = frenchInteger(counts);
@@ -676,19 +671,20 @@ TEST_F(QueueAgentScreenTest, APlayerGoneWrongIsReadInPartAndSaysSo)
     const QString none = QStringLiteral("<none>");
     const QList<Case> cases = {
         {"a history of empty objects after the call",
-         R"("history":[{"queue":"A","number":7,"desk":"G1"})" + entries(1500 - 1, "{}") + "]",
+         R"("history":[{"queue":"A","number":7,"desk":"G1"},)" + test::repeated("{}", 1500 - 1) +
+             "]",
          QStringLiteral("L’écran a envoyé %1 appels : seuls les %2 plus récents sont lus ici.")
              .arg(sent, callsKept),
          none, none, QStringLiteral("A 007"), QStringLiteral("A 001"), none},
         {"waiting counts of many queues",
-         R"("waiting":{"A":1500)" + entries(1500 - 1, R"("Q%":2)") + "}", none,
+         R"("waiting":{"A":1500,)" + test::numberedKeys(1500 - 1, "2") + "}", none,
          QStringLiteral(
              "L’écran a envoyé l’attente de %1 files : seules les %2 premières sont lues ici.")
              .arg(sent, countsKept),
          none, QStringLiteral("—"), QStringLiteral("A 001"),
          QStringLiteral("%1 personnes en attente").arg(sent)},
-        {"last numbers of many queues", R"("last":{"A":41)" + entries(1500 - 1, R"("Q%":2)") + "}",
-         none, none,
+        {"last numbers of many queues",
+         R"("last":{"A":41,)" + test::numberedKeys(1500 - 1, "2") + "}", none, none,
          QStringLiteral("L’écran a envoyé le dernier numéro de %1 files : seules les %2 "
                         "premières sont lues ici.")
              .arg(sent, countsKept),
