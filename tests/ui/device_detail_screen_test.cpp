@@ -611,7 +611,12 @@ TEST_F(DeviceDetailScreenTest, ChangingTheScreenTypeStoresItSendsItAndSwitchesOr
             }
         },
         10000);
-    QMetaObject::invokeMethod(screen, [screen] { screen->editScreenType(); });
+    // The card is a Tab stop that Space presses as a tap does.
+    QWidget *card = screen->findChild<QWidget *>(QStringLiteral("detailScreenType"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->focusPolicy(), Qt::TabFocus);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([this] { return commands().size() == 2; }, 10000));
     // After the switch the player is left to settle, then asked again.
     ASSERT_TRUE(QTest::qWaitFor([this] { return askedAfterLastCommand(); }, 10000));

@@ -21,6 +21,7 @@
 #include "ui/kit/section_heading.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/still_shown.h"
+#include "ui/kit/tappable_frame.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/players/apply_screen_type.h"
 #include "ui/players/door_control_screen.h"
@@ -38,7 +39,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,30 +60,6 @@ namespace {
 
 // How far the list must be dragged past its top to ask the player again.
 constexpr qreal kPullDistance = 60;
-
-// The tappable screen type row.
-class TapFrame : public QFrame
-{
-  public:
-    TapFrame(std::function<void()> tap, QWidget *parent) : QFrame(parent), m_tap(std::move(tap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            const std::function<void()> tap = m_tap;
-            tap();
-            return;
-        }
-        QFrame::mouseReleaseEvent(event);
-    }
-
-  private:
-    std::function<void()> m_tap;
-};
 
 QFrame *card(const QString &name, QWidget *parent)
 {
@@ -343,7 +319,9 @@ QWidget *DeviceDetailScreen::buildButtons(QWidget *parent)
 QWidget *DeviceDetailScreen::buildScreenTypeCard(QWidget *parent)
 {
     const ColorScheme &scheme = appColorScheme();
-    auto *row = new TapFrame([this] { editScreenType(); }, parent);
+    // Tapped, or Enter or Space once reached by Tab.
+    auto *row = new TappableFrame(parent, 12);
+    row->setAction([this] { editScreenType(); });
     row->setObjectName(QStringLiteral("detailScreenType"));
     row->setStyleSheet(QStringLiteral("QFrame#detailScreenType { border: 1px solid %1;"
                                       " border-radius: 12px; }")
