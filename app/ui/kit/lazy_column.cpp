@@ -87,6 +87,7 @@ void LazyColumn::modelReset()
             m_keys.append(m_model->key(i));
     }
     m_measuredAt.clear();
+    m_faces.clear();
     sizeRows();
     m_widgets.assign(count, nullptr);
     // The kept rows may now stand anywhere: the band to look at spans them all, and fill()
@@ -118,6 +119,7 @@ void LazyColumn::rowsChanged(int first, int count)
     const int last = std::min(first + count, rowCount());
     for (int i = std::max(first, 0); i < last; ++i) {
         if (i < int(m_measuredAt.size())) m_measuredAt[i] = -1;
+        if (i < int(m_faces.size())) m_faces[i].reset();
         if (!m_keys.isEmpty()) m_measuredByKey.remove({m_measuredWidth, m_keys.at(i)});
         QPointer<QWidget> &widget = m_widgets[i];
         if (widget && !m_model->update(i, widget)) {
@@ -209,6 +211,7 @@ void LazyColumn::sizeRows()
         m_measuredAt.assign(count, -1);
         m_measuredWidth = width;
     }
+    if (int(m_faces.size()) != count) m_faces.assign(count, std::nullopt);
     m_heights.resize(count);
     if (count == 0) return;
     if (m_measuredByKey.size() > kMostKept) m_measuredByKey.clear();
@@ -238,7 +241,10 @@ void LazyColumn::sizeRows()
         } else if (m_measuredAt[i] >= 0) {
             height = m_measuredAt[i];
         } else {
-            const std::size_t face = m_keys.isEmpty() ? 0 : m_model->face(i);
+            // A row left unmeasured is looked at again at the next turns: its face is asked once.
+            std::optional<std::size_t> &known = m_faces[i];
+            if (!known) known = m_keys.isEmpty() ? 0 : m_model->face(i);
+            const std::size_t face = *known;
             const auto kept =
                 face ? m_measuredByKey.constFind({width, m_keys.at(i)}) : m_measuredByKey.cend();
             if (kept != m_measuredByKey.cend() && kept->face == face) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,8 @@ class LazyColumn : public QWidget
     // The rows of measured kinds measured since the last reset, at `m_measuredWidth`; -1 for one
     // not measured yet.
     std::vector<int> m_measuredAt;
+    // The faces of the rows asked since the last reset, whatever the width.
+    std::vector<std::optional<std::size_t>> m_faces;
     int m_measuredWidth = -1;
     // By width and key: the heights measured and the face they were measured for.
     QHash<std::pair<int, QString>, Measured> m_measuredByKey;

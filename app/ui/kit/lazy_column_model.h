@@ -38,7 +38,7 @@ class LazyColumnModel : public QObject
     // What the height of a measured row depends on besides its kind and the width, as a hash: a
     // row measured under the same key, face and width keeps its height over a reset, so that a
     // list drawn again measures only the rows that changed. 0, the default, when unknown: the row
-    // is measured again after each reset.
+    // is measured again after each reset. Asked once per row after each reset or change of it.
     virtual std::size_t face(int row) const;
     // A model keys every row or none. The widget made for a key still there after a reset,
     // wherever it now stands, is kept and handed to `update` instead of being made again, so that
