@@ -10,7 +10,6 @@
 // The player serves from a thread of its own, as a player on the network would: writing its
 // reply is not the screens' work.
 #include "app_services.h"
-#include "best_of.h"
 #include "loop_pause.h"
 #include "models/players/device.h"
 #include "offscreen.h"
@@ -132,31 +131,17 @@ int main(int argc, char **argv)
         });
         for (const auto &[name, make] : screens) {
             // Alternated round by round: the machine is shared.
-            vp::bench::Rounds ourPause;
-            vp::bench::Rounds ourFrame;
-            vp::bench::Rounds plainPause;
-            vp::bench::Rounds plainFrame;
+            vp::bench::OpeningRounds ours;
+            vp::bench::OpeningRounds plain;
             for (int round = 0; round < kRounds; ++round) {
-                const vp::bench::Opening ours = openScreen(*services, make);
-                ourPause.add(ours.pauseMs);
-                ourFrame.add(ours.firstFrameMs);
+                ours.add(openScreen(*services, make));
                 vp::bench::TabWindow shown;
-                const vp::bench::Opening plain = vp::bench::listViewOpening(
-                    shown.stack, kiosk.addresses, vp::bench::kUntilStill);
-                plainPause.add(plain.pauseMs);
-                plainFrame.add(plain.firstFrameMs);
+                plain.add(vp::bench::listViewOpening(shown.stack, kiosk.addresses,
+                                                     vp::bench::kUntilStill));
             }
-            std::printf("  %-6s screen: pause %7.1f ms best, %7.1f worst; first frame %7.1f best, "
-                        "%7.1f worst\n",
-                        name, ourPause.best, ourPause.worst, ourFrame.best, ourFrame.worst);
-            std::printf("  QListView of %d rows: pause %7.1f ms best, %7.1f worst; first frame "
-                        "%7.1f best, %7.1f worst\n",
-                        kiosk.addresses, plainPause.best, plainPause.worst, plainFrame.best,
-                        plainFrame.worst);
-            std::printf("  %-6s against the list: pause x%.2f best, x%.2f worst; first frame "
-                        "x%.2f best, x%.2f worst\n",
-                        name, ourPause.best / plainPause.best, ourPause.worst / plainPause.worst,
-                        ourFrame.best / plainFrame.best, ourFrame.worst / plainFrame.worst);
+            ours.print(std::string(name) + " screen");
+            plain.print("QListView of " + std::to_string(kiosk.addresses) + " rows");
+            ours.printAgainst(std::string(name) + " against the list", plain);
         }
     }
     return 0;

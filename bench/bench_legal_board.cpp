@@ -507,37 +507,13 @@ struct SendFigures
     double total = 0;
 };
 
-// Notes each gap between two ticks of a 5 ms timer, as LoopPause does: the longest, and how many
-// passed 50 ms.
-struct PauseCount
-{
-    double longest = 0;
-    int over50 = 0;
-    QElapsedTimer since;
-    QTimer beat;
-
-    PauseCount()
-    {
-        beat.setTimerType(Qt::PreciseTimer);
-        beat.callOnTimeout([this] { note(); });
-        since.start();
-        beat.start(5);
-    }
-    void note()
-    {
-        const double gap = double(since.nsecsElapsed()) / 1e6;
-        since.restart();
-        longest = std::max(longest, gap);
-        over50 += gap > 50 ? 1 : 0;
-    }
-};
-
 // The pauses from the call of `start` until `done` holds and the screen is still, and the time
 // until `done` held.
 SendFigures sendFigures(const std::function<void()> &start, const std::function<bool()> &done)
 {
-    PauseCount pauses;
+    vp::bench::LoopPause pause;
     QElapsedTimer timer;
+    pause.start();
     timer.start();
     QTimer::singleShot(0, [&] { start(); });
     if (!vp::bench::turnUntil(done, 600000, 0)) {
@@ -546,8 +522,8 @@ SendFigures sendFigures(const std::function<void()> &start, const std::function<
     }
     const double total = double(timer.nsecsElapsed()) / 1e6;
     vp::bench::turnUntilStill();
-    pauses.note();
-    return {pauses.longest, pauses.over50, total};
+    const double longest = pause.stop();
+    return {longest, pause.longPauses(), total};
 }
 
 // A programme of `board` with every file written in `dir`, `fileBytes` each, as an import
@@ -1020,11 +996,12 @@ void saveBenchmarks(vp::AppServices &services)
                         "(%.0f) MiB over what the editor "
                         "held; reference (the item written straight from the board, on this "
                         "thread) %.1f (%.1f) ms, peak %.0f (%.0f) MiB; ratios of the worst: pause "
-                        "to written %.2f, time %.2f, peak %.2f\n",
+                        "to written %.2f, time %.2f; peak of the worst %+.0f MiB against the "
+                        "reference's (which may add nothing: no ratio)\n",
                         what, c.what.c_str(), kPauseRounds, f.pause.worst, f.pause.best,
                         f.time.worst, f.time.best, f.peakMiB.worst, f.peakMiB.best, time.worst,
                         time.best, peak.worst, peak.best, f.pause.worst / time.worst,
-                        f.time.worst / time.worst, f.peakMiB.worst / peak.worst);
+                        f.time.worst / time.worst, f.peakMiB.worst - peak.worst);
         };
         print("\"Enregistrer\", up to the item given", ours);
         print("\"Enregistrer\", up to the item handed back and in the programme's editor",

@@ -56,7 +56,7 @@ using vp::bench::Rounds;
 constexpr int kRepeats = 3;
 // The rounds of the page and of its reference.
 constexpr int kRounds = 6;
-// The screen is still once nothing but the watch has run for this long.
+// The screen is still once nothing but timers' ticks has run for this long.
 constexpr int kStillMs = 150;
 // A screen that never gets still: the watch gives up after this long.
 constexpr int kMostWatchedMs = 60000;
@@ -74,51 +74,20 @@ int rowsMade(const QWidget *page)
     return made;
 }
 
-// Notes when the screen last did some work: any event the application delivers (timers of
-// single shots, queued calls, paints, layouts) but a QTimer's own tick, such as the beat of the
-// pause watch, and the deletions the watch's loop sends.
-class Activity : public QObject
-{
-  public:
-    Activity()
-    {
-        m_since.start();
-        qApp->installEventFilter(this);
-    }
-    ~Activity() override { qApp->removeEventFilter(this); }
-
-    qint64 quietForMs() const { return m_since.elapsed(); }
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool beat = event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched);
-        if (!beat && event->type() != QEvent::DeferredDelete) m_since.restart();
-        return false;
-    }
-
-  private:
-    QElapsedTimer m_since;
-};
-
 // The longest pause of the event loop from `action`, run at the next turn, until the screen is
-// still: nothing but the watch has run for kStillMs. Work the action leaves to later turns (rows
-// made after the frame, heights measured on later timers) is counted with it.
+// still (turnUntilStill()) for kStillMs. Work the action leaves to later turns (rows made after
+// the frame, heights measured on later timers) is counted with it.
 double pauseOf(const std::function<void()> &action)
 {
     vp::bench::LoopPause pause;
-    Activity activity;
     bool done = false;
     pause.start();
     QTimer::singleShot(0, [&] {
         action();
         done = true;
     });
-    QElapsedTimer watched;
-    watched.start();
-    while ((!done || activity.quietForMs() < kStillMs) && watched.elapsed() < kMostWatchedMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    if (watched.elapsed() >= kMostWatchedMs)
+    if (!vp::bench::turnUntil([&] { return done; }, kMostWatchedMs, 0) ||
+        !vp::bench::turnUntilStill(kStillMs, kMostWatchedMs))
         std::fprintf(stderr, "the screen was not still after %d ms\n", kMostWatchedMs);
     return pause.stop();
 }

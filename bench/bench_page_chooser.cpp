@@ -7,7 +7,6 @@
 // many rows as Pages, made and shown in the same run, timed the same way and alternated with the
 // measure. Prints both at their best and worst round, their ratios, and the entries that exist.
 #include "app_services.h"
-#include "best_of.h"
 #include "loop_pause.h"
 #include "offscreen.h"
 #include "services/accounts/meta_api.h"
@@ -112,31 +111,19 @@ int main(int argc, char **argv)
         }
         service.reply("/meta/status", vp::test::WebReply::json(status));
         // Alternated round by round: the machine is shared.
-        vp::bench::Rounds ourPause;
-        vp::bench::Rounds ourFrame;
-        vp::bench::Rounds plainPause;
-        vp::bench::Rounds plainFrame;
+        vp::bench::OpeningRounds ours;
+        vp::bench::OpeningRounds plain;
         int entries = 0;
         for (int round = 0; round < kRounds; ++round) {
             const Opening opening = openChooser(*services, window);
-            ourPause.add(opening.shown.pauseMs);
-            ourFrame.add(opening.shown.firstFrameMs);
+            ours.add(opening.shown);
             entries = opening.entries;
-            const vp::bench::Opening plain =
-                vp::bench::listViewOpening(window.stack, pages, vp::bench::kUntilStill);
-            plainPause.add(plain.pauseMs);
-            plainFrame.add(plain.firstFrameMs);
+            plain.add(vp::bench::listViewOpening(window.stack, pages, vp::bench::kUntilStill));
         }
-        std::printf("  %6d Pages: chooser pause %7.1f ms best, %7.1f worst; first frame %7.1f "
-                    "best, %7.1f worst; entries made %d\n",
-                    pages, ourPause.best, ourPause.worst, ourFrame.best, ourFrame.worst, entries);
-        std::printf("  QListView of %d rows: pause %7.1f ms best, %7.1f worst; first frame %7.1f "
-                    "best, %7.1f worst\n",
-                    pages, plainPause.best, plainPause.worst, plainFrame.best, plainFrame.worst);
-        std::printf("  chooser against the list: pause x%.2f best, x%.2f worst; first frame x%.2f "
-                    "best, x%.2f worst\n",
-                    ourPause.best / plainPause.best, ourPause.worst / plainPause.worst,
-                    ourFrame.best / plainFrame.best, ourFrame.worst / plainFrame.worst);
+        ours.print(std::to_string(pages) + " Pages, " + std::to_string(entries) +
+                   " entries made, chooser");
+        plain.print("QListView of " + std::to_string(pages) + " rows");
+        ours.printAgainst("chooser against the list", plain);
         ok = ok && entries > 0;
     }
     return ok ? 0 : 1;

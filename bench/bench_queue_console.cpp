@@ -8,9 +8,9 @@
 // child mode), so that its peak of memory counts everything the console costs, the fonts, styles
 // and icons it loads first included, from a window already shown with the player's replies
 // already written. In it: the longest pause of the event loop (the largest gap of a 5 ms timer)
-// from the opening until the screen is still (no frame drawn for 250 ms), the time to the first
-// frame that shows the reply, and the same longest pause for each of three refreshes of the
-// console's own timer, from the player's new reply until the screen is still again.
+// from the opening until the screen is still (nothing but timers' ticks for 250 ms), the time to
+// the first frame that shows the reply, and the same longest pause for each of three refreshes of
+// the console's own timer, from the player's new reply until the screen is still again.
 //
 // The reference, in the same run and alternated with the measure, round by round, each in a fresh
 // process too, is the plain Qt way to show the same reply: a QNetworkAccessManager fetches it, a
@@ -66,8 +66,6 @@ using namespace std::chrono_literals;
 constexpr auto kRefreshInterval = 1500ms;
 constexpr int kRefreshes = 3;
 constexpr int kRounds = 3;
-// The screen is still once no frame was drawn for this long.
-constexpr qint64 kStillMs = 250;
 constexpr int kTimeoutMs = 600000;
 
 // The reply, told apart from the others by the number of its last call, `mark`.
@@ -173,31 +171,10 @@ const std::vector<Case> &cases()
 
 // --- A child: one round of one case, in a fresh process ---
 
-// When a frame was last drawn: the time of the last paint of any widget.
-class PaintWatch : public QObject
-{
-  public:
-    explicit PaintWatch(const QElapsedTimer &clock) : m_clock(clock) {}
-
-    qint64 lastPaintMs() const { return m_lastPaint; }
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) m_lastPaint = m_clock.elapsed();
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    const QElapsedTimer &m_clock;
-    qint64 m_lastPaint = 0;
-};
-
 // The figures of one round.
 struct Figures
 {
-    double openingMs = 0;
-    double firstFrameMs = 0;
+    vp::bench::Opening opening;
     std::vector<double> refreshMs;
     long long widgets = 0;
     long long baseKiB = 0;
@@ -207,17 +184,13 @@ struct Figures
 class Child
 {
   public:
-    explicit Child(const Case &run) : m_case(run), m_paints(m_clock)
+    explicit Child(const Case &run) : m_case(run)
     {
-        m_clock.start();
         for (int mark = 0; mark <= kRefreshes; ++mark)
             m_replies.push_back(run.reply(mark));
         serve(0);
-        qApp->installEventFilter(&m_paints);
         QCoreApplication::processEvents();
     }
-
-    ~Child() { qApp->removeEventFilter(&m_paints); }
 
     // The player answers the reply marked `mark` from now on; it was written beforehand.
     void serve(int mark)
@@ -245,16 +218,16 @@ class Child
             if (history == reply.end() || !history->is_array() || history->empty()) return -1;
             return history->front().value("number", -1);
         };
-        figures.openingMs = untilStill(
+        figures.opening = untilStill(
             [&] {
                 screen = new vp::QueueAgentScreen(*services, device, false, kRefreshInterval);
                 m_window.stack->push(screen);
             },
-            [&] { return shownMark() == 0 && !screen->isBusy(); }, &figures.firstFrameMs);
+            [&] { return shownMark() == 0 && !screen->isBusy(); });
         figures.widgets = screen->findChildren<QWidget *>().size();
         for (int mark = 1; mark <= kRefreshes; ++mark) {
             figures.refreshMs.push_back(
-                untilStill([&] { serve(mark); }, [&] { return shownMark() == mark; }));
+                untilStill([&] { serve(mark); }, [&] { return shownMark() == mark; }).pauseMs);
         }
         figures.peakKiB = vp::bench::procStatusKiB("VmHWM:");
         m_window.stack->pop();
@@ -278,11 +251,11 @@ class Child
         // Fetches the reply, reads it on a worker, and shows its rows.
         const auto fetch = [&](int mark) {
             QNetworkReply *reply = manager.get(QNetworkRequest(url));
-            turnUntil([reply] { return reply->isFinished(); });
+            awaitOrExit([reply] { return reply->isFinished(); });
             QFuture<QJsonDocument> reading = QtConcurrent::run(
                 [bytes = reply->readAll()] { return QJsonDocument::fromJson(bytes); });
             reply->deleteLater();
-            turnUntil([&reading] { return reading.isFinished(); });
+            awaitOrExit([&reading] { return reading.isFinished(); });
             shown = reading.result();
             if (shown.object()
                     .value(QStringLiteral("history"))
@@ -309,16 +282,17 @@ class Child
             return mark;
         };
         int fetched = -1;
-        figures.openingMs = untilStill([&] { fetched = fetch(0); }, [&] { return fetched == 0; },
-                                       &figures.firstFrameMs);
+        figures.opening = untilStill([&] { fetched = fetch(0); }, [&] { return fetched == 0; });
         for (int mark = 1; mark <= kRefreshes; ++mark) {
             // As the console's timer would, the refresh comes a moment after the new reply.
             figures.refreshMs.push_back(untilStill(
-                [&] {
-                    serve(mark);
-                    QTimer::singleShot(0, [&, mark] { fetched = fetch(mark); });
-                },
-                [&] { return fetched == mark; }));
+                                            [&] {
+                                                serve(mark);
+                                                QTimer::singleShot(
+                                                    0, [&, mark] { fetched = fetch(mark); });
+                                            },
+                                            [&] { return fetched == mark; })
+                                            .pauseMs);
         }
         figures.widgets = view->findChildren<QWidget *>().size() + 1;
         figures.peakKiB = vp::bench::procStatusKiB("VmHWM:");
@@ -335,49 +309,29 @@ class Child
         vp::bench::resetPeakRss();
     }
 
-    static void turnUntil(const std::function<bool()> &done)
+    // Turns the event loop until `done` holds; ends the round when it does not come.
+    static void awaitOrExit(const std::function<bool()> &done)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > kTimeoutMs) {
-                std::fprintf(stderr, "nothing came within %d ms\n", kTimeoutMs);
-                std::exit(1);
-            }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!vp::bench::turnUntil(done, kTimeoutMs, 0)) {
+            std::fprintf(stderr, "nothing came within %d ms\n", kTimeoutMs);
+            std::exit(1);
         }
     }
 
-    // Calls `start`, then turns the event loop until `ready` holds and the screen is still: no
-    // frame drawn for kStillMs since then. Returns the longest pause of the event loop meanwhile;
-    // `firstFrameMs`, when given, gets the time from `start` to the first frame drawn once ready.
-    double untilStill(const std::function<void()> &start, const std::function<bool()> &ready,
-                      double *firstFrameMs = nullptr)
+    // Calls `start`, then turns the event loop until `ready` holds, draws the window, and turns
+    // it until the screen is still: the longest pause of the event loop meanwhile, and the time
+    // from `start` to that frame.
+    vp::bench::Opening untilStill(const std::function<void()> &start,
+                                  const std::function<bool()> &ready)
     {
-        vp::bench::LoopPause pause;
-        pause.start();
-        const qint64 startedAt = m_clock.elapsed();
-        start();
-        turnUntil(ready);
-        const qint64 readyAt = m_clock.elapsed();
-        turnUntil([&] {
-            const qint64 since = std::max(readyAt, m_paints.lastPaintMs());
-            return m_clock.elapsed() - since >= kStillMs;
-        });
-        if (firstFrameMs) {
-            const qint64 frame =
-                m_paints.lastPaintMs() >= readyAt ? m_paints.lastPaintMs() : readyAt;
-            *firstFrameMs = double(frame - startedAt);
-        }
-        return pause.stop();
+        return vp::bench::watchOpening(start, ready, &m_window.window, vp::bench::kUntilStill,
+                                       kTimeoutMs);
     }
 
     const Case &m_case;
-    QElapsedTimer m_clock;
     std::vector<QByteArray> m_replies;
     vp::bench::PlayerThread m_player;
     vp::bench::TabWindow m_window;
-    PaintWatch m_paints;
 };
 
 int runChild(int argc, char **argv, const Case &run, bool console)
@@ -389,8 +343,8 @@ int runChild(int argc, char **argv, const Case &run, bool console)
         Child child(run);
         figures = console ? child.console() : child.reference();
     }
-    std::printf("figures %.3f %.3f %lld %lld %lld", figures.openingMs, figures.firstFrameMs,
-                figures.widgets, figures.baseKiB, figures.peakKiB);
+    std::printf("figures %.3f %.3f %lld %lld %lld", figures.opening.pauseMs,
+                figures.opening.firstFrameMs, figures.widgets, figures.baseKiB, figures.peakKiB);
     for (double refresh : figures.refreshMs)
         std::printf(" %.3f", refresh);
     std::printf("\n");
@@ -420,8 +374,8 @@ Figures roundOf(const Case &run, const char *role)
         std::exit(1);
     }
     Figures figures;
-    figures.openingMs = words.at(1).toDouble();
-    figures.firstFrameMs = words.at(2).toDouble();
+    figures.opening.pauseMs = words.at(1).toDouble();
+    figures.opening.firstFrameMs = words.at(2).toDouble();
     figures.widgets = words.at(3).toLongLong();
     figures.baseKiB = words.at(4).toLongLong();
     figures.peakKiB = words.at(5).toLongLong();
@@ -444,8 +398,8 @@ struct Side
 
     void add(const Figures &figures)
     {
-        opening.add(figures.openingMs);
-        firstFrame.add(figures.firstFrameMs);
+        opening.add(figures.opening.pauseMs);
+        firstFrame.add(figures.opening.firstFrameMs);
         for (double ms : figures.refreshMs)
             refresh.add(ms);
         peakKiB.add(double(figures.peakKiB - figures.baseKiB));

@@ -10,6 +10,7 @@
 // The sink is this program started again with --sink, in its own process, so that neither its
 // buffers nor its memory count for either client.
 
+#include "best_of.h"
 #include "process_memory.h"
 #include "services/players/device_api.h"
 
@@ -106,17 +107,20 @@ struct Run
     qint64 peakKiB = 0;   // the whole process's
     qint64 growthKiB = 0; // what the upload added to it
     bool ok = false;
-    // Of the runs kept: the slowest time (`seconds` is the fastest).
-    double slowestSeconds = 0;
+};
 
-    // Keeps the fastest and the slowest time and the highest peaks of the runs.
-    void keep(const Run &other, bool first)
+// One side's runs: the fastest and the slowest time, and the highest peaks.
+struct Kept
+{
+    vp::bench::Rounds seconds;
+    qint64 peakKiB = 0;
+    qint64 growthKiB = 0;
+
+    void add(const Run &run)
     {
-        if (first || other.seconds < seconds) seconds = other.seconds;
-        slowestSeconds = std::max(slowestSeconds, other.seconds);
-        peakKiB = std::max(peakKiB, other.peakKiB);
-        growthKiB = std::max(growthKiB, other.growthKiB);
-        ok = true;
+        seconds.add(run.seconds);
+        peakKiB = std::max(peakKiB, run.peakKiB);
+        growthKiB = std::max(growthKiB, run.growthKiB);
     }
 };
 
@@ -196,7 +200,7 @@ bool compare(const QString &port, qint64 totalMiB, int fileCount)
 
     // Alternate and keep each side's best and worst of three: both read the same files from the
     // page cache.
-    Run ours, curl;
+    Kept ours, curl;
     for (int round = 0; round < 3; ++round) {
         const Run o = runOurs(port, files);
         Run c = runCurl(port, manifest, files);
@@ -207,18 +211,18 @@ bool compare(const QString &port, qint64 totalMiB, int fileCount)
             return false;
         }
         c.growthKiB = c.peakKiB - idle.peakKiB;
-        ours.keep(o, round == 0);
-        curl.keep(c, round == 0);
+        ours.add(o);
+        curl.add(c);
     }
 
     const double mib = bytes / (1024.0 * 1024.0);
     std::printf("upload of %.0f MiB in %d files to a loopback sink (3 rounds, alternated; "
                 "throughput best / worst)\n",
                 mib, fileCount);
-    const auto print = [mib](const char *name, const Run &run) {
+    const auto print = [mib](const char *name, const Kept &run) {
         std::printf("  %-9s: %8.1f / %8.1f MiB/s, whole-process peak %6.1f MiB, of which the "
                     "upload %6.1f MiB\n",
-                    name, mib / run.seconds, mib / run.slowestSeconds, run.peakKiB / 1024.0,
+                    name, mib / run.seconds.best, mib / run.seconds.worst, run.peakKiB / 1024.0,
                     run.growthKiB / 1024.0);
     };
     print("DeviceApi", ours);
@@ -232,7 +236,7 @@ bool compare(const QString &port, qint64 totalMiB, int fileCount)
         std::printf(" (curl's upload adds under 1 MiB)\n");
     std::printf("  throughput ratio DeviceApi/curl: %.2f best, %.2f worst (goal >= 0.90); memory "
                 "goal < 64 MiB\n",
-                curl.seconds / ours.seconds, curl.slowestSeconds / ours.slowestSeconds);
+                curl.seconds.best / ours.seconds.best, curl.seconds.worst / ours.seconds.worst);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "best_of.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -13,15 +15,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace vp::bench {
 
 // The longest the event loop went without turning while it ran: the largest gap between two
 // ticks of a 5 ms timer, in milliseconds. A window that pauses longer than about 100 ms is felt
-// as frozen.
+// as frozen; it also counts the pauses longer than kLongPauseMs, which a user feels as jolts.
 class LoopPause
 {
   public:
+    static constexpr double kLongPauseMs = 50;
+
     LoopPause()
     {
         m_beat.setTimerType(Qt::PreciseTimer);
@@ -32,6 +37,7 @@ class LoopPause
     void start()
     {
         m_longest = 0;
+        m_longPauses = 0;
         m_since.start();
         m_beat.start();
     }
@@ -43,16 +49,22 @@ class LoopPause
         return m_longest;
     }
 
+    // The pauses longer than kLongPauseMs from start() to stop().
+    int longPauses() const { return m_longPauses; }
+
   private:
     void tick()
     {
-        m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6);
+        const double gap = double(m_since.nsecsElapsed()) / 1e6;
+        m_longest = std::max(m_longest, gap);
+        m_longPauses += gap > kLongPauseMs ? 1 : 0;
         m_since.restart();
     }
 
     QTimer m_beat;
     QElapsedTimer m_since;
     double m_longest = 0;
+    int m_longPauses = 0;
 };
 
 // Turns the event loop until `done` holds or `timeoutMs` passed, then `afterMs` more so that
@@ -72,36 +84,30 @@ inline bool turnUntil(const std::function<bool()> &done, int timeoutMs, int afte
     return reached;
 }
 
-// Turns the event loop until the screen is still: nothing drawn, laid out, shown or hidden for
-// `quietMs`, or `limitMs` passed. False when it was never still.
+// Turns the event loop until the screen is still: for `quietMs`, nothing delivered to the
+// application's objects but the ticks of QTimers (such as LoopPause's beat) and deletions; or
+// until `limitMs` passed. Paints and layouts count, and so does work left to later turns (a single
+// shot, a queued call, a worker's result, heights measured on later timers), which changes the
+// screen in its turn. False when it was never still.
 inline bool turnUntilStill(int quietMs = 250, int limitMs = 60000)
 {
-    // Sees every event the application sends, and notes the last that changed the screen.
+    // Sees every event the application sends, and notes the last that was some work.
     class Watch : public QObject
     {
       public:
-        Watch() { m_sinceChange.start(); }
-        qint64 quietFor() const { return m_sinceChange.elapsed(); }
+        Watch() { m_sinceWork.start(); }
+        qint64 quietFor() const { return m_sinceWork.elapsed(); }
 
       protected:
-        bool eventFilter(QObject *, QEvent *event) override
+        bool eventFilter(QObject *watched, QEvent *event) override
         {
-            switch (event->type()) {
-            case QEvent::Paint:
-            case QEvent::UpdateRequest:
-            case QEvent::LayoutRequest:
-            case QEvent::Show:
-            case QEvent::Hide:
-                m_sinceChange.restart();
-                break;
-            default:
-                break;
-            }
+            const bool beat = event->type() == QEvent::Timer && qobject_cast<QTimer *>(watched);
+            if (!beat && event->type() != QEvent::DeferredDelete) m_sinceWork.restart();
             return false;
         }
 
       private:
-        QElapsedTimer m_sinceChange;
+        QElapsedTimer m_sinceWork;
     };
     Watch watch;
     QCoreApplication::instance()->installEventFilter(&watch);
@@ -147,14 +153,37 @@ inline double plainListPause(QWidget *host, int count)
 // while after the screen is ready, and the time from the opening to its first frame drawn ready.
 struct Opening
 {
-    double pauseMs = 1e300;
-    double firstFrameMs = 1e300;
+    double pauseMs = 0;
+    double firstFrameMs = 0;
+};
 
-    // Each figure the least of this run's and `other`'s: the runs least disturbed by the machine.
-    void keepBest(const Opening &other)
+// The rounds of an opening: its pause and its first frame, each at its best and its worst.
+struct OpeningRounds
+{
+    Rounds pause;
+    Rounds firstFrame;
+
+    void add(const Opening &opening)
     {
-        pauseMs = std::min(pauseMs, other.pauseMs);
-        firstFrameMs = std::min(firstFrameMs, other.firstFrameMs);
+        pause.add(opening.pauseMs);
+        firstFrame.add(opening.firstFrameMs);
+    }
+
+    // One line: "  <what>: pause ... ms best, ... worst; first frame ... best, ... worst".
+    void print(const std::string &what) const
+    {
+        std::printf("  %s: pause %7.1f ms best, %7.1f worst; first frame %7.1f best, %7.1f worst\n",
+                    what.c_str(), pause.best, pause.worst, firstFrame.best, firstFrame.worst);
+    }
+
+    // One line of the ratios of these rounds to the `reference`'s, best to best, worst to worst.
+    void printAgainst(const std::string &what, const OpeningRounds &reference) const
+    {
+        std::printf("  %s: pause x%.2f best, x%.2f worst; first frame x%.2f best, x%.2f worst\n",
+                    what.c_str(), pause.best / reference.pause.best,
+                    pause.worst / reference.pause.worst,
+                    firstFrame.best / reference.firstFrame.best,
+                    firstFrame.worst / reference.firstFrame.worst);
     }
 };
 
