@@ -29,8 +29,9 @@ struct SavedPlaylist;
 // the record's own name in its folder: a power loss leaves no file of an import that no record
 // names.
 //
-// The journal, and its lock, stay with the thread that made it; the worker that makes the files
-// notes their names through Names, a value it is handed.
+// The journal, and its lock, are held by the import that started it, which closes it once the
+// store names the files; the worker that makes the files notes their names through Names, a value
+// it is handed. Starting one writes and flushes the lock's file: it is started on a worker.
 class ImportJournal
 {
   public:

@@ -204,6 +204,13 @@ ImportOutcome importOnWorker(const QString &mediaFolder,
     return outcome;
 }
 
+// Runs on a worker thread: taking the record's lock writes the lock's file and waits for the disk.
+std::unique_ptr<ImportJournal> startJournal(const QString &mediaFolder,
+                                            const std::shared_ptr<const FileFlush> &flush)
+{
+    return std::make_unique<ImportJournal>(mediaFolder, flush);
+}
+
 // Removes what imports cut short left, then reads the file; the files stay recorded in the
 // journal handed back, which holds the record's lock here while the worker names the files.
 QCoro::Task<Unpacked> unpack(const MediaStore &media, ProgramTransfer::OpenSource open,
@@ -213,7 +220,9 @@ QCoro::Task<Unpacked> unpack(const MediaStore &media, ProgramTransfer::OpenSourc
     QCoro::Task<int> cleaning =
         ProgramTransfer::removeLeftovers(media, std::move(storedFiles), now);
     co_await std::move(cleaning);
-    auto journal = std::make_shared<ImportJournal>(media.folderPath(), media.fileFlush());
+    WorkerJob<std::unique_ptr<ImportJournal>> starting =
+        onWorker(startJournal, media.folderPath(), media.fileFlush());
+    const std::shared_ptr<ImportJournal> journal = co_await starting;
     WorkerJob<ImportOutcome> running =
         onWorker(importOnWorker, media.folderPath(), media.fileFlush(), std::move(open),
                  std::move(namesInUse), now, journal->names());
