@@ -4,10 +4,10 @@
 #include "platform/worker_job.h"
 #include "services/storage/chunked_copy.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vp {
 
@@ -63,20 +63,11 @@ QString copyFile(const QString &sourcePath, const QString &targetPath, const Dur
 
 QString writeBytes(const QByteArray &bytes, const QString &targetPath, const Durable &durable)
 {
-    QSaveFile out(targetPath);
-    clearSystemError();
-    if (!out.open(QIODevice::WriteOnly)) return writeFailure(targetPath, lastSystemError());
-    if (out.write(bytes) != bytes.size()) {
-        const int systemError = lastSystemError();
-        out.cancelWriting();
-        return writeFailure(targetPath, systemError);
-    }
-    if (const int error = durable.flush->flushFile(out)) {
-        out.cancelWriting();
-        return writeFailure(targetPath, error);
-    }
-    clearSystemError();
-    if (!out.commit()) return writeFailure(targetPath, lastSystemError());
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    const ChunkedCopy copy = ChunkedCopy::toFile(in, targetPath, *durable.flush);
+    if (!copy.ok()) return writeFailure(targetPath, copy.systemError);
     return flushFoldersOf(targetPath, durable);
 }
 
