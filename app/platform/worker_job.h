@@ -64,15 +64,21 @@ template <typename R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<Outcom
 // What a worker may be handed: values that nothing else in the program goes on using while the
 // work runs. Refused, in the type of an argument or in any type argument of it (an optional, a
 // list, a pair): a pointer, a reference wrapper, a std::function (which may capture anything), a
-// QObject, and a shared pointer to something that may still be changed through another owner; a
-// std::shared_ptr<const T> of such a value may be shared.
+// QObject, a shared pointer to something that may still be changed through another owner, and a
+// callable object that holds something (a lambda with captures); a std::shared_ptr<const T> of
+// such a value may be shared.
 template <typename T> struct Handed : std::true_type
 {
 };
+template <typename T> inline constexpr bool callableHolding = requires
+{
+    &T::operator();
+}
+&&!std::is_empty_v<T>;
 template <typename T>
 inline constexpr bool handedByValue =
     Handed<std::remove_cv_t<T>>::value && !std::is_pointer_v<T> && !std::is_member_pointer_v<T> &&
-    !std::is_base_of_v<QObject, std::remove_cv_t<T>>;
+    !std::is_base_of_v<QObject, std::remove_cv_t<T>> && !callableHolding<std::remove_cv_t<T>>;
 template <typename T> struct Handed<std::reference_wrapper<T>> : std::false_type
 {
 };
@@ -120,7 +126,7 @@ QFuture<std::shared_ptr<Outcome<ResultOf<F, Args...>>>> start(QThreadPool &pool,
                   "through the arguments");
     static_assert((handedByValue<std::decay_t<Args>> && ...),
                   "a worker receives values: no pointer, reference wrapper, std::function, "
-                  "QObject or shared pointer to something mutable");
+                  "QObject, callable holding captures or shared pointer to something mutable");
     return QtConcurrent::run(
         &pool, [work = std::forward<F>(work), ... args = std::forward<Args>(args)]() mutable {
             auto outcome = std::make_shared<Outcome<R>>();

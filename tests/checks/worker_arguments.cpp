@@ -16,13 +16,12 @@ namespace vp {
 QCoro::Task<int> handOver()
 {
 #if VP_CASE == 0
-    // Values: texts, numbers, an immutable shared buffer, a plain function.
+    // Values: texts, numbers, an immutable shared buffer, a callable that holds nothing.
     auto buffer = std::make_shared<const QByteArray>("abc");
-    WorkerJob<int> job = onWorker(
-        [](const QString &name, int count, std::shared_ptr<const QByteArray> bytes) {
-            return int(name.size()) + count + int(bytes->size());
-        },
-        QStringLiteral("a"), 2, buffer);
+    WorkerJob<int> job =
+        onWorker([](const QString &name, int count, std::shared_ptr<const QByteArray> bytes,
+                    auto twice) { return int(name.size()) + twice(count) + int(bytes->size()); },
+                 QStringLiteral("a"), 2, buffer, [](int n) { return 2 * n; });
 #elif VP_CASE == 1
     // A lambda capturing a local by reference.
     int total = 0;
@@ -49,6 +48,10 @@ QCoro::Task<int> handOver()
     // to the type arguments of its type.
     freeOnWorker(QList<QObject *>{nullptr});
     WorkerJob<int> job = onWorker([] { return 0; });
+#elif VP_CASE == 7
+    // A lambda capturing a local by reference, handed as an argument rather than as the work.
+    int total = 0;
+    WorkerJob<int> job = onWorker([](auto read) { return read(); }, [&total] { return total; });
 #endif
     const int result = co_await job;
     co_return result;
