@@ -463,12 +463,6 @@ DeviceTile *DevicesTab::tileOf(const QString &deviceId) const
     return found == m_indexOf.cend() ? nullptr : tileAt(*found);
 }
 
-const Device *DevicesTab::deviceWithId(const QString &deviceId) const
-{
-    const auto found = m_indexOf.constFind(deviceId);
-    return found == m_indexOf.cend() ? nullptr : &m_devices.at(*found);
-}
-
 DeviceTile *DevicesTab::tileAt(int index) const
 {
     return qobject_cast<DeviceTile *>(m_list->rowWidget(2 * index));
@@ -480,17 +474,18 @@ QWidget *DevicesTab::makeRow(int row, bool opensDetail, QWidget *parent)
     const Device &device = m_devices.at(row / 2);
     auto *tile = new DeviceTile(device, statusOf(device.id), parent);
     // Queued: the handlers open dialogs and rebuild this list, which may delete the tile. A card
-    // outlives a reading of the list: its player is looked up as listed when it is pressed.
+    // outlives a reading of the list, which brings its record up to date.
+    const QPointer<DeviceTile> card(tile);
     connect(
         tile, &DeviceTile::tapped, this,
-        [this, id = device.id] {
-            if (const Device *listed = deviceWithId(id)) emit deviceDetailRequested(*listed);
+        [this, card] {
+            if (card) emit deviceDetailRequested(card->device());
         },
         Qt::QueuedConnection);
     connect(
         tile, &DeviceTile::deleteRequested, this,
-        [this, id = device.id] {
-            if (const Device *listed = deviceWithId(id)) deleteDevice(*listed);
+        [this, card] {
+            if (card) deleteDevice(card->device());
         },
         Qt::QueuedConnection);
     tile->setTappable(opensDetail);

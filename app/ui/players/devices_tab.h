@@ -91,8 +91,6 @@ class DevicesTab : public QWidget
     QWidget *makeRow(int row, bool opensDetail, QWidget *parent);
     // The card of m_devices[index], when it is made.
     DeviceTile *tileAt(int index) const;
-    // The player listed under that id; nullptr when none is.
-    const Device *deviceWithId(const QString &deviceId) const;
     void placeAddButton();
 
     AppServices &m_services;
