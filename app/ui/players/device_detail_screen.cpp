@@ -4,6 +4,7 @@
 #include "models/players/device_detail_facts.h"
 #include "models/players/screen_type_info.h"
 #include "models/players/screen_type_settlement.h"
+#include "platform/worker_job.h"
 #include "services/players/device_api.h"
 #include "services/storage/local_store.h"
 #include "ui/kit/alert_dialog.h"
@@ -665,8 +666,11 @@ QCoro::Task<> DeviceDetailScreen::sendPlaylist(SavedPlaylist playlist)
     ProgrammeSendOptions options;
     options.progressNamesProgramme = true;
     options.cancellable = true;
-    const ProgrammeSendResult result = co_await sendProgramme(
+    ProgrammeSendResult result = co_await sendProgramme(
         this, *m_api, m_services, std::move(playlist), m_device, std::move(options));
+    // The record of the send shares the programme read from the store, held here alone: one of a
+    // board of thousands of documents is freed on a worker thread.
+    freeOnWorker(std::move(result.recorded));
     if (!stillShown(self) || result.outcome != SendOutcome::sent) co_return;
     showSnackBar(this, QStringLiteral("Programme envoyé à l'écran."));
     co_await refresh();

@@ -60,8 +60,9 @@ QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
     QCoro::Task<SendOutcome> sending = sendToPlayer(screen, api, std::move(send));
     result.outcome = co_await std::move(sending);
     result.recorded = std::move(*recorded);
-    // The road dropped its copies as it returned: a programme read from the store for the send is
-    // now held here alone (the send failed, or the caller kept nothing of it), and one of a board
+    // The road dropped its copies as it returned. A programme read from the store for the send is
+    // now held here, and by the record of a send that succeeded, which the caller frees as it
+    // chooses; held here alone (the send failed, or the caller kept nothing of it), one of a board
     // of thousands of documents is freed on a worker thread.
     freeOnWorker(std::move(sent));
     co_return result;

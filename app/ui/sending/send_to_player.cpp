@@ -223,9 +223,9 @@ QCoro::Task<SendOutcome> recordSend(QPointer<QWidget> screen, const SendToPlayer
 QCoro::Task<SendOutcome> sendToPlayer(QWidget *screenWidget, DeviceApi &api,
                                       SendToPlayerOptions handed)
 {
-    // Moved out of the coroutine's frame, which outlives the road: a finished coroutine's frame
-    // goes only once the caller it resumes waits again or ends. The road's own values go as it
-    // returns, so the caller then holds the last of what it shared with the options.
+    // Moved out of the coroutine's frame, which outlives the road: the frame goes with the task
+    // that awaits it, at the end of the caller's statement or scope. The road's own values go as
+    // it returns, so the caller then holds the last of what it shared with the options.
     const SendToPlayerOptions options = std::exchange(handed, {});
     QPointer<QWidget> screen(screenWidget);
     if (!stillShown(screen)) co_return SendOutcome::screenGone;
