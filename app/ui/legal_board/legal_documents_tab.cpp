@@ -232,14 +232,14 @@ class DocumentRow : public TappableFrame
     }
 
   private:
-    // What tests and assistive tools read of a row that draws its texts itself.
+    // What assistive tools (its accessible texts) and tests (its properties) read of a row that
+    // draws its texts itself.
     void describe()
     {
         setProperty("title", m_face.title);
         setProperty("subtitle", m_face.subtitle);
         setProperty("state", m_face.state.label);
         setProperty("stateBackground", m_face.state.background);
-        setProperty("stateInk", m_face.state.text);
         setAccessibleName(m_face.title);
         setAccessibleDescription(m_face.subtitle + QStringLiteral(" · ") + m_face.state.label);
     }
@@ -412,6 +412,11 @@ struct LinePlace
     bool sub = false;
 
     bool operator==(const LinePlace &) const = default;
+    friend std::size_t qHash(const LinePlace &place, std::size_t seed = 0)
+    {
+        return qHashMulti(seed, place.kind, place.firstOfCard, place.gapAbove, place.lastOfCard,
+                          place.lastOfFolder, place.sub);
+    }
 
     QMargins margins(const QMargins &frame) const
     {
@@ -606,9 +611,8 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
     {
         const Listing::Line &line = m_listing->lines.at(row);
         const Folder &folder = m_listing->folders.at(line.folder);
-        const std::size_t place =
-            qHashMulti(0, line.kind, line.firstOfCard && row > 0, line.firstOfCard, line.lastOfCard,
-                       line.lastOfFolder, folder.sub);
+        // The measures are part of it: lines measured with others are measured again.
+        const std::size_t place = qHash(m_listing->placeOf(row), m_measuresTaken);
         switch (line.kind) {
         case Listing::Line::Header:
             return qHashMulti(place, folder.toRemove.has_value()) | 1;
@@ -638,8 +642,12 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
     {
         // The rows' fonts and the sizes of their buttons follow the style and the font.
         if (watched == m_samples &&
-            (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange))
+            (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)) {
             m_measures.reset();
+            ++m_measuresTaken;
+            // Every line is measured again: the faces the heights were kept under have changed.
+            if (m_listing) emit reset();
+        }
         return LazyColumnModel::eventFilter(watched, event);
     }
 
@@ -727,8 +735,9 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
     // Never shown: the parent of the samples, each deleted once measured.
     QWidget *m_samples = nullptr;
     std::shared_ptr<const Listing> m_listing;
-    // Taken once, until the style or the font changes.
+    // Taken once, until the style or the font changes; how many times they were dropped.
     std::optional<Measures> m_measures;
+    std::size_t m_measuresTaken = 0;
 };
 
 LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent)
