@@ -726,7 +726,7 @@ Rounds modifierPauses(vp::AppServices &services, const vp::SavedPlaylist &progra
         vp::bench::HomeWindow window;
         QWidget *home = window.home;
         std::optional<QCoro::Task<>> opening;
-        // Named tasks: GCC 12 destroys a temporary awaiter of a co_await twice.
+        // Named tasks, as the program's awaits are written.
         const auto open = [&]() -> QCoro::Task<> {
             QCoro::Task<std::optional<vp::SavedPlaylist>> reading =
                 services.store.readPlaylist(programme.localId);

@@ -133,7 +133,7 @@ Run runOurs(const QString &port, const QList<vp::PlaylistUploadFile> &files)
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
-    // Built outside the coroutine: GCC 12 mishandles brace lists inside a co_await.
+    // Built outside the coroutine, which only sends it.
     const auto manifest =
         std::make_shared<const vp::Json>(vp::Json::parse(R"({"version":"bench","items":[]})"));
     auto upload = [&]() -> QCoro::Task<> {

@@ -58,16 +58,20 @@ template <typename T> QCoro::Task<Seen> seenLater(QCoro::Task<T> task)
 
 // The outcome of `task`, or none when it has not ended within `guardMs`: for an operation that,
 // gone wrong, would wait for ever.
+template <typename T>
+QCoro::Task<> noteSeen(QCoro::Task<T> running, std::shared_ptr<std::optional<Seen>> result)
+{
+    QCoro::Task<Seen> seeing = seenLater(std::move(running));
+    *result = co_await std::move(seeing);
+}
+
 template <typename T> std::optional<Seen> seenWithin(QCoro::Task<T> task, int guardMs)
 {
-    std::optional<Seen> result;
-    auto watch = [&result](QCoro::Task<T> running) -> QCoro::Task<> {
-        QCoro::Task<Seen> seeing = seenLater(std::move(running));
-        result = co_await std::move(seeing);
-    };
-    QCoro::Task<> watching = watch(std::move(task));
-    (void)QTest::qWaitFor([&result] { return result.has_value(); }, guardMs);
-    return result;
+    // Shared with the watch, which outlives this call when the guard runs out.
+    const auto result = std::make_shared<std::optional<Seen>>();
+    QCoro::Task<> watching = noteSeen(std::move(task), result);
+    (void)QTest::qWaitFor([&result] { return result->has_value(); }, guardMs);
+    return *result;
 }
 
 class DeviceApiTest : public ::testing::Test

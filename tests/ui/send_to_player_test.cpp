@@ -131,7 +131,7 @@ class SendToPlayerTest : public ::testing::Test
     {
         ++recordCalls;
         recordedVersion = version;
-        // Built apart: GCC 12 destroys a braced temporary inside a co_await expression twice.
+        // Named before the wait, as the program's awaits are written.
         const SavedPlaylistChanges changes{.lastSentToDeviceId = device.id,
                                            .lastSentVersion = version};
         const SavedPlaylist sent = programme.copyWith(changes);

@@ -45,6 +45,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -600,24 +601,18 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
     const QString id = m_session.items().at(index).id;
     std::optional<PlaylistItem> edited;
     {
-        struct Editing
-        {
-            QPointer<PlaylistEditorScreen> screen;
-            ~Editing()
-            {
-                if (screen) screen->m_editing = false;
-            }
-        };
         m_editing = true;
-        const Editing editing{self};
+        const auto editing = qScopeGuard([self] {
+            if (self) self->m_editing = false;
+        });
         // The dialog gets its copy of the item from a worker thread: the items are shared with it.
         QCoro::Task<std::optional<PlaylistItem>> dialog =
             ItemDispatch::editCopyOf(this, m_dialogs, m_session.items(), index);
         edited = co_await std::move(dialog);
     }
     if (!stillShown(self) || !edited) co_return;
-    // The dialog covered the list, so the item is still where it was: looked for by its id all
-    // the same.
+    // The list stayed in reach while the item was copied: the item is looked for by its id, and
+    // the answer for one removed meanwhile is dropped.
     const QList<PlaylistItem> &items = m_session.items();
     int at = index;
     if (at >= items.size() || items.at(at).id != id) {
@@ -629,8 +624,7 @@ QCoro::Task<> PlaylistEditorScreen::editItem(int index)
         }
         at = int(found - items.cbegin());
     }
-    // The replaced item may be a board of thousands of records: held here while the list is
-    // rebuilt, then freed on a worker thread.
+    // The replaced item may be a board of thousands of records: freed on a worker thread.
     const quint64 replacedStamp = m_session.itemStamp(at);
     QList<PlaylistItem> before = m_session.items();
     m_session.replaceItem(at, id, std::move(*edited));
