@@ -127,10 +127,14 @@ TEST_F(ChooserFocusTest, TheFocusIsBackOnTheControlThatOpenedTheChooser)
         // What the chooser opened is over.
         std::function<bool()> over;
     };
-    const auto answerDocument = [](const QString &button) {
-        test::whenDialogNamed(u"legalDocumentDialog"_s, [button](OverlayDialog *d) {
-            d->findChild<QPushButton *>(button)->click();
-        });
+    // The document dialog's answer, gone once it has run: an answer still waiting when its case
+    // ends would answer the next case's dialog.
+    QPointer<QTimer> documentAnswer;
+    const auto answerDocument = [&documentAnswer](const QString &button) {
+        documentAnswer =
+            test::whenDialogNamed(u"legalDocumentDialog"_s, [button](OverlayDialog *d) {
+                d->findChild<QPushButton *>(button)->click();
+            });
     };
     const Case cases[] = {
         {"a document posted with « Ajouter »",
@@ -146,7 +150,8 @@ TEST_F(ChooserFocusTest, TheFocusIsBackOnTheControlThatOpenedTheChooser)
              answerDocument(u"documentCancel"_s);
              return press(documentsPage(), u"legalPostDocument"_s);
          },
-         [] { return true; }},
+         // The dialog opens only once the file is copied.
+         [&] { return documentAnswer.isNull(); }},
         {"the chooser of a document cancelled",
          [&] {
              files.cancelNext();
