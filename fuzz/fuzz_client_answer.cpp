@@ -213,6 +213,13 @@ const std::array kCalls = {
         vp::CanvaApi::isGone(result);
         co_return result;
     }),
+    // Added last, so that the seeds keep the calls their first byte chose.
+    player([](vp::DeviceApi &api, int port) -> QCoro::Task<> {
+        vp::KioskAlertSettings settings;
+        settings.enabled = true;
+        settings.emails = {QStringLiteral("mairie@exemple.fr")};
+        co_await api.sendLegalAlertSettings(QStringLiteral("127.0.0.1"), port, settings);
+    }),
 };
 
 constexpr std::array kStatuses = {200, 201, 204, 400, 401, 403, 404, 409, 410, 413, 500};
