@@ -19,6 +19,8 @@ void TappableFrame::setAction(std::function<void()> action)
     m_action = std::move(action);
     setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(m_action ? Qt::TabFocus : Qt::NoFocus);
+    m_pressed = false;
+    update();
 }
 
 bool TappableFrame::keyOfAChild() const
@@ -45,16 +47,21 @@ void TappableFrame::keyPressEvent(QKeyEvent *event)
 void TappableFrame::mousePressEvent(QMouseEvent *event)
 {
     // The press that starts a tap is the frame's: it does not reach a list under it.
-    if (m_action && event->button() == Qt::LeftButton) return event->accept();
+    if (m_action && event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+        return event->accept();
+    }
     QFrame::mousePressEvent(event);
 }
 
 void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_action && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()))
-        return runAction();
-    QFrame::mouseReleaseEvent(event);
+    if (!m_pressed || event->button() != Qt::LeftButton) return QFrame::mouseReleaseEvent(event);
+    m_pressed = false;
+    update();
+    event->accept();
+    if (m_action && rect().contains(event->position().toPoint())) runAction();
 }
 
 void TappableFrame::paintEvent(QPaintEvent *event)

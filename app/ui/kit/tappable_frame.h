@@ -20,6 +20,9 @@ class TappableFrame : public QFrame
 
     // Sets what a tap or a press key does; none makes the frame a plain one again.
     void setAction(std::function<void()> action);
+    bool hasAction() const { return bool(m_action); }
+    // Between the press of a tap and its release: a subclass may light itself up.
+    bool isPressed() const { return m_pressed; }
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,6 +38,7 @@ class TappableFrame : public QFrame
 
     std::function<void()> m_action;
     int m_ringRadius;
+    bool m_pressed = false;
 };
 
 } // namespace vp

@@ -3,7 +3,6 @@
 #include "models/players/screen_type.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
-#include "ui/kit/focus_ring.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/text_color.h"
@@ -12,10 +11,8 @@
 #include "utils/color_for.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -55,7 +52,7 @@ IconBadge *iconOf(const Device &device, QWidget *parent)
 } // namespace
 
 DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *parent)
-    : QFrame(parent), m_device(device), m_status(status)
+    : TappableFrame(parent, int(kRadius)), m_device(device), m_status(status)
 {
     setObjectName(QStringLiteral("deviceTile"));
     setAttribute(Qt::WA_Hover);
@@ -98,20 +95,16 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     m_trailing->addWidget(remove, 0, Qt::AlignVCenter);
     m_row->addLayout(m_trailing);
 
-    setTappable(m_tappable);
+    setTappable(true);
     updateBadgeTooltip();
 }
 
 void DeviceTile::setTappable(bool tappable)
 {
-    m_tappable = tappable;
     if (tappable)
-        setCursor(Qt::PointingHandCursor);
+        setAction([this] { emit tapped(); });
     else
-        unsetCursor();
-    // Reached by Tab only: a click leaves the focus where it was.
-    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
-    update();
+        setAction({});
 }
 
 QColor DeviceTile::statusBarColor(DeviceStatus status)
@@ -180,7 +173,7 @@ void DeviceTile::updateBadgeTooltip()
                  french.toString(m_device.lastSeenAt->time(), QStringLiteral("HH:mm"))));
 }
 
-void DeviceTile::paintEvent(QPaintEvent *)
+void DeviceTile::paintEvent(QPaintEvent *event)
 {
     const ColorScheme &scheme = appColorScheme();
     QPainter painter(this);
@@ -190,7 +183,7 @@ void DeviceTile::paintEvent(QPaintEvent *)
     shape.addRoundedRect(card, kRadius, kRadius);
 
     QColor fill = scheme.surfaceContainerLow;
-    if (m_tappable && (m_pressed || underMouse())) {
+    if (hasAction() && (isPressed() || underMouse())) {
         fill = scheme.surfaceContainer;
     }
     painter.fillPath(shape, fill);
@@ -203,37 +196,8 @@ void DeviceTile::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
     painter.end();
-    paintFocusRing(this, kRadius);
-}
-
-void DeviceTile::keyPressEvent(QKeyEvent *event)
-{
-    if (!m_tappable || !isPressKey(event)) return QFrame::keyPressEvent(event);
-    event->accept();
-    emit tapped();
-}
-
-void DeviceTile::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_tappable) {
-        QFrame::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    update();
-    event->accept();
-}
-
-void DeviceTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed) {
-        QFrame::mouseReleaseEvent(event);
-        return;
-    }
-    m_pressed = false;
-    update();
-    event->accept();
-    if (rect().contains(event->position().toPoint())) emit tapped();
+    // The focus ring.
+    TappableFrame::paintEvent(event);
 }
 
 } // namespace vp

@@ -3,8 +3,9 @@
 #include "models/players/device.h"
 #include "models/players/device_status.h"
 
+#include "ui/kit/tappable_frame.h"
+
 #include <QColor>
-#include <QFrame>
 
 class QHBoxLayout;
 class QLabel;
@@ -19,7 +20,7 @@ class StatusBadge;
 // anywhere but on the bin reports tapped() (when the card is tappable); the bin reports
 // deleteRequested(). A tappable card is a Tab stop, and Enter or Space reports tapped() as a
 // click does.
-class DeviceTile : public QFrame
+class DeviceTile : public TappableFrame
 {
     Q_OBJECT
 
@@ -52,9 +53,6 @@ class DeviceTile : public QFrame
 
   protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
     void updateBadgeTooltip();
@@ -67,8 +65,6 @@ class DeviceTile : public QFrame
     QLabel *m_subtitle = nullptr;
     QHBoxLayout *m_trailing = nullptr;
     StatusBadge *m_badge = nullptr;
-    bool m_pressed = false;
-    bool m_tappable = true;
 };
 
 } // namespace vp
