@@ -65,8 +65,9 @@ template <typename R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<Outcom
 // work runs. Refused, in the type of an argument or in any type argument of it (an optional, a
 // list, a pair): a pointer, a reference wrapper, a std::function (which may capture anything), a
 // QObject, a shared pointer to something that may still be changed through another owner, and a
-// callable object that holds something (a lambda with captures); a std::shared_ptr<const T> of
-// such a value may be shared.
+// callable object that holds something (a lambda with captures, unless it is generic: its
+// operator() is a template the check cannot name); a std::shared_ptr<const T> of such a value may
+// be shared.
 template <typename T> struct Handed : std::true_type
 {
 };

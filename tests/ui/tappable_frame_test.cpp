@@ -59,22 +59,27 @@ TEST_F(TappableFrameTest, ATapOrAPressKeyOnTheFrameRunsItsActionAndNothingElseDo
     // A release whose press went elsewhere (a button inside, dragged out) is no tap.
     QTest::mouseRelease(frame, Qt::LeftButton, {}, inside);
     EXPECT_EQ(runs, 2);
+    // The list is read again during a tap, and gives the card it keeps its action anew.
+    QTest::mousePress(frame, Qt::LeftButton, {}, inside);
+    frame->setAction([this] { ++runs; });
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(runs, 3);
 
     frame->setFocus(Qt::TabFocusReason);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         QTest::keyClick(frame, key);
-    EXPECT_EQ(runs, 5);
+    EXPECT_EQ(runs, 6);
     // The field inside leaves Return to its parents: it is not meant for the frame.
     field->setFocus(Qt::TabFocusReason);
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(runs, 5);
+    EXPECT_EQ(runs, 6);
 
     // Without an action the frame is a plain one: no Tab stop, no pointing hand, no tap.
     frame->setAction(nullptr);
     EXPECT_EQ(frame->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
     QTest::mouseClick(frame, Qt::LeftButton, {}, inside);
-    EXPECT_EQ(runs, 5);
+    EXPECT_EQ(runs, 6);
 }
 
 // The list that holds the frame is drawn again by its action, which gives the frame, kept, an

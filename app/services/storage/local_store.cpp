@@ -442,6 +442,8 @@ LocalStore::~LocalStore()
 template <typename Kept, typename Fold, typename... Given>
 QCoro::Task<Kept> LocalStore::foldProgrammes(Fold fold, Given... given)
 {
+    // The worker's check cannot see the captures of a generic lambda: this one can.
+    static_assert(std::is_empty_v<Fold>, "a fold captures nothing: what it needs is given");
     PlaylistsSource source = playlistsSource();
     if (source.isEmpty()) co_return Kept{};
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.

@@ -13,10 +13,11 @@ std::optional<QByteArray> PortraitPicture::shrunkJpeg(const QString &sourcePath)
 {
     // The square gives the same size to a picture and to its quarter turn, so the size stored in
     // the file tells whether it fits before its orientation is applied.
-    const QSize stored = QImageReader(sourcePath).size();
+    QImageReader reader(sourcePath);
+    const QSize stored = reader.size();
     if (!stored.isValid() || (stored.width() <= kMaxSide && stored.height() <= kMaxSide))
         return std::nullopt;
-    const QImage image = scaledPicture(sourcePath, {kMaxSide, kMaxSide}, PictureFit::inside);
+    const QImage image = scaledPicture(reader, {kMaxSide, kMaxSide}, PictureFit::inside);
     if (image.isNull()) return std::nullopt;
     QByteArray jpeg;
     QBuffer buffer(&jpeg);

@@ -19,7 +19,9 @@ void TappableFrame::setAction(std::function<void()> action)
     m_action = std::move(action);
     setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(m_action ? Qt::TabFocus : Qt::NoFocus);
-    m_pressed = false;
+    // A list read again gives its kept cards their action anew, maybe in the middle of a tap,
+    // which goes on; a frame left without an action is pressed no more.
+    if (!m_action) m_pressed = false;
     update();
 }
 

@@ -58,12 +58,12 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     setAttribute(Qt::WA_Hover);
     const ColorScheme &scheme = appColorScheme();
 
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(kBarWidth + 16, 12, 12, 12);
-    m_row->setSpacing(16);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(kBarWidth + 16, 12, 12, 12);
+    row->setSpacing(16);
 
     m_icon = iconOf(device, this);
-    m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -77,7 +77,7 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     m_subtitle->setObjectName(QStringLiteral("deviceTileSubtitle"));
     setTextColor(m_subtitle, scheme.onSurfaceVariant);
     texts->addWidget(m_subtitle);
-    m_row->addLayout(texts, 1);
+    row->addLayout(texts, 1);
 
     m_trailing = new QHBoxLayout;
     m_trailing->setSpacing(8);
@@ -93,7 +93,7 @@ DeviceTile::DeviceTile(const Device &device, DeviceStatus status, QWidget *paren
     remove->setCursor(Qt::PointingHandCursor);
     connect(remove, &QToolButton::clicked, this, &DeviceTile::deleteRequested);
     m_trailing->addWidget(remove, 0, Qt::AlignVCenter);
-    m_row->addLayout(m_trailing);
+    row->addLayout(m_trailing);
 
     setTappable(true);
     updateBadgeTooltip();
@@ -132,7 +132,7 @@ void DeviceTile::setDevice(const Device &device)
 {
     if (device.id != m_device.id || device.screenType != m_device.screenType) {
         IconBadge *icon = iconOf(device, this);
-        delete m_row->replaceWidget(m_icon, icon);
+        delete layout()->replaceWidget(m_icon, icon);
         delete m_icon;
         m_icon = icon;
     }

@@ -59,7 +59,6 @@ class DeviceTile : public TappableFrame
 
     Device m_device;
     DeviceStatus m_status;
-    QHBoxLayout *m_row = nullptr;
     IconBadge *m_icon = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
