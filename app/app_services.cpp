@@ -8,6 +8,7 @@
 #include "platform/qt_file_picker.h"
 #include "platform/sqlite_preferences.h"
 #include "platform/system_clipboard.h"
+#include "platform/system_clock.h"
 #include "platform/tcp_printer_socket.h"
 #include "services/players/device_api.h"
 

@@ -14,8 +14,8 @@
 
 #include "config/api_keys.h"
 #include "models/saved_playlist.h"
-#include "platform/clock.h"
 #include "platform/sqlite_preferences.h"
+#include "platform/system_clock.h"
 #include "services/storage/local_store.h"
 #include "support/await_task.h"
 #include "support/stored_programmes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/stopped_clock.h"
 
 namespace vp::test {
 

@@ -2,8 +2,8 @@
 // given path, one committed write after another, and prints the number of each player once its
 // write has returned. It runs until it is killed.
 #include "config/api_keys.h"
-#include "platform/clock.h"
 #include "platform/sqlite_preferences.h"
+#include "platform/system_clock.h"
 #include "services/storage/local_store.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "services/players/bundle_send.h"
 
 #include "config/api_keys.h"
-#include "platform/clock.h"
+#include "platform/stopped_clock.h"
 #include "services/players/manifest_builder.h"
 #include "services/storage/local_store.h"
 #include "utils/user_error.h"
