@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/legal/legal_board_config.h"
+#include "models/legal/legal_document_search.h"
+#include "models/legal/legal_title_folds.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -8,91 +10,9 @@
 #include <QSet>
 #include <QString>
 
-#include <QByteArray>
-#include <QDate>
-
 #include <optional>
 
 namespace vp {
-
-// What whoever searches the same documents again and again (the documents page, at each
-// keystroke) keeps from one view to the next: each title folded once, when each document is
-// shown and removed, and what the last search found, within which a longer search looks.
-class LegalTitleFolds
-{
-  public:
-    const QString &of(const QString &title);
-    // The board's documents changed: what was kept of them by position no longer stands.
-    void forgetDocuments();
-    // Folds the titles of `documents` and turns their times into instants ahead, as the first
-    // views of them would: on a worker thread, while a board of thousands of documents is read,
-    // so that neither the first drawing of the documents nor the first search waits for it.
-    void prepare(const QList<LegalDocument> &documents);
-
-  private:
-    friend class LegalDocumentsView;
-
-    // The folded titles and the instants by position, made when they are not of `documents`.
-    void foldTitles(const QList<LegalDocument> &documents);
-    void takeInstants(const QList<LegalDocument> &documents);
-
-    // A document's publication and the start of the day after its last, in milliseconds since
-    // the epoch: comparing them with the time is what its state takes.
-    struct Instants
-    {
-        qint64 published = 0;
-        qint64 removed = 0;
-        // Dates the instants cannot tell: the document's own comparison decides.
-        bool exact = false;
-    };
-
-    // A local day: the instant it starts, and the offset from UTC that holds all through it;
-    // none on a day the offset changes.
-    struct Day
-    {
-        std::optional<qint64> start;
-        std::optional<qint64> offsetMs;
-    };
-
-    Instants instantsOf(const LegalDocument &document);
-    const Day &day(QDate date);
-
-    QHash<QString, QString> m_folded;
-    // By position in the board's documents: their instants, and their titles folded (made at
-    // the first search).
-    QList<Instants> m_instants;
-    QList<QString> m_titles;
-    // Turning a local time into an instant asks the system's time zone, which is slow: each day
-    // of the documents is asked once, for the time zone it was asked in.
-    QHash<qint64, Day> m_days;
-    QByteArray m_daysZone;
-    // The last active search, folded, and the positions of the documents it found.
-    QString m_matchedQuery;
-    std::optional<QList<qsizetype>> m_matched;
-};
-
-// The search of the documents tab: titles only, without case or French accents.
-class LegalDocumentSearch
-{
-  public:
-    explicit LegalDocumentSearch(const QString &typed = {});
-
-    // A text of spaces only is no search.
-    bool active() const { return !m_query.isEmpty(); }
-    // Every document matches while no search is active. The title's fold is taken from `folds`
-    // when given.
-    bool matches(const LegalDocument &document, LegalTitleFolds *folds = nullptr) const;
-    // Whether a title folded as LegalPicto::plain does matches.
-    bool matchesFolded(const QString &foldedTitle) const;
-    // The text as typed, trimmed: what the no-match line quotes.
-    const QString &shown() const { return m_shown; }
-    // The text as compared with the titles.
-    const QString &folded() const { return m_query; }
-
-  private:
-    QString m_shown;
-    QString m_query;
-};
 
 // What one rebuild of the documents tab shows, from the board, the search, the open folders and
 // one reading of the clock: every state and count of a rebuild agrees with the others. With
