@@ -1,6 +1,7 @@
 #include "ui/home/vitrel_pannex_app.h"
 
 #include "app_services.h"
+#include "platform/french_locale.h"
 #include "services/storage/program_transfer.h"
 #include "ui/editor/playlist_editor_screen.h"
 #include "ui/home/home_screen.h"
@@ -20,7 +21,6 @@
 #include "ui/shell/dialog_registry.h"
 #include "ui/social/meta_publish_sheet.h"
 #include "ui/social/social_accounts_screen.h"
-#include "utils/french_locale.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "utils/french_locale.h"
+#include "platform/french_locale.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
