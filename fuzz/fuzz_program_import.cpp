@@ -2,20 +2,31 @@
 // the user. Beyond the sanitizers it checks what the import promises: a refused file leaves no
 // unpacked media behind, and an accepted one refers only to media it unpacked itself, never to
 // a path written in the file.
+#include "platform/file_flush.h"
 #include "services/storage/program_file_error.h"
 #include "services/storage/program_file_reader.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+
+// Hands the unpacked files to the system and waits for no disk: they are removed at once.
+class HandedToTheSystem final : public vp::FileFlush
+{
+  public:
+    int flushFile(QFileDevice &file) const override { return file.flush() ? 0 : EIO; }
+    int flushFolder(const QString &) const override { return 0; }
+};
 
 bool isUnpacked(const vp::Json &value, const QSet<QString> &unpacked)
 {
@@ -56,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return mediaFolder + QLatin1Char('/') + baseName + extension;
     };
     const QDateTime now(QDate(2024, 5, 15), QTime(9, 30));
+    const HandedToTheSystem flush;
     try {
         const vp::ProgramImport result =
-            vp::ProgramFileReader::read(source, {QStringLiteral("Vitrine")}, newPath, now);
+            vp::ProgramFileReader::read(source, {QStringLiteral("Vitrine")}, newPath, now, flush);
         if (!onlyUnpackedMedia(result)) std::abort();
         if (result.fileCount > result.unpackedFiles.size()) std::abort();
         if (result.program.name == QLatin1String("Vitrine")) std::abort();

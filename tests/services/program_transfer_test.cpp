@@ -992,13 +992,14 @@ TEST_F(ProgramTransferTest, UnpackedFilesTakeTheirNamesOnlyOnceAllAreWhole)
         file.setData(programFile(headerBytes, video + photo.chopped(fails ? 1 : 0)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ProgramImport imported;
+        const test::RecordingFileFlush flush;
         const QString error = errorOf([&] {
             imported = ProgramFileReader::read(
                 file, {},
                 [&](const QString &extension, const QString &baseName) {
                     return media.newPath(extension, baseName);
                 },
-                kNow);
+                kNow, flush);
         });
         EXPECT_EQ(error, fails ? kIncomplete : QStringLiteral("<no error>"));
         ASSERT_FALSE(file.seen.isEmpty());

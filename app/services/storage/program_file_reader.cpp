@@ -93,9 +93,9 @@ QString temporaryNameOf(const QString &target)
 }
 
 // Copies `size` bytes of `source` from `position` into a new temporary file for `target`, listed
-// in `unpacked` from before its first byte, and flushes it through `flush` when given.
+// in `unpacked` from before its first byte, and flushes it through `flush`.
 void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &target,
-               std::vector<Unpacked> &unpacked, const FileFlush *flush)
+               std::vector<Unpacked> &unpacked, const FileFlush &flush)
 {
     if (!source.seek(position)) throw ProgramFileError(missingMedia);
     QFile out;
@@ -113,14 +113,8 @@ void copyRange(QIODevice &source, qint64 position, qint64 size, const QString &t
     }
     if (!copy.ok()) throw ProgramFileError(missingMedia);
     // flushFile hands what Qt still buffers to the system before it waits for the disk.
-    if (flush) {
-        if (const int error = flush->flushFile(out))
-            failOther(cannotWriteFile(target, systemFailureReason(error)));
-    } else {
-        clearSystemError();
-        if (!out.flush())
-            failOther(cannotWriteFile(target, systemFailureReason(lastSystemError())));
-    }
+    if (const int error = flush.flushFile(out))
+        failOther(cannotWriteFile(target, systemFailureReason(error)));
     out.close();
 }
 
@@ -458,7 +452,7 @@ class HeaderLimits
 
 ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
                        const ProgramFileReader::NewMediaPath &newPath, const QDateTime &now,
-                       const FileFlush *flush, std::vector<Unpacked> &created)
+                       const FileFlush &flush, std::vector<Unpacked> &created)
 {
     const qint64 fileSize = source.size();
     const qint64 magicSize = ProgramFileReader::magicLine.size();
@@ -581,7 +575,7 @@ ProgramImport readInto(QIODevice &source, const QSet<QString> &namesInUse,
 
 ProgramImport ProgramFileReader::read(QIODevice &source, const QSet<QString> &namesInUse,
                                       const NewMediaPath &newPath, const QDateTime &now,
-                                      const FileFlush *flush)
+                                      const FileFlush &flush)
 {
     std::vector<Unpacked> created;
     // Some may already have their own name when naming fails part way.

@@ -67,13 +67,13 @@ class ProgramFileReader
     // Checks the file on `source` (open for reading), unpacks its carried files to paths given by
     // `newPath` and returns the programme with fresh identifiers, its media paths pointing at
     // the unpacked files and a name not in `namesInUse`, updated at `now`. Each carried file is
-    // written under a temporary name (isUnfinishedUnpacking), flushed through `flush` when one is
-    // given, and all take their own names only once every one is whole and the programme is read
-    // (the folder is the caller's to flush). Fails with a ProgramFileError; every file unpacked so
-    // far is removed first.
+    // written under a temporary name (isUnfinishedUnpacking), flushed through `flush`, and all
+    // take their own names only once every one is whole and the programme is read (the folder is
+    // the caller's to flush). Fails with a ProgramFileError; every file unpacked so far is removed
+    // first.
     static ProgramImport read(QIODevice &source, const QSet<QString> &namesInUse,
                               const NewMediaPath &newPath, const QDateTime &now,
-                              const FileFlush *flush = nullptr);
+                              const FileFlush &flush);
 
     // `name` itself when free, else `name` + " (importé)", then " (importé 2)", " (importé 3)"…
     static QString uniqueName(const QString &name, const QSet<QString> &namesInUse);

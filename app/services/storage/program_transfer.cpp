@@ -163,7 +163,7 @@ ImportOutcome readProgramFile(const QString &mediaFolder, const FileFlush &flush
                 journal.record(path);
                 return path;
             },
-            now, &flush);
+            now, flush);
         if (!imported.unpackedFiles.isEmpty()) {
             if (const int error = flush.flushFolder(mediaFolder)) {
                 removeFiles(imported.unpackedFiles);
