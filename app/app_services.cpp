@@ -1,5 +1,6 @@
 #include "app_services.h"
 
+#include "platform/api_keys_file.h"
 #include "platform/camera_frames.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/keychain_secret_store.h"
@@ -66,10 +67,12 @@ NetworkPrinter::Options requiredParts(NetworkPrinter::Options options)
 
 } // namespace
 
-AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesStore,
+AppServices::AppServices(const SettingsFile &settings,
+                         std::unique_ptr<Preferences> preferencesStore,
                          std::unique_ptr<DocumentsFolder> documentsFolder,
                          std::unique_ptr<Clock> timeSource, Connections connections)
-    : apiKeys(std::move(keys)), preferences(required(std::move(preferencesStore), "preferences")),
+    : apiKeys(settings.keys()), settingsFailure(settings.failure()),
+      preferences(required(std::move(preferencesStore), "preferences")),
       documents(required(std::move(documentsFolder), "documents")),
       clock(required(std::move(timeSource), "clock")), store(*preferences, apiKeys, *clock),
       media(*documents),
@@ -89,8 +92,9 @@ AppServices::AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesS
 
 AppServices::~AppServices() = default;
 
-std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
+std::unique_ptr<AppServices> AppServices::standard()
 {
+    const ApiKeysFile settings(ApiKeys::defaultPath());
     // A database that cannot be opened is reported by checkStore().
     auto preferences = std::make_unique<PreferencesFile>(SqlitePreferences::defaultPath());
     // Discovery asks on the same interfaces that the scan walks.
@@ -110,7 +114,7 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
                         }},
         .makeCamera = [] { return std::make_unique<QtCameraFrames>(); },
         .lookups = LookupClients::withOptions(),
-        .makerClients = MakerClients::at(keys.makerServiceBaseUrl),
+        .makerClients = MakerClients::at(settings.keys().makerServiceBaseUrl),
         .printers = {.makeSocket = [] { return std::make_unique<TcpPrinterSocket>(); }},
         .files = std::make_unique<QtFilePicker>(),
         .secrets = std::make_unique<KeychainSecretStore>(),
@@ -118,7 +122,7 @@ std::unique_ptr<AppServices> AppServices::standard(ApiKeys keys)
         .clipboard = std::make_unique<SystemClipboard>(),
     };
     auto services = std::make_unique<AppServices>(
-        std::move(keys), std::move(preferences), std::make_unique<QtDocumentsFolder>(),
+        settings, std::move(preferences), std::make_unique<QtDocumentsFolder>(),
         std::make_unique<SystemClock>(), std::move(connections));
     return services;
 }

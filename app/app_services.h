@@ -7,6 +7,7 @@
 #include "platform/file_picker.h"
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
+#include "platform/settings_file.h"
 #include "platform/url_opener.h"
 #include "services/accounts/connection_store.h"
 #include "services/accounts/maker_clients.h"
@@ -68,19 +69,21 @@ struct AppServices
         std::unique_ptr<Clipboard> clipboard;
     };
 
-    // Throws std::invalid_argument when a part is missing.
-    AppServices(ApiKeys keys, std::unique_ptr<Preferences> preferencesStore,
+    // The keys are read from `settings` (not kept). Throws std::invalid_argument when a part is
+    // missing.
+    AppServices(const SettingsFile &settings, std::unique_ptr<Preferences> preferencesStore,
                 std::unique_ptr<DocumentsFolder> documentsFolder, std::unique_ptr<Clock> timeSource,
                 Connections connections);
     ~AppServices();
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
-    // The real machine: the key settings read by the caller, the preferences database in the
-    // application data folder, the user's documents folder, the network and the camera. A
+    // The real machine: the settings file in the configuration folder, the preferences database
+    // in the application data folder, the user's documents folder, the network and the camera. A
+    // settings file that cannot be read leaves the default keys, and settingsFailure says why; a
     // preferences database that cannot be opened leaves every store call failing with the
     // reason, which checkStore() reports.
-    static std::unique_ptr<AppServices> standard(ApiKeys keys);
+    static std::unique_ptr<AppServices> standard();
 
     // What is wrong with the stored data, for the one alert of the start (see StoreCheck), and
     // the way out it offers; setAsideStore fails with a UserError.
@@ -88,6 +91,8 @@ struct AppServices
     QString setAsideStore(const StoreCheck &check);
 
     ApiKeys apiKeys;
+    // Why the settings file could not be read (SettingsFile::failure), for the start to say.
+    QString settingsFailure;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<DocumentsFolder> documents;
     std::unique_ptr<Clock> clock;

@@ -1,7 +1,6 @@
 #include "app_entry.h"
 
 #include "app_services.h"
-#include "platform/api_keys_file.h"
 #include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/alert_dialog.h"
 
@@ -10,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace vp {
 
@@ -57,13 +57,14 @@ int runApplication()
     // of the application palette it was created under, even after that palette is replaced.
     VitrelPannexApp::applyApplicationSettings();
 
-    ApiKeysLoad keys = ApiKeysFile::loadOrCreate(ApiKeys::defaultPath());
+    std::unique_ptr<AppServices> services = AppServices::standard();
+    const QString settingsFailure = services->settingsFailure;
 
-    VitrelPannexApp window(AppServices::standard(std::move(keys.keys)));
+    VitrelPannexApp window(std::move(services));
     window.show();
 
-    if (!keys.error.isEmpty()) {
-        showAlert(&window, QStringLiteral("Réglages"), keys.error);
+    if (!settingsFailure.isEmpty()) {
+        showAlert(&window, QStringLiteral("Réglages"), settingsFailure);
     }
     // Looking at the stored data reads every list in full, the longest part of the start; the
     // home screen shows only the players, read on their own.

@@ -24,37 +24,33 @@ QString unreadable(const QString &path, const QString &why)
 
 } // namespace
 
-ApiKeysLoad ApiKeysFile::loadOrCreate(const QString &path)
+ApiKeysFile::ApiKeysFile(const QString &path)
 {
-    ApiKeysLoad result;
     QFile file(path);
     if (!file.exists()) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) ||
             !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            result.error = unreadable(path, QStringLiteral("création impossible"));
-            return result;
+            m_failure = unreadable(path, QStringLiteral("création impossible"));
+            return;
         }
-        out.write(result.keys.fileText());
-        if (!out.commit()) {
-            result.error = unreadable(path, QStringLiteral("création impossible"));
-        }
-        return result;
+        out.write(m_keys.fileText());
+        if (!out.commit()) m_failure = unreadable(path, QStringLiteral("création impossible"));
+        return;
     }
 
     // The file holds keys: whoever else could read it loses that right.
     keepToOwner(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) {
-        result.error = unreadable(path, QStringLiteral("lecture impossible"));
-        return result;
+        m_failure = unreadable(path, QStringLiteral("lecture impossible"));
+        return;
     }
     try {
-        result.keys = ApiKeys::fromFileText(file.readAll());
+        m_keys = ApiKeys::fromFileText(file.readAll());
     } catch (const UserError &error) {
-        result.error = unreadable(path, error.message());
+        m_failure = unreadable(path, error.message());
     }
-    return result;
 }
 
 } // namespace vp

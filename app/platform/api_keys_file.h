@@ -1,25 +1,24 @@
 #pragma once
 
-#include "config/api_keys.h"
-
-#include <QString>
+#include "platform/settings_file.h"
 
 namespace vp {
 
-struct ApiKeysLoad
-{
-    ApiKeys keys;
-    QString error; // empty when the file was read or created
-};
-
-// The settings file on disk.
-class ApiKeysFile
+// The settings file on disk (ApiKeys::defaultPath() in the program).
+class ApiKeysFile final : public SettingsFile
 {
   public:
     // Reads the file at `path`. When it does not exist, writes one with every value empty and
     // readable by its owner only. A file that cannot be read gives the default values and a
     // French message saying so; it is never overwritten.
-    static ApiKeysLoad loadOrCreate(const QString &path);
+    explicit ApiKeysFile(const QString &path);
+
+    const ApiKeys &keys() const override { return m_keys; }
+    QString failure() const override { return m_failure; }
+
+  private:
+    ApiKeys m_keys;
+    QString m_failure;
 };
 
 } // namespace vp

@@ -22,10 +22,10 @@ TEST(ApiKeysFile, AbsentFileIsCreatedEmptyAndPrivate)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("conf/api_keys.json"));
-    const ApiKeysLoad load = ApiKeysFile::loadOrCreate(path);
-    EXPECT_TRUE(load.error.isEmpty());
-    EXPECT_TRUE(load.keys.googleApiKey.isEmpty());
-    EXPECT_EQ(load.keys.openWeatherMapHost, QStringLiteral("api.openweathermap.org"));
+    const ApiKeysFile load(path);
+    EXPECT_TRUE(load.failure().isEmpty());
+    EXPECT_TRUE(load.keys().googleApiKey.isEmpty());
+    EXPECT_EQ(load.keys().openWeatherMapHost, QStringLiteral("api.openweathermap.org"));
     ASSERT_TRUE(QFile::exists(path));
     const QFileDevice::Permissions permissions = QFile::permissions(path);
     EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -33,9 +33,9 @@ TEST(ApiKeysFile, AbsentFileIsCreatedEmptyAndPrivate)
                                 QFileDevice::ReadOther | QFileDevice::WriteOther));
 
     // The file we wrote reads back with the same values.
-    const ApiKeysLoad again = ApiKeysFile::loadOrCreate(path);
-    EXPECT_TRUE(again.error.isEmpty());
-    EXPECT_EQ(again.keys.sncfHost, load.keys.sncfHost);
+    const ApiKeysFile again(path);
+    EXPECT_TRUE(again.failure().isEmpty());
+    EXPECT_EQ(again.keys().sncfHost, load.keys().sncfHost);
 }
 
 TEST(ApiKeysFile, ReadsValuesAndKeepsDefaultsForMissingOnes)
@@ -47,14 +47,14 @@ TEST(ApiKeysFile, ReadsValuesAndKeepsDefaultsForMissingOnes)
     // Left readable by everyone: the keys are taken back to their owner as the file is read.
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const ApiKeysLoad load = ApiKeysFile::loadOrCreate(path);
+    const ApiKeysFile load(path);
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_TRUE(load.error.isEmpty());
-    EXPECT_EQ(load.keys.googleApiKey, QStringLiteral("dummy-google"));
-    EXPECT_EQ(load.keys.sncfHost, QStringLiteral("127.0.0.1:8080"));
-    EXPECT_EQ(load.keys.twelveDataHost, QStringLiteral("api.twelvedata.com"));
-    EXPECT_TRUE(load.keys.photoApiKey.isEmpty());
+    EXPECT_TRUE(load.failure().isEmpty());
+    EXPECT_EQ(load.keys().googleApiKey, QStringLiteral("dummy-google"));
+    EXPECT_EQ(load.keys().sncfHost, QStringLiteral("127.0.0.1:8080"));
+    EXPECT_EQ(load.keys().twelveDataHost, QStringLiteral("api.twelvedata.com"));
+    EXPECT_TRUE(load.keys().photoApiKey.isEmpty());
 }
 
 TEST(ApiKeysFile, BrokenFileGivesAFrenchMessageEmptyKeysAndIsKept)
@@ -65,9 +65,9 @@ TEST(ApiKeysFile, BrokenFileGivesAFrenchMessageEmptyKeysAndIsKept)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("api_keys.json"));
         writeFile(path, bytes);
-        const ApiKeysLoad load = ApiKeysFile::loadOrCreate(path);
-        EXPECT_TRUE(load.error.contains(QStringLiteral("illisible")));
-        EXPECT_TRUE(load.keys.googleApiKey.isEmpty());
+        const ApiKeysFile load(path);
+        EXPECT_TRUE(load.failure().contains(QStringLiteral("illisible")));
+        EXPECT_TRUE(load.keys().googleApiKey.isEmpty());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), bytes);

@@ -15,6 +15,7 @@
 #include "support/fake_network_interfaces.h"
 #include "support/fake_printer_socket.h"
 #include "support/fake_secret_store.h"
+#include "support/fake_settings_file.h"
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
 #include "support/loopback_route.h"
@@ -141,7 +142,7 @@ std::unique_ptr<AppServices> fakeServices(FakeServicesOptions options)
     else
         preferences = std::make_unique<SqlitePreferences>(options.preferencesFile);
     auto services = std::make_unique<AppServices>(
-        ApiKeys{}, std::move(preferences), std::make_unique<TempDocumentsFolder>(),
+        FakeSettingsFile{}, std::move(preferences), std::make_unique<TempDocumentsFolder>(),
         std::make_unique<FixedClock>(options.now), std::move(connections));
     services->confirmRetryDelay = 20ms;
     services->qrDecoding = {.interval = 0ms, .maxSide = 800};

@@ -13,6 +13,7 @@
 #include "support/fake_player.h"
 #include "support/fake_secret_store.h"
 #include "support/fake_services.h"
+#include "support/fake_settings_file.h"
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
@@ -44,6 +45,7 @@ namespace {
 // Everything AppServices is built from, each part a fake.
 struct Parts
 {
+    test::FakeSettingsFile settings;
     std::unique_ptr<Preferences> preferences = std::make_unique<test::MemoryPreferences>();
     std::unique_ptr<DocumentsFolder> documents = std::make_unique<test::TempDocumentsFolder>();
     std::unique_ptr<Clock> clock =
@@ -69,7 +71,7 @@ struct Parts
 
 std::unique_ptr<AppServices> build(Parts parts)
 {
-    return std::make_unique<AppServices>(ApiKeys{}, std::move(parts.preferences),
+    return std::make_unique<AppServices>(parts.settings, std::move(parts.preferences),
                                          std::move(parts.documents), std::move(parts.clock),
                                          std::move(parts.connections));
 }
@@ -107,6 +109,17 @@ TEST(AppServicesTest, APartLeftOutIsRefusedNotMadeReal)
         EXPECT_THROW(build(std::move(parts)), std::invalid_argument) << name;
     }
     EXPECT_NO_THROW(build(Parts{}));
+}
+
+// The start says why the settings file could not be read, and runs on what was read of it.
+TEST(AppServicesTest, TheSettingsFilesKeysAndFailureReachTheStart)
+{
+    Parts parts;
+    parts.settings.values.googleApiKey = QStringLiteral("cle-google");
+    parts.settings.failureText = QStringLiteral("Le fichier de réglages est illisible.");
+    const std::unique_ptr<AppServices> services = build(std::move(parts));
+    EXPECT_EQ(services->apiKeys.googleApiKey, QStringLiteral("cle-google"));
+    EXPECT_EQ(services->settingsFailure, QStringLiteral("Le fichier de réglages est illisible."));
 }
 
 // The program's clients of the maker's web service go to its address setting, each with the
