@@ -3,7 +3,6 @@
 #include "ui/kit/app_theme.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -66,12 +65,6 @@ QPainterPath roundedOutline(const QRectF &box, const RingCorners &corners, qreal
     return path;
 }
 
-// No modifier held but the keypad's.
-bool unmodified(const QKeyEvent *event)
-{
-    return (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
-}
-
 } // namespace
 
 QColor focusRingColor()
@@ -115,17 +108,6 @@ void drawFocusRingOver(QWidget *widget, qreal radius)
 void drawFocusRingOver(QWidget *widget, const RingCorners &corners)
 {
     widget->installEventFilter(new RingOver(widget, corners));
-}
-
-bool isEnterKey(const QKeyEvent *event)
-{
-    return (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) && unmodified(event);
-}
-
-bool isPressKey(const QKeyEvent *event)
-{
-    if (event->isAutoRepeat()) return false;
-    return isEnterKey(event) || (event->key() == Qt::Key_Space && unmodified(event));
 }
 
 } // namespace vp

@@ -1,9 +1,11 @@
 #pragma once
 
+// The programme's card still takes its press keys from here.
+#include "ui/kit/press_keys.h"
+
 #include <QColor>
 #include <QtGlobal>
 
-class QKeyEvent;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -40,11 +42,5 @@ void drawFocusRingOver(QWidget *widget, const RingCorners &corners);
 
 // The dark colour of the ring, which the style sheet's focused icon buttons take too.
 QColor focusRingColor();
-
-// Whether `event` is Enter or Return without modifiers but the keypad's, held down or not.
-bool isEnterKey(const QKeyEvent *event);
-// Whether `event` presses the focused control as a tap does: Enter, Return (isEnterKey()) or
-// Space, without modifiers but the keypad's; a key held down presses once.
-bool isPressKey(const QKeyEvent *event);
 
 } // namespace vp

@@ -1,6 +1,7 @@
 #include "ui/kit/tappable_frame.h"
 
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/press_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,6 +6,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
+#include "ui/kit/press_keys.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/tappable_frame.h"
