@@ -86,6 +86,9 @@ class Preferences
     virtual QString filePath() const { return {}; }
     virtual std::optional<PreferencesError> openFailure() const { return std::nullopt; }
     virtual bool isReadOnly() const { return false; }
+    // A quick check of the whole store: the Damaged failure when it is damaged inside; none when
+    // it is sound, or kept in no file.
+    virtual std::optional<PreferencesError> checkIntegrity() { return std::nullopt; }
     // Moves the whole file aside, a new empty store taking its place at the same path, and
     // returns where the old file went. Fails with a PreferencesError, the store left as it was;
     // a store with an empty path has nothing to set aside and fails.

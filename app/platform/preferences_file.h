@@ -25,7 +25,7 @@ class PreferencesFile final : public Preferences
     std::optional<PreferencesError> openFailure() const override { return m_openFailure; }
     bool isReadOnly() const override { return m_database && m_database->isReadOnly(); }
     // See SqlitePreferences::checkIntegrity; none when the database is not open.
-    std::optional<PreferencesError> checkIntegrity();
+    std::optional<PreferencesError> checkIntegrity() override;
 
     // Closes the database, moves its files aside (SqlitePreferences::setAsideFile) and opens a
     // new one at the same path. Returns where the old database went. Fails with a

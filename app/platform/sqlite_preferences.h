@@ -55,7 +55,7 @@ class SqlitePreferences final : public Preferences
 
     // A quick check of the whole database (every page, not the indexes' content): the Damaged
     // failure when it is damaged inside, none when it is sound.
-    std::optional<PreferencesError> checkIntegrity();
+    std::optional<PreferencesError> checkIntegrity() override;
 
     // Renames the database at `path`, and its journal files, to a name beside it that says it
     // was set aside and when ("preferences-mise-de-cote-2025-03-07-15h05m09.sqlite"); nothing

@@ -1,7 +1,7 @@
 #include "services/storage/store_check.h"
 
 #include "platform/clock.h"
-#include "platform/sqlite_preferences.h"
+#include "platform/preferences.h"
 #include "platform/worker_job.h"
 #include "services/storage/local_store.h"
 
@@ -41,13 +41,14 @@ struct FileCheck
     QList<LocalStore::UnreadableList> lists;
 };
 
-FileCheck checkFile(const QString &path, const QDateTime &now)
+FileCheck checkFile(const std::shared_ptr<const Preferences::WorkerOpener> &opener,
+                    const QDateTime &now)
 {
     FileCheck checked;
     try {
-        SqlitePreferences reader(path);
-        checked.damage = reader.checkIntegrity();
-        if (!checked.damage) checked.lists = LocalStore::unreadableListsIn(reader, now);
+        const std::unique_ptr<Preferences> reader = opener->open();
+        checked.damage = reader->checkIntegrity();
+        if (!checked.damage) checked.lists = LocalStore::unreadableListsIn(*reader, now);
     } catch (const PreferencesError &error) {
         // The file opened a moment ago on the window's thread: what fails now is reported as
         // the check's own failures are.
@@ -77,11 +78,13 @@ QCoro::Task<StoreCheck> StoreCheck::run(Preferences &preferences, LocalStore &st
     const QString path = preferences.filePath();
     const bool hasFile = !path.isEmpty();
     const bool readOnly = hasFile && preferences.isReadOnly();
+    std::shared_ptr<const Preferences::WorkerOpener> opener =
+        hasFile ? preferences.openerForWorker() : nullptr;
     QList<LocalStore::UnreadableList> lists;
-    if (hasFile) {
+    if (opener) {
         // The check and the lists read the whole file: on a worker, with a connection of its
         // own (the window's stays on the window's thread), so that the window answers meanwhile.
-        WorkerJob<FileCheck> checking = onWorker(checkFile, path, store.now());
+        WorkerJob<FileCheck> checking = onWorker(checkFile, std::move(opener), store.now());
         FileCheck checked = co_await checking;
         if (const auto &damage = checked.damage) {
             const bool damaged = damage->problem() == PreferencesError::Problem::Damaged;

@@ -37,9 +37,9 @@ struct StoreCheck
 
     // Looks at the store. `preferences` is the one `store` uses; only preferences kept in a file
     // can be found damaged or read-only, and have its lists set aside (beside its file). The file
-    // is checked and its lists read and parsed on a worker thread, with a connection of its own,
-    // the long part with a large store; with other preferences only the parsing is. Neither store
-    // is used once that has started.
+    // is checked and its lists read and parsed on a worker thread, through the connection the
+    // preferences give a worker (Preferences::openerForWorker), the long part with a large store;
+    // with other preferences only the parsing is. Neither store is used once that has started.
     static QCoro::Task<StoreCheck> run(Preferences &preferences, LocalStore &store);
 
     // Sets aside what the check found: the whole database file for Damaged, each unreadable
