@@ -3,6 +3,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/dialog_choice.h"
 #include "ui/kit/icon_badge.h"
+#include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 #include "utils/french_number.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace vp {
@@ -38,14 +38,7 @@ class TapLine : public QAbstractButton
     }
 
   protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!underMouse() && !hasFocus() && !isDown()) return;
-        QPainter painter(this);
-        QColor veil = appColorScheme().onSurface;
-        veil.setAlphaF(isDown() ? 0.12f : 0.08f);
-        painter.fillRect(rect(), veil);
-    }
+    void paintEvent(QPaintEvent *) override { paintTapRow(this); }
 };
 
 // Children only draw: the line takes every click.

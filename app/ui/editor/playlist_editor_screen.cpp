@@ -23,6 +23,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/focus_ring.h"
+#include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/kit/painted_shadow.h"
@@ -42,7 +43,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -113,7 +113,7 @@ QCoro::Task<QString> failureOf(QCoro::Task<> write)
 } // namespace
 
 // A line of the screen or of its dialogs that reacts to a click as a whole: whatever the caller
-// lays out in it, with the light veil of the kit's list rows under the pointer.
+// lays out in it, with the look of the kit's list rows.
 class PlaylistEditorScreen::ClickableLine : public QAbstractButton
 {
   public:
@@ -133,14 +133,7 @@ class PlaylistEditorScreen::ClickableLine : public QAbstractButton
     QSize minimumSizeHint() const override { return m_layout->minimumSize(); }
 
   protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!isEnabled() || (!underMouse() && !hasFocus() && !isDown())) return;
-        QPainter painter(this);
-        QColor veil = appColorScheme().onSurface;
-        veil.setAlphaF(isDown() ? 0.12f : 0.08f);
-        painter.fillRect(rect(), veil);
-    }
+    void paintEvent(QPaintEvent *) override { paintTapRow(this); }
 
   private:
     QHBoxLayout *m_layout = nullptr;

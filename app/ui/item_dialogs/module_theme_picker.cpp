@@ -2,6 +2,7 @@
 
 #include "models/modules/module_theme.h"
 #include "ui/kit/app_theme.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 
@@ -64,6 +65,9 @@ ModuleThemePicker::ModuleThemePicker(const std::optional<QString> &value,
                           QStringLiteral("themeLight"), segments);
     row->addWidget(m_dark);
     row->addWidget(m_light);
+    // The bar's style sheet draws no focus: the ring follows the segment's own corners.
+    drawFocusRingOver(m_dark, RingCorners{20, 0, 0, 20});
+    drawFocusRingOver(m_light, RingCorners{0, 20, 20, 0});
     layout->addWidget(segments);
     if (help) {
         QLabel *note = makeSecondaryLabel(*help, this, 12);

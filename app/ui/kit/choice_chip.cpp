@@ -1,6 +1,7 @@
 #include "ui/kit/choice_chip.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 
 namespace vp {
@@ -19,6 +20,7 @@ ChoiceChip::ChoiceChip(const QString &text, const QString &icon, QWidget *parent
     setFixedHeight(kHeight);
     setIconSize(QSize(kIconSize, kIconSize));
     setAccessibleName(text);
+    drawFocusRingOver(this, 8);
     restyle();
 }
 
@@ -36,19 +38,15 @@ void ChoiceChip::restyle()
     // Selected shows the check mark in place of the chip's own icon, as chips do.
     const QString glyph = m_selected ? QStringLiteral("check") : m_icon;
     setIcon(glyph.isEmpty() ? QIcon() : materialIcon(glyph, ink, kIconSize));
-    // The keyboard's place shows as a thicker primary border, the chip keeping its size and its
-    // text its place: without it, Space acts on a chip nobody sees chosen.
+    // The keyboard's place shows as the kit's ring (drawn over the chip, chosen or not), the
+    // border staying as it is.
     setStyleSheet(
         QStringLiteral("QPushButton { min-height: %1px; max-height: %1px; padding: 0 12px;"
-                       " border-radius: 8px; border: 1px solid %2; background: %3; color: %4; }"
-                       "QPushButton:focus { min-height: %5px; max-height: %5px; padding: 0 11px;"
-                       " border: 2px solid %6; }")
+                       " border-radius: 8px; border: 1px solid %2; background: %3; color: %4; }")
             .arg(kHeight - 2)
             .arg((m_selected ? scheme.secondaryContainer : scheme.outlineVariant).name(),
                  m_selected ? scheme.secondaryContainer.name() : QStringLiteral("transparent"),
-                 ink.name())
-            .arg(kHeight - 4)
-            .arg(scheme.primary.name()));
+                 ink.name()));
     setAccessibleDescription(m_selected ? QStringLiteral("sélectionné") : QString());
 }
 

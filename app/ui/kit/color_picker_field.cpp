@@ -2,6 +2,7 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/color_picker_dialog.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/still_shown.h"
 #include "utils/color_hex.h"
@@ -55,7 +56,7 @@ void ColorPickerField::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (underMouse() || isDown() || hasFocus()) {
+    if (underMouse() || isDown()) {
         QColor hover = scheme.onSurface;
         hover.setAlphaF(isDown() ? 0.12f : 0.06f);
         painter.setPen(Qt::NoPen);
@@ -86,6 +87,7 @@ void ColorPickerField::paintEvent(QPaintEvent *)
     painter.setPen(scheme.onSurface);
     painter.drawText(QRectF(labelLeft, 0, labelWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      metrics.elidedText(text(), Qt::ElideRight, static_cast<int>(labelWidth)));
+    if (hasFocus()) paintFocusRing(painter, QRectF(rect()), 8);
 }
 
 void ColorPickerField::choose()

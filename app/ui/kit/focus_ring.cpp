@@ -5,23 +5,30 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTabBar>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace vp {
 
 namespace {
 
 constexpr qreal kBand = 2;
-// Between the control's edge and the ring: room for the control's own border.
-constexpr qreal kGap = 3;
 
-// Paints the ring after the widget it watches has painted itself.
+// Paints the ring after the widget it watches has painted itself, round the part of it that
+// `place` gives (none: no ring).
 class RingOver : public QObject
 {
   public:
-    RingOver(QWidget *widget, const RingCorners &corners) : QObject(widget), m_corners(corners) {}
+    using Place = std::function<std::optional<QRectF>(QWidget *)>;
+
+    RingOver(QWidget *widget, const RingCorners &corners, Place place)
+        : QObject(widget), m_corners(corners), m_place(std::move(place))
+    {}
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -30,13 +37,16 @@ class RingOver : public QObject
         if (event->type() != QEvent::Paint || !widget || !widget->hasFocus()) return false;
         // The widget's own painting first, then the ring over it.
         static_cast<QObject *>(widget)->event(event);
-        QPainter painter(widget);
-        paintFocusRing(painter, QRectF(widget->rect()), m_corners);
+        if (const std::optional<QRectF> place = m_place(widget)) {
+            QPainter painter(widget);
+            paintFocusRing(painter, *place, m_corners);
+        }
         return true;
     }
 
   private:
     RingCorners m_corners;
+    Place m_place;
 };
 
 // The outline of `box` whose corners are rounded by `corners`, each radius made `inset` smaller
@@ -82,8 +92,9 @@ void paintFocusRing(QPainter &painter, const QRectF &bounds, const RingCorners &
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    const std::pair<qreal, QColor> bands[] = {{kGap + kBand / 2, focusRingColor()},
-                                              {kGap + kBand * 3 / 2, appColorScheme().onPrimary}};
+    const std::pair<qreal, QColor> bands[] = {
+        {kRingGap + kBand / 2, focusRingColor()},
+        {kRingGap + kBand * 3 / 2, appColorScheme().onPrimary}};
     for (const auto &[inset, color] : bands) {
         const QRectF line = bounds.adjusted(inset, inset, -inset, -inset);
         if (line.width() <= 0 || line.height() <= 0) continue;
@@ -107,7 +118,19 @@ void drawFocusRingOver(QWidget *widget, qreal radius)
 
 void drawFocusRingOver(QWidget *widget, const RingCorners &corners)
 {
-    widget->installEventFilter(new RingOver(widget, corners));
+    widget->installEventFilter(
+        new RingOver(widget, corners,
+                     [](QWidget *over) -> std::optional<QRectF> { return QRectF(over->rect()); }));
+}
+
+void drawFocusRingOverCurrentTab(QTabBar *bar)
+{
+    bar->installEventFilter(
+        new RingOver(bar, RingCorners::all(8), [](QWidget *over) -> std::optional<QRectF> {
+            const auto *tabs = static_cast<QTabBar *>(over);
+            if (tabs->currentIndex() < 0) return std::nullopt;
+            return QRectF(tabs->tabRect(tabs->currentIndex()));
+        }));
 }
 
 } // namespace vp

@@ -8,6 +8,7 @@
 
 class QPainter;
 class QRectF;
+class QTabBar;
 class QWidget;
 
 namespace vp {
@@ -24,6 +25,10 @@ struct RingCorners
     static RingCorners all(qreal radius) { return {radius, radius, radius, radius}; }
 };
 
+// Between the edge of the bounds the ring is painted in and the ring: room for a control's own
+// border.
+inline constexpr qreal kRingGap = 3;
+
 // Where the keyboard is shows the same on every control the kit paints: a dark ring two pixels
 // wide with a white one of two pixels just inside it, set a little inside the control's edge and
 // following its corners. The two bands stand out from each other, so the ring shows on any
@@ -39,6 +44,9 @@ void paintFocusRing(QWidget *widget, qreal radius);
 // the ring is painted over its drawing whenever it has the focus.
 void drawFocusRingOver(QWidget *widget, qreal radius);
 void drawFocusRingOver(QWidget *widget, const RingCorners &corners);
+// For a tab bar, which has the focus as a whole: the ring goes round its current tab, the one
+// the arrow keys move from.
+void drawFocusRingOverCurrentTab(QTabBar *bar);
 
 // The dark colour of the ring, which the style sheet's focused icon buttons take too.
 QColor focusRingColor();

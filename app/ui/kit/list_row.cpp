@@ -2,6 +2,7 @@
 
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/text_color.h"
 
@@ -71,11 +72,24 @@ QSize ListRow::sizeHint() const
 
 void ListRow::paintEvent(QPaintEvent *)
 {
-    if (!underMouse() && !hasFocus() && !isDown()) return;
-    QPainter painter(this);
-    QColor veil = appColorScheme().onSurface;
-    veil.setAlphaF(isDown() ? 0.12f : 0.08f);
-    painter.fillRect(rect(), veil);
+    paintTapRow(this);
+}
+
+void paintTapRow(QAbstractButton *row)
+{
+    if (!row->isEnabled()) return;
+    QPainter painter(row);
+    if (row->underMouse() || row->isDown()) {
+        QColor veil = appColorScheme().onSurface;
+        veil.setAlphaF(row->isDown() ? 0.12f : 0.08f);
+        painter.fillRect(row->rect(), veil);
+    }
+    // A row has no border of its own to keep in view: its ring runs along its edge, clear of
+    // what the row holds.
+    if (row->hasFocus()) {
+        paintFocusRing(painter,
+                       QRectF(row->rect()).adjusted(-kRingGap, -kRingGap, kRingGap, kRingGap), 0);
+    }
 }
 
 } // namespace vp

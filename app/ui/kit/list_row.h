@@ -31,4 +31,9 @@ class ListRow : public QAbstractButton
     QLabel *m_subtitleLabel = nullptr;
 };
 
+// The look of a row that reacts to a tap as a whole, painted under what it holds: a light veil
+// while the pointer is over it, a darker one while pressed, and the focus ring where the keyboard
+// is. The pointer's veil is never the focus: a row under the pointer does not look focused.
+void paintTapRow(QAbstractButton *row);
+
 } // namespace vp

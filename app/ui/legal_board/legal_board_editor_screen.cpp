@@ -7,6 +7,7 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/kit/snack_bar.h"
@@ -101,6 +102,7 @@ LegalBoardEditorScreen::LegalBoardEditorScreen(AppServices &services, ReadBoard 
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true);
     m_tabs->tabBar()->setElideMode(Qt::ElideRight);
+    drawFocusRingOverCurrentTab(m_tabs->tabBar());
     // The pages in tab order. Only the first, shown at opening, is built now; each other one is
     // built when the user first turns to it.
     m_pages = {new LegalRubricsTab(*this), new LegalDocumentsTab(*this), new LegalLayoutTab(*this),

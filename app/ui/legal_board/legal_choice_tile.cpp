@@ -1,6 +1,7 @@
 #include "ui/legal_board/legal_choice_tile.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 
@@ -64,16 +65,15 @@ void LegalChoiceTile::paintEvent(QPaintEvent *)
     const ColorScheme &scheme = appColorScheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal width = m_selected || hasFocus() ? 2 : 1;
+    const qreal width = m_selected ? 2 : 1;
     const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
     QColor tint = scheme.primary;
     tint.setAlphaF(0.08);
     painter.setBrush(m_selected ? tint : QColor(Qt::transparent));
-    // The keyboard's focus thickens the border without taking the selection's colour.
-    const QColor border =
-        m_selected ? scheme.primary : (hasFocus() ? scheme.outline : scheme.outlineVariant);
-    painter.setPen(QPen(border, width));
+    painter.setPen(QPen(m_selected ? scheme.primary : scheme.outlineVariant, width));
     painter.drawRoundedRect(box, 12, 12);
+    // The ring inside the border, chosen or not.
+    if (hasFocus()) paintFocusRing(painter, QRectF(rect()), 12);
 }
 
 } // namespace vp

@@ -8,6 +8,7 @@
 #include "ui/kit/app_bar.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/readable_column.h"
@@ -371,6 +372,7 @@ AddDeviceScreen::AddDeviceScreen(AppServices &services, QWidget *parent)
     // an icon ends up far from its label.
     m_tabs->setExpanding(false);
     m_tabs->setDocumentMode(true);
+    drawFocusRingOverCurrentTab(m_tabs);
     m_tabs->addTab(materialIcon(QStringLiteral("wifi_find"), ink), QStringLiteral("Recherche"));
     m_tabs->addTab(materialIcon(QStringLiteral("qr_code_scanner"), ink), QStringLiteral("QR code"));
     m_tabs->addTab(materialIcon(QStringLiteral("edit"), ink), QStringLiteral("Manuel"));

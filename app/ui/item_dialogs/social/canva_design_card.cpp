@@ -3,6 +3,7 @@
 #include "ui/item_dialogs/slides/photo_thumbnails.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/shown_text.h"
 #include "ui/kit/text_color.h"
@@ -96,6 +97,7 @@ void CanvaDesignCard::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xE0, 0xE0, 0xE0));
     painter.drawRoundedRect(m_picture->geometry(), 6, 6);
+    if (hasFocus()) paintFocusRing(painter, QRectF(rect()), 10);
 }
 
 void CanvaDesignCard::showIcon()
