@@ -7,6 +7,7 @@
 #include "services/storage/local_store.h"
 #include "services/storage/media_store.h"
 #include "support/await_task.h"
+#include "support/dated_keys.h"
 #include "support/fake_file_picker.h"
 #include "support/fake_services.h"
 #include "support/fixed_clock.h"
@@ -576,6 +577,34 @@ TEST_F(AvailabilityDialogTest, PlayerSheetNamesOfficesAndSalons)
 TEST_F(AvailabilityDialogTest, TheListTakesAtMost24Rooms)
 {
     Json rooms = Json::array();
+// A double Enter on "Ajouter un salon": the player sheet, which opens on its first row once the
+// players are read, takes neither the second press nor its release, and no salon is added
+// unasked; an Enter after that is the sheet's.
+TEST_F(AvailabilityDialogTest, ADoubleEnterOnTheAddButtonAddsNoSalonUnasked)
+{
+    storeDevices({Device{.id = u"d1"_s, .name = u"Salon bleu"_s, .ip = u"10.0.0.6"_s}});
+    test::ItemDialogDriver driver;
+    open(driver, std::nullopt, u"funeral"_s);
+    driver.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(driver.window()));
+    driver.find<QPushButton>(u"addRoomButton"_s)->setFocus(Qt::TabFocusReason);
+    test::strikeDatedKey(nullptr, Qt::Key_Return, 5000);
+    OverlayDialog *sheet = waitForDialog(u"playerSheet"_s);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QApplication::focusWidget());
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), u"playerRow_0"_s);
+    test::strikeDatedKey(nullptr, Qt::Key_Return, 5150);
+    test::runQueuedEvents();
+    EXPECT_EQ(OverlayDialog::topmost(), sheet);
+    EXPECT_TRUE(labels(driver).isEmpty());
+
+    test::strikeDatedKey(nullptr, Qt::Key_Return, 6000);
+    EXPECT_TRUE(test::waitUntilInFront(driver.dialog()));
+    EXPECT_EQ(labels(driver), QStringList{u"Salon 1"_s});
+    driver.press(u"cancelButton"_s);
+    driver.result();
+}
+
     for (int i = 0; i < AvailabilityDialog::kMaxRooms; ++i)
         rooms.push_back({{"label", test::numbered("S", i)}, {"calendarId", "c"}});
     test::ItemDialogDriver driver;

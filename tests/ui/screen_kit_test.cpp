@@ -1,6 +1,7 @@
 // The shared pieces every screen uses: snack bars, alerts, busy and progress dialogs, sheets,
 // and the stack of screens.
 #include "support/await_task.h"
+#include "support/dated_keys.h"
 #include "support/modal_answer.h"
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
@@ -8,6 +9,7 @@
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/busy_dialog.h"
+#include "ui/kit/list_row.h"
 #include "ui/kit/loading_body.h"
 #include "ui/kit/preview_tile.h"
 #include "ui/kit/progress_dialog.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -27,12 +30,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace vp {
 namespace {
@@ -391,6 +397,137 @@ TEST_F(ScreenKitTest, BottomSheetSitsAtTheBottomAndIsDismissedOutside)
     EXPECT_EQ(openSheet([](BottomSheet *sheet) { QTest::keyClick(sheet, Qt::Key_Escape); }),
               OverlayDialog::Rejected);
     EXPECT_EQ(test::openDialog(), nullptr);
+}
+
+// A control that takes itself away for good (a clear button, once there is nothing to clear)
+// leaves the keyboard beside it, where it stood: on the control before it, or after it when it
+// was the first; Tab goes on from there.
+TEST_F(ScreenKitTest, AControlGoneForGoodLeavesTheFocusBesideIt)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Case
+    {
+        const char *name;
+        int gone;
+        QString focused;
+        QString afterTab;
+    };
+    const Case cases[] = {
+        {"the middle one", 1, QStringLiteral("b0"), QStringLiteral("b2")},
+        {"the first one", 0, QStringLiteral("b1"), QStringLiteral("b2")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *sheet = new BottomSheet(screen);
+        auto *row = new QHBoxLayout;
+        for (int i = 0; i < 3; ++i) {
+            auto *button = new QPushButton(QStringLiteral("Bouton %1").arg(i), sheet->body());
+            button->setObjectName(QStringLiteral("b%1").arg(i));
+            QObject::connect(button, &QPushButton::clicked, button, &QWidget::hide);
+            row->addWidget(button);
+        }
+        sheet->contentLayout()->addLayout(row);
+        sheet->open();
+        auto *gone = sheet->findChild<QPushButton *>(QStringLiteral("b%1").arg(c.gone));
+        gone->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(gone, Qt::Key_Return);
+        test::runQueuedEvents();
+        ASSERT_FALSE(gone->isVisible());
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.afterTab);
+        sheet->reject();
+        test::runQueuedEvents();
+    }
+}
+
+// A sheet opened by a key takes none of the keys that belong to it: its release, the repeats of
+// it held down, and the second press of a double press that began before the sheet could be seen
+// (sooner after the first than the keyboard's interval between two presses). A press after that
+// is the sheet's, at once after a pause.
+TEST_F(ScreenKitTest, ASheetTakesNoKeyThatBeganBeforeItOpened)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *opener = new QPushButton(QStringLiteral("Ajouter"), screen);
+    opener->show();
+    std::optional<int> chosen;
+    QPointer<BottomSheet> sheet;
+    QObject::connect(opener, &QPushButton::clicked, screen, [&] {
+        sheet = new BottomSheet(screen);
+        for (int i = 0; i < 2; ++i) {
+            auto *row = new ListRow(QStringLiteral("tv"), QStringLiteral("Écran %1").arg(i),
+                                    QString(), sheet->body());
+            QObject::connect(row, &ListRow::clicked, sheet, [&chosen, i, s = sheet.data()] {
+                chosen = i;
+                s->accept();
+            });
+            sheet->contentLayout()->addWidget(row);
+        }
+        sheet->open();
+    });
+    const quint64 interval = QGuiApplication::styleHints()->keyboardInputInterval();
+    using test::KeyMove;
+    struct Case
+    {
+        const char *name;
+        // Keys after the press that opened the sheet at 1000 ms, each with its time; the focus
+        // takes them.
+        QList<std::tuple<KeyMove, Qt::Key, quint64>> keys;
+        bool chosen;
+    };
+    const QList<Case> cases = {
+        {"the release of the key that opened it",
+         {{KeyMove::release, Qt::Key_Return, 1080}},
+         false},
+        {"the key held down",
+         {{KeyMove::repeat, Qt::Key_Return, 1500}, {KeyMove::repeat, Qt::Key_Return, 1530}},
+         false},
+        {"a double press",
+         {{KeyMove::release, Qt::Key_Return, 1080}, {KeyMove::press, Qt::Key_Return, 1150}},
+         false},
+        {"a quick third press",
+         {{KeyMove::release, Qt::Key_Return, 1080},
+          {KeyMove::press, Qt::Key_Return, 1150},
+          {KeyMove::release, Qt::Key_Return, 1230},
+          {KeyMove::press, Qt::Key_Return, 1300}},
+         false},
+        {"Space once the sheet is open",
+         {{KeyMove::release, Qt::Key_Return, 1080},
+          {KeyMove::press, Qt::Key_Space, 1150},
+          {KeyMove::release, Qt::Key_Space, 1230}},
+         true},
+        {"Enter after a pause",
+         {{KeyMove::release, Qt::Key_Return, 1080},
+          {KeyMove::press, Qt::Key_Return, 1080 + interval}},
+         true},
+        {"Enter after a double press and a pause",
+         {{KeyMove::release, Qt::Key_Return, 1080},
+          {KeyMove::press, Qt::Key_Return, 1150},
+          {KeyMove::release, Qt::Key_Return, 1230},
+          {KeyMove::press, Qt::Key_Return, 1230 + interval}},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen.reset();
+        opener->setFocus(Qt::TabFocusReason);
+        test::sendDatedKey(opener, KeyMove::press, Qt::Key_Return, 1000);
+        ASSERT_TRUE(sheet && sheet->isOpen());
+        ASSERT_TRUE(sheet->isAncestorOf(QApplication::focusWidget()));
+        for (const auto &[move, key, at] : c.keys)
+            test::sendDatedKey(nullptr, move, key, at);
+        test::runQueuedEvents();
+        EXPECT_EQ(chosen.has_value(), c.chosen);
+        if (c.chosen) {
+            EXPECT_EQ(chosen, 0) << "the row the sheet opened on";
+        }
+        if (sheet) sheet->reject();
+        test::runQueuedEvents();
+    }
 }
 
 // A sheet with more content than its window can hold: the content scrolls, the action stays.

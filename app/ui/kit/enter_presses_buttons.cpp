@@ -11,6 +11,12 @@ namespace vp {
 
 namespace {
 
+PressKeyStroke &lastStroke()
+{
+    static PressKeyStroke stroke;
+    return stroke;
+}
+
 // Sees every key before the widget it is typed on.
 class EnterPressesButtons : public QObject
 {
@@ -20,15 +26,35 @@ class EnterPressesButtons : public QObject
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyRelease) {
+            note(static_cast<const QKeyEvent *>(event));
+            return false;
+        }
         if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        // Noted before the button is pressed: what the press opens reads it.
+        note(key);
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button) return false;
-        const auto *key = static_cast<const QKeyEvent *>(event);
         if (!isEnterKey(key)) return false;
         // The button typed on, not one the key reached from a control inside it that left it.
         if (button->window()->focusWidget() != button || !button->isEnabled()) return false;
         if (!key->isAutoRepeat()) button->click();
         return true;
+    }
+
+  private:
+    // A key travelling up from the focused widget to its parents is seen once per widget: noting
+    // it again changes nothing.
+    static void note(const QKeyEvent *key)
+    {
+        if (!isPressKey(key)) return;
+        PressKeyStroke &stroke = lastStroke();
+        if (key->type() == QEvent::KeyPress) {
+            stroke = {key->key(), key->timestamp(), 0};
+        } else if (key->key() == stroke.key) {
+            stroke.released = key->timestamp();
+        }
     }
 };
 
@@ -37,6 +63,11 @@ class EnterPressesButtons : public QObject
 void letEnterPressButtons(QCoreApplication *application)
 {
     application->installEventFilter(new EnterPressesButtons(application));
+}
+
+PressKeyStroke lastPressKeyStroke()
+{
+    return lastStroke();
 }
 
 } // namespace vp

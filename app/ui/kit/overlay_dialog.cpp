@@ -3,6 +3,8 @@
 #include "ui/kit/vertical_scroll.h"
 
 #include "ui/kit/app_theme.h"
+#include "ui/kit/enter_presses_buttons.h"
+#include "ui/kit/kept_edits.h"
 #include "ui/kit/overlay_step_aside.h"
 
 #include <QAbstractButton>
@@ -19,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -110,6 +114,62 @@ class OverlayBody : public QWidget
         const QSize minimum = QWidget::minimumSizeHint();
         return hasHeightForWidth() ? QSize(minimum.width(), 0) : minimum;
     }
+};
+
+// Sees every key typed in its dialog first, from the dialog's opening on, and keeps from its
+// controls the press keys (Enter, the keypad's Enter, Space) that began before: the release or
+// the repeats of a key down when it opened (the press of a button that acts on the release), and
+// the second press of a double press, pressed sooner after the last stroke of the same key before
+// the dialog opened than the keyboard's interval between two presses: typed at what opened the
+// dialog before it could be seen, not at the row it opens on. Times the window system did not give
+// (0) tell nothing.
+class KeyGuard : public QObject
+{
+  public:
+    explicit KeyGuard(QWidget *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        const PressKeyStroke stroke = lastPressKeyStroke();
+        m_keyBefore = stroke.key;
+        m_keyBeforeAt = stroke.released ? stroke.released : stroke.pressed;
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        if (!watched->isWidgetType()) return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget != m_dialog && !m_dialog->isAncestorOf(widget)) return false;
+        return beganBefore(static_cast<const QKeyEvent *>(event));
+    }
+
+  private:
+    bool beganBefore(const QKeyEvent *key)
+    {
+        const int code = key->key();
+        if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Space) return false;
+        if (m_keysPressed.contains(code)) return false;
+        if (key->type() == QEvent::KeyRelease || key->isAutoRepeat()) {
+            // A press right after this release still belongs to the stroke before.
+            if (code == m_keyBefore && key->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                m_keyBeforeAt = key->timestamp();
+            return true;
+        }
+        const qint64 gap = qint64(key->timestamp()) - qint64(m_keyBeforeAt);
+        if (code == m_keyBefore && key->timestamp() != 0 && m_keyBeforeAt != 0 && gap >= 0 &&
+            gap < QGuiApplication::styleHints()->keyboardInputInterval()) {
+            m_keyBeforeAt = key->timestamp();
+            return true;
+        }
+        m_keysPressed.insert(code);
+        return false;
+    }
+
+    QWidget *m_dialog;
+    int m_keyBefore = 0;
+    quint64 m_keyBeforeAt = 0;
+    QSet<int> m_keysPressed;
 };
 
 } // namespace
@@ -224,6 +284,7 @@ void OverlayDialog::open()
         resize(480, 640);
     }
     openDialogs().append(this);
+    new KeyGuard(this);
     show();
     raise();
     placePanel();
@@ -277,7 +338,12 @@ void OverlayDialog::done(int result)
 
 void OverlayDialog::dismiss()
 {
-    if (m_dismissible) reject();
+    if (!m_dismissible) return;
+    if (holdsEdits(this)) {
+        askToDropEdits(this);
+        return;
+    }
+    reject();
 }
 
 void OverlayDialog::finish(int result, bool deleting)
@@ -358,11 +424,14 @@ void OverlayDialog::keepHeldInPlace(int maxHeight)
     bar->setValue(bar->value() + heldTop() - m_heldY);
 }
 
+namespace {
+
 // The focusable widgets in the order they are drawn: the scrolling body, then what lies under it
 // (the footer's buttons), each as rows from top to bottom and each row from left to right. The
 // order widgets were made in says nothing to the user (a form's buttons are made before its
 // fields), so the chain is read from where they stand in the body, scrolled out of view or not.
-QList<QWidget *> OverlayDialog::focusChain() const
+// `gone`, a control being hidden, keeps its place in it.
+QList<QWidget *> drawnChain(const QWidget *dialog, const QWidget *body, const QWidget *gone)
 {
     struct Placed
     {
@@ -371,12 +440,13 @@ QList<QWidget *> OverlayDialog::focusChain() const
         QRect area;
     };
     QList<Placed> placed;
-    for (QWidget *next = nextInFocusChain(); next && next != this;
+    for (QWidget *next = dialog->nextInFocusChain(); next && next != dialog;
          next = next->nextInFocusChain()) {
-        if (isAncestorOf(next) && next->isEnabled() && next->isVisible() &&
+        if (dialog->isAncestorOf(next) &&
+            (next == gone || (next->isEnabled() && next->isVisible())) &&
             (next->focusPolicy() & Qt::TabFocus)) {
-            const bool inBody = m_body->isAncestorOf(next);
-            const QWidget *frame = inBody ? m_body : static_cast<const QWidget *>(this);
+            const bool inBody = body->isAncestorOf(next);
+            const QWidget *frame = inBody ? body : dialog;
             placed.append({next, !inBody, QRect(next->mapTo(frame, QPoint(0, 0)), next->size())});
         }
     }
@@ -400,6 +470,13 @@ QList<QWidget *> OverlayDialog::focusChain() const
         first = end;
     }
     return chain;
+}
+
+} // namespace
+
+QList<QWidget *> OverlayDialog::focusChain() const
+{
+    return drawnChain(this, m_body, nullptr);
 }
 
 namespace {
@@ -466,23 +543,38 @@ bool OverlayDialog::holdFocusForRedraw()
     // again the part of the form it stands in (a chosen duration, a day picked) takes itself
     // away. Moved on to the next control, the focus would land on the form's first field with
     // its text selected, which the next Space replaces. It waits on the dialog instead and goes
-    // to the control of the same name in the new drawing, once that stands.
+    // to the control of the same name in the new drawing, once that stands; a control gone for
+    // good (a date's clear button once the date is cleared) leaves it where it stood, on the
+    // control beside it, from where Tab goes on.
     QWidget *focus = focusWidget();
     if (!isOpen() || !isVisible() || !focus || focus == this || !isAncestorOf(focus) ||
-        focus->isVisible() || focus->objectName().isEmpty()) {
+        focus->isVisible()) {
         return false;
     }
+    // The control drawn before it (after it, for the first).
+    const QList<QWidget *> chain = drawnChain(this, m_body, focus);
+    const qsizetype place = chain.indexOf(focus);
+    QPointer<QWidget> neighbour = place > 0 ? chain.at(place - 1) : chain.value(place + 1, nullptr);
     const QString name = focus->objectName();
+    if (name.isEmpty()) {
+        // Nothing tells its new drawing: the neighbour at once.
+        if (!neighbour) return false;
+        neighbour->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     setFocus(Qt::OtherFocusReason);
     QPointer<OverlayDialog> self(this);
-    const auto refocus = [self, name] {
+    const auto refocus = [self, name, neighbour] {
         if (!self || !self->isOpen() || self->focusWidget() != self.data()) return;
         QList<QWidget *> again;
         for (QWidget *widget : self->findChildren<QWidget *>(name)) {
             if (widget->isVisible() && widget->isEnabled()) again.append(widget);
         }
-        // A control gone for good leaves the focus on the dialog, from where Tab goes on.
-        if (again.size() == 1) again.first()->setFocus(Qt::OtherFocusReason);
+        if (again.size() == 1) {
+            again.first()->setFocus(Qt::OtherFocusReason);
+        } else if (neighbour && neighbour->isVisible() && neighbour->isEnabled()) {
+            neighbour->setFocus(Qt::OtherFocusReason);
+        }
     };
     // Two turns of the event loop: widgets added to a shown form are shown on the turn after
     // they are added.
@@ -548,7 +640,8 @@ void OverlayDialog::keyPressEvent(QKeyEvent *event)
         QAbstractButton *target = nullptr;
         if (inside && oneLineField) {
             if (!focus->property("ownEnter").toBool()) target = m_enterButton.data();
-        } else if (!inside) {
+        } else if (!inside && !holdsEdits(this)) {
+            // With no control focused, what was typed is never lost to the default either.
             target = m_defaultButton.data();
         }
         if (target && target->isEnabled() && target->isVisible()) target->click();
