@@ -124,6 +124,52 @@ TEST_F(ScaledPictureTest, MeetsTheBoundsWithoutEnlarging)
     }
 }
 
+// A coat of arms drawn with a palette: green on its left half, white on its right, one bit a
+// pixel or one byte. However it is reduced, it comes back in colours, the green solid.
+TEST_F(ScaledPictureTest, APaletteComesBackInItsColours)
+{
+    const QRgb green = qRgb(0, 128, 0);
+    const auto coatOfArms = [green](QSize size, QImage::Format format) {
+        QImage image(size, format);
+        image.setColorTable({green, qRgb(255, 255, 255)});
+        image.fill(1);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width() / 2; ++x)
+                image.setPixel(x, y, 0);
+        return image;
+    };
+    struct Case
+    {
+        const char *name;
+        QImage::Format format;
+        QSize stored;
+        QSize bounds;
+        Size expected;
+    };
+    const Case cases[] = {
+        {"1 bit, reduced by the decoder", QImage::Format_Mono, {64, 64}, {20, 20}, {20, 20}},
+        {"1 bit, to half its size", QImage::Format_Mono, {64, 64}, {32, 32}, {32, 32}},
+        {"1 bit, far larger than its place", QImage::Format_Mono, {1200, 900}, {40, 40}, {40, 30}},
+        {"1 bit, within its place", QImage::Format_Mono, {30, 30}, {100, 100}, {30, 30}},
+        {"8 bits, reduced", QImage::Format_Indexed8, {64, 64}, {20, 20}, {20, 20}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = save(QStringLiteral("arms.png"), coatOfArms(c.stored, c.format));
+        const QImage image = scaledPicture(path, c.bounds, PictureFit::inside);
+        ASSERT_EQ(sizeOf(image), c.expected);
+        EXPECT_GE(image.depth(), 32) << "scaled again as colours, never as a palette";
+        const int quarter = image.width() / 4;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < quarter; ++x) {
+                ASSERT_EQ(image.pixel(x, y), green) << x << ", " << y;
+                ASSERT_EQ(image.pixel(image.width() - 1 - x, y), qRgb(255, 255, 255))
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(ScaledPictureTest, BoundsMeetThePictureAsShownNotAsStored)
 {
     // Stored 400 × 200, shown 200 × 400 with its left half on top.

@@ -16,6 +16,27 @@ QSize reducedSize(const QSize &picture, const QSize &bounds, PictureFit fit)
     return scaled.expandedTo(QSize(1, 1));
 }
 
+// One bit a pixel: the PNG decoder's own scaling gives a black and white pattern for these.
+bool oneBit(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB;
+}
+
+// A picture of a palette, made a picture of colours: a palette is never scaled as it is, Qt's
+// smooth scaling giving back one of its colours (white, for a green coat of arms on white)
+// where it should mix them. `wanted` is the size it is to be shown at: a large picture is first
+// reduced, pixels kept as they are, to twice that, so that it never sits in memory whole at four
+// bytes a pixel.
+QImage inColours(QImage image, const QSize &wanted)
+{
+    if (!oneBit(image.format()) && image.format() != QImage::Format_Indexed8) return image;
+    const QSize twice = wanted * 2;
+    if (image.width() > twice.width() && image.height() > twice.height())
+        image = image.scaled(twice, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                         : QImage::Format_RGB32);
+}
+
 bool withinLimits(const QSize &declared)
 {
     return declared.width() <= kMaxPictureSide && declared.height() <= kMaxPictureSide &&
@@ -54,12 +75,15 @@ QImage scaledPicture(QImageReader &reader, const QSize &bounds, PictureFit fit)
             reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
         const QSize upright = turned ? stored.transposed() : stored;
         const QSize wanted = reducedSize(upright, bounds, fit);
-        if (wanted != upright) reader.setScaledSize(turned ? wanted.transposed() : wanted);
+        if (wanted != upright && !oneBit(reader.imageFormat()))
+            reader.setScaledSize(turned ? wanted.transposed() : wanted);
     }
     QImage image = reader.read();
     if (image.isNull()) return {};
-    // A format that cannot tell its size before decoding is scaled once read.
+    // A format that cannot tell its size before decoding, or a picture of one bit a pixel, is
+    // scaled once read.
     const QSize wanted = reducedSize(image.size(), bounds, fit);
+    image = inColours(std::move(image), wanted);
     if (wanted != image.size())
         image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;

@@ -28,7 +28,8 @@ std::optional<QString> pictureSizeRefusal(const QString &path);
 // The picture at `path`, upright (its EXIF orientation applied), read at the smallest size that
 // still fits inside or covers `bounds` (pixels). The decoder scales while it reads (JPEG decodes
 // at 1/2, 1/4, 1/8 directly), so a photo of a hundred megapixels costs what its thumbnail costs.
-// A picture already within that size keeps its own: it is never enlarged. A null image when the
+// A picture already within that size keeps its own: it is never enlarged. A picture of a palette
+// comes in colours (32 bits a pixel), ready to be scaled again. A null image when the
 // file cannot be read or is refused for its size, or when `bounds` has no area.
 QImage scaledPicture(const QString &path, const QSize &bounds, PictureFit fit);
 // The same from a reader set on a file or on bytes.
