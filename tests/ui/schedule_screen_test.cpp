@@ -475,6 +475,101 @@ TEST_F(ScheduleScreenTest, TheSlotSheetOpensOnItsFirstField)
     EXPECT_EQ(stored()->timeSlots.front().label, QStringLiteral("Midi"));
 }
 
+// The slot sheet by keyboard alone: a date set then cleared leaves the keyboard on its field, from
+// where Tab goes on to the next; neither an Enter with no control focused, nor Escape, nor a click
+// beside the sheet drops what was typed without asking; the slot typed is stored.
+TEST_F(ScheduleScreenTest, TheSlotSheetKeepsWhatWasTypedByKeyboard)
+{
+    store(schedule({"a"}, "a"));
+    open();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto focused = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QStringLiteral("<none>");
+    };
+    const auto key = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        test::runQueuedEvents();
+    };
+    const auto inFront = [](const char *name) {
+        return QTest::qWaitFor([name] {
+            OverlayDialog *front = OverlayDialog::topmost();
+            return front && front->objectName() == QLatin1String(name);
+        });
+    };
+
+    OverlayDialog *sheet = openSlotSheet();
+    ASSERT_NE(sheet, nullptr);
+    QPushButton *start = sheetButton(sheet, QStringLiteral("slotStartDate"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Midi"));
+    for (int i = 0; i < 20 && focused() != QLatin1String("slotStartDate"); ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), QStringLiteral("slotStartDate"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(inFront("datePickerDialog"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(inFront("slotEditorSheet"));
+    test::runQueuedEvents();
+    ASSERT_NE(start->text(), QStringLiteral("Début : —")) << "the day shown was chosen";
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), QStringLiteral("slotStartDateClear"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(start->text(), QStringLiteral("Début : —"));
+    EXPECT_EQ(focused(), QStringLiteral("slotStartDate")) << "on the field it cleared";
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("slotEndDate"));
+
+    // Enter on no control presses nothing, not even "Annuler".
+    sheet->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_EQ(OverlayDialog::topmost(), sheet);
+
+    // Escape and a click beside it ask first; "Rester" keeps the sheet as it was.
+    const std::function<void()> leaves[] = {
+        [&] { key(Qt::Key_Escape); },
+        [&] { QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(3, 3)); },
+    };
+    for (const std::function<void()> &leave : leaves) {
+        leave();
+        ASSERT_TRUE(inFront("alertDialog"));
+        const test::Alert asked = test::readAlert(OverlayDialog::topmost());
+        EXPECT_EQ(asked.title, QStringLiteral("Quitter sans enregistrer ?"));
+        EXPECT_EQ(asked.text, QStringLiteral("Le nouveau créneau ne sera pas enregistré."));
+        EXPECT_EQ(asked.buttons,
+                  (QStringList{QStringLiteral("Rester"), QStringLiteral("Quitter")}));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(inFront("slotEditorSheet"));
+        test::runQueuedEvents();
+        EXPECT_EQ(sheet->findChild<QLineEdit *>(QStringLiteral("slotLabel"))->text(),
+                  QStringLiteral("Midi"));
+    }
+
+    sheetButton(sheet, QStringLiteral("slotSave"))->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    test::waitForNoDialog();
+    ASSERT_TRUE(stored());
+    ASSERT_EQ(stored()->timeSlots.size(), 1u);
+    EXPECT_EQ(stored()->timeSlots.front().label, QStringLiteral("Midi"));
+    EXPECT_EQ(stored()->timeSlots.front().startDate, std::nullopt);
+
+    // "Quitter" drops the changes; an unchanged sheet goes at once.
+    sheet = openSlotSheet(QStringLiteral("Midi"));
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Soir"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(inFront("alertDialog"));
+    EXPECT_EQ(test::readAlert(OverlayDialog::topmost()).text,
+              QStringLiteral("Les modifications du créneau seront perdues."));
+    test::pressButton(OverlayDialog::topmost(), QStringLiteral("Quitter"));
+    EXPECT_TRUE(test::waitForNoDialog());
+    sheet = openSlotSheet(QStringLiteral("Midi"));
+    ASSERT_NE(sheet, nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitForNoDialog());
+    EXPECT_EQ(stored()->timeSlots.front().label, QStringLiteral("Midi"));
+}
+
 TEST_F(ScheduleScreenTest, SlotSheetEdgeCases)
 {
     ScheduleSlot top = makeSlot(QStringLiteral("top"), QStringLiteral("a"), 99);

@@ -1,6 +1,6 @@
 #include "ui/kit/enter_presses_buttons.h"
 
-#include "ui/kit/focus_ring.h"
+#include "ui/kit/press_keys.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

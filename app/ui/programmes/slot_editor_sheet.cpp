@@ -4,6 +4,7 @@
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/date_picker_dialog.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/kept_edits.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/snack_bar.h"
@@ -159,8 +160,10 @@ SlotEditorSheet::SlotEditorSheet(QWidget *context, const ScheduleSlot &slot, boo
         clear->setAccessibleName(clear->toolTip());
         clear->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, start] { pickDate(start); });
-        connect(clear, &QToolButton::clicked, this, [this, start] {
+        connect(clear, &QToolButton::clicked, this, [this, start, button, clear] {
             (start ? m_startDate : m_endDate).reset();
+            // The clear button goes with the date: the keyboard stays on the field it cleared.
+            if (focusWidget() == clear) button->setFocus(Qt::OtherFocusReason);
             refresh();
         });
         field->addWidget(button, 1);
@@ -221,6 +224,11 @@ SlotEditorSheet::SlotEditorSheet(QWidget *context, const ScheduleSlot &slot, boo
     connect(m_save, &QPushButton::clicked, this, &SlotEditorSheet::save);
 
     refresh();
+    m_initial = editedSlot();
+    keepEdits(
+        this, [this] { return editedSlot() != m_initial; },
+        isNew ? QStringLiteral("Le nouveau créneau ne sera pas enregistré.")
+              : QStringLiteral("Les modifications du créneau seront perdues."));
 }
 
 void SlotEditorSheet::refresh()

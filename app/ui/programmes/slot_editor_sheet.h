@@ -26,7 +26,8 @@ class SwitchRow;
 
 // Edits one slot of a weekly schedule: its name, programme, days, times, optional dates, priority
 // and whether it is in force. The sheet holds its own copy until "Enregistrer"; the slot comes
-// back with the same id. Use showSlotEditorSheet().
+// back with the same id. Once something is changed, Escape or a click beside the sheet asks
+// before dropping it. Use showSlotEditorSheet().
 class SlotEditorSheet : public BottomSheet
 {
     Q_OBJECT
@@ -51,6 +52,8 @@ class SlotEditorSheet : public BottomSheet
     void refresh();
 
     ScheduleSlot m_slot;
+    // The slot as the sheet showed it first, to tell whether anything was changed.
+    ScheduleSlot m_initial;
     QList<ProgrammeSummary> m_programmes;
     QDate m_today;
 
@@ -81,7 +84,8 @@ class SlotEditorSheet : public BottomSheet
     showSlotEditorSheet(QWidget *, ScheduleSlot, bool, QList<ProgrammeSummary>, QDate);
 };
 
-// Completes with the edited slot on "Enregistrer", nothing on "Annuler" or when dismissed.
+// Completes with the edited slot on "Enregistrer"; nothing on "Annuler", or when dismissed
+// unchanged or after the user said to leave the changes.
 QCoro::Task<std::optional<ScheduleSlot>> showSlotEditorSheet(QWidget *context, ScheduleSlot slot,
                                                              bool isNew,
                                                              QList<ProgrammeSummary> programmes,
