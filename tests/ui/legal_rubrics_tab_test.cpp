@@ -375,6 +375,48 @@ TEST_F(LegalRubricsTabTest, TheKeyboardMovesTheFocusedRubric)
               (QStringList{u"h2"_s, u"h3"_s, u"s3"_s, u"h1"_s, u"s1"_s, u"x"_s}));
 }
 
+// A sub-folder created from the keyboard has the focus once the dialog has closed, so Alt+Up moves
+// its own entry; an edited rubric gives it back to the button it was opened with.
+TEST_F(LegalRubricsTabTest, TheKeyboardGoesOnFromTheRubricItMade)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    openBoard(smallBoard());
+    const auto focused = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : u"<none>"_s;
+    };
+    const auto key = [](Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, held);
+        test::runQueuedEvents();
+    };
+    const auto throughDialog = [&](const QString &button, const QString &typed) {
+        editor->findChild<QWidget *>(button)->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            OverlayDialog *front = OverlayDialog::topmost();
+            return front && front->objectName() == u"legalRubricDialog"_s;
+        }));
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(test::waitForNoDialog());
+        test::runQueuedEvents();
+    };
+
+    throughDialog(u"rubricAddSub_h3"_s, u"Mariages"_s);
+    const LegalRubric made = editor->board().rubrics.last();
+    ASSERT_EQ(made.name, u"Mariages"_s);
+    EXPECT_EQ(focused(), u"rubricRow_"_s + made.id);
+    key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(idsOf(editor->board().rubrics),
+              (QStringList{u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, made.id, u"h2"_s, u"x"_s}));
+    EXPECT_EQ(focused(), u"rubricRow_"_s + made.id);
+
+    throughDialog(u"rubricEdit_h2"_s, u"Voirie"_s);
+    EXPECT_EQ(editor->board().rubricById(u"h2"_s)->name, u"Voirie"_s);
+    EXPECT_EQ(focused(), u"rubricEdit_h2"_s);
+}
+
 // Enter or Space on the list opens the current entry's rubric, as a tap on its row does.
 TEST_F(LegalRubricsTabTest, EnterOnTheListOpensTheCurrentRubric)
 {

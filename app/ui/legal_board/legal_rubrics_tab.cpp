@@ -660,6 +660,28 @@ void LegalRubricsTab::stepRubric(const QString &rubricId, int step)
     }
 }
 
+void LegalRubricsTab::focusRubric(const QString &rubricId, const QString &controlName)
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const QList<Row> &rows = m_entries.at(i).rows;
+        if (std::none_of(rows.cbegin(), rows.cend(),
+                         [&](const Row &row) { return row.rubric.id == rubricId; }))
+            continue;
+        QListWidgetItem *item = m_list->item(i);
+        if (i < static_cast<RubricEntryList *>(m_list)->movable) m_list->setCurrentItem(item);
+        m_list->scrollToItem(item);
+        fill();
+        QWidget *back = controlName.isEmpty() ? nullptr
+                        : controlName == m_list->objectName()
+                            ? m_list
+                            : m_list->findChild<QWidget *>(controlName);
+        if (!back || !back->isVisible())
+            back = m_list->findChild<QWidget *>(QStringLiteral("rubricRow_") + rubricId);
+        if (back) back->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
 void LegalRubricsTab::moveEntry(int from, int step)
 {
     const int movable = static_cast<RubricEntryList *>(m_list)->movable;
@@ -738,6 +760,12 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
         co_await LegalRubricDialog::show(ed->dialogContext(), std::move(inputs));
     if (!result || !self || !ed->isOpen()) co_return;
 
+    // Where the keyboard was, the control the dialog gave the focus back to, whose row is made
+    // again: its name, read before that.
+    QWidget *focus = window()->focusWidget();
+    const QString focusName = rubric && focus && (focus == m_list || m_list->isAncestorOf(focus))
+                                  ? focus->objectName()
+                                  : QString();
     ed->changed([&] {
         QList<LegalRubric> &rubrics = ed->board().rubrics;
         const auto same = std::find_if(rubrics.begin(), rubrics.end(),
@@ -748,6 +776,9 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
             rubrics.append(*result);
         }
     });
+    // Its row was drawn again, or drawn for the first time: the keyboard goes on from it (from
+    // the control it was on, for an edited rubric), where Alt and the arrows move it.
+    focusRubric(result->id, focusName);
 
     // Offer the new duration to the documents already in the rubric (not those of its
     // sub-folders): "until" has no day to give them.

@@ -90,6 +90,9 @@ class LegalRubricsTab : public LegalBoardPage
     QList<Entry> entriesOf(const LegalBoardConfig &board);
     // Moves the entry that holds the rubric `rubricId` by `step`.
     void stepRubric(const QString &rubricId, int step);
+    // Brings the entry of the rubric `rubricId` into view and gives the focus to the control
+    // named `controlName` (the list, or a control of the rubric's row), or else to its row.
+    void focusRubric(const QString &rubricId, const QString &controlName);
     QWidget *rubricRow(const Row &row, QWidget *parent);
     // The size of a row or an entry, measured on a sample of its kind.
     QSize rowSize(const Row &row);
