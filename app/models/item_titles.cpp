@@ -498,8 +498,8 @@ QString serviceSubtitle(const PlaylistItem &item)
             const int count =
                 pages ? static_cast<int>(pages->size()) : intAt(settings, "pageCount").value_or(0);
             content = count > 1 ? QStringLiteral("%1 pages · %2 s chacune")
-                                      .arg(count)
-                                      .arg(intAt(settings, "perPage").value_or(10))
+                                      .arg(frenchInteger(count),
+                                           frenchInteger(intAt(settings, "perPage").value_or(10)))
                                 : QStringLiteral("image");
         }
         return content + separator +
