@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -82,6 +83,43 @@ TEST_F(ThumbnailPictures, PictureIsCutToACircleOnlyInARoundProgramme)
     EXPECT_EQ(qAlpha(square.pixel(0, 0)), 0); // the rounded corner
     EXPECT_TRUE(near(square.pixel(6, 6), Qt::red));
     EXPECT_TRUE(near(square.pixel(63, 32), Qt::red));
+}
+
+// On a screen of 150 or 200 %, a picture is drawn once over the thumbnail, in device pixels,
+// not repeated over it at a smaller size.
+TEST_F(ThumbnailPictures, PictureFillsTheThumbnailOnceAtEveryPixelRatio)
+{
+    // Four quarters of their own colour.
+    QImage quarters(200, 200, QImage::Format_RGB32);
+    quarters.fill(Qt::red);
+    QPainter colouring(&quarters);
+    colouring.fillRect(100, 0, 100, 100, Qt::green);
+    colouring.fillRect(0, 100, 100, 100, Qt::blue);
+    colouring.fillRect(100, 100, 100, 100, Qt::yellow);
+    colouring.end();
+    const QString path = m_dir.filePath(u"quarters.png"_s);
+    ASSERT_TRUE(quarters.save(path));
+    const PlaylistItem image =
+        itemOfKind(PlaylistItemType::image, [&path](auto &i) { i.localFilePath = path; });
+
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        for (const bool round : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << (round ? ", round" : ""));
+            const int side = qRound(64 * ratio);
+            QImage device(side, side, QImage::Format_ARGB32_Premultiplied);
+            device.setDevicePixelRatio(ratio);
+            device.fill(Qt::transparent);
+            QPainter painter(&device);
+            ItemThumbnail::paint(painter, ThumbnailDrawing::of(image, round), 64, kNow, m_cache);
+            painter.end();
+            const QImage drawn = device.convertToFormat(QImage::Format_ARGB32);
+            const int quarter = side / 4;
+            EXPECT_TRUE(near(drawn.pixel(quarter, quarter), Qt::red, 6));
+            EXPECT_TRUE(near(drawn.pixel(3 * quarter, quarter), Qt::green, 6));
+            EXPECT_TRUE(near(drawn.pixel(quarter, 3 * quarter), Qt::blue, 6));
+            EXPECT_TRUE(near(drawn.pixel(3 * quarter, 3 * quarter), Qt::yellow, 6));
+        }
+    }
 }
 
 TEST_F(ThumbnailPictures, MissingPictureGivesTheBarePlaceholder)

@@ -214,10 +214,10 @@ void ItemThumbnail::paintWith(QPainter &painter, const ThumbnailDrawing &drawing
             shape.addEllipse(square);
         else
             shape.addRoundedRect(square, kSmallRadius, kSmallRadius);
-        QBrush brush(layer);
-        brush.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        // The brush lays the layer at the layer's own pixel ratio: scaled down once more, it
+        // would be repeated over the shape.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(brush);
+        painter.setBrush(QBrush(layer));
         painter.drawPath(shape);
     }
     painter.restore();
