@@ -25,6 +25,8 @@ struct ProgrammeSummary
     // Of the first kPreviewCount items, in order.
     QList<ThumbnailDrawing> previews{};
 
+    bool operator==(const ProgrammeSummary &) const = default;
+
     // Pure values: made on the store's worker as each programme is read.
     static ProgrammeSummary of(const SavedPlaylist &programme);
     // The same without previews, for the lists that show a programme by its name.

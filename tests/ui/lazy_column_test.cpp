@@ -1,6 +1,7 @@
 #include "ui/kit/lazy_column.h"
 
 #include "ui/kit/lazy_column_model.h"
+#include "ui/kit/lazy_row_widgets.h"
 
 #include "support/qstring_printers.h"
 #include "support/run_queued_events.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,11 +29,33 @@ namespace {
 
 constexpr int kRowHeight = 50;
 
-// Rows of 50 px, made by `makeRow` and kept by `updateRow`, keyed when `keys` are given.
-class FixedRows : public LazyColumnModel
+// Hands a column's requests for widgets to a test's rows, which stay the test's.
+class WidgetsOf : public LazyRowWidgets
 {
   public:
-    // Lists `rowKeys` anew, or `count` rows without keys.
+    explicit WidgetsOf(LazyRowWidgets &rows) : m_rows(rows) {}
+
+    int sizeHint(int kind, int width) override { return m_rows.sizeHint(kind, width); }
+    bool measured(int kind) const override { return m_rows.measured(kind); }
+    int measure(int row, int width) override { return m_rows.measure(row, width); }
+    QWidget *make(int row, QWidget *parent) override { return m_rows.make(row, parent); }
+    bool reuse(int row, QWidget *widget) override { return m_rows.reuse(row, widget); }
+
+  private:
+    LazyRowWidgets &m_rows;
+};
+
+// Lists `rows`, a model that draws its own rows, in `column`.
+template <typename Rows> void show(LazyColumn *column, Rows &rows)
+{
+    column->setModel(&rows, std::make_unique<WidgetsOf>(rows));
+}
+
+// Rows of 50 px, made by `makeRow` and kept by `updateRow`, keyed by `keys` or by their place.
+class FixedRows : public LazyColumnModel, public LazyRowWidgets
+{
+  public:
+    // Lists `rowKeys` anew, or `count` rows keyed by their place.
     void set(QStringList rowKeys)
     {
         keys = std::move(rowKeys);
@@ -40,9 +65,23 @@ class FixedRows : public LazyColumnModel
     void set(int count)
     {
         keys.clear();
+        for (int i = 0; i < count; ++i)
+            keys << QString::number(i);
         rows = count;
         emit reset();
     }
+    // The model's own announcements of a change, `keys` already changed.
+    void insertRows(int first, int count)
+    {
+        rows = int(keys.size());
+        emit inserted(first, count);
+    }
+    void removeRows(int first, int count)
+    {
+        rows = int(keys.size());
+        emit removed(first, count);
+    }
+    void moveRows(int first, int count, int to) { emit moved(first, count, to); }
 
     int count() const override { return rows; }
     int sizeHint(int, int width) override
@@ -52,7 +91,7 @@ class FixedRows : public LazyColumnModel
     }
     QString key(int row) const override { return keys.value(row); }
     QWidget *make(int row, QWidget *parent) override { return makeRow(row, parent); }
-    bool update(int row, QWidget *widget) override { return updateRow && updateRow(row, widget); }
+    bool reuse(int row, QWidget *widget) override { return updateRow && updateRow(row, widget); }
 
     QStringList keys;
     int rows = 0;
@@ -73,7 +112,7 @@ class LazyColumnTest : public ::testing::Test
         scroll.setFrameShape(QFrame::NoFrame);
         scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         column = new LazyColumn(&scroll, QMargins(), 0);
-        column->setModel(&fixed);
+        show(column, fixed);
         scroll.setWidgetResizable(true);
         scroll.show();
         test::runQueuedEvents();
@@ -129,7 +168,7 @@ class LazyColumnTest : public ::testing::Test
 
 // Rows stated as a model: each row has a text, which its label shows, and a kind; rows of kind 0
 // take its hint, rows of kind 1 are measured, as tall as `measuredHeights` says for their text.
-class TextRows : public LazyColumnModel
+class TextRows : public LazyColumnModel, public LazyRowWidgets
 {
   public:
     int count() const override { return int(texts.size()); }
@@ -148,13 +187,13 @@ class TextRows : public LazyColumnModel
         return measuredHeights.value(texts.at(row), kRowHeight);
     }
     std::size_t face(int row) const override { return qHash(texts.at(row)) | 1; }
-    QString key(int row) const override { return keyed ? keys.at(row) : QString(); }
+    QString key(int row) const override { return keys.at(row); }
     QWidget *make(int row, QWidget *parent) override
     {
         made << row;
         return new QLabel(texts.at(row), parent);
     }
-    bool update(int row, QWidget *widget) override
+    bool reuse(int row, QWidget *widget) override
     {
         updated << row;
         if (texts.at(row) == refused) return false;
@@ -168,7 +207,6 @@ class TextRows : public LazyColumnModel
     QStringList texts;
     QStringList keys;
     QList<int> kinds;
-    bool keyed = false;
     QHash<QString, int> measuredHeights;
     QString refused;
     bool slowMeasures = false;
@@ -219,7 +257,7 @@ class LazyColumnModelTest : public LazyColumnTest
 TEST_F(LazyColumnModelTest, OnlyTheRowsInTheBandAreMadeAndTheyFollowTheScroll)
 {
     state(1000);
-    column->setModel(&rows);
+    show(column, rows);
     // The view at once, the rest of the band a turn later: 1600 px below the top.
     EXPECT_EQ(rows.made.size(), 6);
     test::runQueuedEvents();
@@ -234,21 +272,22 @@ TEST_F(LazyColumnModelTest, OnlyTheRowsInTheBandAreMadeAndTheyFollowTheScroll)
     EXPECT_EQ(madeTexts(), keysFrom(483, 531));
     EXPECT_EQ(column->rowWidget(0), nullptr);
 
-    // Rows added at the end after a reset: an unkeyed row is made again, the others as before.
+    // A row added at the end after a reset: the rows made are kept, none made again.
     rows.made.clear();
     rows.texts << QStringLiteral("last");
+    rows.keys << QStringLiteral("last");
     rows.kinds << 0;
     rows.resetRows();
     test::runQueuedEvents();
     EXPECT_EQ(column->rowCount(), 1001);
-    EXPECT_EQ(rows.made.size(), 49);
+    EXPECT_TRUE(rows.made.isEmpty());
+    EXPECT_EQ(madeTexts(), keysFrom(483, 531));
 }
 
 TEST_F(LazyColumnModelTest, AChangedRangeUpdatesItsRowsAndMeasuresThemAgain)
 {
     state(100, 1);
-    rows.keyed = true;
-    column->setModel(&rows);
+    show(column, rows);
     test::runQueuedEvents();
     ASSERT_EQ(madeTexts(), keysFrom(0, 31));
     const QPointer<QWidget> second = column->rowWidget(1);
@@ -284,13 +323,12 @@ TEST_F(LazyColumnModelTest, RowsTakeTheHintOfTheirKindOrAreMeasuredAndKeptByKeyA
 {
     // Rows of kind 0 and of kind 1 by turns, every row of kind 1 measured taller than its hint.
     state(40);
-    rows.keyed = true;
     for (int i = 1; i < 40; i += 2) {
         rows.kinds[i] = 1;
         rows.measuredHeights.insert(rows.texts.at(i), 3 * kRowHeight);
     }
     scroll.hide();
-    column->setModel(&rows);
+    show(column, rows);
     // Hidden, the column knows no width: measured rows take their hint until it shows.
     EXPECT_TRUE(rows.measuredRows.isEmpty());
     EXPECT_EQ(column->rowHeight(1), 2 * kRowHeight);
@@ -336,7 +374,7 @@ TEST_F(LazyColumnModelTest, RowsFarFromTheViewAreMeasuredAtLaterTurns)
     for (const QString &text : std::as_const(rows.texts))
         rows.measuredHeights.insert(text, kRowHeight);
     rows.slowMeasures = true;
-    column->setModel(&rows);
+    show(column, rows);
     EXPECT_EQ(column->rowHeight(0), kRowHeight) << "the rows in the band are measured at once";
     EXPECT_EQ(column->rowHeight(399), 2 * kRowHeight);
     EXPECT_LT(rows.measuredRows.size(), 400);
@@ -404,6 +442,134 @@ TEST_F(LazyColumnTest, TheRowHoldingTheFocusStaysUntilItLosesIt)
     bar->setValue(bar->maximum() - kRowHeight);
     test::runQueuedEvents();
     EXPECT_TRUE(focused.isNull());
+}
+
+// Records the reasons of the focus's moves: the scroll areas follow a move by the keyboard only.
+class FocusReasons : public QObject
+{
+  public:
+    FocusReasons() { qApp->installEventFilter(this); }
+    ~FocusReasons() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+            reasons << static_cast<QFocusEvent *>(event)->reason();
+        return false;
+    }
+
+    QList<Qt::FocusReason> reasons;
+};
+
+// Rows that are Tab stops themselves, named after their keys.
+QWidget *makeCard(const QStringList &keys, int index, QWidget *parent)
+{
+    auto *row = new QFrame(parent);
+    row->setObjectName(keys.at(index));
+    row->setFocusPolicy(Qt::TabFocus);
+    return row;
+}
+
+// A list read again keeps the focus in the row of its key, made anew or not, gives it to the
+// neighbour of a row gone, and never hands it on as a Tab does: nothing scrolls after it.
+TEST_F(LazyColumnTest, AChangeOfTheListKeepsTheFocusedRowByItsKey)
+{
+    QStringList keys = keysFrom(0, 999);
+    fixed.makeRow = [this](int index, QWidget *parent) {
+        return makeCard(fixed.keys, index, parent);
+    };
+    QString refused;
+    fixed.updateRow = [this, &refused](int index, QWidget *widget) {
+        if (fixed.keys.at(index) == refused) return false;
+        widget->setObjectName(fixed.keys.at(index));
+        return true;
+    };
+    fixed.set(keys);
+    test::runQueuedEvents();
+    scroll.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
+    QScrollBar *bar = scroll.verticalScrollBar();
+    bar->setValue(500 * kRowHeight);
+    test::runQueuedEvents();
+    column->rowWidget(502)->setFocus(Qt::OtherFocusReason);
+    const auto focused = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+    FocusReasons moves;
+
+    // The focused row cannot be kept: its key's new widget takes the focus, in the same place.
+    refused = QStringLiteral("r502");
+    fixed.set(keys);
+    test::runQueuedEvents();
+    EXPECT_EQ(focused(), QStringLiteral("r502"));
+    EXPECT_EQ(bar->value(), 500 * kRowHeight);
+
+    // Rows above the view removed: the rows in view stay where they were on the screen.
+    refused.clear();
+    keys.remove(10, 100);
+    fixed.set(keys);
+    test::runQueuedEvents();
+    EXPECT_EQ(focused(), QStringLiteral("r502"));
+    EXPECT_EQ(bar->value(), 400 * kRowHeight);
+
+    // The focused row gone: the row now in its place takes the focus.
+    keys.removeOne(QStringLiteral("r502"));
+    fixed.set(keys);
+    test::runQueuedEvents();
+    EXPECT_EQ(focused(), QStringLiteral("r503"));
+    EXPECT_EQ(bar->value(), 400 * kRowHeight);
+
+    // Moved to the top, as a programme just changed is: the list follows it there.
+    keys.move(keys.indexOf(QStringLiteral("r503")), 0);
+    fixed.set(keys);
+    test::runQueuedEvents();
+    EXPECT_EQ(focused(), QStringLiteral("r503"));
+    EXPECT_EQ(bar->value(), 0);
+    for (const Qt::FocusReason reason : std::as_const(moves.reasons))
+        EXPECT_EQ(reason, Qt::OtherFocusReason);
+}
+
+// The model's own announcements: rows inserted, removed and moved keep the widgets made and
+// shift the heights measured, and the rows in view stay where they were on the screen.
+TEST_F(LazyColumnTest, InsertedRemovedAndMovedRowsShiftWhatTheColumnKeeps)
+{
+    QStringList keys = keysFrom(0, 199);
+    setKeys(keys);
+    QScrollBar *bar = scroll.verticalScrollBar();
+    bar->setValue(100 * kRowHeight);
+    test::runQueuedEvents();
+    const QPointer<QWidget> hundredth = column->rowWidget(100);
+    ASSERT_NE(hundredth, nullptr);
+    made.clear();
+
+    // Inserted above the view.
+    fixed.keys = QStringList{QStringLiteral("a"), QStringLiteral("b")} + keys;
+    fixed.insertRows(0, 2);
+    test::runQueuedEvents();
+    EXPECT_EQ(column->rowCount(), 202);
+    EXPECT_EQ(column->rowWidget(102), hundredth.data());
+    EXPECT_EQ(bar->value(), 102 * kRowHeight);
+    EXPECT_TRUE(made.isEmpty());
+
+    // Removed in the view.
+    fixed.keys.remove(103, 3);
+    fixed.removeRows(103, 3);
+    test::runQueuedEvents();
+    EXPECT_EQ(column->rowCount(), 199);
+    EXPECT_EQ(column->rowWidget(102), hundredth.data());
+    EXPECT_EQ(bar->value(), 102 * kRowHeight);
+    EXPECT_EQ(shownTexts().mid(0, 3),
+              (QStringList{QStringLiteral("r84"), QStringLiteral("r85"), QStringLiteral("r86")}));
+
+    // Moved from the view to the top: the view stays on the rows around it.
+    fixed.keys.move(102, 0);
+    fixed.moveRows(102, 1, 0);
+    test::runQueuedEvents();
+    EXPECT_EQ(column->rowWidget(0), hundredth.data());
+    EXPECT_EQ(column->rowWidget(0)->geometry().top(), 0);
+    EXPECT_EQ(static_cast<QLabel *>(column->rowWidget(103))->text(), QStringLiteral("r104"));
+    EXPECT_EQ(bar->value(), 102 * kRowHeight);
 }
 
 // Rows that take the focus themselves, as cards do: the arrows walk them, making those not made
@@ -489,7 +655,7 @@ TEST(LazyColumnTallViewport, MakesNoMoreRowsThanTheWindowShows)
         return new QLabel(parent);
     };
     rows.set(1000);
-    column->setModel(&rows);
+    show(column, rows);
     test::runQueuedEvents();
     // The band of a view of 800 px at least: 1600 px below the top.
     EXPECT_EQ(made, 32);
@@ -511,7 +677,7 @@ TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
     layout->addWidget(scroll);
     layout->addWidget(after);
     auto *column = new LazyColumn(scroll, QMargins(), 0);
-    column->setModel(&rows);
+    show(column, rows);
     window.show();
     test::runQueuedEvents();
 

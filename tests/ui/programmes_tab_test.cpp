@@ -24,6 +24,7 @@
 #include "ui/kit/list_row.h"
 #include "ui/programmes/programme_card.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -316,10 +317,8 @@ TEST_F(ProgrammesTabTest, ALongListMakesTheCardsInViewInOrderAndClicksReachTheir
         opened = QStringLiteral("shown");
         d->reject();
     });
-    QSignalSpy finished(tab, &ProgrammesTab::actionFinished);
     QTest::mouseClick(last, Qt::LeftButton);
-    ASSERT_TRUE(finished.wait(5000));
-    EXPECT_EQ(opened, QStringLiteral("shown"));
+    EXPECT_TRUE(QTest::qWaitFor([&opened] { return !opened.isEmpty(); }, 5000));
 }
 
 TEST_F(ProgrammesTabTest, RenameOnlyForANewNonEmptyName)
@@ -764,6 +763,89 @@ TEST_F(ProgrammesTabTest, TheEditorOpensThroughTheRegistryAndTheListIsReadAgainO
         stack->pop(stack->top());
         ASSERT_TRUE(QTest::qWaitFor([&] { return tab->programmes().size() == saved; }, 5000));
     }
+}
+
+// The keyboard's road through a card and back: Tab to a card, Enter, Enter on « Modifier »,
+// Escape. The list read again when the editor closes gives the focus back to the card opened,
+// wherever its programme now stands, and scrolls only to show it; a programme gone gives the
+// focus to the card in its place.
+TEST_F(ProgrammesTabTest, TheKeyboardComesBackToTheCardItOpened)
+{
+    QList<SavedPlaylist> programmes;
+    for (int i = 0; i < 300; ++i) {
+        programmes << programmeOf(QStringLiteral("p%1").arg(i),
+                                  QStringLiteral("Programme %1").arg(i), i % 2,
+                                  clockNow.addSecs(-i));
+    }
+    storeProgrammes(programmes);
+    test::RecordingDialogs recording(dialogs);
+    ProgrammesTab *tab = openTab();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QScrollBar *bar =
+        tab->findChild<QScrollArea *>(QStringLiteral("programmeList"))->verticalScrollBar();
+    const auto cardOf = [tab](const QString &id) -> ProgrammeCard * {
+        for (ProgrammeCard *card : tab->findChildren<ProgrammeCard *>()) {
+            if (card->isVisible() && card->programme().localId == id) return card;
+        }
+        return nullptr;
+    };
+    const auto focusedId = [] {
+        auto *card = qobject_cast<ProgrammeCard *>(QApplication::focusWidget());
+        return card ? card->programme().localId : QString();
+    };
+    const auto edit = [&](const QString &id, bool saves) {
+        ProgrammeCard *card = cardOf(id);
+        ASSERT_NE(card, nullptr) << qPrintable(id);
+        card->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card, Qt::Key_Return);
+        OverlayDialog *sheet = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            sheet = OverlayDialog::topmost();
+            return sheet && sheet->objectName() == QStringLiteral("programmeActionsSheet") &&
+                   sheet->isAncestorOf(QApplication::focusWidget());
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stack->top() != tab; }, 5000));
+        if (saves) {
+            // The editor saved it: it is now the most recent.
+            QList<SavedPlaylist> now = stored();
+            for (SavedPlaylist &programme : now) {
+                if (programme.localId == id) programme.updatedAt = clockNow.addDays(1);
+            }
+            storeProgrammes(now);
+        }
+        const int reads = int(tab->programmes().size());
+        QSignalSpy loaded(tab, &ProgrammesTab::loaded);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(loaded.wait(5000));
+        test::runQueuedEvents();
+        EXPECT_EQ(tab->programmes().size(), reads);
+    };
+
+    // Far down the list, left unchanged: the focus and the view stay where they were.
+    bar->setValue(bar->maximum() / 2);
+    test::runQueuedEvents();
+    const QString middle = tab->programmes().at(150).localId;
+    ProgrammeCard *card = cardOf(middle);
+    ASSERT_NE(card, nullptr);
+    const int scrolled = bar->value();
+    edit(middle, false);
+    EXPECT_EQ(focusedId(), middle);
+    EXPECT_EQ(bar->value(), scrolled);
+
+    // Saved by the editor: the card is now at the top, and the list shows it there.
+    edit(middle, true);
+    EXPECT_EQ(tab->programmes().first().localId, middle);
+    EXPECT_EQ(focusedId(), middle);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Gone from the store meanwhile: the card now first takes the focus.
+    const QString next = tab->programmes().at(1).localId;
+    test::awaitTask(services->store.removePlaylist(middle));
+    test::awaitTask(tab->load());
+    test::runQueuedEvents();
+    EXPECT_EQ(focusedId(), next);
 }
 
 } // namespace

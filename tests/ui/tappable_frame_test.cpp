@@ -105,5 +105,22 @@ TEST_F(TappableFrameTest, AnActionMayReplaceItself)
     }
 }
 
+// A press held long does the long press, and its release makes no tap; a short one is a tap.
+TEST_F(TappableFrameTest, APressHeldLongIsNoTap)
+{
+    int held = 0;
+    frame->setLongPress([&held] { ++held; });
+    const QPoint inside(5, 5);
+    QTest::mousePress(frame, Qt::LeftButton, {}, inside);
+    EXPECT_TRUE(QTest::qWaitFor([&held] { return held == 1; }, 5000));
+    EXPECT_FALSE(frame->isPressed());
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(runs, 0);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(runs, 1);
+    QTest::qWait(TappableFrame::kLongPressMs + 100);
+    EXPECT_EQ(held, 1) << "a tap's release stops the long press";
+}
+
 } // namespace
 } // namespace vp

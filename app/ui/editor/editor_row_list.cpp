@@ -265,14 +265,25 @@ class EditorRowList::RowModel : public LazyColumnModel
     void redrawn() { emit reset(); }
 
     int count() const override { return int(m_list.m_shownRows.size()); }
+    std::size_t face(int row) const override { return m_list.rowFace(row); }
+    QString key(int row) const override { return m_list.m_rowKeys.at(row); }
+
+  private:
+    EditorRowList &m_list;
+};
+
+// A row per item or heading, each as tall as its texts: measured on samples.
+class EditorRowList::RowWidgets : public LazyRowWidgets
+{
+  public:
+    explicit RowWidgets(EditorRowList &list) : m_list(list) {}
+
     bool measured(int) const override { return true; }
     int sizeHint(int, int) override { return kUnmeasuredRowHeight; }
     int measure(int row, int width) override { return m_list.measureRow(row, width); }
-    std::size_t face(int row) const override { return m_list.rowFace(row); }
-    QString key(int row) const override { return m_list.m_rowKeys.at(row); }
     QWidget *make(int row, QWidget *parent) override { return m_list.makeRow(row, parent); }
 
-    bool update(int row, QWidget *widget) override
+    bool reuse(int row, QWidget *widget) override
     {
         return m_list.showRow(row, static_cast<Row *>(widget));
     }
@@ -293,7 +304,7 @@ EditorRowList::EditorRowList(const PlaylistEditSession &session, const Clock &cl
     m_samples = new QWidget(m_rowColumn);
     m_samples->hide();
     m_rows = new RowModel(*this);
-    m_rowColumn->setModel(m_rows);
+    m_rowColumn->setModel(m_rows, std::make_unique<RowWidgets>(*this));
 }
 
 EditorRowList::~EditorRowList() = default;

@@ -80,6 +80,7 @@ class EditorRowList : public QWidget
     class Row;
     class BatchCard;
     class RowModel;
+    class RowWidgets;
 
     void wireTile(PlaylistItemTile *tile, bool inBatch);
     void toggleExpanded(const QString &groupId);

@@ -49,13 +49,17 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent, int spacing)
     showFocusIn(scroll);
 }
 
-void LazyColumn::setModel(LazyColumnModel *model)
+void LazyColumn::setModel(LazyColumnModel *model, std::unique_ptr<LazyRowWidgets> widgets)
 {
+    m_rowWidgets = std::move(widgets);
     if (m_model != model) {
         if (m_model) disconnect(m_model, nullptr, this, nullptr);
         m_model = model;
         if (model) {
             connect(model, &LazyColumnModel::reset, this, &LazyColumn::modelReset);
+            connect(model, &LazyColumnModel::inserted, this, &LazyColumn::rowsInserted);
+            connect(model, &LazyColumnModel::removed, this, &LazyColumn::rowsRemoved);
+            connect(model, &LazyColumnModel::moved, this, &LazyColumn::rowsMoved);
             connect(model, &LazyColumnModel::changed, this, &LazyColumn::rowsChanged);
             // Heights kept for another model's keys mean nothing for this one.
             m_measuredByKey.clear();
@@ -64,41 +68,79 @@ void LazyColumn::setModel(LazyColumnModel *model)
     modelReset();
 }
 
+LazyColumn::View LazyColumn::noteView() const
+{
+    View view;
+    const QWidget *focus = QApplication::focusWidget();
+    if (m_focusParked) {
+        view.focusRow = -1;
+    } else if (focus && isAncestorOf(focus)) {
+        view.focusRow = rowOf(focus);
+        if (view.focusRow >= 0) view.focusKey = m_keys.value(view.focusRow);
+    }
+    if (!isVisible() || m_tops.empty()) return view;
+    const int shownTop = shownPart().first;
+    const auto below = std::upper_bound(m_tops.begin(), m_tops.end(), shownTop,
+                                        [this](int top, int rowTop) { return top < rowTop; });
+    // The last row that starts at or above the view's top, or the first row.
+    int anchor = int(below - m_tops.begin()) - 1;
+    anchor = std::clamp(anchor, 0, int(m_tops.size()) - 1);
+    // A focused row in view is what the eye is on.
+    if (view.focusRow >= 0 && m_tops[view.focusRow] + m_heights[view.focusRow] > shownTop &&
+        m_tops[view.focusRow] < shownTop + shownPart().second) {
+        anchor = view.focusRow;
+    }
+    view.anchorRow = anchor;
+    view.anchorKey = m_keys.value(anchor);
+    view.anchorOffset = m_tops[anchor] - shownTop;
+    return view;
+}
+
+void LazyColumn::releaseRow(QWidget *widget)
+{
+    if (!widget) return;
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (widget == focus || widget->isAncestorOf(focus))) {
+        // Hidden with the focus, the row would hand it to the next control as a Tab does, which
+        // the scroll areas follow: the column keeps it until the list is settled.
+        m_focusParked = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+    releaseWidget(widget);
+}
+
 void LazyColumn::modelReset()
 {
+    const View before = noteView();
     // Only the band holds widgets.
     QHash<QString, QWidget *> made;
-    const bool keyed = m_keys.size() == qsizetype(m_widgets.size());
     for (int i = m_madeFirst; i < std::min(m_madeLast, int(m_widgets.size())); ++i) {
         QWidget *widget = m_widgets[i];
         if (!widget) continue;
-        if (keyed && !made.contains(m_keys.at(i))) {
+        if (i < m_keys.size() && !made.contains(m_keys.at(i))) {
             made.insert(m_keys.at(i), widget);
         } else {
-            releaseWidget(widget);
+            releaseRow(widget);
         }
     }
-    const int count = m_model ? m_model->count() : 0;
+    const int count = m_model && m_rowWidgets ? m_model->count() : 0;
     m_count = count;
     m_keys.clear();
-    if (count > 0 && !m_model->key(0).isEmpty()) {
-        m_keys.reserve(count);
-        for (int i = 0; i < count; ++i)
-            m_keys.append(m_model->key(i));
-    }
+    m_keys.reserve(count);
+    for (int i = 0; i < count; ++i)
+        m_keys.append(m_model->key(i));
     m_measuredAt.clear();
     m_faces.clear();
-    sizeRows();
     m_widgets.assign(count, nullptr);
     // The kept rows may now stand anywhere: the band to look at spans them all, and fill()
     // releases those outside the view's.
     m_madeFirst = count;
     m_madeLast = 0;
-    for (int i = 0; i < m_keys.size() && !made.isEmpty(); ++i) {
+    for (int i = 0; i < count && !made.isEmpty(); ++i) {
         QWidget *widget = made.take(m_keys.at(i));
         if (!widget) continue;
-        if (!m_model->update(i, widget)) {
-            releaseWidget(widget);
+        if (!m_rowWidgets->reuse(i, widget)) {
+            releaseRow(widget);
             continue;
         }
         m_widgets[i] = widget;
@@ -107,29 +149,141 @@ void LazyColumn::modelReset()
         m_tabOrderStale = true;
     }
     for (QWidget *gone : std::as_const(made))
-        releaseWidget(gone);
+        releaseRow(gone);
     if (m_madeFirst >= m_madeLast) m_madeFirst = m_madeLast = 0;
-    placeRows();
-    fill();
+    settle(before);
+}
+
+void LazyColumn::rowsInserted(int first, int count)
+{
+    if (!m_model || count <= 0 || first < 0 || first > m_count) return modelReset();
+    const View before = noteView();
+    QStringList keys;
+    for (int i = first; i < first + count; ++i)
+        keys.append(m_model->key(i));
+    m_keys.insert(first, count, QString());
+    std::copy(keys.begin(), keys.end(), m_keys.begin() + first);
+    m_widgets.insert(m_widgets.begin() + first, count, nullptr);
+    if (first < int(m_measuredAt.size()))
+        m_measuredAt.insert(m_measuredAt.begin() + first, count, -1);
+    if (first < int(m_faces.size())) m_faces.insert(m_faces.begin() + first, count, std::nullopt);
+    m_heights.insert(first, count, 0);
+    m_count += count;
+    if (m_madeFirst >= first) m_madeFirst += count;
+    if (m_madeLast > first) m_madeLast += count;
+    m_tabOrderStale = true;
+    settle(before);
+}
+
+void LazyColumn::rowsRemoved(int first, int count)
+{
+    if (!m_model || count <= 0 || first < 0 || first + count > m_count) return modelReset();
+    View before = noteView();
+    for (int i = first; i < first + count; ++i)
+        releaseRow(m_widgets[i]);
+    const auto erase = [first, count](auto &list) {
+        if (first + count <= int(list.size()))
+            list.erase(list.begin() + first, list.begin() + first + count);
+    };
+    erase(m_keys);
+    erase(m_widgets);
+    erase(m_measuredAt);
+    erase(m_faces);
+    erase(m_heights);
+    m_count -= count;
+    const auto shifted = [first, count](int index) {
+        return index < first ? index : std::max(first, index - count);
+    };
+    m_madeFirst = shifted(m_madeFirst);
+    m_madeLast = shifted(m_madeLast);
+    // A focused row gone gives the focus to the row that takes its place.
+    if (before.focusRow >= first && before.focusRow < first + count) before.focusRow = first;
+    settle(before);
+}
+
+void LazyColumn::rowsMoved(int first, int count, int to)
+{
+    if (!m_model || count <= 0 || first < 0 || first + count > m_count || to < 0 ||
+        to + count > m_count) {
+        return modelReset();
+    }
+    const View before = noteView();
+    const auto move = [first, count, to](auto &list) {
+        if (first + count > int(list.size())) return;
+        const auto begin = list.begin();
+        if (to < first) {
+            std::rotate(begin + to, begin + first, begin + first + count);
+        } else {
+            std::rotate(begin + first, begin + first + count, begin + to + count);
+        }
+    };
+    move(m_keys);
+    move(m_widgets);
+    move(m_measuredAt);
+    move(m_faces);
+    move(m_heights);
+    // The band may now have holes: it spans every row made, and fill() releases the others.
+    m_madeFirst = m_count;
+    m_madeLast = 0;
+    for (int i = 0; i < m_count; ++i) {
+        if (!m_widgets[i]) continue;
+        m_madeFirst = std::min(m_madeFirst, i);
+        m_madeLast = i + 1;
+    }
+    if (m_madeFirst >= m_madeLast) m_madeFirst = m_madeLast = 0;
+    m_tabOrderStale = true;
+    settle(before);
 }
 
 void LazyColumn::rowsChanged(int first, int count)
 {
-    if (!m_model) return;
+    if (!m_model || !m_rowWidgets) return;
+    const View before = noteView();
     const int last = std::min(first + count, rowCount());
     for (int i = std::max(first, 0); i < last; ++i) {
         if (i < int(m_measuredAt.size())) m_measuredAt[i] = -1;
         if (i < int(m_faces.size())) m_faces[i].reset();
-        if (!m_keys.isEmpty()) m_measuredByKey.remove({m_measuredWidth, m_keys.at(i)});
+        m_measuredByKey.remove({m_measuredWidth, m_keys.at(i)});
         QPointer<QWidget> &widget = m_widgets[i];
-        if (widget && !m_model->update(i, widget)) {
-            releaseWidget(widget);
+        if (widget && !m_rowWidgets->reuse(i, widget)) {
+            releaseRow(widget);
             widget = nullptr;
         }
     }
+    settle(before);
+}
+
+void LazyColumn::settle(const View &before)
+{
     sizeRows();
     placeRows();
+    const int count = rowCount();
+    const auto rowOfKey = [this, count](const QString &key, int was) {
+        if (was >= 0 && was < count && m_keys.at(was) == key) return was;
+        return int(m_keys.indexOf(key));
+    };
+    // The row that was at the top of the view stays where it stood, though rows above it came
+    // or went; the scroll range follows the new height first.
+    const int anchor = before.anchorRow >= 0 ? rowOfKey(before.anchorKey, before.anchorRow) : -1;
+    if (anchor >= 0 && isVisible()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(m_viewport->parentWidget())) {
+            const int shift = m_tops[anchor] - before.anchorOffset - shownPart().first;
+            if (shift != 0) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QScrollBar *bar = scroll->verticalScrollBar();
+                bar->setValue(bar->value() + shift);
+            }
+        }
+    }
     fill();
+    if (!m_focusParked) return;
+    m_focusParked = false;
+    // The focus was in a row whose widget went: it goes to the row of its key, made anew, or
+    // that row gone, to the row now in its place.
+    if (QApplication::focusWidget() != this || count == 0) return;
+    int row = before.focusRow >= 0 ? rowOfKey(before.focusKey, before.focusRow) : -1;
+    if (row < 0) row = std::clamp(before.focusRow, 0, count - 1);
+    focusRow(row, Qt::OtherFocusReason);
 }
 
 int LazyColumn::rowWidth() const
@@ -183,7 +337,7 @@ void LazyColumn::showEvent(QShowEvent *event)
 
 void LazyColumn::refreshHeights()
 {
-    if (!m_model || !isVisible() || rowWidth() == m_heightsWidth) return;
+    if (!m_model || !m_rowWidgets || !isVisible() || rowWidth() == m_heightsWidth) return;
     sizeRows();
     placeRows();
 }
@@ -202,7 +356,7 @@ std::pair<int, int> LazyColumn::shownPart() const
 void LazyColumn::sizeRows()
 {
     // A model that changed tells it: until then, its rows are not asked.
-    const int count = m_model ? m_model->count() : 0;
+    const int count = m_model && m_rowWidgets ? m_model->count() : 0;
     if (count != m_count) return;
     const int width = rowWidth();
     const bool shown = isVisible();
@@ -219,7 +373,7 @@ void LazyColumn::sizeRows()
     const auto hint = [&](int kind) {
         if (kind >= int(hints.size())) hints.resize(kind + 1, -1);
         int &height = hints[kind];
-        if (height < 0) height = m_model->sizeHint(kind, width);
+        if (height < 0) height = m_rowWidgets->sizeHint(kind, width);
         return height;
     };
     // The rows from a screenful above the view to two below it are measured, as are others while
@@ -236,14 +390,14 @@ void LazyColumn::sizeRows()
     for (int i = 0; i < count; ++i) {
         const int kind = m_model->kind(i);
         int height = 0;
-        if (!shown || !m_model->measured(kind)) {
+        if (!shown || !m_rowWidgets->measured(kind)) {
             height = hint(kind);
         } else if (m_measuredAt[i] >= 0) {
             height = m_measuredAt[i];
         } else {
             // A row left unmeasured is looked at again at the next turns: its face is asked once.
             std::optional<std::size_t> &known = m_faces[i];
-            if (!known) known = m_keys.isEmpty() ? 0 : m_model->face(i);
+            if (!known) known = m_model->face(i);
             const std::size_t face = *known;
             const auto kept =
                 face ? m_measuredByKey.constFind({width, m_keys.at(i)}) : m_measuredByKey.cend();
@@ -255,7 +409,7 @@ void LazyColumn::sizeRows()
                 guessed = true;
                 height = hint(kind);
             } else {
-                height = m_model->measure(i, width);
+                height = m_rowWidgets->measure(i, width);
                 ++measured;
                 if (face) m_measuredByKey.insert({width, m_keys.at(i)}, {face, height});
                 m_measuredAt[i] = height;
@@ -284,7 +438,7 @@ void LazyColumn::sizeRows()
 
 void LazyColumn::fill(bool wholeBand)
 {
-    if (m_heights.isEmpty() || !m_model || m_model->count() != m_count) return;
+    if (m_heights.isEmpty() || !m_model || !m_rowWidgets || m_model->count() != m_count) return;
     const auto [shownTop, shown] = shownPart();
     const int page = std::max(shown, kLeastBand);
     // Before the viewport is laid out, its height says nothing: all of the band is made.
@@ -313,7 +467,7 @@ void LazyColumn::fill(bool wholeBand)
     for (int i = m_madeFirst; i < std::min(m_madeLast, count); ++i) {
         QPointer<QWidget> &widget = m_widgets[i];
         if ((i >= first && i < last) || !widget) continue;
-        if (widget->isAncestorOf(focus)) {
+        if (widget == focus || widget->isAncestorOf(focus)) {
             widget->setGeometry(m_margins.left(), m_tops[i], width, m_heights[i]);
             keptFirst = std::min(keptFirst, i);
             keptLast = std::max(keptLast, i + 1);
@@ -332,7 +486,7 @@ void LazyColumn::fill(bool wholeBand)
                 leftOut = true;
                 continue;
             }
-            widget = m_model->make(i, this);
+            widget = m_rowWidgets->make(i, this);
             madeAny = madeAny || widget;
         }
         if (!widget) continue;
@@ -418,7 +572,7 @@ int LazyColumn::rowOf(const QWidget *widget) const
     return -1;
 }
 
-bool LazyColumn::scrollToRowOf(const QWidget *widget)
+bool LazyColumn::scrollToShow(const QWidget *widget)
 {
     const int row = rowOf(widget);
     if (row < 0) return false;
@@ -455,17 +609,23 @@ void LazyColumn::keyPressEvent(QKeyEvent *event)
     event->accept();
     const int to = up ? from - 1 : from + 1;
     if (to < 0 || to >= rowCount()) return;
-    scrollToRow(to);
-    QWidget *row = m_widgets[to];
-    if (!row) return;
+    focusRow(to, up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+bool LazyColumn::focusRow(int index, Qt::FocusReason reason)
+{
+    scrollToRow(index);
+    QWidget *row = m_widgets[index];
+    if (!row) return false;
     QList<QWidget *> stops = row->findChildren<QWidget *>();
     stops.prepend(row);
     for (QWidget *stop : std::as_const(stops)) {
         if (isTabStop(stop) && stop->isEnabled() && stop->isVisibleTo(this)) {
-            stop->setFocus(up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-            return;
+            stop->setFocus(reason);
+            return true;
         }
     }
+    return false;
 }
 
 } // namespace vp

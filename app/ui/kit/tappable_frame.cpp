@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <utility>
 
@@ -24,6 +25,23 @@ void TappableFrame::setAction(std::function<void()> action)
     // which goes on; a frame left without an action is pressed no more.
     if (!m_action) m_pressed = false;
     update();
+}
+
+void TappableFrame::setLongPress(std::function<void()> action)
+{
+    m_longPress = std::move(action);
+    if (!m_longPress || m_holdTimer) return;
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setSingleShot(true);
+    m_holdTimer->setInterval(kLongPressMs);
+    connect(m_holdTimer, &QTimer::timeout, this, [this] {
+        if (!m_pressed || !m_longPress) return;
+        // Held: the release that follows is no tap.
+        m_pressed = false;
+        update();
+        const std::function<void()> action = m_longPress;
+        action();
+    });
 }
 
 bool TappableFrame::keyOfAChild() const
@@ -52,6 +70,7 @@ void TappableFrame::mousePressEvent(QMouseEvent *event)
     // The press that starts a tap is the frame's: it does not reach a list under it.
     if (m_action && event->button() == Qt::LeftButton) {
         m_pressed = true;
+        if (m_longPress) m_holdTimer->start();
         update();
         return event->accept();
     }
@@ -60,6 +79,7 @@ void TappableFrame::mousePressEvent(QMouseEvent *event)
 
 void TappableFrame::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_holdTimer && event->button() == Qt::LeftButton) m_holdTimer->stop();
     if (!m_pressed || event->button() != Qt::LeftButton) return QFrame::mouseReleaseEvent(event);
     m_pressed = false;
     update();

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QTimer;
+
 namespace vp {
 
 // A frame that does one action when tapped (a press and a release on it); the controls inside it
@@ -15,12 +17,17 @@ class TappableFrame : public QFrame
     Q_OBJECT
 
   public:
+    static constexpr int kLongPressMs = 500;
+
     // `ringRadius` is the radius of the corners the focus ring follows.
     explicit TappableFrame(QWidget *parent = nullptr, int ringRadius = 8);
 
     // Sets what a tap or a press key does; none makes the frame a plain one again.
     void setAction(std::function<void()> action);
     bool hasAction() const { return bool(m_action); }
+    // Sets what holding a press kLongPressMs long does: that press then makes no tap. None by
+    // default, when a press held as long is a tap.
+    void setLongPress(std::function<void()> action);
     // Between the press of a tap and its release: a subclass may light itself up.
     bool isPressed() const { return m_pressed; }
 
@@ -37,6 +44,8 @@ class TappableFrame : public QFrame
     void runAction();
 
     std::function<void()> m_action;
+    std::function<void()> m_longPress;
+    QTimer *m_holdTimer = nullptr;
     int m_ringRadius;
     bool m_pressed = false;
 };

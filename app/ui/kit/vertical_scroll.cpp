@@ -1,7 +1,5 @@
 #include "ui/kit/vertical_scroll.h"
 
-#include "ui/kit/lazy_column.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -36,8 +34,8 @@ void bringIntoView(QScrollArea *scroll, QWidget *focused)
 // One for the program: sees every control that takes the focus, and has each scroll area of
 // showFocusIn() around it scroll it into view, the innermost first, so that an outer area scrolls
 // to where the inner one has put it. This is the one place that does: a lazy column's area is
-// scrolled here by the column, and what QScrollArea does itself after a Tab from inside it
-// (ensureWidgetVisible()) finds the control already in view.
+// scrolled here by the column (a part that `ShowsItsFocus`), and what QScrollArea does itself after
+// a Tab from inside it (ensureWidgetVisible()) finds the control already in view.
 class FocusFollower : public QObject
 {
   public:
@@ -59,20 +57,20 @@ class FocusFollower : public QObject
             return false;
         }
         auto *focused = static_cast<QWidget *>(watched);
-        // A lazy column met on the way out: the nearest scroll area is its own.
-        LazyColumn *column = nullptr;
+        // A part met on the way out that shows its focus itself: the nearest scroll area is
+        // its own.
+        ShowsItsFocus *part = nullptr;
         // Up to the window, which may be a scroll area itself.
         for (QWidget *around = focused->parentWidget(); around;
              around = around->isWindow() ? nullptr : around->parentWidget()) {
-            if (!column) column = dynamic_cast<LazyColumn *>(around);
+            if (!part) part = dynamic_cast<ShowsItsFocus *>(around);
             auto *scroll = qobject_cast<QScrollArea *>(around);
             if (!scroll) continue;
             if (scroll->property(kShowsFocus).toBool() && scroll->widget() &&
-                scroll->widget()->isAncestorOf(focused) &&
-                !(column && column->scrollToRowOf(focused))) {
+                scroll->widget()->isAncestorOf(focused) && !(part && part->scrollToShow(focused))) {
                 bringIntoView(scroll, focused);
             }
-            column = nullptr;
+            part = nullptr;
         }
         return false;
     }

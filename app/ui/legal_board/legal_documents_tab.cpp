@@ -572,29 +572,31 @@ struct LegalDocumentsTab::Listing
     }
 };
 
-// The lines of the listing last drawn, as the column asks them. The rows draw their texts
-// themselves, and measure them the same way: a line's height comes from its texts' widths in the
-// rows' fonts, wrapped only when they do not fit, and the column keeps each line's height by its
-// key and what that height depends on. A line kept over a redraw is brought to what it shows now,
-// so that the focus in it stays where it is.
+// The lines of the listing last drawn, as the column asks them: a document's line is keyed by the
+// document, a folder's by the folder, and the column keeps each line's height by its key and what
+// that height depends on.
 class LegalDocumentsTab::LineModel : public LazyColumnModel
 {
   public:
-    LineModel(LegalDocumentsTab &tab, QWidget *samples)
-        : LazyColumnModel(&tab), m_tab(tab), m_samples(samples)
-    {
-        samples->installEventFilter(this);
-    }
+    explicit LineModel(LegalDocumentsTab &tab) : LazyColumnModel(&tab) {}
 
     void setListing(std::shared_ptr<const Listing> listing)
     {
         m_listing = std::move(listing);
         emit reset();
     }
+    const Listing &listing() const { return *m_listing; }
+
+    // The rows' fonts or the sizes of their buttons changed: every line is measured again, the
+    // faces the heights were kept under changing with them.
+    void measuresChanged()
+    {
+        ++m_measuresTaken;
+        if (m_listing) emit reset();
+    }
 
     int count() const override { return m_listing ? int(m_listing->lines.size()) : 0; }
     int kind(int row) const override { return m_listing->lines.at(row).kind; }
-    bool measured(int) const override { return true; }
 
     QString key(int row) const override
     {
@@ -627,28 +629,35 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
                1;
     }
 
+  private:
+    std::shared_ptr<const Listing> m_listing;
+    // How many times the measures were dropped.
+    std::size_t m_measuresTaken = 0;
+};
+
+// The lines' widgets. The rows draw their texts themselves, and measure them the same way: a
+// line's height comes from its texts' widths in the rows' fonts, wrapped only when they do not
+// fit. A line kept over a redraw is brought to what it shows now, so that the focus in it stays
+// where it is.
+class LegalDocumentsTab::LineWidgets : public QObject, public LazyRowWidgets
+{
+  public:
+    LineWidgets(LegalDocumentsTab &tab, LineModel &lines, QWidget *samples)
+        : m_tab(tab), m_lines(lines), m_samples(samples)
+    {
+        samples->installEventFilter(this);
+    }
+
+    bool measured(int) const override { return true; }
+
     QWidget *make(int row, QWidget *parent) override
     {
-        return m_tab.makeLine(*m_listing, row, parent);
+        return m_tab.makeLine(m_lines.listing(), row, parent);
     }
 
-    bool update(int row, QWidget *widget) override
+    bool reuse(int row, QWidget *widget) override
     {
-        return m_tab.showLine(*m_listing, row, widget);
-    }
-
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The rows' fonts and the sizes of their buttons follow the style and the font.
-        if (watched == m_samples &&
-            (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)) {
-            m_measures.reset();
-            ++m_measuresTaken;
-            // Every line is measured again: the faces the heights were kept under have changed.
-            if (m_listing) emit reset();
-        }
-        return LazyColumnModel::eventFilter(watched, event);
+        return m_tab.showLine(m_lines.listing(), row, widget);
     }
 
     // A line of the card's middle; a document's with texts on one line each.
@@ -664,11 +673,24 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
 
     int measure(int row, int width) override
     {
-        const LinePlace place = m_listing->placeOf(row);
-        const Listing::Line &line = m_listing->lines.at(row);
+        const Listing &listing = m_lines.listing();
+        const LinePlace place = listing.placeOf(row);
+        const Listing::Line &line = listing.lines.at(row);
         if (line.kind != Listing::Line::Document) return contentHeight(place, {}, width, row);
-        return contentHeight(place, shownOf(m_listing->documents.at(line.document), line.state),
+        return contentHeight(place, shownOf(listing.documents.at(line.document), line.state),
                              width);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The rows' fonts and the sizes of their buttons follow the style and the font.
+        if (watched == m_samples &&
+            (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)) {
+            m_measures.reset();
+            m_lines.measuresChanged();
+        }
+        return QObject::eventFilter(watched, event);
     }
 
   private:
@@ -715,11 +737,12 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
         int height = 0;
         switch (place.kind) {
         case LinePlace::Header:
-            height = headerHeight(
-                place.sub,
-                row >= 0 &&
-                    m_listing->folders.at(m_listing->lines.at(row).folder).toRemove.has_value(),
-                m.fonts, m.postButton);
+            height =
+                headerHeight(place.sub,
+                             row >= 0 && m_lines.listing()
+                                             .folders.at(m_lines.listing().lines.at(row).folder)
+                                             .toRemove.has_value(),
+                             m.fonts, m.postButton);
             break;
         case LinePlace::Empty:
             height = m.emptyLine;
@@ -732,12 +755,11 @@ class LegalDocumentsTab::LineModel : public LazyColumnModel
     }
 
     LegalDocumentsTab &m_tab;
+    LineModel &m_lines;
     // Never shown: the parent of the samples, each deleted once measured.
     QWidget *m_samples = nullptr;
-    std::shared_ptr<const Listing> m_listing;
-    // Taken once, until the style or the font changes; how many times they were dropped.
+    // Taken once, until the style or the font changes.
     std::optional<Measures> m_measures;
-    std::size_t m_measuresTaken = 0;
 };
 
 LegalDocumentsTab::LegalDocumentsTab(LegalBoardEditing &editing, QWidget *parent)
@@ -811,8 +833,8 @@ void LegalDocumentsTab::build()
     m_rows = new LazyColumn(m_scroll, content, 0);
     auto *samples = new QWidget(m_rows);
     samples->hide();
-    m_lines = new LineModel(*this, samples);
-    m_rows->setModel(m_lines);
+    m_lines = new LineModel(*this);
+    m_rows->setModel(m_lines, std::make_unique<LineWidgets>(*this, *m_lines, samples));
     column->addWidget(m_rows);
     column->addStretch(1);
     layout->addWidget(m_scroll);

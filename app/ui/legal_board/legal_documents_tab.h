@@ -49,6 +49,7 @@ class LegalDocumentsTab : public LegalBoardPage
     struct Listing;
     struct Folder;
     class LineModel;
+    class LineWidgets;
 
     // Draws the page again from the board as last told by refresh().
     void redraw();

@@ -141,6 +141,34 @@ class DevicesTab::RowModel : public LazyColumnModel
     }
     int kind(int row) const override { return row % 2; }
 
+    // A card is kept by its player across a reset, and with it the focus: when a player's page
+    // closes, the list read again gives the keyboard back to that player's card.
+    QString key(int row) const override
+    {
+        if (row % 2 == 1) return QStringLiteral("-%1").arg(row / 2);
+        const int index = row / 2;
+        const QString &id = m_tab.m_devices.at(index).id;
+        // A player listed twice has a card for each time.
+        int before = 0;
+        for (const int other : m_tab.m_indexOf.values(id))
+            before += other < index ? 1 : 0;
+        return (before == 0 ? QStringLiteral("p:") : QStringLiteral("p%1:").arg(before)) + id;
+    }
+
+    bool opensDetail() const { return m_opensDetail; }
+
+  private:
+    DevicesTab &m_tab;
+    bool m_listed = false;
+    bool m_opensDetail = false;
+};
+
+// A player's card, or the divider line between two.
+class DevicesTab::RowWidgets : public LazyRowWidgets
+{
+  public:
+    RowWidgets(DevicesTab &tab, const RowModel &rows) : m_tab(tab), m_rows(rows) {}
+
     int sizeHint(int kind, int) override
     {
         if (kind == 1) return 1;
@@ -156,26 +184,12 @@ class DevicesTab::RowModel : public LazyColumnModel
         return m_tileHeight;
     }
 
-    // A card is kept by its player across a reset, and with it the focus: when a player's page
-    // closes, the list read again gives the keyboard back to that player's card.
-    QString key(int row) const override
-    {
-        if (row % 2 == 1) return QStringLiteral("-%1").arg(row / 2);
-        const int index = row / 2;
-        const QString &id = m_tab.m_devices.at(index).id;
-        // A player listed twice has a card for each time.
-        int before = 0;
-        for (const int other : m_tab.m_indexOf.values(id))
-            before += other < index ? 1 : 0;
-        return (before == 0 ? QStringLiteral("p:") : QStringLiteral("p%1:").arg(before)) + id;
-    }
-
     QWidget *make(int row, QWidget *parent) override
     {
-        return m_tab.makeRow(row, m_opensDetail, parent);
+        return m_tab.makeRow(row, m_rows.opensDetail(), parent);
     }
 
-    bool update(int row, QWidget *widget) override
+    bool reuse(int row, QWidget *widget) override
     {
         auto *tile = qobject_cast<DeviceTile *>(widget);
         if (row % 2 == 1) return !tile;
@@ -183,14 +197,13 @@ class DevicesTab::RowModel : public LazyColumnModel
         const Device &device = m_tab.m_devices.at(row / 2);
         tile->setDevice(device);
         tile->setStatus(m_tab.statusOf(device.id));
-        tile->setTappable(m_opensDetail);
+        tile->setTappable(m_rows.opensDetail());
         return true;
     }
 
   private:
     DevicesTab &m_tab;
-    bool m_listed = false;
-    bool m_opensDetail = false;
+    const RowModel &m_rows;
     int m_tileHeight = -1;
 };
 
@@ -267,7 +280,7 @@ DevicesTab::DevicesTab(AppServices &services, DialogRegistry &dialogs, QWidget *
     // scroll as fast as ten.
     m_list = new LazyColumn(scroll, m_listPage, 8);
     m_listRows = new RowModel(*this);
-    m_list->setModel(m_listRows);
+    m_list->setModel(m_listRows, std::make_unique<RowWidgets>(*this, *m_listRows));
     m_body->addWidget(scroll);
     layout->addWidget(m_body, 1);
 

@@ -86,6 +86,7 @@ class DevicesTab : public QWidget
     void setStatus(const QString &deviceId, DeviceStatus status);
     void rebuildList();
     class RowModel;
+    class RowWidgets;
 
     // The row at `row` of the list: a player's card or a divider.
     QWidget *makeRow(int row, bool opensDetail, QWidget *parent);

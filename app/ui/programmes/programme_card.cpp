@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/app_theme.h"
-#include "ui/kit/focus_ring.h"
 #include "ui/kit/icon_badge.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/picture_reader.h"
@@ -13,11 +12,8 @@
 #include "utils/french_number.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -35,12 +31,11 @@ constexpr qreal kTileRadius = 6;
 } // namespace
 
 ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent)
-    : QFrame(parent), m_programme(programme)
+    : TappableFrame(parent, kCardRadius), m_programme(programme)
 {
     setObjectName(QStringLiteral("programmeCard"));
-    setCursor(Qt::PointingHandCursor);
-    // Reached by Tab only: a click leaves the focus where it was.
-    setFocusPolicy(Qt::TabFocus);
+    setAction([this] { emit clicked(); });
+    setLongPress([this] { emit longPressed(); });
     const ColorScheme &scheme = appColorScheme();
     // Painted, with the palette for the texts: a style sheet per card would be parsed and
     // polished again for each of hundreds of programmes.
@@ -83,14 +78,6 @@ ProgrammeCard::ProgrammeCard(const ProgrammeSummary &programme, const Clock &clo
     more->setPixmap(
         materialIcon(QStringLiteral("more_vert"), scheme.onSurfaceVariant).pixmap(24, 24));
     layout->addWidget(more, 0, Qt::AlignVCenter);
-
-    m_holdTimer = new QTimer(this);
-    m_holdTimer->setSingleShot(true);
-    m_holdTimer->setInterval(kLongPressMs);
-    connect(m_holdTimer, &QTimer::timeout, this, [this] {
-        m_held = true;
-        emit longPressed();
-    });
 }
 
 QString ProgrammeCard::subtitle(const ProgrammeSummary &programme)
@@ -106,38 +93,13 @@ QString ProgrammeCard::moreLabel(const ProgrammeSummary &programme)
     return beyond > 0 ? QStringLiteral("+") + frenchInteger(beyond) : QString();
 }
 
-void ProgrammeCard::paintEvent(QPaintEvent *)
+void ProgrammeCard::paintEvent(QPaintEvent *event)
 {
     paintRoundedSurface(this, m_background, kCardRadius);
     QPainter painter(this);
     m_badge->paintShadow(painter);
     painter.end();
-    paintFocusRing(this, kCardRadius);
-}
-
-void ProgrammeCard::keyPressEvent(QKeyEvent *event)
-{
-    if (!isPressKey(event)) return QFrame::keyPressEvent(event);
-    event->accept();
-    emit clicked();
-}
-
-void ProgrammeCard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) return QFrame::mousePressEvent(event);
-    m_held = false;
-    m_holdTimer->start();
-    event->accept();
-}
-
-void ProgrammeCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) return QFrame::mouseReleaseEvent(event);
-    const bool wasHeld = m_held || !m_holdTimer->isActive();
-    m_holdTimer->stop();
-    m_held = false;
-    event->accept();
-    if (!wasHeld && rect().contains(event->position().toPoint())) emit clicked();
+    TappableFrame::paintEvent(event);
 }
 
 PreviewStrip::PreviewStrip(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent)

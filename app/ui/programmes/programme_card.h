@@ -2,13 +2,11 @@
 
 #include "models/programme_summary.h"
 #include "ui/items/item_thumbnail.h"
+#include "ui/kit/tappable_frame.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QImage>
 #include <QList>
-
-class QTimer;
 
 namespace vp {
 
@@ -16,15 +14,13 @@ class Clock;
 class IconBadge;
 
 // One programme of the programmes list: its badge, name, item count and date, and the
-// thumbnails of its first items. A click asks for its actions; holding the press asks to rename.
-// A Tab stop: Enter or Space asks for the actions as a click does.
-class ProgrammeCard : public QFrame
+// thumbnails of its first items. A tap asks for its actions; holding the press asks to rename.
+// A Tab stop: Enter or Space asks for the actions as a tap does.
+class ProgrammeCard : public TappableFrame
 {
     Q_OBJECT
 
   public:
-    static constexpr int kLongPressMs = 500;
-
     ProgrammeCard(const ProgrammeSummary &programme, const Clock &clock, QWidget *parent = nullptr);
 
     const ProgrammeSummary &programme() const { return m_programme; }
@@ -40,17 +36,12 @@ class ProgrammeCard : public QFrame
 
   protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
     ProgrammeSummary m_programme;
     QColor m_background;
     // Its shadow is painted with the card's surface.
     IconBadge *m_badge = nullptr;
-    QTimer *m_holdTimer = nullptr;
-    bool m_held = false;
 };
 
 // The thumbnails of a programme's first items and, when it has more, a "+3" tile: one widget

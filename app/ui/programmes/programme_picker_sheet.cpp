@@ -3,7 +3,7 @@
 #include "ui/kit/bottom_sheet.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/list_row.h"
-#include "ui/kit/list_rows_model.h"
+#include "ui/kit/list_rows.h"
 #include "ui/programmes/programme_card.h"
 #include "utils/french_number.h"
 
@@ -28,19 +28,20 @@ void addProgrammeRows(BottomSheet *sheet, const QList<ProgrammeSummary> &program
 {
     auto *rows = new LazyColumn(sheet->scrollArea(), sheet->body(), 0);
     sheet->contentLayout()->addWidget(rows);
-    rows->setModel(new ListRowsModel(
+    ListRows::show(
+        rows,
         {int(programmes.size()),
          QStringLiteral("playlist_play"),
          {QStringLiteral("P"), QStringLiteral("1 élément(s)")},
          rowPrefix},
         [programmes](int row) {
             const ProgrammeSummary &programme = programmes.at(row);
-            return ListRowsModel::Lines{
+            return ListRows::Lines{
                 programme.displayName(),
                 QStringLiteral("%1 élément(s)").arg(frenchInteger(programme.itemCount))};
         },
         [programmes, choose = std::move(choose)](int row) { choose(programmes.at(row)); },
-        sheet->body()));
+        sheet->body());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/kit/busy_dialog.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/lazy_column.h"
+#include "ui/kit/lazy_row_widgets.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
@@ -108,8 +109,8 @@ QCoro::Task<QString> chooseAction(QWidget *context, bool social)
 
 } // namespace
 
-// A card per programme, in the order of the tab's list. A card with a preview strip is a kind of
-// its own: each kind is as tall whatever programme it shows, its texts being on one line each.
+// The tab's list of programmes, each keyed by its id, so that a card (and the focus in it) stays
+// with its programme when the list is read again.
 class ProgrammesTab::RowModel : public LazyColumnModel
 {
   public:
@@ -119,7 +120,20 @@ class ProgrammesTab::RowModel : public LazyColumnModel
     void showAll() { emit reset(); }
 
     int count() const override { return int(m_tab.m_programmes.size()); }
+    QString key(int row) const override { return m_tab.m_programmes.at(row).localId; }
+    // A card with a preview strip is a kind of its own.
     int kind(int row) const override { return m_tab.m_programmes.at(row).itemCount > 0 ? 1 : 0; }
+
+  private:
+    ProgrammesTab &m_tab;
+};
+
+// A card per programme. Each kind is as tall whatever programme it shows, its texts being on one
+// line each.
+class ProgrammesTab::Cards : public LazyRowWidgets
+{
+  public:
+    explicit Cards(ProgrammesTab &tab) : m_tab(tab) {}
 
     int sizeHint(int kind, int) override
     {
@@ -139,11 +153,19 @@ class ProgrammesTab::RowModel : public LazyColumnModel
     QWidget *make(int row, QWidget *parent) override
     {
         auto *card = new ProgrammeCard(m_tab.m_programmes.at(row), *m_tab.m_services.clock, parent);
-        connect(card, &ProgrammeCard::clicked, &m_tab,
-                [this, card] { m_tab.openActions(card->programme()); });
-        connect(card, &ProgrammeCard::longPressed, &m_tab,
-                [this, card] { m_tab.rename(card->programme()); });
+        ProgrammesTab &tab = m_tab;
+        QObject::connect(card, &ProgrammeCard::clicked, &tab,
+                         [&tab, card] { tab.openActions(card->programme()); });
+        QObject::connect(card, &ProgrammeCard::longPressed, &tab,
+                         [&tab, card] { tab.rename(card->programme()); });
         return card;
+    }
+
+    // A programme changed is shown by a card of its own, which takes the focus of the old one.
+    bool reuse(int row, QWidget *widget) override
+    {
+        const auto *card = static_cast<const ProgrammeCard *>(widget);
+        return card->programme() == m_tab.m_programmes.at(row);
     }
 
   private:
@@ -221,7 +243,9 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
     // programmes shows and scrolls as fast as one of ten.
     m_list = new LazyColumn(scroll, QMargins(16, 8, 16, kUnderFloatingButton), 8);
     m_rows = new RowModel(*this);
-    m_list->setModel(m_rows);
+    auto cards = std::make_unique<Cards>(*this);
+    m_cards = cards.get();
+    m_list->setModel(m_rows, std::move(cards));
     m_body->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
@@ -243,8 +267,8 @@ ProgrammesTab::ProgrammesTab(AppServices &services, DialogRegistry &dialogs, QWi
     layout->addLayout(footer);
 
     // Measured while the worker parses: a card is as tall whatever programme it shows.
-    m_rows->sizeHint(0, 0);
-    m_rows->sizeHint(1, 0);
+    m_cards->sizeHint(0, 0);
+    m_cards->sizeHint(1, 0);
     showRead(std::move(firstRead));
 }
 
@@ -374,7 +398,6 @@ QCoro::Task<> ProgrammesTab::openActions(ProgrammeSummary programme)
     } else if (action == QStringLiteral("delete")) {
         co_await remove(programme);
     }
-    if (stillShown(self)) emit actionFinished();
 }
 
 QCoro::Task<bool> ProgrammesTab::store(SavedPlaylist playlist)

@@ -65,11 +65,10 @@ class ProgrammesTab : public QWidget
   signals:
     // The list shown was replaced after a read of the store.
     void loaded();
-    // An action started from the tab has ended.
-    void actionFinished();
 
   private:
     class RowModel;
+    class Cards;
 
     // Shows the list `reading` gives, unless a later read was started meanwhile.
     QCoro::Task<> showRead(QCoro::Task<QList<ProgrammeSummary>> reading);
@@ -97,6 +96,8 @@ class ProgrammesTab : public QWidget
     QLabel *m_empty = nullptr;
     LazyColumn *m_list = nullptr;
     RowModel *m_rows = nullptr;
+    // Kept by the list.
+    Cards *m_cards = nullptr;
     QToolButton *m_socialButton = nullptr;
 };
 

@@ -142,6 +142,17 @@ class QueueAgentScreen::RowModel : public LazyColumnModel
     {
         return m_screen.m_shown ? int(m_screen.m_shown->waiting().tickets.size()) : 0;
     }
+    QString key(int row) const override { return m_screen.m_shown->waiting().keys.at(row); }
+
+  private:
+    QueueAgentScreen &m_screen;
+};
+
+// A waiting ticket's row; a row kept across a refresh shows its ticket again in place.
+class QueueAgentScreen::RowWidgets : public LazyRowWidgets
+{
+  public:
+    explicit RowWidgets(QueueAgentScreen &screen) : m_screen(screen) {}
 
     int sizeHint(int, int) override
     {
@@ -154,12 +165,11 @@ class QueueAgentScreen::RowModel : public LazyColumnModel
         return m_rowHeight;
     }
 
-    QString key(int row) const override { return m_screen.m_shown->waiting().keys.at(row); }
     QWidget *make(int row, QWidget *parent) override
     {
         return m_screen.makeWaitingRow(row, parent);
     }
-    bool update(int row, QWidget *widget) override { return m_screen.fillWaitingRow(row, widget); }
+    bool reuse(int row, QWidget *widget) override { return m_screen.fillWaitingRow(row, widget); }
 
   private:
     QueueAgentScreen &m_screen;
@@ -591,7 +601,7 @@ void QueueAgentScreen::buildConsole()
     m_waitingList = new LazyColumn(m_body->scrollArea(), m_console, 8);
     m_waitingList->setObjectName(QStringLiteral("queueWaitingList"));
     m_waitingRows = new RowModel(*this);
-    m_waitingList->setModel(m_waitingRows);
+    m_waitingList->setModel(m_waitingRows, std::make_unique<RowWidgets>(*this));
     column->addWidget(m_waitingList);
     // What the state leaves out of a player gone wrong's lists, said under what it changes.
     const auto addLeftOut = [&](QLabel *&label, const QString &name) {
@@ -641,7 +651,7 @@ void QueueAgentScreen::updateConsole()
     const QueueAgentView &view = *m_shown;
     const QueueState &state = view.state();
     m_noConfig->setVisible(!view.configured());
-    updateDesks(view.deskNames());
+    updateDesks(view.deskNames(), view.deskCount());
     updateChips();
     updateCurrent();
     const int waiting = state.waiting(queue());
@@ -674,7 +684,7 @@ void QueueAgentScreen::updateConsole()
     updateEnabled();
 }
 
-void QueueAgentScreen::updateDesks(const QStringList &desks)
+void QueueAgentScreen::updateDesks(const QStringList &desks, qsizetype total)
 {
     m_deskBox->setVisible(desks.size() >= 2);
     if (desks.size() < 2) return;
@@ -686,10 +696,10 @@ void QueueAgentScreen::updateDesks(const QStringList &desks)
             m_deskPicker->addItem(shownFromOutside(desk, kShortText), desk);
     }
     m_deskPicker->setCurrentIndex(desk() ? int(offered.indexOf(*desk())) : -1);
-    m_deskMore->setVisible(desks.size() > kMostDesks);
+    m_deskMore->setVisible(total > offered.size());
     m_deskMore->setText(QStringLiteral("Seuls les %1 premiers guichets sont proposés (%2 en tout).")
-                            .arg(frenchInteger(kMostDesks))
-                            .arg(frenchInteger(desks.size())));
+                            .arg(frenchInteger(offered.size()))
+                            .arg(frenchInteger(total)));
 }
 
 void QueueAgentScreen::updateChips()

@@ -97,6 +97,7 @@ class QueueAgentScreen : public QWidget
 
   private:
     class RowModel;
+    class RowWidgets;
 
     void refresh();
     // Shows the agent's state: built once, then updated in place, so that a refresh keeps the
@@ -104,7 +105,8 @@ class QueueAgentScreen : public QWidget
     void showState();
     void buildConsole();
     void updateConsole();
-    void updateDesks(const QStringList &desks);
+    // `total`: the desks the player lists, those its state left out included.
+    void updateDesks(const QStringList &desks, qsizetype total);
     void updateChips();
     void updateCurrent();
     // Both with the waiting tickets of the queue shown.

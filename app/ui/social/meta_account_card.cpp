@@ -5,6 +5,7 @@
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/overlay_dialog.h"
+#include "ui/kit/placed_rows.h"
 #include "ui/kit/shown_text.h"
 #include "ui/kit/still_shown.h"
 #include "utils/french_number.h"
@@ -64,16 +65,13 @@ QPushButton *pageEntry(const MetaPage &page, int index, QWidget *parent)
 }
 
 // The entries of the Page chooser; a click picks the Page and closes the dialog.
-class PageEntries : public LazyColumnModel
+class PageEntries : public LazyRowWidgets
 {
   public:
     PageEntries(QList<MetaPage> pages, OverlayDialog *dialog,
                 std::shared_ptr<std::optional<MetaPage>> picked)
-        : LazyColumnModel(dialog), m_pages(std::move(pages)), m_dialog(dialog),
-          m_picked(std::move(picked))
+        : m_pages(std::move(pages)), m_dialog(dialog), m_picked(std::move(picked))
     {}
-
-    int count() const override { return int(m_pages.size()); }
 
     // Every entry is as tall: two lines of text beside the flag, measured in the dialog's look.
     int sizeHint(int, int) override
@@ -134,7 +132,8 @@ QCoro::Task<std::optional<MetaPage>> askPage(QPointer<QWidget> context, QList<Me
     list->setObjectName(QStringLiteral("metaPageList"));
     dialog->bodyLayout()->addWidget(list);
     auto picked = std::make_shared<std::optional<MetaPage>>();
-    list->setModel(new PageEntries(std::move(pages), dialog, picked));
+    auto *places = new PlacedRows(int(pages.size()), list);
+    list->setModel(places, std::make_unique<PageEntries>(std::move(pages), dialog, picked));
     co_await dialog->run();
     co_return *picked;
 }

@@ -21,7 +21,7 @@
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/light_dark_picker.h"
 #include "ui/kit/list_row.h"
-#include "ui/kit/list_rows_model.h"
+#include "ui/kit/list_rows.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/rounded_picture.h"
@@ -394,20 +394,21 @@ class AvailabilityState : public QObject
             content->addWidget(rows);
             // One row per room (objects named "roomSheetRow_" and their place): a site of a
             // thousand rooms opens the sheet as fast as one of ten.
-            rows->setModel(new ListRowsModel(
+            ListRows::show(
+                rows,
                 {int(known.size()),
                  kRoomIcon,
                  {QStringLiteral("S"), QStringLiteral("Agenda Google")},
                  QStringLiteral("roomSheetRow_")},
                 [known](int row) {
                     const auto [title, provider] = AvailabilityForm::offerLines(known.at(row));
-                    return ListRowsModel::Lines{title, provider};
+                    return ListRows::Lines{title, provider};
                 },
                 [sheet, pick](int row) {
                     *pick = {Pick::known, row};
                     sheet->accept();
                 },
-                sheet->body()));
+                sheet->body());
         }
         auto *divider = new QFrame(sheet->body());
         divider->setFrameShape(QFrame::HLine);

@@ -82,11 +82,22 @@ class CanvaDialogState::RowModel : public LazyColumnModel
     void showAll() { emit reset(); }
 
     int count() const override { return int(m_state.m_list.rowCount(m_state.m_columns)); }
-    int sizeHint(int, int) override { return CanvaDesignCard::height; }
     QString key(int row) const override { return m_state.m_list.rowKey(row, m_state.m_columns); }
+
+  private:
+    CanvaDialogState &m_state;
+};
+
+// A row of cards, as tall as a card.
+class CanvaDialogState::RowWidgets : public LazyRowWidgets
+{
+  public:
+    explicit RowWidgets(CanvaDialogState &state) : m_state(state) {}
+
+    int sizeHint(int, int) override { return CanvaDesignCard::height; }
     QWidget *make(int row, QWidget *parent) override { return m_state.makeRow(row, parent); }
     // A row kept shows the same designs: its key says which.
-    bool update(int, QWidget *) override { return true; }
+    bool reuse(int, QWidget *) override { return true; }
 
   private:
     CanvaDialogState &m_state;
@@ -192,7 +203,7 @@ void CanvaDialogState::buildFrame()
     m_grid->setObjectName(QStringLiteral("canvaGrid"));
     m_grid->hide();
     m_rows = new RowModel(*this);
-    m_grid->setModel(m_rows);
+    m_grid->setModel(m_rows, std::make_unique<RowWidgets>(*this));
     column->addWidget(m_grid);
 
     // The dialog asks for its full width but may be narrower than that in a small window:

@@ -38,6 +38,7 @@ class CanvaDialogState : public QObject
 
   private:
     class RowModel;
+    class RowWidgets;
 
     bool canSave() const;
     PlaylistItem build() const;

@@ -1,19 +1,23 @@
 #pragma once
 
-#include "ui/kit/lazy_column_model.h"
+#include "ui/kit/lazy_row_widgets.h"
 
 #include <QString>
 
 #include <functional>
 
+class QWidget;
+
 namespace vp {
+
+class LazyColumn;
 
 // The rows of a lazy column that lists entries as the kit's list rows (`ListRow`), one per entry
 // and every one as tall: an icon, a title and a subtitle, in the look of the sheet or dialog that
 // holds them. Only the rows in view exist, so that a list of thousands of entries opens as fast as
 // one of ten. Each row is named after a prefix and its place (`prefix`0, 1…); a tap calls
 // `choose` with the place.
-class ListRowsModel : public LazyColumnModel
+class ListRows : public LazyRowWidgets
 {
   public:
     struct Lines
@@ -34,10 +38,12 @@ class ListRowsModel : public LazyColumnModel
         QString namePrefix;
     };
 
-    // The rows take the look of `body`'s children.
-    ListRowsModel(Rows rows, LinesOf linesOf, Choose choose, QWidget *body);
+    // Lists in `column` the fixed rows of a sheet or dialog, which take the look of `body`'s
+    // children; the rows are keyed by their place.
+    static void show(LazyColumn *column, Rows rows, LinesOf linesOf, Choose choose, QWidget *body);
 
-    int count() const override { return m_rows.count; }
+    ListRows(Rows rows, LinesOf linesOf, Choose choose, QWidget *body);
+
     int sizeHint(int kind, int width) override;
     QWidget *make(int row, QWidget *parent) override;
 
