@@ -208,12 +208,13 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs) : m
     }
 }
 
-SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs, SetUpAlready)
-    : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
+SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs, SetUpAlready setUp)
+    : m_path(path), m_readOnly(setUp.readOnly), m_busyTimeoutMs(busyTimeoutMs)
 {
     const QByteArray fileName = sqliteFileName(m_path);
-    const int code = sqlite3_open_v2(fileName.constData(), &m_db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int flags =
+        (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_FULLMUTEX;
+    const int code = sqlite3_open_v2(fileName.constData(), &m_db, flags, nullptr);
     if (code != SQLITE_OK) {
         const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
         sqlite3_close_v2(m_db);
@@ -234,31 +235,32 @@ SqlitePreferences::SqlitePreferences(const QString &path, int busyTimeoutMs, Set
 
 namespace {
 
-// Opens the database at `path`, set up already, with the same time-out as the first connection.
+// Opens the database at `path`, set up already, with the same time-out as the first connection,
+// and for reading only when the first connection is.
 class SqliteOpener final : public Preferences::WorkerOpener
 {
   public:
-    SqliteOpener(QString path, int busyTimeoutMs)
-        : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs)
+    SqliteOpener(QString path, int busyTimeoutMs, bool readOnly)
+        : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs), m_readOnly(readOnly)
     {}
 
     std::unique_ptr<Preferences> open() const override
     {
         return std::make_unique<SqlitePreferences>(m_path, m_busyTimeoutMs,
-                                                   SqlitePreferences::SetUpAlready{});
+                                                   SqlitePreferences::SetUpAlready{m_readOnly});
     }
 
   private:
     const QString m_path;
     const int m_busyTimeoutMs;
+    const bool m_readOnly;
 };
 
 } // namespace
 
 std::shared_ptr<const Preferences::WorkerOpener> SqlitePreferences::openerForWorker() const
 {
-    if (m_readOnly) return nullptr;
-    return std::make_shared<const SqliteOpener>(m_path, m_busyTimeoutMs);
+    return std::make_shared<const SqliteOpener>(m_path, m_busyTimeoutMs, m_readOnly);
 }
 
 void SqlitePreferences::open(int busyTimeoutMs)

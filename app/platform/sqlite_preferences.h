@@ -32,9 +32,11 @@ class SqlitePreferences final : public Preferences
     // database that can be read opens for reading: see isReadOnly().
     explicit SqlitePreferences(const QString &path, int busyTimeoutMs = 10000);
     // Another connection to a database that one of the above set up and still holds open:
-    // nothing is made or changed, the file is only opened.
+    // nothing is made or changed, the file is only opened, for reading only when `readOnly`
+    // (every write then fails as it does on the first connection of a read-only store).
     struct SetUpAlready
     {
+        bool readOnly = false;
     };
     SqlitePreferences(const QString &path, int busyTimeoutMs, SetUpAlready);
     ~SqlitePreferences() override;
@@ -70,7 +72,7 @@ class SqlitePreferences final : public Preferences
     void setStringList(const QString &key, const QStringList &value) override;
     void remove(const QString &key) override;
     bool update(const QString &key, const Change &change) override;
-    // A connection to the same database (SetUpAlready); none when the store is read-only.
+    // A connection to the same database (SetUpAlready), read-only when this store is.
     std::shared_ptr<const WorkerOpener> openerForWorker() const override;
 
   private:

@@ -4,6 +4,7 @@
 #include "models/modules/availability_rooms.h"
 #include "platform/sqlite_preferences.h"
 #include "support/await_task.h"
+#include "support/bound_by_permissions.h"
 #include "support/file_contents.h"
 #include "support/fixed_clock.h"
 #include "support/memory_preferences.h"
@@ -11,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
@@ -543,6 +548,89 @@ class LocalStoreOnDiskTest : public ::testing::Test
     QString path() const { return dir.filePath(QStringLiteral("preferences.sqlite")); }
 };
 
+// Preferences over `inner` that note where their work is done: the keys asked of this connection
+// (the window's), and the thread each worker's connection is opened on.
+class ThreadsNoted final : public Preferences
+{
+  public:
+    explicit ThreadsNoted(Preferences &inner) : m_inner(inner) {}
+
+    QStringList windowKeys() const { return m_windowKeys; }
+    QList<QThread *> workerThreads() const
+    {
+        QMutexLocker lock(&m_opens->mutex);
+        return m_opens->threads;
+    }
+
+    std::optional<QString> getString(const QString &key) override
+    {
+        return noted(key).getString(key);
+    }
+    std::optional<QByteArray> getUtf8(const QString &key) override
+    {
+        return noted(key).getUtf8(key);
+    }
+    void setString(const QString &key, const QString &value) override
+    {
+        noted(key).setString(key, value);
+    }
+    std::optional<QStringList> getStringList(const QString &key) override
+    {
+        return noted(key).getStringList(key);
+    }
+    void setStringList(const QString &key, const QStringList &value) override
+    {
+        noted(key).setStringList(key, value);
+    }
+    void remove(const QString &key) override { noted(key).remove(key); }
+    bool update(const QString &key, const Change &change) override
+    {
+        return noted(key).update(key, change);
+    }
+    std::shared_ptr<const WorkerOpener> openerForWorker() const override
+    {
+        std::shared_ptr<const WorkerOpener> inner = m_inner.openerForWorker();
+        if (!inner) return nullptr;
+        return std::make_shared<const Opener>(std::move(inner), m_opens);
+    }
+
+  private:
+    struct Opens
+    {
+        QMutex mutex;
+        QList<QThread *> threads;
+    };
+    class Opener final : public WorkerOpener
+    {
+      public:
+        Opener(std::shared_ptr<const WorkerOpener> inner, std::shared_ptr<Opens> opens)
+            : m_inner(std::move(inner)), m_opens(std::move(opens))
+        {}
+        std::unique_ptr<Preferences> open() const override
+        {
+            {
+                QMutexLocker lock(&m_opens->mutex);
+                m_opens->threads.append(QThread::currentThread());
+            }
+            return m_inner->open();
+        }
+
+      private:
+        const std::shared_ptr<const WorkerOpener> m_inner;
+        const std::shared_ptr<Opens> m_opens;
+    };
+
+    Preferences &noted(const QString &key)
+    {
+        m_windowKeys.append(key);
+        return m_inner;
+    }
+
+    Preferences &m_inner;
+    QStringList m_windowKeys;
+    std::shared_ptr<Opens> m_opens = std::make_shared<Opens>();
+};
+
 TEST_F(LocalStoreOnDiskTest, ListsSurviveARestart)
 {
     Device seen = device(QStringLiteral("a"), QStringLiteral("Hall"));
@@ -628,6 +716,74 @@ TEST_F(LocalStoreOnDiskTest, ARenameOnTheWorkerSaysWhetherItFoundTheProgramme)
     EXPECT_EQ(fieldOf(awaitTask(test::storedProgrammes(store)), &SavedPlaylist::name),
               QStringList{QStringLiteral("A2")});
 }
+
+#ifdef Q_OS_UNIX
+// A read-only database is read, and its programmes list changed, on the store's worker through a
+// read-only connection of its own, as a writable one is: the window never waits on them. Each
+// change fails there with the sentence the window's connection says, and changes nothing.
+TEST_F(LocalStoreOnDiskTest, AReadOnlyStoreIsReadAndRefusesChangesOnTheWorker)
+{
+    if (test::rerunBoundByPermissions()) return;
+    SavedPlaylist stored = playlist(QStringLiteral("a"), QStringLiteral("A"));
+    stored.items = {PlaylistItem::meetingRoom(
+        keys, {.id = QStringLiteral("r"),
+               .meetingRoomCalendarId = QStringLiteral("salle-a@example.org"),
+               .meetingRoomLabel = QStringLiteral("Salle A")})};
+    {
+        SqlitePreferences writable(path());
+        LocalStore store(writable, keys, clock);
+        awaitTask(store.savePlaylists({stored}));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
+    SqlitePreferences database(path());
+    ASSERT_TRUE(database.isReadOnly());
+    QString said;
+    try {
+        database.setString(LocalStore::playlistsKey, QStringLiteral("[]"));
+    } catch (const PreferencesError &error) {
+        said = error.message();
+    }
+    ASSERT_TRUE(said.contains(QStringLiteral("lecture seule"))) << said.toStdString();
+
+    ThreadsNoted preferences(database);
+    LocalStore store(preferences, keys, clock);
+    const auto names = [&] {
+        return fieldOf(awaitTask(store.readProgrammeSummaries(false)), &ProgrammeSummary::name);
+    };
+    EXPECT_EQ(names(), QStringList{QStringLiteral("A")});
+    const QList<Json> rooms = awaitTask(store.readMeetingRooms());
+    ASSERT_EQ(rooms.size(), 1);
+    EXPECT_EQ(AvailabilityRooms::text(rooms[0], "label"), QStringLiteral("Salle A"));
+    const std::function<void()> changes[] = {
+        [&] {
+            awaitTask(store.upsertPlaylist(playlist(QStringLiteral("b"), QStringLiteral("B"))));
+        },
+        [&] { awaitTask(store.savePlaylists({})); },
+        [&] { awaitTask(store.removePlaylist(QStringLiteral("a"))); },
+        [&] { awaitTask(store.renamePlaylist(QStringLiteral("a"), QStringLiteral("A2"), stamp)); },
+        [&] {
+            awaitTask(store.recordPlaylistsSent({QStringLiteral("a")}, QStringLiteral("d"),
+                                                QStringLiteral("v")));
+        },
+    };
+    for (const auto &change : changes) {
+        try {
+            change();
+            ADD_FAILURE() << "changed a read-only store";
+        } catch (const LocalStoreError &error) {
+            EXPECT_EQ(error.message(), said);
+        }
+    }
+    EXPECT_EQ(names(), QStringList{QStringLiteral("A")});
+
+    EXPECT_FALSE(preferences.windowKeys().contains(LocalStore::playlistsKey))
+        << preferences.windowKeys().join(QLatin1Char(' ')).toStdString();
+    const QList<QThread *> opened = preferences.workerThreads();
+    EXPECT_EQ(opened.size(), qsizetype(3 + std::size(changes)));
+    for (QThread *thread : opened)
+        EXPECT_NE(thread, QThread::currentThread());
+}
+#endif
 
 // A real process killed in the middle of its writes, as by a crash or a power cut.
 TEST_F(LocalStoreOnDiskTest, AWriterKilledMidLoopLeavesTheLastCommittedList)

@@ -382,13 +382,32 @@ TEST_F(SqlitePreferencesTest, AReadOnlyStoreOpensForReadingAndSaysSoOnWrite)
     {
         SqlitePreferences preferences(path());
         EXPECT_TRUE(preferences.isReadOnly());
+        const auto refusal = [](Preferences &store) -> QString {
+            try {
+                store.setString(QStringLiteral("k"), QStringLiteral("w"));
+            } catch (const PreferencesError &error) {
+                return error.message();
+            }
+            return QStringLiteral("wrote to a read-only store");
+        };
         EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("v"));
-        try {
-            preferences.setString(QStringLiteral("k"), QStringLiteral("w"));
-            FAIL() << "wrote to a read-only store";
-        } catch (const PreferencesError &error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("lecture seule"))) << error.what();
-        }
+        const QString said = refusal(preferences);
+        EXPECT_TRUE(said.contains(QStringLiteral("lecture seule"))) << said.toStdString();
+        // A worker reads it through a connection of its own, for reading only: its writes
+        // fail there as they do here, with the same sentence.
+        const std::shared_ptr<const Preferences::WorkerOpener> opener =
+            preferences.openerForWorker();
+        ASSERT_TRUE(opener);
+        std::thread([&] {
+            const std::unique_ptr<Preferences> worker = opener->open();
+            EXPECT_TRUE(worker->isReadOnly());
+            EXPECT_EQ(worker->getString(QStringLiteral("k")), QStringLiteral("v"));
+            EXPECT_EQ(refusal(*worker), said);
+            EXPECT_THROW(worker->update(QStringLiteral("k"),
+                                        [](const auto &) { return QStringLiteral("w"); }),
+                         PreferencesError);
+        }).join();
+        EXPECT_EQ(preferences.getString(QStringLiteral("k")), QStringLiteral("v"));
         EXPECT_EQ(QFile::permissions(path()) & QFileDevice::WriteOwner, 0);
     }
     // The read-only run leaves no journal files with its read-only rights behind: once the

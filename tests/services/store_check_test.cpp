@@ -130,6 +130,7 @@ TEST_F(StoreCheckTest, AReadOnlyStoreIsSaidOnceAndStillRead)
         PreferencesFile preferences(path());
         LocalStore store(preferences, keys, clock);
         awaitTask(store.upsertDevice(Device{.id = QStringLiteral("a")}));
+        awaitTask(store.upsertPlaylist(SavedPlaylist{.localId = QStringLiteral("p")}));
     }
     ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner));
     PreferencesFile preferences(path());
@@ -139,6 +140,11 @@ TEST_F(StoreCheckTest, AReadOnlyStoreIsSaidOnceAndStillRead)
     EXPECT_FALSE(check.offersSetAside());
     EXPECT_TRUE(check.message.contains(QStringLiteral("lecture seule")));
     EXPECT_EQ(awaitTask(store.loadDevices()).size(), 1);
+    // The programmes, read on the store's worker through a read-only connection of its own.
+    ASSERT_TRUE(preferences.openerForWorker());
+    EXPECT_EQ(awaitTask(test::storedProgrammes(store)).size(), 1);
+    EXPECT_THROW(awaitTask(store.upsertPlaylist(SavedPlaylist{.localId = QStringLiteral("q")})),
+                 LocalStoreError);
 }
 #endif
 
