@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QAnyStringView>
+#include <QByteArrayView>
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QJsonValue>
 #include <QObject>
 #include <QSharedPointer>
 #include <QThreadPool>
@@ -11,8 +14,10 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <type_traits>
 #include <utility>
 
@@ -61,13 +66,19 @@ template <typename R> QCoro::Task<R> awaitOutcome(QFuture<std::shared_ptr<Outcom
     if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }
 
-// What a worker may be handed: values that nothing else in the program goes on using while the
-// work runs. Refused, in the type of an argument or in any type argument of it (an optional, a
-// list, a pair): a pointer, a reference wrapper, a std::function (which may capture anything), a
-// QObject, a shared pointer to something that may still be changed through another owner, and a
-// callable object that holds something (a lambda with captures, unless it is generic: its
-// operator() is a template the check cannot name); a std::shared_ptr<const T> of such a value may
-// be shared.
+// What a worker may be handed, and may give back: values that nothing else in the program goes on
+// using while the work runs. Refused, in the type itself or in any type argument of it (an
+// optional, a list, a pair, a tuple, an array): a reference (what std::tie makes), a pointer, a
+// view (a std::ranges::view such as std::span or std::string_view, an initializer list, Qt's
+// string and byte views, a reference into a JSON value), a reference wrapper, a std::function
+// (which may capture anything), a QObject, a shared pointer to something that may still be
+// changed through another owner, and a callable object that holds something (a lambda with
+// captures); a std::shared_ptr<const T> of such a value may be shared.
+//
+// A template sees types only. It cannot see what a class holds (a struct with a pointer member
+// passes, behind a std::shared_ptr<const T> too), what a QVariant or a std::any holds, nor what a
+// generic lambda handed as an argument captures (its operator() is a template the check cannot
+// name; the work itself must be empty, generic or not): those are kept by hand.
 template <typename T> struct Handed : std::true_type
 {
 };
@@ -78,12 +89,37 @@ template <typename T> inline constexpr bool callableHolding = requires
 &&!std::is_empty_v<T>;
 template <typename T>
 inline constexpr bool handedByValue =
-    Handed<std::remove_cv_t<T>>::value && !std::is_pointer_v<T> && !std::is_member_pointer_v<T> &&
-    !std::is_base_of_v<QObject, std::remove_cv_t<T>> && !callableHolding<std::remove_cv_t<T>>;
+    !std::is_reference_v<T> && !std::is_pointer_v<T> && !std::is_member_pointer_v<T> &&
+    Handed<std::remove_cv_t<T>>::value && !std::is_base_of_v<QObject, std::remove_cv_t<T>> &&
+    !callableHolding<std::remove_cv_t<T>> && !std::ranges::view<std::remove_cv_t<T>>;
 template <typename T> struct Handed<std::reference_wrapper<T>> : std::false_type
 {
 };
 template <typename Signature> struct Handed<std::function<Signature>> : std::false_type
+{
+};
+template <typename T> struct Handed<std::initializer_list<T>> : std::false_type
+{
+};
+template <> struct Handed<QStringView> : std::false_type
+{
+};
+template <> struct Handed<QByteArrayView> : std::false_type
+{
+};
+template <> struct Handed<QLatin1StringView> : std::false_type
+{
+};
+template <> struct Handed<QAnyStringView> : std::false_type
+{
+};
+template <bool UseChar8T> struct Handed<QBasicUtf8StringView<UseChar8T>> : std::false_type
+{
+};
+template <> struct Handed<QJsonValueRef> : std::false_type
+{
+};
+template <> struct Handed<QJsonValueConstRef> : std::false_type
 {
 };
 template <typename T>
@@ -104,6 +140,15 @@ template <template <typename...> class Template, typename... Ts>
 struct Handed<Template<Ts...>> : std::bool_constant<(handedByValue<Ts> && ...)>
 {
 };
+// A type and a size: std::array, QVarLengthArray.
+template <template <typename, auto> class Template, typename T, auto N>
+struct Handed<Template<T, N>> : std::bool_constant<handedByValue<T>>
+{
+};
+
+// What a worker may give back: nothing, or a value as it may be handed one.
+template <typename R>
+inline constexpr bool givenBackByValue = std::is_void_v<R> || handedByValue<R>;
 
 // What a worker may run: a callable that holds nothing (a lambda without captures, a function),
 // so that what it works on goes through its arguments, where it is checked.
@@ -126,8 +171,13 @@ QFuture<std::shared_ptr<Outcome<ResultOf<F, Args...>>>> start(QThreadPool &pool,
                   "a worker receives values: its work captures nothing, what it needs goes "
                   "through the arguments");
     static_assert((handedByValue<std::decay_t<Args>> && ...),
-                  "a worker receives values: no pointer, reference wrapper, std::function, "
-                  "QObject, callable holding captures or shared pointer to something mutable");
+                  "a worker receives values: no reference, pointer, view, reference wrapper, "
+                  "std::function, QObject, callable holding captures or shared pointer to "
+                  "something mutable");
+    static_assert(givenBackByValue<R>,
+                  "a worker receives values and gives back values: what it gives back is no "
+                  "reference, pointer, view, reference wrapper, std::function, QObject, callable "
+                  "holding captures or shared pointer to something mutable");
     return QtConcurrent::run(
         &pool, [work = std::forward<F>(work), ... args = std::forward<Args>(args)]() mutable {
             auto outcome = std::make_shared<Outcome<R>>();
@@ -184,10 +234,12 @@ QThreadPool &workerPool();
 // and gives back values: never a service, a QObject or a reference that the rest of the program
 // still uses, as the work may outlive the screen that started it and runs beside the UI thread.
 // What the compiler can see of it does not build otherwise: `work` captures nothing (a lambda
-// without captures, a function), and no argument is a pointer, a reference wrapper, a
-// std::function, a QObject or a shared pointer to something mutable (see handedByValue). What
-// must be called on the worker is handed as a value, or as an immutable object behind a
-// std::shared_ptr<const T>.
+// without captures, a function), and neither an argument nor what `work` gives back is a
+// reference, a pointer, a view, a reference wrapper, a std::function, a QObject or a shared
+// pointer to something mutable, nor holds one as a type argument (see handedByValue, which also
+// says what the compiler cannot see). What must be called on the worker is handed as a value, or
+// as an immutable object behind a std::shared_ptr<const T>; what is made there for the caller
+// comes back as a value or a std::unique_ptr.
 template <typename F, typename... Args>
 WorkerJob<worker_detail::ResultOf<F, Args...>> onWorker(QThreadPool &pool, F &&work, Args &&...args)
 {

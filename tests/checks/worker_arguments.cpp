@@ -1,6 +1,7 @@
-// What a worker may be handed, compiled once per case by worker_arguments_refused.cmake: case 0
-// hands values and builds; every other case hands the worker something the program goes on using
-// while the work runs, and must not build.
+// What a worker may be handed and give back, compiled once per case by
+// worker_arguments_refused.cmake: case 0 hands values and builds; every other case hands the
+// worker, or has it give back, something that another part of the program goes on using, and must
+// not build.
 #include "platform/worker_job.h"
 
 #include <QByteArray>
@@ -8,8 +9,14 @@
 #include <QObject>
 #include <QString>
 
+#include <QStringView>
+
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <tuple>
 
 namespace vp {
 
@@ -52,6 +59,42 @@ QCoro::Task<int> handOver()
     // A lambda capturing a local by reference, handed as an argument rather than as the work.
     int total = 0;
     WorkerJob<int> job = onWorker([](auto read) { return read(); }, [&total] { return total; });
+#elif VP_CASE == 8
+    // A span over a list that the caller keeps.
+    const QList<int> numbers{1, 2};
+    WorkerJob<int> job = onWorker([](std::span<const int> all) { return int(all.size()); },
+                                  std::span<const int>(numbers.cbegin(), numbers.cend()));
+#elif VP_CASE == 9
+    // A standard string view into a temporary, gone before the work runs.
+    WorkerJob<int> job = onWorker([](std::string_view text) { return int(text.size()); },
+                                  std::string_view(std::string("abc")));
+#elif VP_CASE == 10
+    // A Qt string view into a temporary.
+    WorkerJob<int> job = onWorker([](QStringView text) { return int(text.size()); },
+                                  QStringView(QStringLiteral("abc")));
+#elif VP_CASE == 11
+    // A tuple of references to locals (std::tie).
+    int total = 0;
+    QString name;
+    WorkerJob<int> job = onWorker(
+        [](std::tuple<int &, QString &> both) { return std::get<0>(both); }, std::tie(total, name));
+#elif VP_CASE == 12
+    // An array of pointers.
+    int total = 0;
+    WorkerJob<int> job =
+        onWorker([](std::array<int *, 1> all) { return *all[0]; }, std::array<int *, 1>{&total});
+#elif VP_CASE == 13
+    // A worker giving back a QObject it made, whose thread is the worker's.
+    WorkerJob<QObject *> made = onWorker([] { return new QObject; });
+    QObject *object = co_await made;
+    WorkerJob<int> job = onWorker([] { return 0; });
+    delete object;
+#elif VP_CASE == 14
+    // A worker giving back a view into its own argument, freed once it has run.
+    WorkerJob<QStringView> cut = onWorker(
+        [](const QString &text) { return QStringView(text).left(1); }, QStringLiteral("ab"));
+    const QStringView first = co_await cut;
+    WorkerJob<int> job = onWorker([](int n) { return n; }, int(first.size()));
 #endif
     const int result = co_await job;
     co_return result;

@@ -1,20 +1,30 @@
 #include "platform/worker_job.h"
 #include "support/await_task.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ranges>
+#include <span>
 #include <stdexcept>
+#include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace vp {
 namespace {
@@ -39,6 +49,25 @@ static_assert(!handedByValue<std::optional<int *>> && !handedByValue<QList<QObje
 static_assert(!handedByValue<std::weak_ptr<int>> && !handedByValue<QSharedPointer<QString>> &&
               !handedByValue<std::shared_ptr<const QObject>>);
 static_assert(!handedByValue<std::unique_ptr<QObject>> && !handedByValue<QPointer<QObject>>);
+// Views and references, to the type arguments too, and arrays by what they hold.
+static_assert(!handedByValue<QByteArrayView> && !handedByValue<QLatin1StringView> &&
+              !handedByValue<QAnyStringView> && !handedByValue<QUtf8StringView> &&
+              !handedByValue<QJsonValueRef> && !handedByValue<std::u16string_view> &&
+              !handedByValue<std::initializer_list<int>> &&
+              !handedByValue<std::ranges::ref_view<std::vector<int>>>);
+static_assert(!handedByValue<std::optional<std::string_view>> &&
+              !handedByValue<std::shared_ptr<const std::span<const int>>> &&
+              !handedByValue<std::pair<QString &, int>> &&
+              !handedByValue<std::tuple<QString, const int &>>);
+static_assert(handedByValue<std::tuple<QString, int>> && handedByValue<std::array<QString, 2>> &&
+              handedByValue<QVarLengthArray<int, 4>>);
+static_assert(!handedByValue<std::array<std::array<QObject *, 2>, 2>> &&
+              !handedByValue<QVarLengthArray<int *, 4>>);
+// What a worker gives back is checked as what it receives.
+static_assert(worker_detail::givenBackByValue<void> &&
+              worker_detail::givenBackByValue<std::unique_ptr<QString>>);
+static_assert(!worker_detail::givenBackByValue<const QString &> &&
+              !worker_detail::givenBackByValue<std::shared_ptr<QString>>);
 static_assert(worker_detail::stateless<int (*)(int)> &&
               !worker_detail::stateless<void (QObject::*)()>);
 
@@ -46,6 +75,13 @@ static_assert(worker_detail::stateless<int (*)(int)> &&
 struct Seen
 {
     int value = 0;
+    QThread *thread = nullptr;
+};
+
+// The thread a job ran on, as the job gives it back: in a struct, whose members the check does not
+// see; the thread is only compared here, never used.
+struct RanOn
+{
     QThread *thread = nullptr;
 };
 
@@ -65,9 +101,9 @@ QCoro::Task<Seen> runTwice(int value)
 {
     WorkerJob<int> doubling = onWorker([](int x) { return 2 * x; }, value);
     const int doubled = co_await doubling;
-    WorkerJob<QThread *> asking = onWorker([] { return QThread::currentThread(); });
-    QThread *const worker = co_await asking;
-    co_return Seen{doubled, worker};
+    WorkerJob<RanOn> asking = onWorker([] { return RanOn{QThread::currentThread()}; });
+    const RanOn worker = co_await asking;
+    co_return Seen{doubled, worker.thread};
 }
 
 // On the program's own pool, never on Qt's, where the window's painting waits for its pieces.
@@ -94,15 +130,15 @@ TEST(WorkerJobTest, WhatTheWorkThrowsIsThrownWhereItIsAwaited)
 QCoro::Task<std::pair<int, QThread *>> moveOnly(QThreadPool &pool)
 {
     // A move-only argument in, a move-only result out: nothing is copied on the way.
-    using Made = std::pair<std::unique_ptr<int>, QThread *>;
+    using Made = std::pair<std::unique_ptr<int>, RanOn>;
     WorkerJob<Made> job = onWorker(
         pool,
         [](std::unique_ptr<int> given) {
-            return Made(std::make_unique<int>(*given + 1), QThread::currentThread());
+            return Made(std::make_unique<int>(*given + 1), RanOn{QThread::currentThread()});
         },
         std::make_unique<int>(6));
     const Made made = co_await job;
-    co_return std::pair(*made.first, made.second);
+    co_return std::pair(*made.first, made.second.thread);
 }
 
 TEST(WorkerJobTest, TakesAndGivesMoveOnlyValuesOnTheGivenPool)

@@ -90,9 +90,9 @@ QCoro::Task<QueueAgent::Outcome> QueueAgent::send(std::optional<QueueRequest> re
         }
         if (number >= m_appliedSeq) {
             // Read on a worker while the window keeps turning.
-            WorkerJob<std::shared_ptr<QueueAgentView>> reading = onWorker(
+            WorkerJob<std::unique_ptr<QueueAgentView>> reading = onWorker(
                 [](QueueState state, const QString &queue) {
-                    return std::make_shared<QueueAgentView>(
+                    return std::make_unique<QueueAgentView>(
                         QueueAgentView::read(std::move(state), queue));
                 },
                 std::move(replied), m_queue);

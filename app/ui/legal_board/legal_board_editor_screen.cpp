@@ -143,10 +143,10 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         QString title;
         QString refusal;
     };
-    // Handed back shared: the item's JSON is as large as the board.
-    WorkerJob<std::shared_ptr<Reading>> reading = onWorker(
+    // Handed back behind a pointer: the item's JSON is as large as the board.
+    WorkerJob<std::unique_ptr<Reading>> reading = onWorker(
         [](std::optional<PlaylistItem> item, const QDateTime &now) {
-            auto read = std::make_shared<Reading>();
+            auto read = std::make_unique<Reading>();
             Reading &done = *read;
             try {
                 done.read = readBoard(item, now);
@@ -162,7 +162,7 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
         },
         std::move(initial), services.clock->now());
     QPointer<QWidget> from(context);
-    const std::shared_ptr<Reading> read = co_await reading;
+    const std::unique_ptr<Reading> read = co_await reading;
     Reading &board = *read;
     if (!from) co_return std::nullopt;
     ScreenStack *stack = ScreenStack::of(context);
@@ -239,12 +239,12 @@ QCoro::Task<> LegalBoardEditorScreen::save()
         // A board of thousands of documents takes a while to write: it is written on a worker
         // thread from a copy, while the window goes on.
         m_saving = true;
-        WorkerJob<std::shared_ptr<PlaylistItem>> writing = onWorker(
+        WorkerJob<std::unique_ptr<PlaylistItem>> writing = onWorker(
             [](const LegalBoardConfig &board, const QString &id, const QString &weatherApiKey) {
-                return std::make_shared<PlaylistItem>(board.toItem(id, weatherApiKey));
+                return std::make_unique<PlaylistItem>(board.toItem(id, weatherApiKey));
             },
             m_board, id, weatherApiKey);
-        const std::shared_ptr<PlaylistItem> item = co_await writing;
+        const std::unique_ptr<PlaylistItem> item = co_await writing;
         if (!self) co_return;
         m_saving = false;
         if (!isOpen()) co_return;
