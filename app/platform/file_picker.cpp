@@ -15,11 +15,13 @@ std::optional<QString> first(const QStringList &paths)
 } // namespace
 
 QCoro::Task<std::optional<QString>> FilePicker::pickFile(QWidget *context, QString title,
-                                                         QList<FileTypeFilter> filters)
+                                                         QList<FileTypeFilter> filters,
+                                                         FilePickRequest::StartIn startIn)
 {
     FilePickRequest request{.kind = FilePickRequest::Kind::openOne,
                             .title = std::move(title),
-                            .filters = std::move(filters)};
+                            .filters = std::move(filters),
+                            .startIn = startIn};
     co_return first(co_await pick(context, std::move(request)));
 }
 

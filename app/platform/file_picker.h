@@ -53,9 +53,11 @@ class FilePicker
     // `context` is the widget the chooser is opened from; it may be null.
     virtual QCoro::Task<QStringList> pick(QWidget *context, FilePickRequest request) = 0;
 
-    // One file of the given types; none when cancelled.
-    QCoro::Task<std::optional<QString>> pickFile(QWidget *context, QString title,
-                                                 QList<FileTypeFilter> filters);
+    // One file of the given types, the chooser opening where `startIn` says; none when
+    // cancelled.
+    QCoro::Task<std::optional<QString>>
+    pickFile(QWidget *context, QString title, QList<FileTypeFilter> filters,
+             FilePickRequest::StartIn startIn = FilePickRequest::StartIn::usual);
     // Several files of the given types; empty when cancelled.
     QCoro::Task<QStringList> pickFiles(QWidget *context, QString title,
                                        QList<FileTypeFilter> filters);

@@ -394,20 +394,26 @@ TEST_F(LegalBoardImportTest, FilesUpToTheLimitAreCopiedUnderANewNameOfTheirKind)
         qint64 bytes;
         LegalImportRow row;
         const char *pattern;
+        // Where the chooser opens: a picture is looked for among the user's pictures.
+        FilePickRequest::StartIn startIn;
     };
+    using enum FilePickRequest::StartIn;
     const Case cases[] = {
         {"document at the limit", u"Arrêté 12.PDF"_s, 8'388'608, LegalImportRow::document(),
-         R"(^legal_doc_[0-9a-f]{8}\.pdf$)"},
+         R"(^legal_doc_[0-9a-f]{8}\.pdf$)", usual},
         {"picture at the limit", u"logo.png"_s, 2'097'152, LegalImportRow::picture(u"legal_logo"_s),
-         R"(^legal_logo_[0-9a-f]{8}\.png$)"},
+         R"(^legal_logo_[0-9a-f]{8}\.png$)", pictures},
         {"no extension", u"LISEZMOI"_s, 10, LegalImportRow::document(),
-         R"(^legal_doc_[0-9a-f]{8}$)"},
+         R"(^legal_doc_[0-9a-f]{8}$)", usual},
         {"empty file", u"vide.jpg"_s, 0, LegalImportRow::picture(u"legal_bg"_s),
-         R"(^legal_bg_[0-9a-f]{8}\.jpg$)"},
+         R"(^legal_bg_[0-9a-f]{8}\.jpg$)", pictures},
+        {"rubric picture", u"blason.png"_s, 300, LegalImportRow::picture(u"legal_icon"_s),
+         R"(^legal_icon_[0-9a-f]{8}\.png$)", pictures},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<LegalImportedFile> file = import(userFile(c.file, c.bytes), c.row);
+        EXPECT_EQ(test::fakeFiles(*services).requests().last().startIn, c.startIn);
         ASSERT_TRUE(file.has_value());
         EXPECT_TRUE(
             QRegularExpression(QString::fromLatin1(c.pattern)).match(file->fileName).hasMatch())

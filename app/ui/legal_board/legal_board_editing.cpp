@@ -26,7 +26,8 @@ LegalImportRow LegalImportRow::picture(const QString &prefix)
             .limitBytes = 2LL * 1024 * 1024,
             .title = QStringLiteral("Image trop lourde"),
             .advice = QStringLiteral("Choisissez une image plus légère (2 Mo au plus) : l'appli "
-                                     "Photos ou Aperçu peut la réduire.")};
+                                     "Photos ou Aperçu peut la réduire."),
+            .startIn = FilePickRequest::StartIn::pictures};
 }
 
 void LegalBoardPage::ensureBuilt()

@@ -2,6 +2,7 @@
 
 #include "models/legal/legal_board_config.h"
 #include "models/legal/legal_documents_view.h"
+#include "platform/file_picker.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -27,6 +28,8 @@ struct LegalImportRow
     qint64 limitBytes = 0;
     QString title{};  // of the refusal
     QString advice{}; // the refusal's last paragraph
+    // Where the chooser opens: the user's pictures for a picture.
+    FilePickRequest::StartIn startIn = FilePickRequest::StartIn::usual;
 
     // A posted document: PDF or photo, 8 MiB.
     static LegalImportRow document();

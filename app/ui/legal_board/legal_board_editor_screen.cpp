@@ -316,8 +316,8 @@ QCoro::Task<std::optional<LegalImportedFile>> LegalBoardEditorScreen::pickFile(L
 {
     QPointer<LegalBoardEditorScreen> self(this);
     const QList<FileTypeFilter> filters = {{row.filterLabel, row.extensions}};
-    const std::optional<QString> picked =
-        co_await m_services.files->pickFile(this, QStringLiteral("Choisir un fichier"), filters);
+    const std::optional<QString> picked = co_await m_services.files->pickFile(
+        this, QStringLiteral("Choisir un fichier"), filters, row.startIn);
     if (!picked || picked->isEmpty() || !isOpen()) co_return std::nullopt;
     // The chooser reports no size of its own: the file on disk tells it.
     const qint64 size = FilePicker::sizeOf(*picked);
