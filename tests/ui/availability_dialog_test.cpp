@@ -23,6 +23,7 @@
 #include "ui/item_dialogs/rooms/availability_dialog.h"
 #include "ui/item_dialogs/rooms/manual_room_dialog.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/arrow_badge.h"
 #include "ui/kit/busy_button.h"
 #include "ui/kit/choice_chip.h"
@@ -42,6 +43,8 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -574,9 +577,6 @@ TEST_F(AvailabilityDialogTest, PlayerSheetNamesOfficesAndSalons)
     driver.result();
 }
 
-TEST_F(AvailabilityDialogTest, TheListTakesAtMost24Rooms)
-{
-    Json rooms = Json::array();
 // A double Enter on "Ajouter un salon": the player sheet, which opens on its first row once the
 // players are read, takes neither the second press nor its release, and no salon is added
 // unasked; an Enter after that is the sheet's.
@@ -605,6 +605,9 @@ TEST_F(AvailabilityDialogTest, ADoubleEnterOnTheAddButtonAddsNoSalonUnasked)
     driver.result();
 }
 
+TEST_F(AvailabilityDialogTest, TheListTakesAtMost24Rooms)
+{
+    Json rooms = Json::array();
     for (int i = 0; i < AvailabilityDialog::kMaxRooms; ++i)
         rooms.push_back({{"label", test::numbered("S", i)}, {"calendarId", "c"}});
     test::ItemDialogDriver driver;
@@ -618,6 +621,36 @@ TEST_F(AvailabilityDialogTest, ADoubleEnterOnTheAddButtonAddsNoSalonUnasked)
     driver.press(u"addRoomButton"_s);
     waitForDialog(u"roomSheet"_s)->reject();
     test::runQueuedEvents();
+    driver.press(u"cancelButton"_s);
+    driver.result();
+}
+
+// Under the application's style a room's name and source sit in an outlined pill with rounded
+// ends: both lines stand within the pill's border and padding, at their full height.
+TEST_F(AvailabilityDialogTest, ARoomsTextsStandInsideItsPill)
+{
+    test::ItemDialogDriver driver;
+    driver.window()->setStyleSheet(appStyleSheet());
+    open(driver, overview({{"rooms", roomsJson({"Grande salle", "B"})}}));
+    test::runQueuedEvents();
+    for (const QString &name : {u"roomName_0"_s, u"roomName_1"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        auto *pill = driver.find<QPushButton>(name);
+        ASSERT_NE(pill, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(pill);
+        const QRect contents =
+            pill->style()->subElementRect(QStyle::SE_PushButtonContents, &option, pill);
+        ASSERT_GE(contents.left(), 10) << "the style's padding";
+        for (const QString &line : {u"roomLabel"_s, u"roomSource"_s}) {
+            SCOPED_TRACE(line.toStdString());
+            auto *text = pill->findChild<QLabel *>(line);
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(contents.contains(text->geometry()))
+                << "x " << text->x() << ", contents from " << contents.left();
+            EXPECT_GE(text->height(), text->sizeHint().height());
+        }
+    }
     driver.press(u"cancelButton"_s);
     driver.result();
 }

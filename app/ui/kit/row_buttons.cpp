@@ -14,13 +14,18 @@ namespace vp {
 
 namespace {
 
-// Its text is a label laid inside it, where the style's padding does not reach: the label is kept
+// Its texts are labels laid inside it, where the style's padding does not reach: they are kept
 // within the contents the style leaves inside the border and padding, as a button's own text is,
 // and not drawn over a rounded border.
-class TextRowButton : public QPushButton
+class RowButton : public QPushButton
 {
   public:
     using QPushButton::QPushButton;
+
+    // As tall as its labels need, inside the style's margins; as wide as the row gives it, its
+    // labels eliding or cutting a long name.
+    QSize sizeHint() const override { return withLabels(QPushButton::sizeHint()); }
+    QSize minimumSizeHint() const override { return withLabels(QPushButton::minimumSizeHint()); }
 
   protected:
     bool event(QEvent *event) override
@@ -31,6 +36,12 @@ class TextRowButton : public QPushButton
     }
 
   private:
+    QSize withLabels(QSize own) const
+    {
+        if (layout()) own.setHeight(qMax(own.height(), layout()->minimumSize().height()));
+        return own;
+    }
+
     void fitText()
     {
         if (!layout()) return;
@@ -44,17 +55,24 @@ class TextRowButton : public QPushButton
         layout()->setContentsMargins(contents.left(), contents.top(),
                                      option.rect.right() - contents.right(),
                                      option.rect.bottom() - contents.bottom());
+        updateGeometry();
     }
 };
 
 } // namespace
 
-QPushButton *makeTextRowButton(const QString &objectName, const QString &title, QWidget *parent)
+QPushButton *makeRowButton(const QString &objectName, QWidget *parent)
 {
-    auto *button = new TextRowButton(parent);
+    auto *button = new RowButton(parent);
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QPushButton *makeTextRowButton(const QString &objectName, const QString &title, QWidget *parent)
+{
+    QPushButton *button = makeRowButton(objectName, parent);
     auto *texts = new QHBoxLayout(button);
     texts->setContentsMargins(4, 4, 4, 4);
     auto *label = new QLabel(title, button);

@@ -8,9 +8,13 @@ class QWidget;
 
 namespace vp {
 
-// A row of an editable list whose text opens its editor when touched; the text is plain (names
-// are the user's own), kept within the padding of the button's style, and the label inside is
-// named "rowTitle".
+// A flat button of an editable list's row that opens its editor when touched, with no content of
+// its own: the caller gives it a layout of labels, which the button keeps within the border and
+// padding of its style (a pill's rounded ends included) and whose height it takes.
+QPushButton *makeRowButton(const QString &objectName, QWidget *parent);
+
+// Such a button holding one line of text: the text is plain (names are the user's own), and the
+// label inside is named "rowTitle".
 QPushButton *makeTextRowButton(const QString &objectName, const QString &title, QWidget *parent);
 
 // A small grey icon button at the end of such a row ("Retirer", "Monter"…), named by `label` for

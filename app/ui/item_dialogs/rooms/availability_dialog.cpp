@@ -25,6 +25,7 @@
 #include "ui/kit/material_icons.h"
 #include "ui/kit/picture_reader.h"
 #include "ui/kit/rounded_picture.h"
+#include "ui/kit/row_buttons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/segmented_choice.h"
 #include "ui/kit/snack_bar.h"
@@ -254,10 +255,7 @@ class AvailabilityState : public QObject
         line->setContentsMargins(0, 0, 0, 0);
 
         // The name and the source: touching them renames the room.
-        auto *name = new QPushButton(row);
-        name->setObjectName(QStringLiteral("roomName_") + suffix);
-        name->setFlat(true);
-        name->setCursor(Qt::PointingHandCursor);
+        QPushButton *name = makeRowButton(QStringLiteral("roomName_") + suffix, row);
         auto *texts = new QVBoxLayout(name);
         texts->setContentsMargins(4, 4, 4, 4);
         texts->setSpacing(0);
@@ -274,7 +272,6 @@ class AvailabilityState : public QObject
         source->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
         source->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(source);
-        name->setMinimumHeight(label->sizeHint().height() + source->sizeHint().height() + 10);
         connect(name, &QPushButton::clicked, this, [this, key] { rename(key); });
         line->addWidget(name, 1);
 
