@@ -130,6 +130,15 @@ TEST(QueueAgentViewTest, ReadsTheChoicesAndCorrectsTheAgentsOnes)
     EXPECT_EQ(view.queueCount(), 30);
     ASSERT_EQ(view.choices().size(), QueueAgentView::kMostChoices);
     EXPECT_EQ(view.choices().last().letter, QStringLiteral("Z25"));
+
+    // The queues and desks its state left out count too; the desks without a name do not.
+    Json desks = Json::array({Json{{"name", "G1"}}, Json::object(), Json{{"name", " "}}});
+    const QueueAgentView bounded =
+        QueueAgentView::read(QueueState(Json{{"config", Json{{"queues", many}, {"desks", desks}}}},
+                                        QueueState::LeftOut{.queues = 7, .desks = 5}),
+                             QString());
+    EXPECT_EQ(bounded.queueCount(), 37);
+    EXPECT_EQ(bounded.deskCount(), 6);
 }
 
 TEST(QueueAgentViewTest, ListsTheWaitingTicketsOfTheQueueShown)

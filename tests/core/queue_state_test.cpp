@@ -101,7 +101,8 @@ qsizetype valuesIn(const Json &value)
 // leaves out past them is counted, and what the console reads is read as before.
 TEST(QueueStateTest, TheReplyFilterBoundsWhatAPlayerGoneWrongLists)
 {
-    const qsizetype calls = QueueState::kMostCalls, counts = QueueState::kMostCounts;
+    const qsizetype calls = QueueState::kMostCalls, counts = QueueState::kMostCounts,
+                    listed = QueueState::kMostListed;
     const qsizetype many = 3 * QueueState::kMostNested;
     struct Case
     {
@@ -158,6 +159,22 @@ TEST(QueueStateTest, TheReplyFilterBoundsWhatAPlayerGoneWrongLists)
          15, QueueState::LeftOut{}, nullptr},
         {"a reply that is a list", "[" + repeated("{}", many) + "]", 1, QueueState::LeftOut{},
          nullptr},
+        {"queues and desks of empty objects after the named ones",
+         R"({"config":{"queues":[{"letter":"a"},)" + repeated("{}", many) +
+             R"(],"desks":[{"name":"G1"},)" + repeated("{}", many) + "]}}",
+         2 * listed + 20,
+         QueueState::LeftOut{.queues = many + 1 - listed, .desks = many + 1 - listed},
+         [](const QueueState &state) {
+             EXPECT_EQ(state.letters().size(), QueueState::kMostListed);
+             EXPECT_EQ(state.letters().first(), QStringLiteral("A"));
+             EXPECT_EQ(state.deskNames(), QStringList{QStringLiteral("G1")});
+         }},
+        {"a config, and a list of it, named again count anew",
+         R"({"config":{"queues":[)" + repeated("{}", many) + R"(],"desks":[)" +
+             repeated("{}", many) + R"(]},"config":{"queues":[)" + repeated("{}", listed + 2) +
+             R"(],"desks":[)" + repeated("{}", many) + R"(],"desks":[)" +
+             repeated("{}", listed + 3) + "]}}",
+         2 * listed + 20, QueueState::LeftOut{.queues = 2, .desks = 3}, nullptr},
         {"texts given as lists and objects, nested",
          R"({"tickets":[{"queue":"A","number":1,"status":"waiting","name":[)" +
              repeated("[{}]", many) + R"(]}],"config":{"desks":[{"name":{)" +

@@ -708,6 +708,21 @@ TEST_F(QueueAgentScreenTest, APlayerGoneWrongIsReadInPartAndSaysSo)
         delete pushed.data();
         test::runQueuedEvents();
     }
+
+    // Queues and desks past those the state keeps are counted in what the console offers.
+    const qsizetype listed = QueueState::kMostListed;
+    player.setReply("GET", kRoute,
+                    FakeReply::raw(R"({"config":{"queues":[{"letter":"A"},)" +
+                                   test::repeated(R"({"letter":"B"})", listed + 499) +
+                                   R"(],"desks":[)" + test::repeated(R"({"name":"G"})", 1500) +
+                                   "]}}"));
+    open();
+    EXPECT_EQ(text(QStringLiteral("queueChipsMore")),
+              QStringLiteral("Seules les 26 premières files sont proposées (%1 en tout).")
+                  .arg(frenchInteger(listed + 500)));
+    EXPECT_EQ(
+        text(QStringLiteral("queueDeskMore")),
+        QStringLiteral("Seuls les 100 premiers guichets sont proposés (%1 en tout).").arg(sent));
 }
 
 // Visitors' names, ticket labels, desks and the player's messages are shown without the

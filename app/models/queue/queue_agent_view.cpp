@@ -38,7 +38,9 @@ QueueAgentView QueueAgentView::read(QueueState state, const QString &queue)
     view.m_deskNames = read.deskNames();
     const QList<const Json *> queues = read.entries("queues");
     view.m_configured = !queues.isEmpty() || !read.entries("desks").isEmpty();
-    view.m_queueCount = queues.size();
+    view.m_queueCount = queues.size() + read.leftOut().queues;
+    // The desks left out are counted whether they have a name or not: their names were not read.
+    view.m_deskCount = view.m_deskNames.size() + read.leftOut().desks;
     for (const Json *entry : queues.mid(0, kMostChoices)) {
         const QString letter = QueueState::textOf(*entry, "letter");
         QString label = letter;

@@ -71,7 +71,10 @@ class QueueAgentView
     const QStringList &deskNames() const { return m_deskNames; }
     // Whether the player lists any queue or desk at all.
     bool configured() const { return m_configured; }
+    // The queues, and the desks that have a name, the player lists: those its state keeps, and
+    // those it left out past its bounds (see QueueState::LeftOut).
     qsizetype queueCount() const { return m_queueCount; }
+    qsizetype deskCount() const { return m_deskCount; }
     // The first kMostChoices queues.
     const QList<Choice> &choices() const { return m_choices; }
     const Waiting &waiting() const { return m_waiting; }
@@ -93,6 +96,7 @@ class QueueAgentView
     QStringList m_deskNames;
     bool m_configured = false;
     qsizetype m_queueCount = 0;
+    qsizetype m_deskCount = 0;
     QList<Choice> m_choices;
     Waiting m_waiting;
 };

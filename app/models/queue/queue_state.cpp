@@ -101,6 +101,8 @@ json::ParseFilter QueueState::replyFilter(LeftOut &leftOut)
         qsizetype tickets = 0;
         qsizetype calls = 0;
         qsizetype nested = 0;
+        qsizetype queues = 0;
+        qsizetype desks = 0;
         std::unordered_set<std::string> waiting;
         std::unordered_set<std::string> last;
     };
@@ -123,6 +125,16 @@ json::ParseFilter QueueState::replyFilter(LeftOut &leftOut)
                         kept->last.clear();
                         leftOut.last = 0;
                     }
+                }
+                // A config, or a list of it, named again starts its count anew.
+                const bool inConfig = path.size() == 1 && path[0] == "config";
+                if ((path.empty() && key == "config") || (inConfig && key == "queues")) {
+                    kept->queues = 0;
+                    leftOut.queues = 0;
+                }
+                if ((path.empty() && key == "config") || (inConfig && key == "desks")) {
+                    kept->desks = 0;
+                    leftOut.desks = 0;
                 }
                 if (path.size() == 1 && (path[0] == "waiting" || path[0] == "last")) {
                     const bool waiting = path[0] == "waiting";
@@ -158,7 +170,17 @@ json::ParseFilter QueueState::replyFilter(LeftOut &leftOut)
                     ++kept->tickets;
                     return true;
                 }
-                if (at(path, queueList) || at(path, deskList)) return object;
+                const bool queues = at(path, queueList);
+                if (queues || at(path, deskList)) {
+                    if (!object) return false;
+                    qsizetype &count = queues ? kept->queues : kept->desks;
+                    if (count == kMostListed) {
+                        ++(queues ? leftOut.queues : leftOut.desks);
+                        return false;
+                    }
+                    ++count;
+                    return true;
+                }
                 if (at(path, historyList)) {
                     // The newest calls whatever they are, as "Derniers appels" counts them.
                     if (kept->calls < kRecentCalls || (object && kept->calls < kMostCalls)) {

@@ -48,19 +48,26 @@ class QueueState
     // The most queues whose count a state keeps in "waiting" and in "last": a waiting room has a
     // few dozen queues, and the console offers the first kMostChoices of QueueAgentView.
     static constexpr qsizetype kMostCounts = 1000;
+    // The most queues and the most desks a state keeps of the config's lists: a waiting room has
+    // a few dozen, and the console offers the first kMostChoices queues of QueueAgentView and the
+    // first hundred desks that have a name.
+    static constexpr qsizetype kMostListed = 1000;
     // The most elements and keys a state keeps inside the values it reads as text (a ticket's
     // name given as a list...), over the whole reply: each is at least a character of a text,
     // and a tooltip shows 2,000 of them.
     static constexpr qsizetype kMostNested = 20000;
 
     // What a parse of a reply left out past the bounds above, as the player sent it: tickets,
-    // calls of the history, and queues counted in "waiting" and in "last".
+    // calls of the history, queues counted in "waiting" and in "last", and the config's queues
+    // and desks.
     struct LeftOut
     {
         qsizetype tickets = 0;
         qsizetype calls = 0;
         qsizetype waiting = 0;
         qsizetype last = 0;
+        qsizetype queues = 0;
+        qsizetype desks = 0;
 
         bool operator==(const LeftOut &) const = default;
     };
@@ -72,12 +79,12 @@ class QueueState
 
     // What a parse of a reply's text keeps for the state, so that a reply of megabytes costs
     // memory only for what the console reads, whatever its shape: of the parts above, the keys
-    // read; of "tickets", the first kMostTickets objects; of the config's lists, the objects; of
-    // "history", its first kRecentCalls entries and the objects after them, kMostCalls in all; of
-    // "waiting" and "last", the first kMostCounts queues, their numbers only; inside a value read
-    // as text, kMostNested elements and keys in all. What it leaves out past these bounds it
-    // counts in `leftOut`, which must outlive the parse. Every other entry, and a part of another
-    // kind than the state reads, is one the state skips.
+    // read; of "tickets", the first kMostTickets objects; of the config's lists, their first
+    // kMostListed objects; of "history", its first kRecentCalls entries and the objects after
+    // them, kMostCalls in all; of "waiting" and "last", the first kMostCounts queues, their
+    // numbers only; inside a value read as text, kMostNested elements and keys in all. What it
+    // leaves out past these bounds it counts in `leftOut`, which must outlive the parse. Every
+    // other entry, and a part of another kind than the state reads, is one the state skips.
     static json::ParseFilter replyFilter(LeftOut &leftOut);
 
     const Json &reply() const { return m_reply; }
