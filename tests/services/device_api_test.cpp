@@ -4,6 +4,8 @@
 #include "support/eventually.h"
 #include "support/fake_player.h"
 #include "support/fake_web_host.h"
+#include "support/heap_peak.h"
+#include "support/repeated_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -462,6 +464,65 @@ TEST_F(DeviceApiTest, AQueueReplyOfMegabytesIsReadLikeASmallOne)
         SCOPED_TRACE(message);
         player.setReply("GET", "/queue", FakeReply::raw(body));
         EXPECT_EQ(seen(api.queue(ip(), port())).message, message);
+    }
+}
+
+// A player gone wrong answers an error in megabytes, of which only the message is shown: the
+// reply gives the same French message as a small one, its message cut as a small one's is, and
+// costs no more than a few times its length while it is read, whatever it holds.
+TEST_F(DeviceApiTest, AnErrorReplyOfMegabytesKeepsOnlyItsMessage)
+{
+    if (!test::HeapPeak::available()) GTEST_SKIP() << "the heap is counted under the sanitizer";
+    using Call = std::function<QCoro::Task<>(DeviceApi &, QString, int)>;
+    const auto ignore = [](auto task) -> QCoro::Task<> { co_await std::move(task); };
+    const Call command = [](DeviceApi &a, QString i, int p) {
+        return a.sendCommand(i, p, PlayerCommand::play);
+    };
+    const Call info = [&](DeviceApi &a, QString i, int p) { return ignore(a.getInfo(i, p)); };
+    const Call queue = [&](DeviceApi &a, QString i, int p) { return ignore(a.queue(i, p)); };
+    const Call door = [&](DeviceApi &a, QString i, int p) { return ignore(a.door(i, p)); };
+    constexpr qsizetype kEntries = 700000;
+    const QString smile = QStringLiteral("\U0001F600");
+    struct Case
+    {
+        const char *name;
+        Call call;
+        QByteArray method;
+        QString path;
+        QByteArray body;
+        std::optional<int> status;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"a list of numbers", command, "POST", "/command",
+         "[" + test::repeated("1", 2 * kEntries) + "]", 500,
+         QStringLiteral("Erreur sur l'écran lors de l'écriture du programme.")},
+        {"a list of empty objects", queue, "GET", "/queue",
+         "[" + test::repeated("{}", kEntries) + "]", std::nullopt,
+         QString::fromStdString(kUnexpected)},
+        {"empty objects before the message", info, "GET", "/info",
+         R"({"journal":[)" + test::repeated("{}", kEntries) + R"(],"message":"occupé"})", 503,
+         QStringLiteral("L'écran a répondu avec une erreur (code 503) : occupé")},
+        {"a message of megabytes", door, "GET", "/door",
+         R"({"message":")" + QStringLiteral("é").repeated(2 * kEntries).toUtf8() + R"("})", 404,
+         QStringLiteral("é").repeated(DeviceApi::maxPlayerMessage) + QStringLiteral("…")},
+        {"a message of megabytes, cut before a pair", info, "GET", "/info",
+         R"({"message":"x)" + smile.repeated(kEntries).toUtf8() + R"("})", 500,
+         QStringLiteral("Erreur sur l'écran lors de l'écriture du programme : x") +
+             smile.repeated(149) + QStringLiteral("…")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.body.size(), 1024 * 1024);
+        player.setReply(c.method, c.path, FakeReply::raw(c.body, c.status.value_or(500)));
+        const test::HeapPeak heap;
+        const Seen result = seen(c.call(api, ip(), port()));
+        EXPECT_EQ(QString::fromStdString(result.message), c.message);
+        EXPECT_EQ(result.status, c.status);
+        // The fake player and the transport hold the reply a few times over; a parse of the
+        // whole reply would hold many times more.
+        EXPECT_LE(heap.peakAbove(), 6 * std::size_t(c.body.size()));
+        player.clearReplies();
     }
 }
 

@@ -55,15 +55,29 @@ const QString kFailed = QStringLiteral("échec de l'échange.");
 
 enum class Failure { none, timeout, badStatus, cancelled, connection, other, localFile };
 
+enum class BodyForm { object, notObject, invalid };
+
+// What a player's error reply says: its form, and its "message" when it has one, cut as it is
+// shown.
+struct ErrorReply
+{
+    BodyForm form = BodyForm::notObject;
+    std::optional<QString> message;
+};
+
 // What came of one HTTP exchange.
 struct Outcome
 {
     Failure failure = Failure::none;
     std::optional<int> status;
+    // Empty for Failure::badStatus, whose reply is read as `error`.
     QByteArray body;
     // Failure::other: what went wrong, in French; Failure::localFile: the whole message.
     QString detail;
+    ErrorReply error = {};
 };
+
+ErrorReply readErrorReply(const QByteArray &body);
 
 struct Call
 {
@@ -85,13 +99,13 @@ QString unreadableFileMessage(const QString &remoteName)
                           "le programme.");
 }
 
-Outcome outcomeOf(const HttpResponse &response, const std::map<size_t, QString> &fileNames)
+Outcome outcomeOf(HttpResponse response, const std::map<size_t, QString> &fileNames)
 {
     Outcome outcome;
     switch (response.failure) {
     case HttpFailure::none:
         outcome.status = response.status;
-        outcome.body = response.body;
+        outcome.body = std::move(response.body);
         outcome.failure =
             response.status >= 200 && response.status <= 299 ? Failure::none : Failure::badStatus;
         break;
@@ -153,8 +167,15 @@ QCoro::Task<Outcome> perform(HttpTransport &transport, Call call)
     request.body = std::move(call.body);
     // The exchange starts before the first suspension, while the caller still holds the client.
     QCoro::Task<HttpResponse> sending = transport.send(std::move(request));
-    const HttpResponse response = co_await sending;
-    co_return outcomeOf(response, call.fileNames);
+    Outcome outcome = outcomeOf(co_await sending, call.fileNames);
+    if (outcome.failure == Failure::badStatus) {
+        // Of an error reply only its message is shown, however long the reply: a player gone
+        // wrong answers megabytes, read on a worker.
+        QCoro::Task<ErrorReply> reading =
+            readBody<ErrorReply>(std::exchange(outcome.body, {}), readErrorReply);
+        outcome.error = co_await std::move(reading);
+    }
+    co_return outcome;
 }
 
 // `call` on the transport of a client that may have been dropped while the request was being
@@ -193,8 +214,6 @@ QByteArray jsonBytes(const Json &value)
     // Text from our records is valid UTF-8; anything else is replaced rather than thrown.
     return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
-
-enum class BodyForm { object, notObject, invalid };
 
 struct ParsedBody
 {
@@ -244,12 +263,30 @@ std::optional<QString> messageOf(const Json &object)
     return cutText(message, DeviceApi::maxPlayerMessage);
 }
 
-// The "message" text of an error reply, if it has one.
-std::optional<QString> extractServerMessage(const QByteArray &body)
+// The UTF-8 bytes of a player's message that may be shown: enough for maxPlayerMessage
+// characters and the one that tells it was cut.
+constexpr std::size_t kMessageBytes = 4 * (DeviceApi::maxPlayerMessage + 1);
+
+ErrorReply readErrorReply(const QByteArray &body)
 {
-    const ParsedBody parsed = parseBody(body);
-    if (parsed.form != BodyForm::object) return std::nullopt;
-    return messageOf(parsed.object);
+    // Only the reply's own "message" is kept, and only its start: whatever else the reply holds
+    // is skipped as it is read.
+    const ParsedBody parsed = parseBody(
+        body, {.keepKey = [](json::KeyPath path,
+                             std::string_view key) { return path.empty() && key == "message"; },
+               .keepElement = [](json::KeyPath, Json::value_t) { return false; },
+               .boundText =
+                   [](json::KeyPath, std::string &text) {
+                       if (text.size() <= kMessageBytes) return;
+                       std::size_t end = kMessageBytes;
+                       // Not inside a character.
+                       while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                           --end;
+                       text.resize(end);
+                   }});
+    ErrorReply reply{parsed.form, std::nullopt};
+    if (parsed.form == BodyForm::object) reply.message = messageOf(parsed.object);
+    return reply;
 }
 
 QString friendlyMessage(const Outcome &outcome)
@@ -263,7 +300,7 @@ QString friendlyMessage(const Outcome &outcome)
         return kUnreachable;
     case Failure::badStatus: {
         const int status = outcome.status.value_or(0);
-        const std::optional<QString> message = extractServerMessage(outcome.body);
+        const std::optional<QString> &message = outcome.error.message;
         if (status == 400) {
             return message ? QStringLiteral("L'écran a rejeté la playlist : ") + *message
                            : QStringLiteral("L'écran a rejeté la playlist (format invalide).");
@@ -298,7 +335,7 @@ ServiceError legalMailFailure(const Outcome &outcome)
     if (outcome.failure != Failure::badStatus) return generalFailure(outcome);
     const int status = outcome.status.value_or(0);
     if (status == 404) return ServiceError(kTooOld, 404);
-    if (std::optional<QString> message = extractServerMessage(outcome.body)) {
+    if (const std::optional<QString> &message = outcome.error.message) {
         return ServiceError(*message, status);
     }
     return ServiceError(QStringLiteral("L'écran a répondu avec une erreur (code %1).").arg(status),
@@ -314,7 +351,9 @@ std::optional<Json> objectAt(const Json &object, const char *key)
 
 QString cutForEcho(const QByteArray &body)
 {
-    return cutText(QString::fromUtf8(body), DeviceApi::maxEchoedReply);
+    // Enough bytes for the characters shown and the one that tells the reply was cut.
+    return cutText(QString::fromUtf8(body.left(4 * (DeviceApi::maxEchoedReply + 1))),
+                   DeviceApi::maxEchoedReply);
 }
 
 // Headers of one form part, opening it.
@@ -597,17 +636,27 @@ QCoro::Task<> DeviceApi::sendManifest(QString ip, int port, std::optional<QStrin
     call.fileNames = std::move(form.fileNames);
 
     QCoro::Task<Outcome> sending = performIfAlive(transport, std::move(call));
-    const Outcome outcome = co_await std::move(sending);
+    Outcome outcome = co_await std::move(sending);
     // Cancelled by the caller, or the DeviceApi dropped by its screen: either way nobody waits
     // for a message.
     if (outcome.failure == Failure::cancelled) throw UploadCancelled();
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
-    const Json reply = asJsonMap(outcome.body);
-    const auto status = reply.find("status");
-    if (status == reply.end() || *status != "ok") {
-        throw ServiceError(QStringLiteral("L'écran a répondu sans confirmer l'envoi (") +
-                           cutForEcho(outcome.body) + QStringLiteral(")."));
-    }
+    // Only its "status" is read, on a worker when the player answers megabytes.
+    QCoro::Task<bool> reading =
+        readBody<bool>(std::move(outcome.body), [](const QByteArray &bytes) {
+            const Json reply = objectOf(parseBody(
+                bytes,
+                {.keepKey = [](json::KeyPath path,
+                               std::string_view key) { return path.empty() && key == "status"; },
+                 .keepElement = [](json::KeyPath, Json::value_t) { return false; }}));
+            const auto status = reply.find("status");
+            if (status == reply.end() || *status != "ok") {
+                throw ServiceError(QStringLiteral("L'écran a répondu sans confirmer l'envoi (") +
+                                   cutForEcho(bytes) + QStringLiteral(")."));
+            }
+            return true;
+        });
+    co_await std::move(reading);
 }
 
 QCoro::Task<DoorState> DeviceApi::door(QString ip, int port, std::optional<DoorRequest> request)
@@ -619,9 +668,7 @@ QCoro::Task<DoorState> DeviceApi::door(QString ip, int port, std::optional<DoorR
     if (outcome.failure == Failure::badStatus && outcome.status == 404) {
         // Players without the door plate answer "Route inconnue …"; any other message is the
         // door plate explaining itself.
-        const ParsedBody parsed = parseBody(outcome.body);
-        const std::optional<QString> message =
-            parsed.form == BodyForm::object ? messageOf(parsed.object) : std::nullopt;
+        const std::optional<QString> &message = outcome.error.message;
         if (message && !message->startsWith(QLatin1String("Route inconnue"))) {
             throw ServiceError(*message, 404);
         }
@@ -641,14 +688,11 @@ QCoro::Task<QueueState> DeviceApi::queue(QString ip, int port, std::optional<Que
     Outcome outcome = co_await perform(*m_transport, std::move(call));
     if (outcome.failure == Failure::badStatus) {
         if (outcome.status == 404) throw ServiceError(kNoQueue, 404);
-        const ParsedBody parsed = parseBody(outcome.body);
         // An empty or non-object error body is a reply we cannot use at all; invalid JSON falls
         // through to the general message, which at least gives the status.
-        if (parsed.form == BodyForm::notObject) throw ServiceError(kUnexpected);
-        if (parsed.form == BodyForm::object) {
-            if (std::optional<QString> message = messageOf(parsed.object)) {
-                throw ServiceError(*message, outcome.status);
-            }
+        if (outcome.error.form == BodyForm::notObject) throw ServiceError(kUnexpected);
+        if (const std::optional<QString> &message = outcome.error.message) {
+            throw ServiceError(*message, outcome.status);
         }
     }
     if (outcome.failure != Failure::none) throw generalFailure(outcome);
