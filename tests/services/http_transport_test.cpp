@@ -15,6 +15,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace vp {
 namespace {
@@ -298,6 +308,134 @@ TEST(HttpTransport, StreamsTheBodyAndReportsItsProgress)
     const HttpResponse shrunk = awaitTask(transport.send(request));
     EXPECT_EQ(shrunk.failure, HttpFailure::localFile);
     EXPECT_EQ(shrunk.unreadablePart, 1);
+}
+
+// A peer on loopback, on a thread of its own, with a small receive buffer: it reads the request's
+// body a small piece at a time with a pause after each, as a player writing it to a slow card,
+// and answers as soon as it has the whole body; or it reads the head and then nothing more.
+class SlowReader
+{
+  public:
+    SlowReader(bool reads, qsizetype piece, std::chrono::milliseconds pause)
+        : m_reads(reads), m_piece(piece), m_pause(pause)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        // Inherited by the connection it accepts.
+        const int small = 16 * 1024;
+        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(m_listener, 1) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~SlowReader()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_listener);
+    }
+
+    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/up"_s.arg(m_port)); }
+    // Bytes of the body read so far.
+    qint64 bodyRead() const { return m_bodyRead; }
+
+  private:
+    // Waits for `socket` to be readable, giving up when the peer is told to stop.
+    bool readable(int socket)
+    {
+        pollfd watched{socket, POLLIN, 0};
+        while (!m_stop) {
+            if (::poll(&watched, 1, 10) > 0) return true;
+        }
+        return false;
+    }
+
+    void serve()
+    {
+        if (!readable(m_listener)) return;
+        const int connection = ::accept(m_listener, nullptr, nullptr);
+        if (connection < 0) return;
+        QByteArray head;
+        char buffer[64 * 1024];
+        while (!head.contains("\r\n\r\n") && readable(connection)) {
+            const ssize_t got = ::recv(connection, buffer, 1, 0);
+            if (got <= 0) break;
+            head.append(buffer, got);
+        }
+        const qsizetype at = head.toLower().indexOf("content-length:");
+        const qint64 length =
+            at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+        while (m_reads && m_bodyRead < length && readable(connection)) {
+            const ssize_t got = ::recv(connection, buffer,
+                                       size_t(std::min<qint64>(m_piece, length - m_bodyRead)), 0);
+            if (got <= 0) break;
+            m_bodyRead += got;
+            std::this_thread::sleep_for(m_pause);
+        }
+        if (m_reads && m_bodyRead == length) {
+            const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: "
+                                      "close\r\n\r\n{}";
+            ::send(connection, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
+        }
+        while (!m_stop)
+            std::this_thread::sleep_for(10ms);
+        ::close(connection);
+    }
+
+    const bool m_reads;
+    const qsizetype m_piece;
+    const std::chrono::milliseconds m_pause;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop = false;
+    std::atomic<qint64> m_bodyRead = 0;
+    std::thread m_thread;
+};
+
+// The system takes megabytes of a body at once and hands them to a slow peer over seconds: the
+// answer is awaited only once the peer has taken them all, the send limit bounding each silence
+// until then. A peer that stops reading is still cut by the send limit.
+TEST(HttpTransport, AwaitsTheAnswerOnceThePeerHasTakenTheBody)
+{
+    const QByteArray body(1024 * 1024, 'x');
+    HttpTransport transport;
+    {
+        // Half a second at least to read the body, twice the receive limit.
+        SlowReader peer(true, 16 * 1024, 8ms);
+        const HttpResponse response = awaitTask(transport.send(
+            {.method = "POST",
+             .url = peer.url(),
+             .body = {{.bytes = body}},
+             .limits = {.connect = 2s, .send = 250ms, .receive = 250ms, .wholeAnswer = true}}));
+        EXPECT_EQ(response.failure, HttpFailure::none);
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(peer.bodyRead(), body.size());
+    }
+    {
+        // The receive limit would end the exchange much later than the send limit: a cancel
+        // between the two tells which one ended it.
+        SlowReader peer(false, 0, 0ms);
+        CancelToken token;
+        QTimer cancelling;
+        cancelling.setSingleShot(true);
+        QObject::connect(&cancelling, &QTimer::timeout, [token] { token.cancel(); });
+        cancelling.start(5s);
+        const HttpResponse response = awaitTask(transport.send(
+            {.method = "POST",
+             .url = peer.url(),
+             .body = {{.bytes = body.left(512 * 1024)}},
+             .limits = {.connect = 2s, .send = 250ms, .receive = 60s, .wholeAnswer = true},
+             .cancel = token}));
+        EXPECT_EQ(response.failure, HttpFailure::timeout);
+        EXPECT_EQ(peer.bodyRead(), 0);
+    }
 }
 
 QCoro::Task<std::vector<HttpResponse>> sendAll(HttpTransport &transport,

@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
+#if defined(__linux__)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <coroutine>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -30,6 +35,10 @@ constexpr long kUploadBuffer = 512 * 1024;
 // left alone, answers of megabytes arriving together would all be read in one turn, and the
 // window would stand still meanwhile. Past this, a transfer pauses until the next turn.
 constexpr qint64 kBytesPerTurn = 1024 * 1024;
+
+// How often the system's send queue is looked at once the whole request is written, until the
+// peer has taken it.
+constexpr milliseconds kDrainPoll{20};
 
 // libcurl, and with it the TLS, Kerberos, LDAP and SSH libraries it needs, is loaded by the first
 // request rather than when the program starts: its first window needs none of them.
@@ -123,6 +132,8 @@ class HttpTransport::Engine : public QObject
     void remove(Exchange *exchange);
     // Makes the coming close of `easy`'s connection a reset.
     void reset(CURL *easy);
+    // The socket libcurl watches for `easy`, CURL_SOCKET_BAD when none.
+    curl_socket_t socketOf(CURL *easy) const;
     // Whether `bytes` more of an answer may be taken in this turn; when not, `exchange` pauses
     // and goes on at the next turn.
     bool take(Exchange *exchange, qint64 bytes);
@@ -182,13 +193,22 @@ class HttpTransport::Exchange : public QObject
     void finish(HttpFailure failure);
 
   private:
-    enum class Phase { connecting, sending, receiving };
+    // `draining`: the whole request is written, part of it still in the system's send queue.
+    enum class Phase { connecting, sending, draining, receiving };
 
     bool configure(const HttpRequest &request);
     void arm(milliseconds limit);
     void onConnected();
     void noteReceived();
-    // The request is out, or the answer has begun: from now on the peer is answering.
+    // libcurl has written the whole request: the peer may not have taken it yet.
+    void noteWritten();
+    // Looks whether the peer has taken the request, and whether it is still taking it.
+    void checkTaken();
+    // Bytes of the request in the system's send queue that the peer has not acknowledged; 0
+    // where the system does not tell.
+    qint64 untakenBytes() const;
+    // The peer has taken the request, or the answer has begun: from now on the peer is
+    // answering.
     void awaitAnswer();
     // Makes the coming close of the connection a reset: closed the usual way, the system would
     // go on sending the rest of a body to a peer that is not reading it, and the peer would not
@@ -218,6 +238,9 @@ class HttpTransport::Exchange : public QObject
     QTimer m_total;
     // The whole answer's limit, started once.
     QTimer m_answer;
+    // Looks at the send queue while the phase is `draining`.
+    QTimer m_drain;
+    qint64 m_untaken = 0;
     Phase m_phase = Phase::connecting;
 
     std::vector<HttpBodyPart> m_body;
@@ -305,6 +328,14 @@ void HttpTransport::Engine::reset(CURL *easy)
         const linger now{1, 0};
         ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
     }
+}
+
+curl_socket_t HttpTransport::Engine::socketOf(CURL *easy) const
+{
+    for (const auto &[socket, watch] : m_sockets) {
+        if (watch.easy == easy) return socket;
+    }
+    return CURL_SOCKET_BAD;
 }
 
 int HttpTransport::Engine::onTimer(CURLM *, long timeoutMs, void *engine)
@@ -415,6 +446,8 @@ HttpTransport::Exchange::Exchange(Engine &engine, HttpRequest request)
     m_answer.setSingleShot(true);
     m_answer.setTimerType(Qt::PreciseTimer);
     connect(&m_answer, &QTimer::timeout, this, [this] { finish(HttpFailure::timeout); });
+    m_drain.setInterval(kDrainPoll);
+    connect(&m_drain, &QTimer::timeout, this, [this] { checkTaken(); });
     m_engine->attach(this);
 
     if (m_cancel) {
@@ -549,10 +582,46 @@ void HttpTransport::Exchange::noteReceived()
     arm(m_limits.receive);
 }
 
+// The system holds megabytes of a request for a peer that reads it slowly: the answer is only
+// awaited once the peer has taken them, and until then the send limit bounds each silence.
+void HttpTransport::Exchange::noteWritten()
+{
+    if (m_phase != Phase::sending) return;
+    m_phase = Phase::draining;
+    m_untaken = std::numeric_limits<qint64>::max();
+    checkTaken();
+    if (m_phase == Phase::draining && !m_done) m_drain.start();
+}
+
+void HttpTransport::Exchange::checkTaken()
+{
+    if (m_phase != Phase::draining) return m_drain.stop();
+    const qint64 untaken = untakenBytes();
+    if (untaken <= 0) return awaitAnswer();
+    if (untaken < m_untaken) arm(m_limits.send);
+    m_untaken = untaken;
+}
+
+qint64 HttpTransport::Exchange::untakenBytes() const
+{
+#if defined(__linux__)
+    // libcurl tells its socket only once the transfer is done: the one it watches is the one.
+    const curl_socket_t socket = m_engine ? m_engine->socketOf(m_easy) : CURL_SOCKET_BAD;
+    if (socket == CURL_SOCKET_BAD) return 0;
+    int queued = 0;
+    if (::ioctl(socket, SIOCOUTQ, &queued) != 0) return 0;
+    return queued;
+#else
+    // Elsewhere the answer is awaited from the moment the request is written.
+    return 0;
+#endif
+}
+
 void HttpTransport::Exchange::awaitAnswer()
 {
     if (m_phase == Phase::receiving) return;
     m_phase = Phase::receiving;
+    m_drain.stop();
     arm(m_limits.receive);
     if (m_limits.wholeAnswer && !m_done) m_answer.start(m_limits.receive);
 }
@@ -660,7 +729,7 @@ int HttpTransport::Exchange::onProgress(void *exchange, curl_off_t, curl_off_t, 
         if (self->m_onProgress) self->m_onProgress(sent, self->m_bodyTotal);
         if (self->m_phase == Phase::sending) {
             if (sent >= self->m_bodyTotal) {
-                self->awaitAnswer();
+                self->noteWritten();
             } else {
                 self->arm(self->m_limits.send);
             }
@@ -776,6 +845,7 @@ void HttpTransport::Exchange::finish(HttpFailure failure)
     m_idle.stop();
     m_total.stop();
     m_answer.stop();
+    m_drain.stop();
     if (m_cancel) m_cancel->unsubscribe(m_cancelId);
     release();
     if (m_waiter) {

@@ -20,10 +20,12 @@
 namespace vp {
 
 // Limits of one exchange. `connect` bounds the wait for the connection (TLS included); `send` the
-// silence while the request goes out, so an upload that keeps moving is never cut however long
-// it takes; `receive` the silence while waiting for the answer or reading it; `total`, when set,
-// the whole exchange however steadily it moves. Every client of a web service takes the limits
-// of its kind of exchange from the named values below.
+// silence while the request goes out, until the peer has taken all of it (on Linux, until the
+// system's send queue is empty: megabytes of it may wait there for a slow reader), so an upload
+// that keeps moving is never cut however long it takes; `receive` the silence while waiting for
+// the answer or reading it; `total`, when set, the whole exchange however steadily it moves.
+// Every client of a web service takes the limits of its kind of exchange from the named values
+// below.
 struct HttpTimeLimits
 {
     std::chrono::milliseconds connect{std::chrono::seconds(15)};
@@ -31,8 +33,8 @@ struct HttpTimeLimits
     std::chrono::milliseconds receive{std::chrono::seconds(30)};
     std::optional<std::chrono::milliseconds> total{};
     // `receive` also bounds the whole answer, however steadily it trickles in: from the moment
-    // the request has gone out (or the answer's first byte, when the peer answers before that)
-    // to its last byte. A peer sending a byte a second never lets the silence last.
+    // the peer has taken the request (or the answer's first byte, when the peer answers before
+    // that) to its last byte. A peer sending a byte a second never lets the silence last.
     bool wholeAnswer = false;
 
     // Connect, send and receive all set to `limit` (tests shorten every limit this way).
