@@ -1,16 +1,18 @@
 // The queue console of a desk, fed by a fake player on loopback, for replies of every size a
 // player may send: 300, 1,000 and 20,000 waiting tickets; a hostile reply of 20,000 tickets,
 // 20,000 queues and 100,000 desks; hostile replies of 2,770,000 empty objects in "history" and of
-// 650,000 queues counted in "waiting" or in "last"; and a valid reply of 7.2 MB whose "tickets"
-// holds 3.6 million numbers.
+// 650,000 queues counted in "waiting" or in "last"; hostile replies of 2,770,000 empty objects in
+// the config's "queues" or "desks"; a valid reply of 7.2 MB whose "tickets" holds 3.6 million
+// numbers; and a hostile error, HTTP 500, of 8.3 MB: 2,770,000 empty objects before its message.
 //
 // Each round of each case runs in a fresh process of its own (this program started again in a
 // child mode), so that its peak of memory counts everything the console costs, the fonts, styles
 // and icons it loads first included, from a window already shown with the player's replies
 // already written. In it: the longest pause of the event loop (the largest gap of a 5 ms timer)
 // from the opening until the screen is still (nothing but timers' ticks for 250 ms), the time to
-// the first frame that shows the reply, and the same longest pause for each of three refreshes of
-// the console's own timer, from the player's new reply until the screen is still again.
+// the first frame that shows the reply (or the error), and the same longest pause for each of
+// three refreshes of the console's own timer, from the player's new reply until the screen is
+// still again.
 //
 // The reference, in the same run and alternated with the measure, round by round, each in a fresh
 // process too, is the plain Qt way to show the same reply: a QNetworkAccessManager fetches it, a
@@ -137,6 +139,37 @@ QByteArray manyCountsReply(const char *part, int queues, int mark)
     return reply;
 }
 
+// A reply whose config's `list` ("queues" or "desks") holds a queue and desk, then `entries`
+// empty objects.
+QByteArray longConfigReply(const char *list, int entries, int mark)
+{
+    QByteArray reply =
+        R"({"config":{")" + QByteArray(list) + R"(":[{"letter":"A","name":"Guichet 1"})";
+    reply.reserve(reply.size() + 3 * qsizetype(entries) + 128);
+    for (int i = 0; i < entries; ++i)
+        reply.append(",{}");
+    reply.append(R"(]},"history":[{"queue":"A","number":)" + QByteArray::number(mark) +
+                 R"(,"desk":"Guichet 1"}],"waiting":{"A":0}})");
+    return reply;
+}
+
+// The text of the error marked `mark`.
+QString breakdown(int mark)
+{
+    return QStringLiteral("panne %1").arg(mark);
+}
+
+// An error reply whose "journal" holds `entries` empty objects before its message.
+QByteArray longErrorReply(int entries, int mark)
+{
+    QByteArray reply = R"({"journal":[{})";
+    reply.reserve(reply.size() + 3 * qsizetype(entries) + 64);
+    for (int i = 1; i < entries; ++i)
+        reply.append(",{}");
+    reply.append(R"(],"message":")" + breakdown(mark).toUtf8() + R"("})");
+    return reply;
+}
+
 struct Case
 {
     const char *key;
@@ -144,6 +177,8 @@ struct Case
     // Waiting tickets listed: the rows of the reference's list.
     int rows;
     std::function<QByteArray(int mark)> reply;
+    // The player answers HTTP 500, the console shows its message.
+    bool error = false;
 };
 
 const std::vector<Case> &cases()
@@ -163,8 +198,14 @@ const std::vector<Case> &cases()
          [](int mark) { return manyCountsReply("waiting", 650000, mark); }},
         {"last", "hostile: 650,000 queues counted in \"last\"", 0,
          [](int mark) { return manyCountsReply("last", 650000, mark); }},
+        {"queues", "hostile: 2,770,000 empty objects in \"queues\"", 0,
+         [](int mark) { return longConfigReply("queues", 2770000, mark); }},
+        {"desks", "hostile: 2,770,000 empty objects in \"desks\"", 0,
+         [](int mark) { return longConfigReply("desks", 2770000, mark); }},
         {"numbers", "valid reply of 7.2 MB, \"tickets\" holding 3.6 million numbers", 0,
          [](int mark) { return numbersReply(3600000, mark); }},
+        {"error", "hostile: HTTP 500 of 8.3 MB, 2,770,000 empty objects before its message", 0,
+         [](int mark) { return longErrorReply(2770000, mark); }, true},
     };
     return all;
 }
@@ -195,7 +236,8 @@ class Child
     // The player answers the reply marked `mark` from now on; it was written beforehand.
     void serve(int mark)
     {
-        vp::test::FakeReply scripted = vp::test::FakeReply::raw(m_replies.at(mark));
+        vp::test::FakeReply scripted =
+            vp::test::FakeReply::raw(m_replies.at(mark), m_case.error ? 500 : 200);
         m_player.with([&](vp::test::FakePlayer &fake) {
             fake.setReply("GET", QStringLiteral("/queue"), std::move(scripted));
         });
@@ -211,8 +253,15 @@ class Child
         device.ip = m_player.host();
         device.port = m_player.port();
         vp::QueueAgentScreen *screen = nullptr;
-        const auto shownMark = [&screen] {
-            if (!screen || !screen->state()) return -1;
+        const auto shownMark = [&screen, this] {
+            if (!screen) return -1;
+            if (m_case.error) {
+                for (int mark = 0; mark <= kRefreshes; ++mark) {
+                    if (screen->errorText().endsWith(breakdown(mark))) return mark;
+                }
+                return -1;
+            }
+            if (!screen->state()) return -1;
             const vp::Json &reply = screen->state()->reply();
             const auto history = reply.find("history");
             if (history == reply.end() || !history->is_array() || history->empty()) return -1;
@@ -257,13 +306,16 @@ class Child
             reply->deleteLater();
             awaitOrExit([&reading] { return reading.isFinished(); });
             shown = reading.result();
-            if (shown.object()
-                    .value(QStringLiteral("history"))
-                    .toArray()
-                    .at(0)
-                    .toObject()
-                    .value(QStringLiteral("number"))
-                    .toInt(-1) != mark) {
+            const QJsonObject read = shown.object();
+            const bool right =
+                m_case.error ? read.value(QStringLiteral("message")).toString() == breakdown(mark)
+                             : read.value(QStringLiteral("history"))
+                                       .toArray()
+                                       .at(0)
+                                       .toObject()
+                                       .value(QStringLiteral("number"))
+                                       .toInt(-1) == mark;
+            if (!right) {
                 std::fprintf(stderr, "the reference read another reply\n");
                 std::exit(1);
             }
