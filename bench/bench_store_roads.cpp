@@ -2,9 +2,10 @@
 // on disk (a real preferences database) of 1,000, 4,000 and 16,000 programmes of 12 items: the
 // weekly schedule screen's opening, the zone editor's, the player detail screen's "resend the
 // last programme" (from the press to the send done, on the tests' fake player on loopback), the
-// meeting-room availability dialog's room picker (from "Ajouter une salle" to its sheet shown, with
-// 1,000 distinct rooms set up in the store at every size), the schedule's sheet listing every
-// programme to add, and a schedule send of 3 programmes recorded.
+// meeting-room availability dialog's room picker (from "Ajouter une salle" to its sheet shown,
+// each programme opening with a room of its own: 1,000, 4,000 and 16,000 distinct rooms; three
+// openings a round), the schedule's sheet listing every programme to add, and a schedule send of
+// 3 programmes recorded.
 // Each gives the longest pause of the event loop (a 5 ms timer), the best and the worst of its
 // rounds, against the programmes tab's opening on the same store in the same run, the rounds
 // alternated. The schedule and zone screens and the room picker also give what they hold once
@@ -51,8 +52,8 @@ namespace {
 
 constexpr int kItems = 12;
 constexpr int kPhotos = 12;
-// The meeting rooms set up in the store, each in a programme of its own.
-constexpr int kRooms = 1000;
+// The room pickers opened in each round: its pauses vary more than the other roads'.
+constexpr int kRoomPicks = 3;
 
 // The longest pause of the event loop while `act` runs and the loop turns until `done` holds,
 // then 100 ms more.
@@ -110,8 +111,6 @@ int run(int count)
         file.write(QByteArray(4096, char('a' + i)));
     }
     const QDateTime now = services->clock->now();
-    // Every roomStep-th programme opens with a room of its own.
-    const int roomStep = std::max(1, count / kRooms);
     QList<vp::SavedPlaylist> programmes;
     for (int p = 0; p < count; ++p) {
         vp::SavedPlaylist programme;
@@ -124,7 +123,8 @@ int run(int count)
         }
         for (int i = 0; i < kItems; ++i) {
             const QString id = QStringLiteral("item-%1-%2").arg(p).arg(i);
-            if (i == 0 && p % roomStep == 0 && p / roomStep < kRooms) {
+            // Each programme opens with a room of its own.
+            if (i == 0) {
                 programme.items.append(vp::PlaylistItem::meetingRoom(
                     services->apiKeys,
                     {.id = id,
@@ -301,7 +301,8 @@ int run(int count)
         openSchedule();
         openZones();
         resendLast();
-        pickRoom();
+        for (int pick = 0; pick < kRoomPicks; ++pick)
+            pickRoom();
         pickProgramme();
         scheduleSend.add(sendSchedule(3).first);
     }
@@ -313,7 +314,7 @@ int run(int count)
     print("schedule screen opens:", schedule.opening, tab);
     print("zone editor opens:", zones.opening, tab);
     print("resend the last programme, to sent:", resend, tab);
-    std::printf("  room picker: %d rooms listed\n", roomsListed);
+    std::printf("  room picker: %d rooms listed, %d openings\n", roomsListed, rounds * kRoomPicks);
     print("room picker opens:", rooms, tab);
     print("schedule's programme sheet opens:", programmeSheet, tab);
     print("schedule send of 3 recorded:", scheduleSend, tab);

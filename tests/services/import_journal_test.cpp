@@ -1,15 +1,20 @@
 #include "services/storage/import_journal.h"
 
 #include "support/file_contents.h"
+#include "support/recording_file_flush.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <chrono>
+#include <iterator>
 #include <utility>
 
 namespace vp {
@@ -34,6 +39,14 @@ class ImportJournalTest : public ::testing::Test
     {
         return QDir(ImportJournal::folderIn(media.path()))
             .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // Dates the file at `path` `age` before now.
+    static void age(const QString &path, std::chrono::seconds age)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()),
+                                     QFileDevice::FileModificationTime));
     }
 };
 
@@ -166,6 +179,97 @@ TEST_F(ImportJournalTest, TheCleaningRemovesStaleRemovalLocksAndNoLiveLock)
     EXPECT_EQ(ImportJournal::recordedNames(media.path()), QSet<QString>{kVideo});
     running.kill();
     running.waitForFinished(30000);
+}
+
+// A kill or a power loss between the making of a lock's file and the writing of its owner leaves
+// a lock that names nobody: judged by its age, it is taken once older than the limit handed in,
+// while a running import's lock is never taken, however old.
+TEST_F(ImportJournalTest, ALockWhoseOwnerCannotBeReadIsTakenOnceOld)
+{
+    using std::chrono::minutes;
+    const minutes limit{10};
+    const QString running = QStringLiteral("9e5ab1d2-1111-4222-8333-444455556666.mp4");
+    writeFile(pathOf(running), "x");
+    QProcess recorder;
+    recorder.start(QStringLiteral(VP_IMPORT_RECORDER), {media.path(), running});
+    ASSERT_TRUE(recorder.waitForReadyRead(30000)) << recorder.readAllStandardError().toStdString();
+    const QString imports = ImportJournal::folderIn(media.path());
+    for (const QString &name : records())
+        age(imports + u'/' + name, minutes(60));
+
+    struct Case
+    {
+        QByteArray owner;
+        minutes age;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"", minutes(20), true},
+        {"", minutes(5), false},
+        {"\x01\x7f not a process\nvp\n", minutes(20), true},
+        {"\x01\x7f not a process\nvp\n", minutes(5), false},
+    };
+    QStringList kept = {running};
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString id =
+            QString::number(i) + QStringLiteral("e5ab1d2-1111-4222-8333-444455556666");
+        const QString name = id + QStringLiteral(".jpg");
+        writeFile(pathOf(name), "x");
+        writeFile(imports + u'/' + id + QStringLiteral(".journal"), name.toUtf8() + '\n');
+        writeFile(imports + u'/' + id + QStringLiteral(".lock"), cases[i].owner);
+        age(imports + u'/' + id + QStringLiteral(".lock"), cases[i].age);
+        if (!cases[i].taken) kept.append(name);
+    }
+    kept.sort();
+
+    ImportJournal::Leftovers left =
+        ImportJournal::findLeftovers(media.path(), systemFileFlush(), limit);
+    EXPECT_EQ(left.clean(QSet<QString>()), 2);
+    EXPECT_EQ(files(), kept);
+    left = {};
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString lock = imports + u'/' + QString::number(i) +
+                             QStringLiteral("e5ab1d2-1111-4222-8333-444455556666.lock");
+        EXPECT_EQ(QFileInfo::exists(lock), !cases[i].taken) << i;
+    }
+    recorder.kill();
+    recorder.waitForFinished(30000);
+}
+
+// The record of a killed import goes only once the removals of its files are on the disk; when
+// the folder cannot be flushed, it stays for a later cleaning.
+TEST_F(ImportJournalTest, TheRecordGoesOnlyOnceItsFilesRemovalsAreOnTheDisk)
+{
+    const QString temporary = kVideo + QStringLiteral(".Kqwztb");
+    for (const int failure : {EIO, 0}) {
+        SCOPED_TRACE(failure);
+        writeFile(pathOf(kVideo), "x");
+        writeFile(pathOf(temporary), "x");
+        {
+            ImportJournal journal(media.path());
+            journal.names().record(pathOf(kVideo));
+        }
+        const QString mediaFolder =
+            QStringLiteral("folder ") + QFileInfo(media.path()).absoluteFilePath();
+        const auto flush = std::make_shared<test::RecordingFileFlush>();
+        QStringList seen;
+        flush->answer = [&](const QString &event) {
+            if (event == mediaFolder) seen = files() + records();
+            return failure;
+        };
+        ImportJournal::Leftovers left = ImportJournal::findLeftovers(media.path(), flush);
+        EXPECT_EQ(left.clean(QSet<QString>()), 2);
+        EXPECT_EQ(flush->events(), QStringList{mediaFolder});
+        // The files gone, the record still there, its lock taken.
+        ASSERT_EQ(seen.size(), 2) << seen.join(u' ').toStdString();
+        EXPECT_TRUE(seen[0].endsWith(QLatin1String(".journal")));
+        left = {};
+        EXPECT_EQ(files(), QStringList());
+        EXPECT_EQ(records().size(), failure ? 1 : 0);
+        // A later cleaning, its files gone already, drops the record once the folder is flushed.
+        EXPECT_EQ(ImportJournal::findLeftovers(media.path()).clean(QSet<QString>()), 0);
+        EXPECT_EQ(records(), QStringList());
+    }
 }
 
 } // namespace

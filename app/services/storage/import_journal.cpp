@@ -151,10 +151,13 @@ void ImportJournal::addReferencedNames(const SavedPlaylist &programme, QSet<QStr
     addNameOf(programme.overlay.logoLocalPath, names);
 }
 
-ImportJournal::Leftovers ImportJournal::findLeftovers(const QString &mediaFolder)
+ImportJournal::Leftovers ImportJournal::findLeftovers(const QString &mediaFolder,
+                                                      std::shared_ptr<const FileFlush> flush,
+                                                      std::chrono::milliseconds unreadableLockAge)
 {
     Leftovers found;
     found.m_mediaFolder = mediaFolder;
+    found.m_flush = std::move(flush);
     const QString folder = folderIn(mediaFolder);
     const QStringList files =
         QDir(mediaFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -171,7 +174,17 @@ ImportJournal::Leftovers ImportJournal::findLeftovers(const QString &mediaFolder
     }
     for (const QString &id : std::as_const(ids)) {
         auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + id + kLockEnding);
-        lock->setStaleLockTime(0);
+        // A lock that names its owner is stale only once that process has ended, however long
+        // its import runs. One whose owner cannot be read names nobody, and would stay for good:
+        // it is judged by the age of its file. The library reads the owner again before it
+        // removes a lock, and cannot remove one that a living process holds (the system's lock
+        // on its file): an owner written meanwhile keeps it.
+        qint64 owner = 0;
+        QString host;
+        QString application;
+        lock->setStaleLockTime(lock->getLockInfo(&owner, &host, &application)
+                                   ? std::chrono::milliseconds(0)
+                                   : unreadableLockAge);
         // Held by a running import, of this program or of another copy.
         if (!lock->tryLock(0)) continue;
         const QString path = folder + QLatin1Char('/') + id + kRecordEnding;
@@ -212,6 +225,7 @@ int ImportJournal::Leftovers::clean(const std::optional<QSet<QString>> &referenc
         if (done) ++removed;
         return done;
     };
+    QStringList finished; // the records whose files are all gone or referenced
     for (Record &record : m_records) {
         for (const QString &name : std::as_const(record.temporaries))
             remove(name);
@@ -222,8 +236,17 @@ int ImportJournal::Leftovers::clean(const std::optional<QSet<QString>> &referenc
             // One that cannot be removed now is tried again by a later import.
             if (!remove(name)) kept = true;
         }
-        if (!kept) QFile::remove(record.path);
+        if (!kept) finished.append(record.path);
     }
+    // The removals on the disk before the records go: a file system that does not keep the order
+    // of changes could otherwise lose the removals in a power loss and keep the records' own,
+    // leaving files that nothing names. When the folder cannot be flushed, the records stay for
+    // a later import.
+    if (!finished.isEmpty() && m_flush->flushFolder(m_mediaFolder) == 0) {
+        for (const QString &path : std::as_const(finished))
+            QFile::remove(path);
+    }
+    // The records' locks, held until the records went.
     m_records.clear();
     // Judged as the lock library judges it: stale once its process has ended, or once older than
     // the library's own removal ever takes. Taken, it is removed with the lock.

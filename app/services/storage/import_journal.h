@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,9 +22,12 @@ struct SavedPlaylist;
 // refers to.
 //
 // A record is the file "<id>.journal" in the media folder's ".imports" folder, one media file name
-// a line, held by the lock "<id>.lock" for as long as its import runs. The lock, not a time, tells
-// a running import from one that is gone: it names the process that holds it, and is stale once
-// that process has ended. Another copy of the program started beside this one sees the same locks.
+// a line, held by the lock "<id>.lock" for as long as its import runs. The lock tells a running
+// import from one that is gone: it names the process that holds it, and is stale once that process
+// has ended, however long the import ran. Another copy of the program started beside this one sees
+// the same locks. Only a lock whose owner cannot be read (a kill or a power loss between the making
+// of its file and the writing of its owner, a few milliseconds, leaves it empty) is judged by its
+// age instead.
 //
 // Each name is on the disk, through `flush`, before the file it names gets its first byte, as is
 // the record's own name in its folder: a power loss leaves no file of an import that no record
@@ -83,8 +87,10 @@ class ImportJournal
         // tell whether it is kept.
         bool hasNamedFiles() const;
         // Removes the temporary files of the records' names, the files under those names that
-        // `referenced` (file names) does not hold, then the records. Without `referenced` (the
-        // store could not be read) the named files and their records stay for a later import.
+        // `referenced` (file names) does not hold, then, once the media folder's names are on
+        // the disk, the records: a power loss never leaves a file that no record names. Without
+        // `referenced` (the store could not be read) the named files and their records stay for
+        // a later import, as do all the records when the folder cannot be flushed.
         // Also removes what the lock library leaves when killed while it removes a stale lock
         // ("<id>.lock.rmlock"), once that is stale itself: nothing else ever would. Gives the
         // number of media files removed.
@@ -100,10 +106,19 @@ class ImportJournal
             QStringList temporaries{}; // of the media folder, a recorded name's temporary files
         };
         QString m_mediaFolder;
+        std::shared_ptr<const FileFlush> m_flush;
         std::vector<Record> m_records;
         QStringList m_removalLocks; // paths of the lock library's "….rmlock" files
     };
-    static Leftovers findLeftovers(const QString &mediaFolder);
+    // A lock whose owner cannot be read is taken once its file is older than
+    // `unreadableLockAge`: the lock library writes the owner right after making the file, and
+    // a running import's lock, once written, is never judged by its age. `flush` makes the
+    // removals durable before the records go.
+    static constexpr std::chrono::milliseconds kUnreadableLockAge{5000};
+    static Leftovers
+    findLeftovers(const QString &mediaFolder,
+                  std::shared_ptr<const FileFlush> flush = systemFileFlush(),
+                  std::chrono::milliseconds unreadableLockAge = kUnreadableLockAge);
 
   private:
     Names m_names;

@@ -439,29 +439,39 @@ LocalStore::~LocalStore()
     m_parsing.waitForDone();
 }
 
-template <typename Kept, typename Fold, typename... Given>
-QCoro::Task<Kept> LocalStore::foldProgrammes(Fold fold, Given... given)
+template <typename Kept, typename Fold, typename Finish, typename... Given>
+QCoro::Task<std::invoke_result_t<Finish &, Kept &&>>
+LocalStore::foldProgrammesThen(Fold fold, Finish finish, Given... given)
 {
+    using Made = std::invoke_result_t<Finish &, Kept &&>;
     // The worker's check cannot see the captures of a generic lambda: this one can.
-    static_assert(std::is_empty_v<Fold>, "a fold captures nothing: what it needs is given");
+    static_assert(std::is_empty_v<Fold> && std::is_empty_v<Finish>,
+                  "a fold captures nothing: what it needs is given");
     PlaylistsSource source = playlistsSource();
-    if (source.isEmpty()) co_return Kept{};
+    if (source.isEmpty()) co_return finish(Kept{});
     // Nothing of the store is used past this point: the caller may be gone when it is parsed.
-    WorkerJob<Outcome<Kept>> reading = onWorker(
+    WorkerJob<Outcome<Made>> reading = onWorker(
         m_parsing,
-        [](const PlaylistsSource &from, Fold folding, const Given &...with) {
+        [](const PlaylistsSource &from, Fold folding, Finish finishing, const Given &...with) {
             return outcomeOf([&] {
                 Kept kept{};
                 from.read([&](SavedPlaylist &&programme) {
                     folding(kept, std::move(programme), with...);
                 });
-                return kept;
+                return finishing(std::move(kept));
             });
         },
-        std::move(source), fold, std::move(given)...);
-    Outcome<Kept> outcome = co_await reading;
+        std::move(source), fold, finish, std::move(given)...);
+    Outcome<Made> outcome = co_await reading;
     if (const auto *failure = std::get_if<QString>(&outcome)) throw LocalStoreError(*failure);
-    co_return std::get<Kept>(std::move(outcome));
+    co_return std::get<Made>(std::move(outcome));
+}
+
+template <typename Kept, typename Fold, typename... Given>
+QCoro::Task<Kept> LocalStore::foldProgrammes(Fold fold, Given... given)
+{
+    return foldProgrammesThen<Kept>(
+        fold, [](Kept &&kept) { return std::move(kept); }, std::move(given)...);
 }
 
 LocalStore::PlaylistsReader LocalStore::playlistsReader(QStringList localIds)
@@ -524,15 +534,19 @@ QCoro::Task<std::optional<SavedPlaylist>> LocalStore::readLastSentTo(QString dev
 QCoro::Task<QList<Json>> LocalStore::readMeetingRooms()
 {
     // The meeting-room items of every programme, in order, as one list, the rooms made of them
-    // once all are read.
-    QCoro::Task<SavedPlaylist> reading =
-        foldProgrammes<SavedPlaylist>([](SavedPlaylist &rooms, SavedPlaylist &&programme) {
+    // once all are read. Thousands of rooms take a while to make, and their items to free: both
+    // on the worker, where the items were made.
+    return foldProgrammesThen<SavedPlaylist>(
+        [](SavedPlaylist &rooms, SavedPlaylist &&programme) {
             for (PlaylistItem &item : programme.items) {
                 if (item.type == PlaylistItemType::meetingRoom) rooms.items.append(std::move(item));
             }
+        },
+        [](SavedPlaylist &&rooms) {
+            QList<SavedPlaylist> read;
+            read.append(std::move(rooms));
+            return AvailabilityRooms::fromProgrammes(read);
         });
-    const SavedPlaylist rooms = co_await std::move(reading);
-    co_return AvailabilityRooms::fromProgrammes({rooms});
 }
 
 QCoro::Task<QSet<QString>> LocalStore::readReferencedMediaNames()

@@ -90,7 +90,8 @@ class LocalStore
     // latest changed, the first stored on equal times; none when none went to it.
     QCoro::Task<std::optional<SavedPlaylist>> readLastSentTo(QString deviceId);
     // The meeting rooms set up in the stored programmes, as AvailabilityRooms::fromProgrammes
-    // gives them; only the meeting-room items are kept as the programmes are read.
+    // gives them; only the meeting-room items are kept as the programmes are read, and the rooms
+    // are made of them on the worker, where the items are freed.
     QCoro::Task<QList<Json>> readMeetingRooms();
     // The file name of every path the stored programmes may refer to a media file by (as
     // ImportJournal::addReferencedNames gives them).
@@ -198,8 +199,13 @@ class LocalStore
   private:
     PlaylistsSource playlistsSource();
     // Every stored programme handed in turn, on the worker, to `fold` with what is kept so far
-    // (a `Kept` made empty there) and `given`; gives back what is kept once all are read. `fold`
-    // captures nothing: what it needs is `given`, handed to the worker with it.
+    // (a `Kept` made empty there) and `given`; once all are read, `finish` makes there what is
+    // given back of what was kept, which is freed there too. Neither captures anything: what
+    // `fold` needs is `given`, handed to the worker with it.
+    template <typename Kept, typename Fold, typename Finish, typename... Given>
+    QCoro::Task<std::invoke_result_t<Finish &, Kept &&>>
+    foldProgrammesThen(Fold fold, Finish finish, Given... given);
+    // The same, giving back what is kept as it is.
     template <typename Kept, typename Fold, typename... Given>
     QCoro::Task<Kept> foldProgrammes(Fold fold, Given... given);
 

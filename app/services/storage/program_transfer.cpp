@@ -363,7 +363,8 @@ QCoro::Task<int> ProgramTransfer::removeLeftovers(const MediaStore &media, Store
                                                   QDateTime now)
 {
     const QString folder = media.folderPath();
-    WorkerJob<ImportJournal::Leftovers> finding = onWorker(ImportJournal::findLeftovers, folder);
+    WorkerJob<ImportJournal::Leftovers> finding = onWorker(
+        ImportJournal::findLeftovers, folder, media.fileFlush(), ImportJournal::kUnreadableLockAge);
     ImportJournal::Leftovers leftovers = co_await finding;
     // Only the store tells whether a whole file a cut import left is used: without its answer,
     // the file is kept.
