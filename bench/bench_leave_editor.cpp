@@ -19,6 +19,7 @@
 #include "ui/programmes/programmes_tab.h"
 #include "ui/shell/dialog_registry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -91,7 +92,11 @@ Round road(vp::bench::TabWindow &shown, vp::ProgrammesTab *tab, bool keyboard)
     if (keyboard) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     } else {
-        shown.stack->back();
+        QWidget *editor = shown.stack->top();
+        auto *back =
+            editor ? editor->findChild<QAbstractButton *>(QStringLiteral("appBarBack")) : nullptr;
+        if (!back) return {};
+        QTest::mouseClick(back, Qt::LeftButton);
     }
     vp::bench::turnUntil([&shown, tab] { return shown.stack->top() == tab; }, 60000, 0);
     vp::bench::turnUntilStill(250, 20 * 60 * 1000);

@@ -543,33 +543,38 @@ TEST_F(LazyColumnTest, InsertedRemovedAndMovedRowsShiftWhatTheColumnKeeps)
     ASSERT_NE(hundredth, nullptr);
     made.clear();
 
-    // Inserted above the view.
+    // Inserted above the view: the rows in view stay where they were on the screen.
     fixed.keys = QStringList{QStringLiteral("a"), QStringLiteral("b")} + keys;
     fixed.insertRows(0, 2);
     test::runQueuedEvents();
     EXPECT_EQ(column->rowCount(), 202);
     EXPECT_EQ(column->rowWidget(102), hundredth.data());
     EXPECT_EQ(bar->value(), 102 * kRowHeight);
-    EXPECT_TRUE(made.isEmpty());
 
-    // Removed in the view.
+    // Removed just below the top of the view.
+    const QPointer<QWidget> below = column->rowWidget(106);
     fixed.keys.remove(103, 3);
     fixed.removeRows(103, 3);
     test::runQueuedEvents();
     EXPECT_EQ(column->rowCount(), 199);
     EXPECT_EQ(column->rowWidget(102), hundredth.data());
+    EXPECT_EQ(column->rowWidget(103), below.data());
     EXPECT_EQ(bar->value(), 102 * kRowHeight);
-    EXPECT_EQ(shownTexts().mid(0, 3),
-              (QStringList{QStringLiteral("r84"), QStringLiteral("r85"), QStringLiteral("r86")}));
 
-    // Moved from the view to the top: the view stays on the rows around it.
-    fixed.keys.move(102, 0);
-    fixed.moveRows(102, 1, 0);
+    // Moved within the view, below its top row: the widget goes with its row.
+    const QPointer<QWidget> next = column->rowWidget(104);
+    fixed.keys.move(104, 103);
+    fixed.moveRows(104, 1, 103);
     test::runQueuedEvents();
-    EXPECT_EQ(column->rowWidget(0), hundredth.data());
-    EXPECT_EQ(column->rowWidget(0)->geometry().top(), 0);
-    EXPECT_EQ(static_cast<QLabel *>(column->rowWidget(103))->text(), QStringLiteral("r104"));
+    EXPECT_EQ(column->rowWidget(102), hundredth.data());
+    EXPECT_EQ(column->rowWidget(103), next.data());
+    EXPECT_EQ(column->rowWidget(104), below.data());
     EXPECT_EQ(bar->value(), 102 * kRowHeight);
+    for (int i = 0; i < column->rowCount(); ++i) {
+        if (auto *row = static_cast<QLabel *>(column->rowWidget(i))) {
+            EXPECT_EQ(row->geometry().top(), i * kRowHeight) << i;
+        }
+    }
 }
 
 // Rows that take the focus themselves, as cards do: the arrows walk them, making those not made

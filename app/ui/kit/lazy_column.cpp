@@ -93,6 +93,7 @@ LazyColumn::View LazyColumn::noteView() const
     view.anchorRow = anchor;
     view.anchorKey = m_keys.value(anchor);
     view.anchorOffset = m_tops[anchor] - shownTop;
+    view.scrolled = shownTop > m_margins.top();
     return view;
 }
 
@@ -263,16 +264,19 @@ void LazyColumn::settle(const View &before)
         return int(m_keys.indexOf(key));
     };
     // The row that was at the top of the view stays where it stood, though rows above it came
-    // or went; the scroll range follows the new height first.
+    // or went; a view at the top of the list stays there, showing rows that came before the
+    // first. The scroll range follows the new height first, without making rows at a place the
+    // view is about to leave.
     const int anchor = before.anchorRow >= 0 ? rowOfKey(before.anchorKey, before.anchorRow) : -1;
-    if (anchor >= 0 && isVisible()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(m_viewport->parentWidget())) {
-            const int shift = m_tops[anchor] - before.anchorOffset - shownPart().first;
-            if (shift != 0) {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                QScrollBar *bar = scroll->verticalScrollBar();
-                bar->setValue(bar->value() + shift);
-            }
+    auto *scroll = qobject_cast<QScrollArea *>(m_viewport->parentWidget());
+    if (anchor >= 0 && isVisible() && scroll && before.scrolled) {
+        const int shift = m_tops[anchor] - before.anchorOffset - shownPart().first;
+        if (shift != 0) {
+            m_fillHeld = true;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QScrollBar *bar = scroll->verticalScrollBar();
+            bar->setValue(bar->value() + shift);
+            m_fillHeld = false;
         }
     }
     fill();
@@ -438,6 +442,7 @@ void LazyColumn::sizeRows()
 
 void LazyColumn::fill(bool wholeBand)
 {
+    if (m_fillHeld) return;
     if (m_heights.isEmpty() || !m_model || !m_rowWidgets || m_model->count() != m_count) return;
     const auto [shownTop, shown] = shownPart();
     const int page = std::max(shown, kLeastBand);

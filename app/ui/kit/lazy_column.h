@@ -81,6 +81,8 @@ class LazyColumn : public QWidget, public ShowsItsFocus
         int anchorRow = -1;
         QString anchorKey;
         int anchorOffset = 0;
+        // The view was scrolled down from the top of the list.
+        bool scrolled = false;
     };
 
     // The model's rows all changed: the widgets of the keys still there are kept, the others go.
@@ -131,6 +133,9 @@ class LazyColumn : public QWidget, public ShowsItsFocus
     std::unique_ptr<LazyRowWidgets> m_rowWidgets;
     // The focus was put on the column while the widget of its row went.
     bool m_focusParked = false;
+    // The view is being moved to where a change of the list left its rows: nothing is made on
+    // the way.
+    bool m_fillHeld = false;
     // The number of rows at the model's last reset.
     int m_count = 0;
     // The width the rows were sized for; -1 when sized while hidden.
