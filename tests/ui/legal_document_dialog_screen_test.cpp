@@ -274,8 +274,8 @@ TEST_F(LegalDocumentDialogScreenTest, TheFocusStaysOnThePressedControl)
         {"until a day", u"documentDuration_until"_s, {date}, u"documentDuration_until"_s},
         {"the last day's button", u"documentPickLastDay"_s, {date}, u"documentPickLastDay"_s},
         {"a picker cancelled", u"documentPickLastDay"_s, {}, u"documentPickLastDay"_s},
-        // Gone with the end date: the focus waits on the dialog, from where Tab goes on.
-        {"the end date removed", u"documentClearLastDay"_s, {}, u"legalDocumentDialog"_s},
+        // Gone with the end date: the focus goes to the button that chooses it again.
+        {"the end date removed", u"documentClearLastDay"_s, {}, u"documentPickLastDay"_s},
     };
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

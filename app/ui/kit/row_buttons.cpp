@@ -55,6 +55,8 @@ class RowButton : public QPushButton
         layout()->setContentsMargins(contents.left(), contents.top(),
                                      option.rect.right() - contents.right(),
                                      option.rect.bottom() - contents.bottom());
+        // Never given less than its labels need, whatever height the row it stands in offers.
+        setMinimumHeight(layout()->minimumSize().height());
         updateGeometry();
     }
 };

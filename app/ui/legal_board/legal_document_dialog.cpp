@@ -16,6 +16,7 @@
 #include "ui/kit/time_picker_dialog.h"
 #include "utils/file_labels.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -195,9 +196,14 @@ QWidget *LegalDocumentDialog::buildDates()
         auto *clear = new QPushButton(QStringLiteral("Retirer la date de fin"), box);
         clear->setObjectName(QStringLiteral("documentClearLastDay"));
         applyTextButtonStyle(clear);
-        connect(clear, &QPushButton::clicked, this, [this] {
+        connect(clear, &QPushButton::clicked, this, [this, dates] {
             m_draft.applyDuration(QStringLiteral("none"));
+            // The date it cleared is chosen again from its button, which takes the focus.
+            const bool focused = dates->isAncestorOf(QApplication::focusWidget());
             redraw();
+            auto *pick = m_datesLayout->parentWidget()->findChild<QPushButton *>(
+                QStringLiteral("documentPickLastDay"));
+            if (focused && pick) pick->setFocus(Qt::OtherFocusReason);
         });
         boxLayout->addWidget(clear, 0, Qt::AlignLeft);
     }
