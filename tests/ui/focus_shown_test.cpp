@@ -20,6 +20,7 @@
 #include "ui/programmes/schedule_screen.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -210,6 +212,28 @@ TEST_F(FocusShownTest, EnterPressesTheFocusedButton)
         delete pushed.data();
         test::runQueuedEvents();
     }
+}
+
+// Qt's own dialogs (the file chooser) keep their convention: Enter on a focused tool button such
+// as the chooser's "new folder" presses the dialog's default button, not the focused one.
+TEST(EnterInQtDialogs, PressesTheDefaultButtonNotTheFocusedOne)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *newFolder = new QToolButton(&dialog);
+    newFolder->setFocusPolicy(Qt::StrongFocus);
+    auto *open = new QPushButton(u"Ouvrir"_s, &dialog);
+    open->setDefault(true);
+    layout->addWidget(newFolder);
+    layout->addWidget(open);
+    QSignalSpy folderMade(newFolder, &QToolButton::clicked);
+    QSignalSpy opened(open, &QPushButton::clicked);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    newFolder->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(newFolder, Qt::Key_Return);
+    EXPECT_EQ(folderMade.size(), 0);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 // A page that scrolls between a control above it and one below it: the keyboard's moves into it

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -37,6 +38,10 @@ class EnterPressesButtons : public QObject
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button) return false;
         if (!isEnterKey(key)) return false;
+        // Qt's own windows (the file chooser, the colour chooser) keep their convention: Enter
+        // there presses the window's default button. The program's dialogs are drawn inside its
+        // main window, never as windows of their own.
+        if (qobject_cast<const QDialog *>(button->window())) return false;
         // The button typed on, not one the key reached from a control inside it that left it.
         if (button->window()->focusWidget() != button || !button->isEnabled()) return false;
         if (!key->isAutoRepeat()) button->click();

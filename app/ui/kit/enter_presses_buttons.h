@@ -6,8 +6,9 @@ class QCoreApplication;
 
 namespace vp {
 
-// Makes Enter and the keypad's Enter press the focused button anywhere in `application`, as Space
-// does: a floating button, a form's "Continuer", a dialog's choice. Only a button that has the
+// Makes Enter and the keypad's Enter press the focused button in the program's own windows, as
+// Space does: a floating button, a form's "Continuer", a dialog's choice. Qt's own dialogs (the
+// file chooser) keep theirs, where Enter presses the default button. Only a button that has the
 // focus of its window is pressed, so a field keeps its own Enter (a one-line field's confirmation,
 // a new line in a multi-line one), even inside a button. A key held down presses once. The same
 // filter notes the last stroke of a press key (lastPressKeyStroke()). Installed once at start
