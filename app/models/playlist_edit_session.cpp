@@ -173,17 +173,6 @@ bool PlaylistEditSession::takeShapeFrom(const QList<Device> &devices, const QStr
     return false;
 }
 
-SavedPlaylist PlaylistEditSession::sentRecord(const SavedPlaylist &saved, const Device &device,
-                                              const QString &version, const QDateTime &now)
-{
-    return saved.copyWith({
-        .updatedAt = PreciseDateTime(now),
-        .lastSentToDeviceId = device.id,
-        .lastSentVersion = version,
-        .roundScreen = saved.roundScreen || device.screenType == ScreenType::round,
-    });
-}
-
 SavedPlaylist PlaylistEditSession::toSaved(const QDateTime &now) const
 {
     SavedPlaylist saved;

@@ -79,11 +79,6 @@ class PlaylistEditSession
     const std::optional<Device> &target() const { return m_target; }
     // An empty programme is not sent.
     bool canSend() const { return !m_items.isEmpty(); }
-    // What the store keeps of `saved` once it reached `device` as `version`; a programme sent to
-    // a round player is round from then on.
-    static SavedPlaylist sentRecord(const SavedPlaylist &saved, const Device &device,
-                                    const QString &version, const QDateTime &now);
-
     // The stored form of the working copy, dated `now`.
     SavedPlaylist toSaved(const QDateTime &now) const;
     // The store now has `saved`; gives back what it was deemed to have, for the caller to free

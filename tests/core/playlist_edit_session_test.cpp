@@ -1,6 +1,7 @@
 // The programme editor's working copy without its widgets: edits of one item, batches and
 // moves, what counts as unsaved, when the programme is for a round screen, and where a send goes.
 #include "models/playlist_edit_session.h"
+#include "models/sent_record.h"
 
 #include "config/api_keys.h"
 
@@ -366,8 +367,8 @@ TEST_F(PlaylistEditSessionTest, SendGoesToTheGivenPlayerAndRecordsIt)
         SCOPED_TRACE(c.name);
         SavedPlaylist saved = storedProgramme();
         saved.roundScreen = c.savedRound;
-        const SavedPlaylist record = PlaylistEditSession::sentRecord(
-            saved, player(u"player-2"_s, c.playerShape), u"v8"_s, kNow);
+        const SavedPlaylist record =
+            sentRecord(saved, player(u"player-2"_s, c.playerShape), u"v8"_s, kNow, true);
         EXPECT_EQ(record.roundScreen, c.recordedRound);
         EXPECT_EQ(record.lastSentToDeviceId, u"player-2"_s);
         EXPECT_EQ(record.lastSentVersion, u"v8"_s);

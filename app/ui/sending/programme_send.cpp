@@ -1,7 +1,7 @@
 #include "ui/sending/programme_send.h"
 
 #include "app_services.h"
-#include "models/playlist_edit_session.h"
+#include "models/sent_record.h"
 #include "platform/clock.h"
 #include "platform/worker_job.h"
 #include "services/players/bundle_send.h"
@@ -15,21 +15,6 @@
 #include <utility>
 
 namespace vp {
-
-namespace {
-
-SavedPlaylist sentRecord(const SavedPlaylist &programme, const Device &device,
-                         const QString &version, const QDateTime &now, bool recordRoundScreen)
-{
-    if (recordRoundScreen) return PlaylistEditSession::sentRecord(programme, device, version, now);
-    return programme.copyWith({
-        .updatedAt = PreciseDateTime(now),
-        .lastSentToDeviceId = device.id,
-        .lastSentVersion = version,
-    });
-}
-
-} // namespace
 
 QCoro::Task<ProgrammeSendResult> sendProgramme(QWidget *screen, DeviceApi &api,
                                                AppServices &services, SavedPlaylist programme,
