@@ -20,14 +20,6 @@ constexpr std::array<std::pair<const char *, const char *>, 8> kArrows = {{
 
 } // namespace
 
-QStringList arrowCodes()
-{
-    QStringList codes;
-    for (const auto &[code, icon] : kArrows)
-        codes.append(QString::fromLatin1(code));
-    return codes;
-}
-
 std::optional<QString> arrowIcon(const std::optional<QString> &code)
 {
     if (!code) return std::nullopt;

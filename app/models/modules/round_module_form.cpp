@@ -94,11 +94,6 @@ const QStringList &RoundModuleForm::rawTypes()
     return types;
 }
 
-bool RoundModuleForm::handles(const QString &rawType)
-{
-    return rawTypes().contains(rawType);
-}
-
 QColor RoundModuleForm::defaultBackground(const QString &rawType)
 {
     if (rawType == kCountdown) return QColor(0x5A, 0x1A, 0x2B);

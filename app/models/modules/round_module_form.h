@@ -93,7 +93,6 @@ struct RoundModuleForm
     using FileExists = std::function<bool(const QString &path)>;
 
     static const QStringList &rawTypes();
-    static bool handles(const QString &rawType);
 
     QString rawType;
     // The free texts of the type, by key, as typed (untrimmed).
