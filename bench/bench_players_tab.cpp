@@ -81,19 +81,32 @@ struct Opening
     qsizetype cardsAtFirst = 0;
     qsizetype cardsAtEnd = 0;
     int pages = 0;
+};
 
-    // Keeps the best of each figure.
-    void keepBest(const Opening &other)
+// The best and worst of each figure over several openings, and the cards of the last one.
+struct Openings
+{
+    vp::bench::Rounds firstFrame;
+    vp::bench::Rounds checks;
+    vp::bench::Rounds longestScroll;
+    vp::bench::Rounds medianScroll;
+    vp::bench::Rounds medianRedraw;
+    vp::bench::Rounds longestRedraw;
+    qsizetype cardsAtFirst = 0;
+    qsizetype cardsAtEnd = 0;
+    int pages = 0;
+
+    void add(const Opening &opening)
     {
-        firstFrameMs = std::min(firstFrameMs, other.firstFrameMs);
-        checksMs = std::min(checksMs, other.checksMs);
-        longestScrollMs = std::min(longestScrollMs, other.longestScrollMs);
-        medianScrollMs = std::min(medianScrollMs, other.medianScrollMs);
-        medianRedrawMs = std::min(medianRedrawMs, other.medianRedrawMs);
-        longestRedrawMs = std::min(longestRedrawMs, other.longestRedrawMs);
-        cardsAtFirst = other.cardsAtFirst;
-        cardsAtEnd = other.cardsAtEnd;
-        pages = other.pages;
+        firstFrame.add(opening.firstFrameMs);
+        checks.add(opening.checksMs);
+        longestScroll.add(opening.longestScrollMs);
+        medianScroll.add(opening.medianScrollMs);
+        medianRedraw.add(opening.medianRedrawMs);
+        longestRedraw.add(opening.longestRedrawMs);
+        cardsAtFirst = opening.cardsAtFirst;
+        cardsAtEnd = opening.cardsAtEnd;
+        pages = opening.pages;
     }
 };
 
@@ -144,8 +157,8 @@ std::optional<Opening> openTab(vp::AppServices &services, qsizetype stored)
 }
 
 // Prints the figures unless `quiet` (the run that loads fonts, icons and styles once). Returns
-// the best opening, or nothing when the tab did not show the stored list.
-std::optional<Opening> run(int count, bool quiet = false)
+// the openings, or nothing when the tab did not show the stored list.
+std::optional<Openings> run(int count, bool quiet = false)
 {
     QTemporaryDir storeDir;
     vp::test::FakeServicesOptions options;
@@ -174,20 +187,16 @@ std::optional<Opening> run(int count, bool quiet = false)
     // Warm before it is timed, as the openings after the first are.
     readStore();
     vp::bench::Rounds store;
-    vp::bench::Rounds firstFrame;
-    vp::bench::Rounds checks;
-    vp::bench::Rounds longestScroll;
-    Opening best;
+    Openings openings;
     for (int i = 0; i < (quiet ? 1 : 3); ++i) {
         store.add(vp::bench::bestOfNs(1, readStore) / 1e6);
         const std::optional<Opening> opening = openTab(*services, read);
         if (!opening) return std::nullopt;
-        best.keepBest(*opening);
-        firstFrame.add(opening->firstFrameMs);
-        checks.add(opening->checksMs);
-        longestScroll.add(opening->longestScrollMs);
+        openings.add(*opening);
     }
-    if (quiet) return best;
+    if (quiet) return openings;
+    const vp::bench::Rounds &firstFrame = openings.firstFrame;
+    const vp::bench::Rounds &checks = openings.checks;
 
     std::printf("%d players (store on disk, every player switched off), 3 rounds, best / worst\n",
                 count);
@@ -199,15 +208,17 @@ std::optional<Opening> run(int count, bool quiet = false)
     std::printf("  every check over:          %8.1f / %8.1f ms\n", checks.best, checks.worst);
     std::printf("  scrolled over %d pages, scroll to frame: median %.2f ms, longest %.2f ms "
                 "(%.2f ms in the worst round)\n",
-                best.pages, best.medianScrollMs, best.longestScrollMs, longestScroll.worst);
+                openings.pages, openings.medianScroll.best, openings.longestScroll.best,
+                openings.longestScroll.worst);
     std::printf("  the same frame redrawn in place:         median %.2f ms, longest %.2f ms"
                 "  (scroll x%.2f median, x%.2f longest)\n",
-                best.medianRedrawMs, best.longestRedrawMs,
-                best.medianScrollMs / best.medianRedrawMs,
-                best.longestScrollMs / best.longestRedrawMs);
+                openings.medianRedraw.best, openings.longestRedraw.best,
+                openings.medianScroll.best / openings.medianRedraw.best,
+                openings.longestScroll.best / openings.longestRedraw.best);
     std::printf("  cards made: %lld at the first frame, %lld at the end\n",
-                static_cast<long long>(best.cardsAtFirst), static_cast<long long>(best.cardsAtEnd));
-    return best;
+                static_cast<long long>(openings.cardsAtFirst),
+                static_cast<long long>(openings.cardsAtEnd));
+    return openings;
 }
 
 // The information a player gives, followed by a journal that takes it to about `bytes`.
@@ -367,14 +378,14 @@ int main(int argc, char **argv)
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     if (!run(10, true)) return 1;
-    const std::optional<Opening> small = run(100);
+    const std::optional<Openings> small = run(100);
     if (!small) return 1;
-    const std::optional<Opening> large = run(1000);
+    const std::optional<Openings> large = run(1000);
     if (!large) return 1;
     // Ten times the players: what a list that grows with them would show here.
     std::printf("1,000 against 100 players: first frame x%.2f, longest scroll frame x%.2f\n",
-                large->firstFrameMs / small->firstFrameMs,
-                large->longestScrollMs / small->longestScrollMs);
+                large->firstFrame.best / small->firstFrame.best,
+                large->longestScroll.best / small->longestScroll.best);
     runBigInfo(1);
     runBigInfo(10);
     return 0;
