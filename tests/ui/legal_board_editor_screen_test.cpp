@@ -100,7 +100,7 @@ TEST_F(LegalBoardEditorFrameTest, APageIsBuiltWhenFirstShownFromTheBoardAsItIsTh
     EXPECT_FALSE(editor->findChild<QLineEdit *>(u"legalCommune"_s));
 
     editor->texts().commune = u"Valbrune-sur-Mer"_s;
-    editor->changed([&] { editor->board().weatherEnabled = !editor->board().weatherEnabled; });
+    editor->change([&] { editor->board().weatherEnabled = !editor->board().weatherEnabled; });
     const bool weather = editor->board().weatherEnabled;
     editor->tabs()->tabBar()->setCurrentIndex(2);
     EXPECT_EQ(built(), (QList<bool>{true, false, true, false}));
@@ -109,7 +109,7 @@ TEST_F(LegalBoardEditorFrameTest, APageIsBuiltWhenFirstShownFromTheBoardAsItIsTh
     EXPECT_EQ(child<QWidget>(u"legalWeatherBlock"_s)->isVisible(), weather);
 
     // Built, it follows the board's changes.
-    editor->changed([&] { editor->board().weatherEnabled = !weather; });
+    editor->change([&] { editor->board().weatherEnabled = !weather; });
     EXPECT_EQ(child<QWidget>(u"legalWeatherBlock"_s)->isVisible(), !weather);
 }
 
@@ -149,7 +149,7 @@ TEST_F(LegalBoardEditorFrameTest, LeavingAsksOnlyWhenSomethingIsUnsaved)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         open(c.existing ? std::optional(itemOf(storedBoard())) : std::nullopt);
-        if (c.change) editor->changed([&] { editor->board().showClock = false; });
+        if (c.change) editor->change([&] { editor->board().showClock = false; });
         Alert question;
         if (c.answer != u""_s) {
             test::whenAlertOpens(question, c.answer);

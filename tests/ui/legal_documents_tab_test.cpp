@@ -282,7 +282,7 @@ TEST_F(LegalDocumentsTabTest, SearchesFollowTheTypingAndTheChangesOfTheBoard)
         EXPECT_EQ(shown(), expected.isNull() ? all : expected);
     }
     // A title that now matches, and a last day that now is over.
-    editor->changed([&] {
+    editor->change([&] {
         editor->board().documents[1].title = u"Arrêté d’enquête"_s;
         editor->board().documents[0].lastDay = QDate(2025, 3, 11);
     });
@@ -306,7 +306,7 @@ TEST_F(LegalDocumentsTabTest, ARowFollowsItsTitleWhenItWrapsAndWhenItNoLongerDoe
     const int oneLine = lineHeight();
     ASSERT_GT(oneLine, 0);
     const auto retitle = [&](const QString &title) {
-        editor->changed([&] { editor->board().documents.first().title = title; });
+        editor->change([&] { editor->board().documents.first().title = title; });
         test::runQueuedEvents();
     };
     retitle(u"Arrêté municipal portant réglementation "_s.repeated(8));

@@ -347,8 +347,8 @@ TEST_F(LegalLayoutTabTest, ALargeLogoIsDecodedOnceOffTheUiThread)
     PictureReader &reader = PictureReader::shared();
     const int before = reader.decodeCount();
     openBoard(board);
-    editor->changed({});
-    editor->changed({});
+    editor->change({});
+    editor->change({});
     auto *preview = find<QLabel>(u"legalLogoPreview"_s);
     ASSERT_EVENTUALLY(!preview->pixmap().isNull(), 10000);
     EXPECT_EQ(preview->pixmap().height(), 44);
@@ -385,7 +385,7 @@ TEST_F(LegalLayoutTabTest, PicturesSwitchesChipsAndTheSavedBoard)
     EXPECT_EQ(find<QLabel>(u"legalBackgroundPreview"_s)->pixmap().size(), QSize(80, 50));
     // A copy gone from the disk: no preview, the button still offers the change.
     QFile::remove(editor->board().files.last().second);
-    editor->changed({});
+    editor->change({});
     EXPECT_FALSE(shown(u"legalBackgroundPreview"_s));
     EXPECT_EQ(find<QPushButton>(u"legalBackgroundButton"_s)->text(), u"Changer la photo"_s);
     find<QPushButton>(u"legalBackgroundRemove"_s)->click();

@@ -222,7 +222,7 @@ TEST_F(LegalRubricsTabTest, AChangeMakesAgainOnlyTheRowsItChanges)
         before.insert(id, row(id));
         ASSERT_TRUE(before.value(id)) << id.toStdString();
     }
-    editor->changed([&] {
+    editor->change([&] {
         for (LegalRubric &r : editor->board().rubrics) {
             if (r.id == u"h2"_s) r.name = u"Voirie"_s;
         }

@@ -79,7 +79,7 @@ struct LegalBoardViewState
 // The small interface through which the pages and dialogs of the legal board editor work on the
 // one board being edited. Everything is called on the UI thread.
 //
-// A page changes the board only inside changed(): the action runs, the board is marked unsaved
+// A page changes the board only inside change(): the action runs, the board is marked unsaved
 // and every page is drawn again from the board, in that order. After any wait (a dialog, a file
 // import) a page goes on only while isOpen().
 class LegalBoardEditing
@@ -89,7 +89,7 @@ class LegalBoardEditing
 
     // The working copy, edited in place.
     virtual LegalBoardConfig &board() = 0;
-    virtual void changed(const std::function<void()> &action) = 0;
+    virtual void change(const std::function<void()> &action) = 0;
     // Marks the board unsaved without drawing the pages again: a keystroke in a field whose text
     // nothing else on the pages shows.
     virtual void markUnsaved() = 0;
@@ -101,7 +101,7 @@ class LegalBoardEditing
     virtual QCoro::Task<std::optional<LegalImportedFile>> pickFile(LegalImportRow row) = 0;
     // The same for a picture of the board under `prefix`; the copy is also recorded in the
     // board's files at once. Completes with its name on the player, which the caller stores in
-    // the board inside changed().
+    // the board inside change().
     virtual QCoro::Task<std::optional<QString>> pickImage(QString prefix) = 0;
 
     virtual LegalBoardTexts &texts() = 0;

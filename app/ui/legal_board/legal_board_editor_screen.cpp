@@ -201,7 +201,7 @@ LegalBoardEditorScreen::open(QWidget *context, AppServices &services,
     co_return co_await completion;
 }
 
-void LegalBoardEditorScreen::changed(const std::function<void()> &action)
+void LegalBoardEditorScreen::change(const std::function<void()> &action)
 {
     if (action) action();
     m_view.titleFolds.forgetDocuments();

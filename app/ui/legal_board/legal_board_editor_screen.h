@@ -53,7 +53,7 @@ class LegalBoardEditorScreen : public QWidget, public LegalBoardEditing
 
     // LegalBoardEditing
     LegalBoardConfig &board() override { return m_board; }
-    void changed(const std::function<void()> &action) override;
+    void change(const std::function<void()> &action) override;
     void markUnsaved() override { m_dirty = true; }
     QCoro::Task<std::optional<LegalImportedFile>> pickFile(LegalImportRow row) override;
     QCoro::Task<std::optional<QString>> pickImage(QString prefix) override;

@@ -1064,7 +1064,7 @@ QCoro::Task<> LegalDocumentsTab::addDocument(std::optional<QString> rubricId)
         dropCopy();
         co_return;
     }
-    ed->changed([&] {
+    ed->change([&] {
         legalAddPosted(ed->board(), ed->viewState().expandedRubrics, *result, file->localPath);
     });
 }
@@ -1077,7 +1077,7 @@ QCoro::Task<> LegalDocumentsTab::editDocument(LegalDocument document)
         ed->dialogContext(), std::move(document), legalRubricChoices(ed->board()), false,
         *ed->services().clock);
     if (!result || !self || !ed->isOpen()) co_return;
-    ed->changed([&] { legalReplaceDocument(ed->board(), *result); });
+    ed->change([&] { legalReplaceDocument(ed->board(), *result); });
 }
 
 QCoro::Task<> LegalDocumentsTab::deleteDocument(LegalDocument document)
@@ -1089,7 +1089,7 @@ QCoro::Task<> LegalDocumentsTab::deleteDocument(LegalDocument document)
                                  QStringLiteral("Retirer"));
     if (!confirmed || !self || !ed->isOpen()) co_return;
     const QSet<QString> ids = {document.id};
-    ed->changed([&] { legalRemoveDocuments(ed->board(), ids); });
+    ed->change([&] { legalRemoveDocuments(ed->board(), ids); });
 }
 
 QCoro::Task<> LegalDocumentsTab::deleteExpired()
@@ -1104,7 +1104,7 @@ QCoro::Task<> LegalDocumentsTab::deleteExpired()
         ed->dialogContext(), legalPurgeTitle(keep),
         legalPurgeText(static_cast<int>(expired.size()), keep), QStringLiteral("Supprimer"));
     if (!confirmed || !self || !ed->isOpen()) co_return;
-    ed->changed([&] { legalRemoveDocuments(ed->board(), expired); });
+    ed->change([&] { legalRemoveDocuments(ed->board(), expired); });
 }
 
 } // namespace vp

@@ -123,7 +123,7 @@ void LegalLayoutTab::build()
     // The commune's feeds follow its name: the page is drawn again.
     connect(m_commune, &QLineEdit::textEdited, this, [this](const QString &text) {
         editor().texts().commune = text;
-        editor().changed({});
+        editor().change({});
     });
     m_subtitle = addField(column, content, QStringLiteral("legalSubtitle"), QStringLiteral("Titre"),
                           QStringLiteral("Affichage légal"));
@@ -144,7 +144,7 @@ void LegalLayoutTab::build()
     logoRow->addWidget(m_logoButton);
     m_logoRemove = removeButton(QStringLiteral("legalLogoRemove"), content);
     connect(m_logoRemove, &QPushButton::clicked, this,
-            [this] { editor().changed([this] { editor().board().logoFileName.reset(); }); });
+            [this] { editor().change([this] { editor().board().logoFileName.reset(); }); });
     logoRow->addWidget(m_logoRemove);
     logoRow->addStretch(1);
     column->addLayout(logoRow);
@@ -155,7 +155,7 @@ void LegalLayoutTab::build()
                             content);
     m_clock->setObjectName(QStringLiteral("legalShowClock"));
     connect(m_clock, &SwitchRow::toggled, this,
-            [this](bool on) { editor().changed([this, on] { editor().board().showClock = on; }); });
+            [this](bool on) { editor().change([this, on] { editor().board().showClock = on; }); });
     column->addWidget(m_clock);
     m_weather = new SwitchRow(QStringLiteral("Météo à côté de l'heure"),
                               QStringLiteral("Pictogramme et température de la commune, mis à "
@@ -163,7 +163,7 @@ void LegalLayoutTab::build()
                               board.weatherEnabled, content);
     m_weather->setObjectName(QStringLiteral("legalWeatherEnabled"));
     connect(m_weather, &SwitchRow::toggled, this, [this](bool on) {
-        editor().changed([this, on] {
+        editor().change([this, on] {
             LegalBoardTexts &t = editor().texts();
             editor().board().weatherEnabled = on;
             t.weatherCity = legalWeatherCityOnSwitch(on, t.weatherCity, t.commune);
@@ -183,7 +183,7 @@ void LegalLayoutTab::build()
     connect(m_weatherCity, &QLineEdit::textEdited, this, [this](const QString &text) {
         editor().texts().weatherCity = text;
         editor().viewState().weatherNote.reset();
-        editor().changed({});
+        editor().change({});
     });
     cityRow->addWidget(m_weatherCity, 1);
     m_weatherCheck = new QPushButton(m_weatherBlock);
@@ -205,7 +205,7 @@ void LegalLayoutTab::build()
         chip->setObjectName(QStringLiteral("legalTicker_") + mode.value);
         const QString value = mode.value;
         connect(chip, &ChoiceChip::clicked, this, [this, value] {
-            editor().changed([this, value] { editor().board().tickerMode = value; });
+            editor().change([this, value] { editor().board().tickerMode = value; });
         });
         chipFlow->addWidget(chip);
         m_tickerChips.append(chip);
@@ -224,7 +224,7 @@ void LegalLayoutTab::build()
     m_feed->setMinimumContentsLength(20);
     connect(m_feed, &QComboBox::activated, this, [this](int index) {
         const QString value = m_feed->itemData(index).toString();
-        editor().changed([this, value] {
+        editor().change([this, value] {
             LegalBoardTexts &t = editor().texts();
             const LegalFeedChoice choice = legalChooseFeed(value, t.feed);
             editor().viewState().customFeed = choice.customFeed;
@@ -289,7 +289,7 @@ void LegalLayoutTab::build()
         swatch->setAccessibleName(value);
         swatch->setToolTip(value);
         connect(swatch, &QAbstractButton::clicked, this, [this, value] {
-            editor().changed([this, value] { editor().board().backgroundColor = value; });
+            editor().change([this, value] { editor().board().backgroundColor = value; });
         });
         swatchRow->addWidget(swatch);
         m_swatches.append(swatch);
@@ -308,7 +308,7 @@ void LegalLayoutTab::build()
     photoRow->addWidget(m_backgroundButton);
     m_backgroundRemove = removeButton(QStringLiteral("legalBackgroundRemove"), content);
     connect(m_backgroundRemove, &QPushButton::clicked, this,
-            [this] { editor().changed([this] { editor().board().backgroundFileName.reset(); }); });
+            [this] { editor().change([this] { editor().board().backgroundFileName.reset(); }); });
     photoRow->addWidget(m_backgroundRemove);
     photoRow->addStretch(1);
     column->addLayout(photoRow);
@@ -438,7 +438,7 @@ QCoro::Task<> LegalLayoutTab::pickPicture(bool logo)
     const std::optional<QString> name =
         co_await ed->pickImage(logo ? QStringLiteral("legal_logo") : QStringLiteral("legal_bg"));
     if (!name || !self || !ed->isOpen()) co_return;
-    ed->changed([&] {
+    ed->change([&] {
         if (logo)
             ed->board().logoFileName = name;
         else
@@ -514,7 +514,7 @@ QCoro::Task<> LegalLayoutTab::checkWeatherCity()
     view.weatherNote = outcome.note;
     if (outcome.cityText) ed->texts().weatherCity = *outcome.cityText;
     if (outcome.marksUnsaved)
-        ed->changed({});
+        ed->change({});
     else
         refresh();
 }

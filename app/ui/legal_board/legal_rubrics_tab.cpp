@@ -704,7 +704,7 @@ void LegalRubricsTab::moveEntry(int from, int step)
 
 void LegalRubricsTab::reorderTop(int from, int to)
 {
-    editor().changed([&] {
+    editor().change([&] {
         LegalBoardConfig &board = editor().board();
         QList<LegalRubric> tops;
         for (const LegalRubric *top : board.topRubrics())
@@ -766,7 +766,7 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
     const QString focusName = rubric && focus && (focus == m_list || m_list->isAncestorOf(focus))
                                   ? focus->objectName()
                                   : QString();
-    ed->changed([&] {
+    ed->change([&] {
         QList<LegalRubric> &rubrics = ed->board().rubrics;
         const auto same = std::find_if(rubrics.begin(), rubrics.end(),
                                        [&](const LegalRubric &r) { return r.id == result->id; });
@@ -799,7 +799,7 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
         ed->dialogContext(), QStringLiteral("Appliquer la nouvelle durée ?"), text, buttons);
     if (answer != 1 || !self || !ed->isOpen()) co_return;
     const QString id = result->id;
-    ed->changed([&] {
+    ed->change([&] {
         for (LegalDocument &document : ed->board().documents) {
             if (document.rubricId != id) continue;
             document.lastDay = code == QLatin1String("none")
@@ -830,7 +830,7 @@ QCoro::Task<> LegalRubricsTab::deleteRubric(LegalRubric rubric)
         text, QStringLiteral("Supprimer"));
     if (!confirmed || !self || !ed->isOpen()) co_return;
     const QString id = rubric.id;
-    ed->changed([&] {
+    ed->change([&] {
         LegalBoardConfig &board = ed->board();
         for (LegalRubric &other : board.rubrics) {
             if (other.parentId == id) other.parentId.reset();

@@ -93,19 +93,19 @@ void LegalSettingsTab::build()
     column->addWidget(makeLegalSection(QStringLiteral("Écran public"), content));
     column->addWidget(
         plainLine(QStringLiteral("Retour à l'accueil sans toucher l'écran après :"), content));
-    m_inactivityChips = addChips(
-        column, content, legalInactivityChoices(), QStringLiteral("legalInactivity_"),
-        [this](int seconds) {
-            editor().changed([this, seconds] { editor().board().inactivitySec = seconds; });
-        });
+    m_inactivityChips =
+        addChips(column, content, legalInactivityChoices(), QStringLiteral("legalInactivity_"),
+                 [this](int seconds) {
+                     editor().change([this, seconds] { editor().board().inactivitySec = seconds; });
+                 });
 
     column->addWidget(makeLegalSection(QStringLiteral("Mode veille"), content));
     column->addWidget(plainLine(QStringLiteral("Sans contact pendant :"), content));
-    m_idleSwitchChips = addChips(
-        column, content, legalIdleSwitchChoices(), QStringLiteral("legalIdleSwitch_"),
-        [this](int minutes) {
-            editor().changed([this, minutes] { editor().board().idleSwitchMin = minutes; });
-        });
+    m_idleSwitchChips =
+        addChips(column, content, legalIdleSwitchChoices(), QStringLiteral("legalIdleSwitch_"),
+                 [this](int minutes) {
+                     editor().change([this, minutes] { editor().board().idleSwitchMin = minutes; });
+                 });
     column->addWidget(greyText(
         QStringLiteral("Après ce délai, la borne passe aux autres éléments du même programme "
                        "(Météo, photos, vidéos…), chacun avec sa durée. Un toucher sur l'écran "
@@ -130,7 +130,7 @@ void LegalSettingsTab::build()
     for (ChoiceChip *chip : {m_idleReturn, m_idleLoop}) {
         const bool loop = chip == m_idleLoop;
         connect(chip, &ChoiceChip::clicked, this, [this, loop] {
-            editor().changed([this, loop] { editor().board().idleLoop = loop; });
+            editor().change([this, loop] { editor().board().idleLoop = loop; });
         });
         loopFlow->addWidget(chip);
     }
@@ -150,7 +150,7 @@ void LegalSettingsTab::build()
     // Only what the user types: the text set on a redraw is the one already kept.
     connect(m_idleMessage, &QLineEdit::textEdited, this, [this](const QString &text) {
         editor().texts().idleMessage = text;
-        editor().changed({});
+        editor().change({});
     });
     column->addWidget(m_idleBlock);
 
@@ -171,7 +171,7 @@ void LegalSettingsTab::build()
     for (LegalChoiceTile *tile : {m_expiryAuto, m_expiryManual}) {
         const bool keep = tile == m_expiryManual;
         connect(tile, &LegalChoiceTile::clicked, this, [this, keep] {
-            editor().changed([this, keep] { editor().board().keepExpired = keep; });
+            editor().change([this, keep] { editor().board().keepExpired = keep; });
         });
         column->addWidget(tile);
     }
@@ -183,7 +183,7 @@ void LegalSettingsTab::build()
                             editor().board().emailEnabled, content);
     m_email->setObjectName(QStringLiteral("legalEmailEnabled"));
     connect(m_email, &SwitchRow::toggled, this, [this](bool on) {
-        editor().changed([this, on] { editor().board().emailEnabled = on; });
+        editor().change([this, on] { editor().board().emailEnabled = on; });
     });
     column->addWidget(m_email);
     m_mailBlock = new QWidget(content);
