@@ -5,22 +5,20 @@
 #include "models/legal/legal_documents_view.h"
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
-#include "ui/kit/elided_label.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/lazy_column.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/release_layout_widgets.h"
-#include "ui/kit/rounded_surface.h"
 #include "ui/kit/row_buttons.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/tappable_frame.h"
 #include "ui/kit/vertical_scroll.h"
 #include "ui/legal_board/legal_document_dialog.h"
-#include "ui/legal_board/legal_icon_tile.h"
+#include "ui/legal_board/legal_document_row.h"
+#include "ui/legal_board/legal_folder_header.h"
 #include "utils/file_labels.h"
 #include "utils/french_spaces.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,336 +44,6 @@ constexpr int kCardGap = 10;
 constexpr int kLineGap = 2;
 // The band of the line above a document, drawn in its middle.
 constexpr int kDivider = 3;
-// Between the parts of a row.
-constexpr int kSpacing = 10;
-// The document's icon, the folder's arrow.
-constexpr int kDocumentIcon = 24;
-constexpr int kArrow = 22;
-// Above and below a document's texts: room for the focus ring.
-constexpr int kDocumentMargin = 6;
-
-// The fonts of the rows, from the page's own: every row of the page is drawn, and measured,
-// with these.
-struct RowFonts
-{
-    explicit RowFonts(const QFont &base)
-        : title(base), subtitle(sized(base, 12)), chip(sized(base, 11, QFont::Bold)),
-          name(sized(base, 15, QFont::Bold)), subName(sized(base, 14, QFont::Bold)),
-          toRemove(sized(base, 12, QFont::Bold)), count(sized(base, 12))
-    {}
-
-    static QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
-    {
-        font.setPixelSize(pixels);
-        if (weight != QFont::Normal) font.setWeight(weight);
-        return font;
-    }
-
-    QFont title;
-    QFont subtitle;
-    QFont chip;
-    QFont name;
-    QFont subName;
-    QFont toRemove;
-    QFont count;
-};
-
-// What a document's row shows.
-struct DocumentFace
-{
-    QString title;
-    // Its dates and size, with French no-break spaces.
-    QString subtitle;
-    bool pdf = false;
-    LegalStateChipStyle state;
-
-    bool operator==(const DocumentFace &other) const
-    {
-        return title == other.title && subtitle == other.subtitle && pdf == other.pdf &&
-               state.label == other.state.label && state.background == other.state.background &&
-               state.text == other.state.text;
-    }
-};
-
-// Where the parts of a document's row stand at one width: the icon, the texts (the title on up to
-// two lines, the dates and size wrapped under it), the state's chip and the remove button.
-struct DocumentPlaces
-{
-    int height = 0;
-    QStringList titleLines;
-    QRect icon;
-    QRect title;
-    QRect subtitle;
-    QRect chip;
-    QRect button;
-};
-
-// The row of a document `width` pixels wide whose remove button is `button` large. Only its
-// height when `lines` is false: the title's lines are then not cut, only counted.
-DocumentPlaces placeDocument(const DocumentFace &face, int width, const RowFonts &fonts,
-                             QSize button, bool lines)
-{
-    const QFontMetrics title(fonts.title);
-    const QFontMetrics subtitle(fonts.subtitle);
-    const QFontMetrics chip(fonts.chip);
-    const QSize chipSize(chip.horizontalAdvance(face.state.label) + 16, chip.height() + 4);
-    const int textLeft = 8 + kDocumentIcon + kSpacing;
-    const int textWidth =
-        std::max(1, width - textLeft - kSpacing - chipSize.width() - kSpacing - button.width());
-    // Most titles and dates stand on one line: they are only measured, not laid out.
-    const bool oneLineTitle =
-        !face.title.contains(QLatin1Char('\n')) && title.horizontalAdvance(face.title) <= textWidth;
-    DocumentPlaces places;
-    int titleLines = 1;
-    if (!oneLineTitle || lines) {
-        places.titleLines = oneLineTitle ? QStringList{face.title}
-                                         : elidedLines(face.title, fonts.title, textWidth, 2);
-        titleLines = std::max<int>(1, int(places.titleLines.size()));
-    }
-    const int titleHeight = titleLines * title.lineSpacing();
-    const int subtitleHeight =
-        subtitle.horizontalAdvance(face.subtitle) <= textWidth
-            ? subtitle.height()
-            : subtitle
-                  .boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap,
-                                face.subtitle)
-                  .height();
-    const int texts = titleHeight + 2 + subtitleHeight;
-    const int inner = std::max({kDocumentIcon, texts, chipSize.height(), button.height()});
-    places.height = kDocumentMargin + inner + kDocumentMargin;
-    const auto centred = [&](int x, QSize size) {
-        return QRect(QPoint(x, kDocumentMargin + (inner - size.height()) / 2), size);
-    };
-    places.icon = centred(8, QSize(kDocumentIcon, kDocumentIcon));
-    const QRect textBox = centred(textLeft, QSize(textWidth, texts));
-    places.title = QRect(textBox.topLeft(), QSize(textWidth, titleHeight));
-    places.subtitle =
-        QRect(textBox.left(), places.title.bottom() + 1 + 2, textWidth, subtitleHeight);
-    places.chip = centred(textLeft + textWidth + kSpacing, chipSize);
-    places.button = centred(width - button.width(), button);
-    return places;
-}
-
-QToolButton *makeRemoveButton(const QString &documentId, QWidget *parent)
-{
-    return makeRowIconButton(QStringLiteral("legalDocumentRemove_") + documentId,
-                             QStringLiteral("delete_outline"), QStringLiteral("Retirer"), parent);
-}
-
-QPushButton *makePostButton(const QString &rubricId, QWidget *parent)
-{
-    auto *post = new QPushButton(QStringLiteral("Déposer"), parent);
-    post->setObjectName(QStringLiteral("legalFolderPost_") + rubricId);
-    post->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 18));
-    applyTextButtonStyle(post);
-    return post;
-}
-
-// A document's row: painted, but for its remove button; a tap or a press key edits it.
-class DocumentRow : public TappableFrame
-{
-  public:
-    DocumentRow(const QString &documentId, DocumentFace face, QWidget *parent)
-        : TappableFrame(parent), removeButton(makeRemoveButton(documentId, this)),
-          m_face(std::move(face))
-    {
-        setObjectName(QStringLiteral("legalDocument_") + documentId);
-        describe();
-    }
-
-    QToolButton *const removeButton;
-
-    // The row shows `face` from now on.
-    void setFace(DocumentFace face)
-    {
-        if (face == m_face) return;
-        m_face = std::move(face);
-        describe();
-        placeParts();
-        update();
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        TappableFrame::resizeEvent(event);
-        placeParts();
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        {
-            QPainter painter(this);
-            const RowFonts fonts(font());
-            const ColorScheme &scheme = appColorScheme();
-            materialIcon(m_face.pdf ? QStringLiteral("picture_as_pdf") : QStringLiteral("image"),
-                         scheme.onSurfaceVariant, kDocumentIcon)
-                .paint(&painter, m_places.icon);
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.setFont(fonts.title);
-            const int lineSpacing = QFontMetrics(fonts.title).lineSpacing();
-            QRect line(m_places.title.topLeft(), QSize(m_places.title.width(), lineSpacing));
-            for (const QString &text : std::as_const(m_places.titleLines)) {
-                painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-                line.translate(0, lineSpacing);
-            }
-            painter.setPen(scheme.onSurfaceVariant);
-            painter.setFont(fonts.subtitle);
-            painter.drawText(m_places.subtitle, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                             m_face.subtitle);
-            paintRoundedSurface(painter, m_places.chip, QColor(m_face.state.background), 6);
-            painter.setPen(QColor(m_face.state.text));
-            painter.setFont(fonts.chip);
-            painter.drawText(m_places.chip, Qt::AlignCenter, m_face.state.label);
-        }
-        TappableFrame::paintEvent(event);
-    }
-
-  private:
-    // What assistive tools (its accessible texts) and tests (its properties) read of a row that
-    // draws its texts itself.
-    void describe()
-    {
-        setProperty("title", m_face.title);
-        setProperty("subtitle", m_face.subtitle);
-        setProperty("state", m_face.state.label);
-        setProperty("stateBackground", m_face.state.background);
-        setAccessibleName(m_face.title);
-        setAccessibleDescription(m_face.subtitle + QStringLiteral(" · ") + m_face.state.label);
-    }
-
-    void placeParts()
-    {
-        m_places = placeDocument(m_face, width(), RowFonts(font()), removeButton->sizeHint(), true);
-        removeButton->setGeometry(m_places.button);
-        // A title cut short is read whole in its tooltip.
-        const bool cut = m_places.titleLines.join(QLatin1Char(' ')) != m_face.title;
-        setToolTip(cut ? m_face.title : QString());
-    }
-
-    DocumentFace m_face;
-    DocumentPlaces m_places;
-};
-
-// What a folder's header shows.
-struct HeaderFace
-{
-    LegalIconTile::Look tile;
-    bool sub = false;
-    QString name;
-    std::optional<QString> toRemove;
-    QString count;
-    bool open = false;
-
-    bool operator==(const HeaderFace &) const = default;
-};
-
-// The height of a folder's header whose post button is `button` large.
-int headerHeight(bool sub, bool toRemove, const RowFonts &fonts, QSize button)
-{
-    const int names = QFontMetrics(sub ? fonts.subName : fonts.name).height() +
-                      (toRemove ? QFontMetrics(fonts.toRemove).height() : 0);
-    return 4 +
-           std::max({sub ? 26 : 30, names, QFontMetrics(fonts.count).height(), button.height(),
-                     kArrow}) +
-           4;
-}
-
-// A folder's header: painted, but for its post button; a tap or a press key opens or closes the
-// folder.
-class FolderHeader : public TappableFrame
-{
-  public:
-    FolderHeader(const QString &rubricId, HeaderFace face, QWidget *parent)
-        : TappableFrame(parent), postButton(makePostButton(rubricId, this)), m_face(std::move(face))
-    {
-        setObjectName(QStringLiteral("legalFolderHeader_") + rubricId);
-        describe();
-        LegalIconTile::repaintWhenDecoded(this, m_face.tile);
-    }
-
-    QPushButton *const postButton;
-
-    // The header shows `face` from now on.
-    void setFace(HeaderFace face)
-    {
-        if (face == m_face) return;
-        m_face = std::move(face);
-        describe();
-        update();
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        TappableFrame::resizeEvent(event);
-        const QSize button = postButton->sizeHint();
-        postButton->setGeometry(width() - 4 - kArrow - kSpacing - button.width(),
-                                (height() - button.height()) / 2, button.width(), button.height());
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        {
-            QPainter painter(this);
-            const RowFonts fonts(font());
-            const ColorScheme &scheme = appColorScheme();
-            const int tile = m_face.sub ? 26 : 30;
-            LegalIconTile::paint(painter, QRectF(4, (height() - tile) / 2.0, tile, tile),
-                                 m_face.tile);
-            const int arrowLeft = width() - 4 - kArrow;
-            materialIcon(m_face.open ? QStringLiteral("expand_less")
-                                     : QStringLiteral("expand_more"),
-                         scheme.onSurfaceVariant, kArrow)
-                .paint(&painter, QRect(arrowLeft, (height() - kArrow) / 2, kArrow, kArrow));
-            const int buttonLeft = postButton->geometry().left();
-            const QFontMetrics countMetrics(fonts.count);
-            const int countWidth = countMetrics.horizontalAdvance(m_face.count);
-            const int countLeft = buttonLeft - kSpacing - countWidth;
-            painter.setFont(fonts.count);
-            painter.setPen(scheme.onSurfaceVariant);
-            painter.drawText(QRect(countLeft, 0, countWidth, height()),
-                             Qt::AlignVCenter | Qt::AlignLeft, m_face.count);
-            // The name, and the documents to remove under it, in the room left.
-            const int namesLeft = 4 + tile + kSpacing;
-            const int namesWidth = std::max(0, countLeft - kSpacing - namesLeft);
-            const QFont &nameFont = m_face.sub ? fonts.subName : fonts.name;
-            const QFontMetrics nameMetrics(nameFont);
-            const QFontMetrics lateMetrics(fonts.toRemove);
-            const int namesHeight =
-                nameMetrics.height() + (m_face.toRemove ? lateMetrics.height() : 0);
-            int top = (height() - namesHeight) / 2;
-            painter.setFont(nameFont);
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(QRect(namesLeft, top, namesWidth, nameMetrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             nameMetrics.elidedText(m_face.name, Qt::ElideRight, namesWidth));
-            if (m_face.toRemove) {
-                top += nameMetrics.height();
-                painter.setFont(fonts.toRemove);
-                painter.setPen(QColor(0x9A, 0x4A, 0x00));
-                painter.drawText(
-                    QRect(namesLeft, top, namesWidth, lateMetrics.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter,
-                    lateMetrics.elidedText(*m_face.toRemove, Qt::ElideRight, namesWidth));
-            }
-        }
-        TappableFrame::paintEvent(event);
-    }
-
-  private:
-    void describe()
-    {
-        setProperty("name", m_face.name);
-        setProperty("count", m_face.count);
-        setProperty("toRemove", m_face.toRemove.value_or(QString()));
-        setProperty("open", m_face.open);
-        setProperty("sub", m_face.sub);
-        setAccessibleName(m_face.name + QStringLiteral(", ") + m_face.count);
-    }
-
-    HeaderFace m_face;
-};
 
 // What the style draws a card's frame over `rect` of `widget` with.
 QStyleOptionFrame cardFrameOption(const QWidget *widget, const QRect &rect)
@@ -512,7 +180,7 @@ QLabel *makeEmptyLine(const QString &rubricId, QWidget *parent)
     return empty;
 }
 
-DocumentFace shownOf(const LegalDocument &document, const QString &state)
+LegalDocumentFace shownOf(const LegalDocument &document, const QString &state)
 {
     return {document.title,
             withNonBreakingSpaces(legalDocumentSubtitle(document, sizeLabel(document.sizeBytes))),
@@ -665,7 +333,7 @@ class LegalDocumentsTab::LineWidgets : public QObject, public LazyRowWidgets
     {
         LinePlace place;
         place.kind = LinePlace::Kind(kind);
-        DocumentFace sample;
+        LegalDocumentFace sample;
         sample.title = QStringLiteral("A");
         sample.state = legalStateChip(QStringLiteral("shown"));
         return contentHeight(place, sample, width);
@@ -700,8 +368,8 @@ class LegalDocumentsTab::LineWidgets : public QObject, public LazyRowWidgets
     {
         explicit Measures(QWidget *samples) : frame(frameMarginsOf(samples)), fonts(samples->font())
         {
-            QToolButton *remove = makeRemoveButton(QString(), samples);
-            QPushButton *post = makePostButton(QString(), samples);
+            QToolButton *remove = makeLegalRemoveButton(QString(), samples);
+            QPushButton *post = makeLegalPostButton(QString(), samples);
             QLabel *empty = makeEmptyLine(QString(), samples);
             for (QWidget *sample : {static_cast<QWidget *>(remove), static_cast<QWidget *>(post),
                                     static_cast<QWidget *>(empty)})
@@ -715,7 +383,7 @@ class LegalDocumentsTab::LineWidgets : public QObject, public LazyRowWidgets
         }
 
         QMargins frame;
-        RowFonts fonts;
+        LegalRowFonts fonts;
         QSize removeButton;
         QSize postButton;
         int emptyLine = 0;
@@ -729,7 +397,8 @@ class LegalDocumentsTab::LineWidgets : public QObject, public LazyRowWidgets
 
     // The height of a line placed as `place`: a document's showing `document`, a header's or an
     // empty line's of the listing's line `row`.
-    int contentHeight(const LinePlace &place, const DocumentFace &document, int width, int row = -1)
+    int contentHeight(const LinePlace &place, const LegalDocumentFace &document, int width,
+                      int row = -1)
     {
         const Measures &m = measures();
         const QMargins margins = place.margins(m.frame);
@@ -737,18 +406,18 @@ class LegalDocumentsTab::LineWidgets : public QObject, public LazyRowWidgets
         int height = 0;
         switch (place.kind) {
         case LinePlace::Header:
-            height =
-                headerHeight(place.sub,
-                             row >= 0 && m_lines.listing()
-                                             .folders.at(m_lines.listing().lines.at(row).folder)
-                                             .toRemove.has_value(),
-                             m.fonts, m.postButton);
+            height = legalFolderHeaderHeight(
+                place.sub,
+                row >= 0 && m_lines.listing()
+                                .folders.at(m_lines.listing().lines.at(row).folder)
+                                .toRemove.has_value(),
+                m.fonts, m.postButton);
             break;
         case LinePlace::Empty:
             height = m.emptyLine;
             break;
         case LinePlace::Document:
-            height = placeDocument(document, inner, m.fonts, m.removeButton, false).height;
+            height = legalPlaceDocument(document, inner, m.fonts, m.removeButton, false).height;
             break;
         }
         return margins.top() + height + margins.bottom();
@@ -960,17 +629,17 @@ bool LegalDocumentsTab::showLine(const Listing &listing, int index, QWidget *lin
     const QString &id = folder.rubric.id;
     switch (shown.kind) {
     case Listing::Line::Header: {
-        HeaderFace face{LegalRubricIcon::lookOf(folder.rubric, listing.files),
-                        folder.sub,
-                        folder.rubric.name,
-                        folder.toRemove,
-                        legalDocumentCountText(folder.count),
-                        folder.open};
-        auto *header = static_cast<FolderHeader *>(content);
+        LegalFolderFace face{LegalRubricIcon::lookOf(folder.rubric, listing.files),
+                             folder.sub,
+                             folder.rubric.name,
+                             folder.toRemove,
+                             legalDocumentCountText(folder.count),
+                             folder.open};
+        auto *header = static_cast<LegalFolderHeader *>(content);
         if (header) {
             header->setFace(std::move(face));
         } else {
-            header = new FolderHeader(id, std::move(face), slice);
+            header = new LegalFolderHeader(id, std::move(face), slice);
             connect(header->postButton, &QPushButton::clicked, this,
                     [this, id] { addDocument(id); });
             slice->setContent(header);
@@ -985,12 +654,12 @@ bool LegalDocumentsTab::showLine(const Listing &listing, int index, QWidget *lin
         break;
     case Listing::Line::Document: {
         const LegalDocument &document = listing.documents.at(shown.document);
-        DocumentFace face = shownOf(document, shown.state);
+        LegalDocumentFace face = shownOf(document, shown.state);
         if (content) {
-            static_cast<DocumentRow *>(content)->setFace(std::move(face));
+            static_cast<LegalDocumentRow *>(content)->setFace(std::move(face));
             break;
         }
-        auto *row = new DocumentRow(document.id, std::move(face), slice);
+        auto *row = new LegalDocumentRow(document.id, std::move(face), slice);
         slice->setContent(row);
         // The rows are drawn again after every change: act on the document as it is now.
         const auto current = [this, documentId = document.id]() -> std::optional<LegalDocument> {

@@ -4,25 +4,22 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
-#include "ui/kit/focus_ring.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/press_keys.h"
 #include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
 #include "ui/kit/tappable_frame.h"
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_rubric_dialog.h"
+#include "ui/legal_board/legal_rubric_entry_list.h"
 #include "utils/french_number.h"
 #include "utils/french_spaces.h"
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -46,127 +43,6 @@ QString counted(int count, const QString &noun)
     return frenchInteger(count) + QLatin1Char(' ') + noun +
            (count >= 2 ? QStringLiteral("s") : QString());
 }
-
-// How far the keyboard moves the focused rubric: Alt or Ctrl with Up (-1) or Down (+1); 0 for
-// any other key.
-int moveStep(const QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers held =
-        event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
-    if (held != Qt::AltModifier && held != Qt::ControlModifier) return 0;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        return -1;
-    case Qt::Key_Down:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// The list of home rubrics: Qt moves a dropped row itself and reports where it went after the
-// move; the page wants the target counted before it, and moves the board, not the rows. The
-// keyboard moves the current entry with Alt or Ctrl and the arrows, and opens its rubric with
-// Enter or Space.
-class RubricEntryList : public QListWidget
-{
-  public:
-    explicit RubricEntryList(QWidget *parent) : QListWidget(parent)
-    {
-        setDragDropMode(QAbstractItemView::InternalMove);
-        setDefaultDropAction(Qt::MoveAction);
-        setSelectionMode(QAbstractItemView::SingleSelection);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setFrameShape(QFrame::NoFrame);
-        // The rows draw their own dark texts over the selection: it is a light one.
-        const ColorScheme &scheme = appColorScheme();
-        QPalette selection = palette();
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            selection.setColor(group, QPalette::Highlight, scheme.primaryContainer);
-            selection.setColor(group, QPalette::HighlightedText, scheme.onPrimaryContainer);
-        }
-        setPalette(selection);
-    }
-
-    std::function<void(int from, int to)> moved;
-    // The entry at `entry` moved one place up (-1) or down (+1) from the keyboard.
-    std::function<void(int entry, int step)> stepped;
-    // Enter or Space on the entry at `entry`.
-    std::function<void(int entry)> pressed;
-    // The entries of home rubrics, first in the list; the others do not move.
-    int movable = 0;
-
-  protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const int current = currentRow();
-        if (const int step = moveStep(event); step != 0) {
-            event->accept();
-            if (current >= 0 && stepped) stepped(current, step);
-            return;
-        }
-        // Only on the list itself: a key left by a button of a row is not meant for the entry.
-        const QWidget *focus = QApplication::focusWidget();
-        const bool ofARow = focus && focus != this && isAncestorOf(focus);
-        if (isPressKey(event) && !ofARow && current >= 0) {
-            event->accept();
-            if (pressed) pressed(current);
-            return;
-        }
-        QListWidget::keyPressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QListWidget::focusInEvent(event);
-        // The entry the keyboard acts on shows as chosen from the first stop on the list.
-        if (selectedItems().isEmpty() && currentItem() && currentRow() < movable)
-            currentItem()->setSelected(true);
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        QListWidget::paintEvent(event);
-        if (!hasFocus() || !currentIndex().isValid()) return;
-        QPainter painter(viewport());
-        paintFocusRing(painter, QRectF(visualRect(currentIndex())), 8);
-    }
-
-    LegalRubricsTab::DropPlace dropPlace() const
-    {
-        using P = LegalRubricsTab::DropPlace;
-        switch (dropIndicatorPosition()) {
-        case AboveItem:
-            return P::above;
-        case BelowItem:
-            return P::below;
-        case OnItem:
-            return P::on;
-        case OnViewport:
-            return P::outside;
-        }
-        return P::outside;
-    }
-
-    void dropEvent(QDropEvent *event) override
-    {
-        const int from = currentRow();
-        const QModelIndex at = indexAt(event->position().toPoint());
-        const int to = LegalRubricsTab::dropTarget(
-            at.isValid() && at.row() < movable ? at.row() : -1, dropPlace(), from, movable);
-        // The board is moved and the list drawn again from it; Qt moves nothing.
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-        if (from < 0 || from >= movable || to == from || to == from + 1) return;
-        // After the drop has fully ended: the list is rebuilt.
-        QMetaObject::invokeMethod(
-            this,
-            [this, from, to] {
-                if (moved) moved(from, to);
-            },
-            Qt::QueuedConnection);
-    }
-};
 
 QToolButton *rowButton(const QString &name, const QString &icon, const QString &tooltip,
                        QWidget *parent)
@@ -220,7 +96,7 @@ class RubricRow : public TappableFrame
   private:
     bool moved(QKeyEvent *event)
     {
-        const int step = moveStep(event);
+        const int step = legalRubricMoveStep(event);
         if (step == 0 || !stepped) return false;
         event->accept();
         // The move draws the list again, this row gone with it: run it from a copy.
@@ -301,12 +177,12 @@ void LegalRubricsTab::build()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *list = new RubricEntryList(this);
+    auto *list = new LegalRubricEntryList(this);
     list->setObjectName(QStringLiteral("rubricList"));
     list->moved = [this](int from, int to) { reorderTop(from, to); };
     list->stepped = [this](int entry, int step) { moveEntry(entry, step); };
     list->pressed = [this](int entry) {
-        if (entry >= static_cast<RubricEntryList *>(m_list)->movable) return;
+        if (entry >= static_cast<LegalRubricEntryList *>(m_list)->movable) return;
         if (const LegalRubric *home = editor().board().rubricById(m_entries.at(entry).key))
             editRubric(*home);
     };
@@ -569,7 +445,7 @@ void LegalRubricsTab::rebuildEntries(QList<Entry> entries)
             ++movable;
         }
     }
-    static_cast<RubricEntryList *>(m_list)->movable = movable;
+    static_cast<LegalRubricEntryList *>(m_list)->movable = movable;
 }
 
 bool LegalRubricsTab::updateEntry(int index, Entry &updated)
@@ -668,7 +544,7 @@ void LegalRubricsTab::focusRubric(const QString &rubricId, const QString &contro
                          [&](const Row &row) { return row.rubric.id == rubricId; }))
             continue;
         QListWidgetItem *item = m_list->item(i);
-        if (i < static_cast<RubricEntryList *>(m_list)->movable) m_list->setCurrentItem(item);
+        if (i < static_cast<LegalRubricEntryList *>(m_list)->movable) m_list->setCurrentItem(item);
         m_list->scrollToItem(item);
         fill();
         QWidget *back = controlName.isEmpty() ? nullptr
@@ -684,7 +560,7 @@ void LegalRubricsTab::focusRubric(const QString &rubricId, const QString &contro
 
 void LegalRubricsTab::moveEntry(int from, int step)
 {
-    const int movable = static_cast<RubricEntryList *>(m_list)->movable;
+    const int movable = static_cast<LegalRubricEntryList *>(m_list)->movable;
     const int to = from + step;
     if (from < 0 || from >= movable || to < 0 || to >= movable) return;
     // The entry's rows are made again where it goes: the control that had the focus in them, or

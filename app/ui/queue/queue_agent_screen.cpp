@@ -23,6 +23,8 @@
 #include "ui/kit/still_shown.h"
 #include "ui/kit/tall_button.h"
 #include "ui/kit/text_prompt.h"
+#include "ui/queue/queue_labels.h"
+#include "ui/queue/queue_ticket_row.h"
 #include "ui/shell/dialog_registry.h"
 #include "utils/french_number.h"
 #include "utils/outside_text.h"
@@ -52,79 +54,9 @@ constexpr QRgb kAmberBorder = 0xFFE8B84A;
 constexpr int kShortText = 40;
 constexpr int kNameText = 120;
 constexpr int kLongText = 300;
-// A tooltip shows this much of a text at most.
-constexpr int kTooltipText = 2000;
 // The main button, and the place kept for it: as tall with or without its third line.
 constexpr int kNextHeight = 136;
 constexpr int kNextHeightWithDetails = 156;
-
-// Says, when the player sent `kept` + `leftOut` entries of a list (`leftOut` > 0), that only the
-// first `kept` are read: `text` with the two numbers.
-void showLeftOut(QLabel *label, const QString &text, qsizetype kept, qsizetype leftOut)
-{
-    label->setVisible(leftOut > 0);
-    if (leftOut > 0) label->setText(text.arg(frenchInteger(kept + leftOut), frenchInteger(kept)));
-}
-
-// Shows `text`, received from the player, without its invisible controls, cut with "…" past
-// `maxLength` and then whole in the tooltip.
-template <typename Shown> void showOutside(Shown *label, const QString &text, int maxLength)
-{
-    const QString clean = withoutInvisibleControls(text);
-    const QString shown = cutWithEllipsis(clean, maxLength);
-    label->setText(shown);
-    label->setToolTip(shown.size() < clean.size() ? cutWithEllipsis(clean, kTooltipText)
-                                                  : QString());
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
-    return label;
-}
-
-// A waiting ticket's row: its label, its details on two lines at most, and its call.
-class TicketRow : public QWidget
-{
-  public:
-    explicit TicketRow(QWidget *parent) : QWidget(parent)
-    {
-        auto *line = new QHBoxLayout(this);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        label = styledLabel(QString(), QStringLiteral("font-weight: bold;"), this);
-        label->setWordWrap(false);
-        texts->addWidget(label);
-        details = new ElidedLabel(QString(), this);
-        details->setMaximumLines(2);
-        details->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; }")
-                                   .arg(appColorScheme().onSurfaceVariant.name()));
-        details->ensurePolished();
-        // Two lines kept whatever the text: every row is as tall.
-        details->setFixedHeight(2 * details->fontMetrics().lineSpacing() + 2);
-        texts->addWidget(details);
-        texts->addStretch(1);
-        line->addLayout(texts, 1);
-        call = new QPushButton(QStringLiteral("Appeler"), this);
-        line->addWidget(call, 0, Qt::AlignVCenter);
-    }
-
-    QLabel *label;
-    ElidedLabel *details;
-    QPushButton *call;
-    // The number of the ticket shown, as the player gave it; none for a ticket without one.
-    std::optional<Json> number;
-};
 
 } // namespace
 
@@ -158,7 +90,7 @@ class QueueAgentScreen::RowWidgets : public LazyRowWidgets
     {
         if (m_rowHeight < 0) {
             // Every row is as tall: one line of label, two of details.
-            TicketRow sample(m_screen.m_waitingList);
+            QueueTicketRow sample(m_screen.m_waitingList);
             sample.label->setText(QStringLiteral("A 001"));
             m_rowHeight = sample.sizeHint().height();
         }
@@ -424,14 +356,14 @@ void QueueAgentScreen::showState()
             auto *page = new QWidget;
             auto *column = new QVBoxLayout(page);
             column->setContentsMargins(24, 48, 24, 24);
-            m_failurePage = plainLabel(QString(), page);
+            m_failurePage = queuePlainLabel(QString(), page);
             m_failurePage->setObjectName(QStringLiteral("queueError"));
             m_failurePage->setAlignment(Qt::AlignCenter);
             column->addWidget(m_failurePage);
             column->addStretch(1);
             m_body->setContent(page);
         }
-        showOutside(m_failurePage, errorText(), kLongText);
+        showQueueOutside(m_failurePage, errorText(), kLongText);
         return;
     }
     if (!m_console) {
@@ -451,7 +383,7 @@ void QueueAgentScreen::buildConsole()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    m_noConfig = styledLabel(
+    m_noConfig = queueStyledLabel(
         QStringLiteral("Le programme de cet écran n'a pas d'élément « File d'attente » : "
                        "ajoutez-le pour régler les files et les guichets."),
         QStringLiteral("background: %1; border: 1px solid %2; border-radius: 12px;"
@@ -500,8 +432,8 @@ void QueueAgentScreen::buildConsole()
     m_spinner->setVisible(isBusy());
     currentHead->addWidget(m_spinner);
     column->addLayout(currentHead);
-    m_current =
-        styledLabel(QString(), QStringLiteral("font-size: 56px; font-weight: 900;"), m_console);
+    m_current = queueStyledLabel(QString(), QStringLiteral("font-size: 56px; font-weight: 900;"),
+                                 m_console);
     m_current->setWordWrap(false);
     m_current->setObjectName(QStringLiteral("queueCurrent"));
     column->addWidget(m_current);
@@ -562,9 +494,9 @@ void QueueAgentScreen::buildConsole()
         // Each line as wide as the button: the details are laid out at its width.
         lines->addWidget(line);
     };
-    m_nextTitle = plainLabel(QString(), m_next);
+    m_nextTitle = queuePlainLabel(QString(), m_next);
     addLine(m_nextTitle, QStringLiteral("queueNextTitle"), QStringLiteral("font-size: 18px;"));
-    m_nextNumber = plainLabel(QString(), m_next);
+    m_nextNumber = queuePlainLabel(QString(), m_next);
     m_nextNumber->setWordWrap(false);
     addLine(m_nextNumber, QStringLiteral("queueNextNumber"),
             QStringLiteral("font-size: 40px; font-weight: 900;"));
@@ -587,7 +519,7 @@ void QueueAgentScreen::buildConsole()
     pair->addWidget(m_byNumber, 1);
     column->addLayout(pair);
 
-    m_actionError = styledLabel(
+    m_actionError = queueStyledLabel(
         QString(), QStringLiteral("color: %1;").arg(QColor::fromRgba(kErrorColor).name()),
         m_console);
     m_actionError->setObjectName(QStringLiteral("queueError"));
@@ -622,14 +554,14 @@ void QueueAgentScreen::buildConsole()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        QLabel *number = styledLabel(QString(), QStringLiteral("font-weight: bold;"), row);
+        QLabel *number = queueStyledLabel(QString(), QStringLiteral("font-weight: bold;"), row);
         number->setObjectName(QStringLiteral("number"));
         texts->addWidget(number);
         QLabel *name = makeSecondaryLabel(QString(), row, 12);
         name->setObjectName(QStringLiteral("name"));
         texts->addWidget(name);
         line->addLayout(texts, 1);
-        QLabel *desk = plainLabel(QString(), row);
+        QLabel *desk = queuePlainLabel(QString(), row);
         desk->setObjectName(QStringLiteral("desk"));
         line->addWidget(desk);
         column->addWidget(row);
@@ -660,23 +592,25 @@ void QueueAgentScreen::updateConsole()
                                 .arg(waiting >= 2 ? QStringLiteral("s") : QString()));
     m_waitingCount->setVisible(waiting > 0);
     updateNext();
-    showOutside(m_actionError, errorText(), kLongText);
+    showQueueOutside(m_actionError, errorText(), kLongText);
     m_actionError->setVisible(!errorText().isEmpty());
     updateWaiting();
     const QueueState::LeftOut &leftOut = state.leftOut();
-    showLeftOut(m_ticketsMore,
-                QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici."),
-                QueueState::kMostTickets, leftOut.tickets);
-    showLeftOut(
+    showQueueLeftOut(
+        m_ticketsMore,
+        QStringLiteral("L’écran a envoyé %1 tickets : seuls les %2 premiers sont lus ici."),
+        QueueState::kMostTickets, leftOut.tickets);
+    showQueueLeftOut(
         m_waitingMore,
         QStringLiteral(
             "L’écran a envoyé l’attente de %1 files : seules les %2 premières sont lues ici."),
         QueueState::kMostCounts, leftOut.waiting);
-    showLeftOut(m_lastMore,
-                QStringLiteral("L’écran a envoyé le dernier numéro de %1 files : seules les %2 "
-                               "premières sont lues ici."),
-                QueueState::kMostCounts, leftOut.last);
-    showLeftOut(
+    showQueueLeftOut(
+        m_lastMore,
+        QStringLiteral("L’écran a envoyé le dernier numéro de %1 files : seules les %2 "
+                       "premières sont lues ici."),
+        QueueState::kMostCounts, leftOut.last);
+    showQueueLeftOut(
         m_historyMore,
         QStringLiteral("L’écran a envoyé %1 appels : seuls les %2 plus récents sont lus ici."),
         QueueState::kMostCalls, leftOut.calls);
@@ -717,7 +651,7 @@ void QueueAgentScreen::updateChips()
         for (const QueueAgentView::Choice &choice : choices) {
             const QString letter = choice.letter;
             auto *chip = new ChoiceChip(QString(), QString(), box);
-            showOutside(chip, choice.label, kShortText);
+            showQueueOutside(chip, choice.label, kShortText);
             chip->setAccessibleName(chip->text());
             chip->setObjectName(QStringLiteral("queueChip_") + letter);
             connect(chip, &ChoiceChip::clicked, this,
@@ -745,11 +679,11 @@ void QueueAgentScreen::updateChips()
 void QueueAgentScreen::updateCurrent()
 {
     const QueueAgentView::Current current = m_shown->current(desk());
-    showOutside(m_current,
-                current.call ? QueueState::format(current.call->queue, current.call->number)
-                             : QStringLiteral("—"),
-                kShortText);
-    m_currentDetails->setText(shownFromOutside(current.visitor, kTooltipText));
+    showQueueOutside(m_current,
+                     current.call ? QueueState::format(current.call->queue, current.call->number)
+                                  : QStringLiteral("—"),
+                     kShortText);
+    m_currentDetails->setText(shownFromOutside(current.visitor, kQueueTooltipText));
     m_currentDetails->setVisible(!current.visitor.isEmpty());
     m_verdictCall = current.awaitsVerdict ? current.call : std::nullopt;
     m_verdicts->setVisible(current.awaitsVerdict);
@@ -760,8 +694,8 @@ void QueueAgentScreen::updateNext()
     const QueueAgentView::Next next = m_shown->next(m_services.clock->now());
     m_nextAllowed = next.allowed;
     m_nextTitle->setText(next.heading);
-    showOutside(m_nextNumber, next.number, kShortText);
-    m_nextDetails->setText(next.details ? shownFromOutside(*next.details, kTooltipText)
+    showQueueOutside(m_nextNumber, next.number, kShortText);
+    m_nextDetails->setText(next.details ? shownFromOutside(*next.details, kQueueTooltipText)
                                         : QString());
     m_nextDetails->setVisible(next.details.has_value());
     static_cast<TallButton *>(m_next)->setHeight(next.details ? kNextHeightWithDetails
@@ -780,7 +714,7 @@ void QueueAgentScreen::updateWaiting()
 
 QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)
 {
-    auto *row = new TicketRow(parent);
+    auto *row = new QueueTicketRow(parent);
     row->call->installEventFilter(this);
     connect(row->call, &QPushButton::clicked, this, [this, row] {
         if (!row->number) return;
@@ -792,13 +726,13 @@ QWidget *QueueAgentScreen::makeWaitingRow(int index, QWidget *parent)
 
 bool QueueAgentScreen::fillWaitingRow(int index, QWidget *widget)
 {
-    auto *row = static_cast<TicketRow *>(widget);
+    auto *row = static_cast<QueueTicketRow *>(widget);
     const QueueTicket &ticket = m_shown->waiting().tickets.at(index);
     row->setObjectName(QStringLiteral("queueWaitingRow_%1").arg(index));
     row->call->setObjectName(QStringLiteral("queueCallTicket_%1").arg(index));
-    showOutside(row->label, ticket.label(), kShortText);
+    showQueueOutside(row->label, ticket.label(), kShortText);
     const std::optional<QString> details = ticket.details(m_services.clock->now());
-    row->details->setText(details ? shownFromOutside(*details, kTooltipText) : QString());
+    row->details->setText(details ? shownFromOutside(*details, kQueueTooltipText) : QString());
     // Sent as received.
     row->number = ticket.number();
     row->call->setEnabled(!isBusy() && row->number);
@@ -817,13 +751,13 @@ void QueueAgentScreen::updateHistory()
         row->setVisible(shown);
         if (!shown) continue;
         const QueueState::PastCall &past = calls.at(i);
-        showOutside(row->findChild<QLabel *>(QStringLiteral("number")),
-                    QueueState::format(past.queue, past.number), kShortText);
+        showQueueOutside(row->findChild<QLabel *>(QStringLiteral("number")),
+                         QueueState::format(past.queue, past.number), kShortText);
         auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
         const std::optional<QString> visitor = state.nameOf(past.queue, past.number);
-        showOutside(name, visitor.value_or(QString()), kNameText);
+        showQueueOutside(name, visitor.value_or(QString()), kNameText);
         name->setVisible(visitor.has_value());
-        showOutside(row->findChild<QLabel *>(QStringLiteral("desk")), past.desk, kShortText);
+        showQueueOutside(row->findChild<QLabel *>(QStringLiteral("desk")), past.desk, kShortText);
     }
 }
 
@@ -836,7 +770,7 @@ void QueueAgentScreen::updateEnabled()
     for (QPushButton *button : {m_byNumber, m_reset, m_received, m_absent})
         button->setEnabled(!busy);
     for (int i = 0; i < m_waitingList->rowCount(); ++i) {
-        if (auto *row = static_cast<TicketRow *>(m_waitingList->rowWidget(i)))
+        if (auto *row = static_cast<QueueTicketRow *>(m_waitingList->rowWidget(i)))
             row->call->setEnabled(!busy && row->number);
     }
 }
