@@ -22,6 +22,7 @@
 #include "support/stored_programmes.h"
 #include "ui/items/item_thumbnail.h"
 #include "ui/kit/list_row.h"
+#include "ui/programmes/preview_strip.h"
 #include "ui/programmes/programme_card.h"
 
 #include <QApplication>
