@@ -796,8 +796,13 @@ TEST_F(PlaylistEditorScreenTest, EditedItemGoesBackToItsItemWhereverItIs)
         EXPECT_EQ(idsOf(editor->items()), c.ids);
         EXPECT_EQ(hasEdited(editor->items()), c.replaced);
         if (c.replaced) {
-            EXPECT_EQ(named<QLabel>(tileOf(QStringLiteral("b")), "itemTitle")->text(),
-                      u"edited b"_s);
+            // The tile's face is read on a worker: it shows the edit once that read is back.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return named<QLabel>(tileOf(QStringLiteral("b")), "itemTitle")->text() ==
+                           u"edited b"_s;
+                },
+                5000));
         }
         delete editor.data();
         test::runQueuedEvents();
