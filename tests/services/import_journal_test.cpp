@@ -40,12 +40,13 @@ class ImportJournalTest : public ::testing::Test
         return QDir(ImportJournal::folderIn(media.path()))
             .entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
-    // Dates the file at `path` `age` before now.
-    static void age(const QString &path, std::chrono::seconds age)
+    // Dates the file at `path` years back: older than any limit. A file just written is younger
+    // than any limit of minutes.
+    static void makeOld(const QString &path)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-age.count()),
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC),
                                      QFileDevice::FileModificationTime));
     }
 };
@@ -195,19 +196,19 @@ TEST_F(ImportJournalTest, ALockWhoseOwnerCannotBeReadIsTakenOnceOld)
     ASSERT_TRUE(recorder.waitForReadyRead(30000)) << recorder.readAllStandardError().toStdString();
     const QString imports = ImportJournal::folderIn(media.path());
     for (const QString &name : records())
-        age(imports + u'/' + name, minutes(60));
+        makeOld(imports + u'/' + name);
 
+    // An old lock is taken, a lock just written is not.
     struct Case
     {
         QByteArray owner;
-        minutes age;
-        bool taken;
+        bool old;
     };
     const Case cases[] = {
-        {"", minutes(20), true},
-        {"", minutes(5), false},
-        {"\x01\x7f not a process\nvp\n", minutes(20), true},
-        {"\x01\x7f not a process\nvp\n", minutes(5), false},
+        {"", true},
+        {"", false},
+        {"\x01\x7f not a process\nvp\n", true},
+        {"\x01\x7f not a process\nvp\n", false},
     };
     QStringList kept = {running};
     for (int i = 0; i < int(std::size(cases)); ++i) {
@@ -217,8 +218,8 @@ TEST_F(ImportJournalTest, ALockWhoseOwnerCannotBeReadIsTakenOnceOld)
         writeFile(pathOf(name), "x");
         writeFile(imports + u'/' + id + QStringLiteral(".journal"), name.toUtf8() + '\n');
         writeFile(imports + u'/' + id + QStringLiteral(".lock"), cases[i].owner);
-        age(imports + u'/' + id + QStringLiteral(".lock"), cases[i].age);
-        if (!cases[i].taken) kept.append(name);
+        if (cases[i].old) makeOld(imports + u'/' + id + QStringLiteral(".lock"));
+        if (!cases[i].old) kept.append(name);
     }
     kept.sort();
 
@@ -230,7 +231,7 @@ TEST_F(ImportJournalTest, ALockWhoseOwnerCannotBeReadIsTakenOnceOld)
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const QString lock = imports + u'/' + QString::number(i) +
                              QStringLiteral("e5ab1d2-1111-4222-8333-444455556666.lock");
-        EXPECT_EQ(QFileInfo::exists(lock), !cases[i].taken) << i;
+        EXPECT_EQ(QFileInfo::exists(lock), !cases[i].old) << i;
     }
     recorder.kill();
     recorder.waitForFinished(30000);
