@@ -1,12 +1,10 @@
 #pragma once
 
-// The keyboard's road through a window: the stops Tab goes through, and whether each one shows
-// that it has the focus.
+// The keyboard's road through a window: the stops Tab goes through.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -35,21 +33,6 @@ inline QList<QWidget *> tabStops(QWidget *window)
         QTest::keyClick(stop, Qt::Key_Tab);
     }
     return stops;
-}
-
-// Every stop Tab goes through in `window` looks different with the focus and without it: none is
-// a blind stop (a scroll area, a control that paints no focus).
-inline void expectEveryStopDrawn(QWidget *window)
-{
-    const QList<QWidget *> stops = tabStops(window);
-    EXPECT_FALSE(stops.isEmpty());
-    for (QWidget *stop : stops) {
-        stop->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(stop->hasFocus()) << describeStop(stop);
-        const QImage withFocus = stop->grab().toImage();
-        stop->clearFocus();
-        EXPECT_NE(stop->grab().toImage(), withFocus) << describeStop(stop) << " draws no focus";
-    }
 }
 
 } // namespace vp::test

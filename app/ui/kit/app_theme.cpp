@@ -136,6 +136,13 @@ QString appStyleSheet()
         // icon buttons, which have none, by a rounded ring of the focus colour within their size.
         "QPushButton, QToolButton { outline: none; }"
         "QToolButton:focus { border: 2px solid @focusRing; border-radius: 8px; }"
+        // Radio buttons and sliders: the same ring round the whole control (the style's own
+        // dotted frame round a radio's label is too faint to find), its room kept while the
+        // control has no focus so nothing moves.
+        "QRadioButton, QSlider { border: 2px solid transparent; border-radius: 8px;"
+        " outline: none; }"
+        "QRadioButton { padding: 4px 6px; }"
+        "QRadioButton:focus, QSlider:focus { border-color: @focusRing; }"
         // Scroll bars: a slim rounded handle kept off the fields beside it, no arrows.
         "QScrollBar:vertical { background: transparent; width: @scrollpx; margin: 0; }"
         "QScrollBar::handle:vertical { background: @outlineVariant; border-radius: 3px;"

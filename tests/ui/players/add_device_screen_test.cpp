@@ -13,10 +13,10 @@
 #include "support/fake_mdns_responder.h"
 #include "support/fake_player.h"
 #include "support/fake_services.h"
+#include "support/focus_contrast.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
 #include "support/run_queued_events.h"
-#include "support/tab_walk.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/players/add_device_screen.h"
@@ -324,7 +324,7 @@ TEST_F(AddDeviceScreenTest, EveryStopOfTheManualTabShowsThatItHasTheFocus)
     screen->setCurrentTab(AddDeviceScreen::ManualTab);
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    test::expectEveryStopDrawn(&window);
+    test::expectEveryStopSeen(&window);
 }
 
 TEST_F(AddDeviceScreenTest, PlayerThatCannotBeStoredIsNotReportedAndTheScreenStays)

@@ -14,6 +14,7 @@
 #include "support/fake_secret_store.h"
 #include "support/fake_url_opener.h"
 #include "support/fixed_clock.h"
+#include "support/focus_contrast.h"
 #include "support/item_dialog_driver.h"
 #include "support/lookup_fixture.h"
 #include "support/memory_preferences.h"
@@ -594,6 +595,28 @@ TEST_F(CanvaDialogTest, theChosenCardTappedAgainKeepsItsPages)
     EXPECT_EQ(savedSettings(*item)["pages"], Json::array({2}));
     EXPECT_EQ(savedSettings(*item)["quality"], "vertical_1080p");
     EXPECT_EQ(item->durationSec, 40);
+}
+
+// With the keyboard alone: Space on a design card chooses it, and every stop of the dialog shows
+// its focus, the cards (the chosen one too) and the options they bring included.
+TEST_F(CanvaDialogTest, everyStopShowsItsFocusTheDesignCardsIncluded)
+{
+    link();
+    service.reply("/canva/designs",
+                  WebReply::json({{"items", Json::array({design("P", 1080, 1920, 3),
+                                                         design("S", 10, 10, 1)})}}));
+    test::ItemDialogDriver &d = open();
+    ASSERT_EVENTUALLY(cards().size() == 2, 5000);
+    QApplication::setActiveWindow(d.window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.window()));
+    auto *first = shown<QAbstractButton>(u"canvaDesign_P"_s);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Space);
+    EXPECT_TRUE(first->property("chosen").toBool());
+    // The options the choice brings, laid out.
+    test::runQueuedEvents();
+    test::expectEveryStopSeen(d.window());
+    d.pressEscape();
 }
 
 TEST_F(CanvaDialogTest, theGridFollowsTheWindowsWidth)
