@@ -2,6 +2,7 @@
 // which logos travel with the saved item.
 #include "models/modules/availability_form.h"
 #include "models/modules/service_item.h"
+#include "models/players/device.h"
 #include "support/playlist_item_fixtures.h"
 #include "support/qstring_printers.h"
 #include "support/service_module_item.h"
@@ -74,11 +75,11 @@ TEST(AvailabilityForm, StoredMapReadThenSavedBack)
          storedOverview(kTwoRooms, kFiles), u"funeral"_s,
          [](AvailabilityForm &f) {
              f.setKind(AvailabilityForm::meeting());
-             f.append(Json{{"label", "Salon 1"}, {"deviceId", "d1"}});
+             f.append(AvailabilityRoom::ofPlayer({.id = u"d1"_s}, u"funeral"_s, 0));
              f.remove(f.keyAt(0) + 1);
          },
          true,
-         R"({"futur":{"a":1},"title":"Ancien","rooms":[{"label":"Salon 1","deviceId":"d1"}],"kind":"meeting","showNames":true,"showCount":true,"theme":"light"})",
+         R"({"futur":{"a":1},"title":"Ancien","rooms":[{"label":"Salon 1","deviceId":"d1","host":"","port":8090,"screenName":""}],"kind":"meeting","showNames":true,"showCount":true,"theme":"light"})",
          "{}"},
     };
     for (const Case &c : cases) {
@@ -110,7 +111,7 @@ TEST(AvailabilityForm, AChangedRoomIsANewRowAndTheListStopsAt24)
     EXPECT_EQ(form.label(0), u"Verte"_s);
 
     while (!form.isFull())
-        form.append(Json{{"label", "X"}});
+        form.append(AvailabilityRoom::calendar(u"X"_s, u"x"_s, AvailabilityRoom::google()));
     EXPECT_EQ(form.roomCount(), AvailabilityForm::kMaxRooms);
 }
 

@@ -79,7 +79,7 @@ TEST(ManualRoomForm, AddsOnlyACompleteRoomAndWritesItsRecord)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.form.isValid(), c.valid);
         if (c.valid) {
-            EXPECT_EQ(c.form.write().dump(), c.room.dump());
+            EXPECT_EQ(c.form.room().toJson().dump(), c.room.dump());
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "services/storage/local_store.h"
 
 #include "config/api_keys.h"
-#include "models/modules/availability_rooms.h"
+#include "models/modules/availability_room.h"
 #include "platform/sqlite_preferences.h"
 #include "support/await_task.h"
 #include "support/bound_by_permissions.h"
@@ -272,8 +272,8 @@ TEST_F(LocalStoreTest, NarrowReadsKeepOnlyWhatTheirScreenNeeds)
     second.overlay.logoLocalPath = QStringLiteral("/m/logo.png");
     awaitTask(store.savePlaylists({first, second}));
     QStringList labels;
-    for (const Json &known : awaitTask(store.readMeetingRooms()))
-        labels.append(AvailabilityRooms::text(known, "label").value_or(QString()));
+    for (const AvailabilityRoom &known : awaitTask(store.readMeetingRooms()))
+        labels.append(known.label);
     EXPECT_EQ(labels, (QStringList{QStringLiteral("A2"), QStringLiteral("B")}));
     const QSet<QString> names = awaitTask(store.readReferencedMediaNames());
     EXPECT_TRUE(names.contains(QStringLiteral("photo.jpg")));
@@ -751,9 +751,9 @@ TEST_F(LocalStoreOnDiskTest, AReadOnlyStoreIsReadAndRefusesChangesOnTheWorker)
         return fieldOf(awaitTask(store.readProgrammeSummaries(false)), &ProgrammeSummary::name);
     };
     EXPECT_EQ(names(), QStringList{QStringLiteral("A")});
-    const QList<Json> rooms = awaitTask(store.readMeetingRooms());
+    const QList<AvailabilityRoom> rooms = awaitTask(store.readMeetingRooms());
     ASSERT_EQ(rooms.size(), 1);
-    EXPECT_EQ(AvailabilityRooms::text(rooms[0], "label"), QStringLiteral("Salle A"));
+    EXPECT_EQ(rooms[0].label, QStringLiteral("Salle A"));
     const std::function<void()> changes[] = {
         [&] {
             awaitTask(store.upsertPlaylist(playlist(QStringLiteral("b"), QStringLiteral("B"))));

@@ -38,8 +38,9 @@ AvailabilityForm AvailabilityForm::read(const std::optional<PlaylistItem> &initi
     } else {
         form.m_kind = cfg.text("kind") == funeral() ? funeral() : meeting();
     }
-    for (const Json &record : AvailabilityRooms::read(cfg.opened()))
-        form.append(record);
+    // A stored room is kept whole, keys this program does not know included.
+    for (Json &record : AvailabilityRooms::read(cfg.opened()))
+        form.m_rooms.append(Room{++form.m_lastKey, std::move(record)});
     form.title = cfg.text("title");
     form.showNames = cfg.boolean("showNames", true);
     form.showCount = cfg.boolean("showCount", true);
@@ -70,7 +71,9 @@ QString AvailabilityForm::label(qsizetype index) const
 
 QString AvailabilityForm::sourceLine(qsizetype index) const
 {
-    return AvailabilityRooms::sourceLine(m_rooms.at(index).record);
+    const std::optional<AvailabilityRoom> room =
+        AvailabilityRoom::fromJson(m_rooms.at(index).record);
+    return room ? room->sourceLine() : QString();
 }
 
 std::optional<QString> AvailabilityForm::arrow(qsizetype index) const
@@ -92,17 +95,15 @@ std::optional<QString> AvailabilityForm::logoPath(qsizetype index) const
     return *it;
 }
 
-std::pair<QString, QString> AvailabilityForm::offerLines(const Json &room)
+std::pair<QString, QString> AvailabilityForm::offerLines(const AvailabilityRoom &room)
 {
-    return {AvailabilityRooms::text(room, "label").value_or(QString()),
-            AvailabilityRooms::text(room, "provider") == QStringLiteral("ms365")
-                ? QStringLiteral("Microsoft 365")
-                : QStringLiteral("Agenda Google")};
+    return {room.label,
+            room.isMicrosoft() ? QStringLiteral("Microsoft 365") : QStringLiteral("Agenda Google")};
 }
 
-void AvailabilityForm::append(Json room)
+void AvailabilityForm::append(const AvailabilityRoom &room)
 {
-    m_rooms.append(Room{++m_lastKey, std::move(room)});
+    m_rooms.append(Room{++m_lastKey, room.toJson()});
 }
 
 void AvailabilityForm::remove(quint64 key)

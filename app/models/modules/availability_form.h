@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/modules/availability_room.h"
 #include "models/modules/module_settings.h"
 
 #include <QHash>
@@ -56,10 +57,9 @@ class AvailabilityForm
     std::optional<QString> logoPath(qsizetype index) const;
 
     // What the sheet of known rooms says of `room`: its name, and its calendar's provider.
-    static std::pair<QString, QString> offerLines(const Json &room);
+    static std::pair<QString, QString> offerLines(const AvailabilityRoom &room);
 
-    // A room as AvailabilityRooms describes it.
-    void append(Json room);
+    void append(const AvailabilityRoom &room);
     void remove(quint64 key);
     void moveUp(quint64 key);
     void rename(quint64 key, const QString &label);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/players/device.h"
+#include "models/modules/availability_room.h"
 #include "models/saved_playlist.h"
 #include "utils/json_fields.h"
 
@@ -11,9 +11,9 @@
 
 namespace vp {
 
-// The rooms of an availability overview as records of its settings map ("rooms"): where they
-// come from and how a row describes them. A room is a player room (a door plate or a funeral
-// salon) when it has a "deviceId" or a "host", and a calendar room otherwise.
+// The rooms of an availability overview: the records of its settings map ("rooms") and the
+// meeting rooms the stored programmes offer. A room is a player room (a door plate or a funeral
+// salon) when it has a "deviceId" or a "host", and a calendar room otherwise (AvailabilityRoom).
 struct AvailabilityRooms
 {
     // The stored rooms: each map whose "label" is a text, in order; anything else is dropped.
@@ -23,17 +23,7 @@ struct AvailabilityRooms
     // first item, described by its latest item: its trimmed name, else "Salle " and the count
     // of calendars collected before it plus one; its provider; and for Microsoft 365 its
     // credentials, only when they name an organisation and carry a key.
-    static QList<Json> fromProgrammes(const QList<SavedPlaylist> &programmes);
-
-    // The room of a player added while `listed` rooms are listed: a funeral salon is "Salon n",
-    // whatever the player's name; an office takes the player's name, or "Bureau n" without one.
-    static Json playerRoom(const Device &device, const QString &kind, qsizetype listed);
-
-    static bool isPlayerRoom(const Json &room);
-
-    // The grey line under a room's name: its player, or its calendar and provider, asking for a
-    // Microsoft 365 room without organisation to be added again.
-    static QString sourceLine(const Json &room);
+    static QList<AvailabilityRoom> fromProgrammes(const QList<SavedPlaylist> &programmes);
 
     // The name of an occupant logo on the player: "occupant_", the time it was chosen and the
     // picked file's extension in lower case when it is a plain one (a dot and 1 to 4 letters or

@@ -1,5 +1,7 @@
 #include "models/modules/manual_room_form.h"
 
+#include <utility>
+
 namespace vp {
 
 bool ManualRoomForm::isValid() const
@@ -11,17 +13,14 @@ bool ManualRoomForm::isValid() const
            trimmedCalendar.contains(QLatin1Char('@'));
 }
 
-Json ManualRoomForm::write() const
+AvailabilityRoom ManualRoomForm::room() const
 {
-    Json room = Json::object();
-    room["label"] = json::text(name.trimmed());
-    room["calendarId"] = json::text(calendar.trimmed());
-    room["provider"] = json::text(provider);
-    if (isMicrosoft() && organisation) {
-        room["email"] = json::text(organisation->credentials());
-        room["key"] = json::text(organisation->screenKey);
-    }
-    return room;
+    std::optional<AvailabilityRoom::Organisation> chosen;
+    if (isMicrosoft() && organisation)
+        chosen =
+            AvailabilityRoom::Organisation{organisation->credentials(), organisation->screenKey};
+    return AvailabilityRoom::calendar(name.trimmed(), calendar.trimmed(), provider,
+                                      std::move(chosen));
 }
 
 } // namespace vp

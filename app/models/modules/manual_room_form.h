@@ -1,8 +1,7 @@
 #pragma once
 
 #include "models/accounts/ms365_connection.h"
-#include "utils/json_fields.h"
-
+#include "models/modules/availability_room.h"
 #include <QString>
 
 #include <optional>
@@ -11,12 +10,12 @@ namespace vp {
 
 // The form of a room typed by hand for the availability overview ("Autre agenda"): a Google
 // calendar, or the address of a Microsoft 365 room with its organisation. The form starts empty;
-// `write` gives the room record the overview lists.
+// `room` gives the room the overview lists.
 class ManualRoomForm
 {
   public:
-    static QString google() { return QStringLiteral("google"); }
-    static QString microsoft() { return QStringLiteral("ms365"); }
+    static QString google() { return AvailabilityRoom::google(); }
+    static QString microsoft() { return AvailabilityRoom::microsoft(); }
 
     // As typed; the form trims them.
     QString name{};
@@ -30,9 +29,9 @@ class ManualRoomForm
     // A name and a calendar; for Microsoft 365 also an organisation ready for room calendars and
     // a calendar that is a mail address.
     bool isValid() const;
-    // "label", "calendarId", "provider", and for Microsoft 365 with an organisation its
-    // credentials ("email") and screen key ("key").
-    Json write() const;
+    // The trimmed name and calendar, the provider, and for Microsoft 365 with an organisation its
+    // credentials and screen key.
+    AvailabilityRoom room() const;
 };
 
 } // namespace vp

@@ -531,7 +531,7 @@ QCoro::Task<std::optional<SavedPlaylist>> LocalStore::readLastSentTo(QString dev
         std::move(deviceId));
 }
 
-QCoro::Task<QList<Json>> LocalStore::readMeetingRooms()
+QCoro::Task<QList<AvailabilityRoom>> LocalStore::readMeetingRooms()
 {
     // The meeting-room items of every programme, in order, as one list, the rooms made of them
     // once all are read. Thousands of rooms take a while to make, and their items to free: both

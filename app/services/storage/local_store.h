@@ -3,6 +3,7 @@
 #include "utils/json_fields.h"
 #include "utils/user_error.h"
 
+#include "models/modules/availability_room.h"
 #include "models/players/device.h"
 #include "models/players/device_schedule.h"
 #include "models/programme_summary.h"
@@ -92,7 +93,7 @@ class LocalStore
     // The meeting rooms set up in the stored programmes, as AvailabilityRooms::fromProgrammes
     // gives them; only the meeting-room items are kept as the programmes are read, and the rooms
     // are made of them on the worker, where the items are freed.
-    QCoro::Task<QList<Json>> readMeetingRooms();
+    QCoro::Task<QList<AvailabilityRoom>> readMeetingRooms();
     // The file name of every path the stored programmes may refer to a media file by (as
     // ImportJournal::addReferencedNames gives them).
     QCoro::Task<QSet<QString>> readReferencedMediaNames();

@@ -328,16 +328,16 @@ class AvailabilityState : public QObject
                 if (state) state->m_adding = false;
             }
         } adding{self};
-        std::optional<Json> room;
+        std::optional<AvailabilityRoom> room;
         if (funeral()) {
-            QCoro::Task<std::optional<Json>> picking = pickScreen();
+            QCoro::Task<std::optional<AvailabilityRoom>> picking = pickScreen();
             room = co_await std::move(picking);
         } else {
-            QCoro::Task<std::optional<Json>> picking = pickRoom();
+            QCoro::Task<std::optional<AvailabilityRoom>> picking = pickRoom();
             room = co_await std::move(picking);
         }
         if (!stillShown(self) || !room) co_return;
-        m_form.append(std::move(*room));
+        m_form.append(*room);
         showRooms();
     }
 
@@ -357,7 +357,7 @@ class AvailabilityState : public QObject
 
     // The meeting rooms set up in the stored programmes, each calendar once, at the place of
     // its first item, with what its latest item says.
-    QCoro::Task<std::optional<Json>> pickRoom()
+    QCoro::Task<std::optional<AvailabilityRoom>> pickRoom()
     {
         QPointer<AvailabilityState> self(this);
         QPointer<ItemDialog> dialog = m_dialog;
@@ -365,9 +365,9 @@ class AvailabilityState : public QObject
         if (!store) co_return std::nullopt;
         // Of the stored programmes, only their meeting-room items are kept, picked out on the
         // store's worker as each programme is read.
-        QList<Json> known;
+        QList<AvailabilityRoom> known;
         try {
-            QCoro::Task<QList<Json>> reading = readShown(store->readMeetingRooms());
+            QCoro::Task<QList<AvailabilityRoom>> reading = readShown(store->readMeetingRooms());
             known = co_await std::move(reading);
         } catch (const std::exception &) {
             co_return std::nullopt;
@@ -437,14 +437,14 @@ class AvailabilityState : public QObject
         case Pick::known:
             co_return known.at(pick->second);
         case Pick::other: {
-            QCoro::Task<std::optional<Json>> typing =
+            QCoro::Task<std::optional<AvailabilityRoom>> typing =
                 ManualRoomDialog::show(dialog.data(), m_context.ms365);
-            std::optional<Json> room = co_await std::move(typing);
+            std::optional<AvailabilityRoom> room = co_await std::move(typing);
             if (!stillShown(self) || !stillShown(dialog)) co_return std::nullopt;
             co_return room;
         }
         case Pick::doorPlate: {
-            QCoro::Task<std::optional<Json>> choosing = pickScreen();
+            QCoro::Task<std::optional<AvailabilityRoom>> choosing = pickScreen();
             co_return co_await std::move(choosing);
         }
         }
@@ -452,7 +452,7 @@ class AvailabilityState : public QObject
     }
 
     // A player of the local network: a door plate, or the screen of a funeral salon.
-    QCoro::Task<std::optional<Json>> pickScreen()
+    QCoro::Task<std::optional<AvailabilityRoom>> pickScreen()
     {
         QPointer<AvailabilityState> self(this);
         QPointer<ItemDialog> dialog = m_dialog;
@@ -489,7 +489,7 @@ class AvailabilityState : public QObject
         }
         co_await sheet->run();
         if (!stillShown(self) || !stillShown(dialog) || !chosen) co_return std::nullopt;
-        co_return AvailabilityRooms::playerRoom(*chosen, m_form.kind(), m_form.roomCount());
+        co_return AvailabilityRoom::ofPlayer(*chosen, m_form.kind(), m_form.roomCount());
     }
 
     QCoro::Task<> chooseRoomAction(quint64 key)

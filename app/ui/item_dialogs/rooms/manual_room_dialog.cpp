@@ -138,17 +138,17 @@ bool ManualRoomDialog::isValid() const
     return form().isValid();
 }
 
-Json ManualRoomDialog::room() const
+AvailabilityRoom ManualRoomDialog::room() const
 {
-    return form().write();
+    return form().room();
 }
 
-QCoro::Task<std::optional<Json>> ManualRoomDialog::show(QWidget *context,
-                                                        Ms365OrganisationPicker::Options ms365)
+QCoro::Task<std::optional<AvailabilityRoom>>
+ManualRoomDialog::show(QWidget *context, Ms365OrganisationPicker::Options ms365)
 {
     auto *dialog = new ManualRoomDialog(context, std::move(ms365));
     // The dialog deletes itself once closed: take its room as it closes.
-    auto room = std::make_shared<std::optional<Json>>();
+    auto room = std::make_shared<std::optional<AvailabilityRoom>>();
     connect(dialog, &ManualRoomDialog::accepted, dialog,
             [dialog, room] { *room = dialog->room(); });
     co_await dialog->run();

@@ -3,7 +3,6 @@
 #include "models/modules/manual_room_form.h"
 #include "ui/item_dialogs/rooms/ms365_organisation_picker.h"
 #include "ui/kit/overlay_dialog.h"
-#include "utils/json_fields.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -30,13 +29,13 @@ class ManualRoomDialog : public OverlayDialog
   public:
     ManualRoomDialog(QWidget *context, Ms365OrganisationPicker::Options ms365);
 
-    // Completes with the room record ("label", "calendarId", "provider", and for Microsoft 365
-    // "email" and "key" of the organisation), or nothing when cancelled.
-    static QCoro::Task<std::optional<Json>> show(QWidget *context,
-                                                 Ms365OrganisationPicker::Options ms365);
+    // Completes with the room (for Microsoft 365 with its organisation), or nothing when
+    // cancelled.
+    static QCoro::Task<std::optional<AvailabilityRoom>>
+    show(QWidget *context, Ms365OrganisationPicker::Options ms365);
 
     bool isValid() const;
-    Json room() const;
+    AvailabilityRoom room() const;
 
     static constexpr int kWidth = 380;
 

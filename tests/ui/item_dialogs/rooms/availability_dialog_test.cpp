@@ -91,10 +91,10 @@ TEST(AvailabilityRoomsTest, MeetingRoomsOfTheStoredProgrammes)
                             meetingRoom(u"c@mairie.example"_s, u""_s, u"ms365:ancien"_s, u"K"_s),
                             meetingRoom(u"d@mairie.example"_s, u"D"_s, u"ms365site:o2"_s, u""_s)}),
     };
-    const QList<Json> rooms = AvailabilityRooms::fromProgrammes(programmes);
+    const QList<AvailabilityRoom> rooms = AvailabilityRooms::fromProgrammes(programmes);
     QStringList dumped;
-    for (const Json &room : rooms)
-        dumped << QString::fromStdString(room.dump());
+    for (const AvailabilityRoom &room : rooms)
+        dumped << QString::fromStdString(room.toJson().dump());
     EXPECT_EQ(
         dumped,
         QStringList({
@@ -124,7 +124,7 @@ TEST(AvailabilityRoomsTest, PlayersSourcesLogosAndStoredRooms)
     };
     for (const auto &p : players) {
         const Json room =
-            AvailabilityRooms::playerRoom(p.device, QString::fromUtf8(p.kind), p.listed);
+            AvailabilityRoom::ofPlayer(p.device, QString::fromUtf8(p.kind), p.listed).toJson();
         EXPECT_EQ(room["label"], p.label);
         EXPECT_EQ(room["deviceId"], json::toStd(p.device.id));
         EXPECT_EQ(room["host"], json::toStd(p.device.ip));
@@ -145,7 +145,7 @@ TEST(AvailabilityRoomsTest, PlayersSourcesLogosAndStoredRooms)
          u"Microsoft 365 · s@m.fr · organisation à relier (retirez et ajoutez de nouveau la salle)"_s},
     };
     for (const auto &[room, line] : sources)
-        EXPECT_EQ(AvailabilityRooms::sourceLine(Json::parse(room)), line) << room;
+        EXPECT_EQ(AvailabilityRoom::fromJson(Json::parse(room)).value().sourceLine(), line) << room;
 
     // The name sent to the player never takes more than a plain extension from a picked file.
     const std::pair<QString, QString> logos[] = {
