@@ -21,7 +21,7 @@ TEST(QueueAgentViewTest, ReadsATicketLeniently)
         const char *what;
         Json entry;
         QString label;
-        std::optional<Json> number;
+        std::optional<TicketNumber> number;
         QString visitor;
         bool called;
         QString identity;
@@ -30,10 +30,10 @@ TEST(QueueAgentViewTest, ReadsATicketLeniently)
         {"a whole ticket",
          ticket("A", 7, "called",
                 {{"label", "A7"}, {"name", " Léa "}, {"service", "Passeports"}, {"createdMs", 5}}),
-         QStringLiteral("A7"), Json(7), QStringLiteral("Léa · Passeports"), true,
+         QStringLiteral("A7"), TicketNumber(7), QStringLiteral("Léa · Passeports"), true,
          QStringLiteral("7\x1f") + QStringLiteral("5")},
-        {"a number sent back as it came", ticket("A", 2.5, "waiting"), QString(), Json(2.5),
-         QString(), false, QStringLiteral("2.5\x1f")},
+        {"a number sent back as it came", ticket("A", 2.5, "waiting"), QString(),
+         TicketNumber::fromJson(2.5), QString(), false, QStringLiteral("2.5\x1f")},
         {"a number as text is none", ticket("A", "8", "waiting", {{"label", 8}}),
          QStringLiteral("8"), std::nullopt, QString(), false, QStringLiteral("8\x1f")},
         {"blank name, service only; status of another kind",
@@ -159,7 +159,7 @@ TEST(QueueAgentViewTest, ListsTheWaitingTicketsOfTheQueueShown)
                                                 QStringLiteral("2\x1f") + QStringLiteral("20#1"),
                                                 QStringLiteral("2\x1f") + QStringLiteral("20#2")}));
     ASSERT_EQ(view.waiting().tickets.size(), 4);
-    EXPECT_EQ(view.waiting().tickets.first().number(), Json(1));
+    EXPECT_EQ(view.waiting().tickets.first().number(), TicketNumber(1));
 
     view.showQueue(QStringLiteral("B"));
     EXPECT_EQ(view.waiting().queue, QStringLiteral("B"));

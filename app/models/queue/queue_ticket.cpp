@@ -11,11 +11,11 @@ QString QueueTicket::label() const
     return QueueState::textOf(*m_entry, "label");
 }
 
-std::optional<Json> QueueTicket::number() const
+std::optional<TicketNumber> QueueTicket::number() const
 {
     const Json *number = json::find(*m_entry, "number");
     if (!number || !number->is_number()) return std::nullopt;
-    return *number;
+    return TicketNumber::fromJson(*number);
 }
 
 QString QueueTicket::visitor() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/queue/ticket_number.h"
 #include "utils/json_fields.h"
 
 #include <QDateTime>
@@ -18,8 +19,9 @@ class QueueTicket
 
     // Its "label", as text.
     QString label() const;
-    // The player's own number, sent back as it came; none when the ticket carries no number.
-    std::optional<Json> number() const;
+    // The player's own number, sent back as it came; none when the ticket carries no number
+    // (a number given as a text calls nobody: the console never sent one back).
+    std::optional<TicketNumber> number() const;
     // Name and service, trimmed and joined by " · "; empty when it has neither.
     QString visitor() const;
     // Called to a desk and not yet marked received or absent.

@@ -278,7 +278,7 @@ QCoro::Task<> QueueAgentScreen::callNumber()
     const int number = typed->toInt(&ok);
     // Anything else is a slip of the finger: nothing is sent and nothing said.
     if (!ok || number < 1 || number > QueueState::kHighestNumber) co_return;
-    co_await send(QueueRequest::callNumber(queue(), desksText(), number));
+    co_await send(QueueRequest::callNumber(queue(), desksText(), TicketNumber(number)));
 }
 
 QCoro::Task<> QueueAgentScreen::reset()
@@ -449,14 +449,14 @@ void QueueAgentScreen::buildConsole()
     verdictRow->setContentsMargins(0, 0, 0, 0);
     m_received = makeAction(QStringLiteral("queueReceived"), QStringLiteral("Reçu"), m_verdicts);
     m_absent = makeAction(QStringLiteral("queueAbsent"), QStringLiteral("Absent"), m_verdicts);
-    using Verdict = QueueRequest (*)(const QString &, Json);
+    using Verdict = QueueRequest (*)(const QString &, TicketNumber);
     const std::array<std::pair<QPushButton *, Verdict>, 2> verdicts = {
         {{m_received, &QueueRequest::received}, {m_absent, &QueueRequest::absent}}};
     for (const auto &[button, verdict] : verdicts) {
         applyFilledButtonStyle(button);
         connect(button, &QPushButton::clicked, this, [this, verdict = verdict] {
             if (!m_verdictCall) return;
-            send(verdict(m_verdictCall->queue, m_verdictCall->number));
+            send(verdict(m_verdictCall->queue, TicketNumber(m_verdictCall->number)));
         });
         verdictRow->addWidget(button);
     }

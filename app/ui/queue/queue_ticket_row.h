@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/json_fields.h"
+#include "models/queue/ticket_number.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class QueueTicketRow : public QWidget
     ElidedLabel *details;
     QPushButton *call;
     // The number of the ticket shown, as the player gave it; none for a ticket without one.
-    std::optional<Json> number;
+    std::optional<TicketNumber> number;
 };
 
 } // namespace vp
