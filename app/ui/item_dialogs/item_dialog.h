@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QPushButton;
@@ -90,5 +91,20 @@ class ItemDialog : public OverlayDialog
     int m_copies = 0;
     bool m_saveWaiting = false;
 };
+
+// Opens the frame `config` with the rows of a `State`, made as `State(dialog, stateArgs...)`: a
+// QObject under the dialog, which owns it. `editing` picks the edit title and save label. Completes
+// as result() does.
+//
+// Not a coroutine: the state is made before this returns, so the arguments need only live through
+// the call. The state copies what it keeps of them, or keeps what outlives the dialog.
+template <typename State, typename... StateArgs>
+QCoro::Task<std::optional<PlaylistItem>> showItemDialog(QWidget *parent, ItemDialogConfig config,
+                                                        bool editing, StateArgs &&...stateArgs)
+{
+    auto *dialog = new ItemDialog(parent, std::move(config), editing);
+    new State(dialog, std::forward<StateArgs>(stateArgs)...);
+    return dialog->result();
+}
 
 } // namespace vp

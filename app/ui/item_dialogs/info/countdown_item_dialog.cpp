@@ -200,14 +200,13 @@ QCoro::Task<std::optional<PlaylistItem>>
 CountdownItemDialog::show(QWidget *parent, ItemDialogContext context,
                           std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("countdownItemDialog");
-    config.addTitle = QStringLiteral("Ajouter un compte à rebours");
-    config.editTitle = QStringLiteral("Modifier le compte à rebours");
-    config.contentWidth = 400;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new CountdownItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<CountdownItemState>(
+        parent,
+        {.objectName = QStringLiteral("countdownItemDialog"),
+         .addTitle = QStringLiteral("Ajouter un compte à rebours"),
+         .editTitle = QStringLiteral("Modifier le compte à rebours"),
+         .contentWidth = 400},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

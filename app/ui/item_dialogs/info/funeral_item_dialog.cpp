@@ -362,15 +362,13 @@ QCoro::Task<std::optional<PlaylistItem>>
 FuneralItemDialog::show(QWidget *parent, ItemDialogContext context,
                         std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("funeralItemDialog");
-    config.addTitle = QStringLiteral("Ajouter une chambre funéraire");
-    config.editTitle = QStringLiteral("Modifier la chambre funéraire");
-    config.contentWidth = 460;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new FuneralState(dialog, context, initial);
-    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
-    co_return co_await std::move(result);
+    return showItemDialog<FuneralState>(
+        parent,
+        {.objectName = QStringLiteral("funeralItemDialog"),
+         .addTitle = QStringLiteral("Ajouter une chambre funéraire"),
+         .editTitle = QStringLiteral("Modifier la chambre funéraire"),
+         .contentWidth = 460},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

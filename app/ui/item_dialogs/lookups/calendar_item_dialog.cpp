@@ -107,14 +107,12 @@ QCoro::Task<std::optional<PlaylistItem>>
 CalendarItemDialog::show(QWidget *parent, ItemDialogContext context,
                          std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("calendarItemDialog");
-    config.addTitle = QStringLiteral("Ajouter un calendrier");
-    config.editTitle = QStringLiteral("Modifier le calendrier");
-    config.contentWidth = 420;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new CalendarItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<CalendarItemState>(parent,
+                                             {.objectName = QStringLiteral("calendarItemDialog"),
+                                              .addTitle = QStringLiteral("Ajouter un calendrier"),
+                                              .editTitle = QStringLiteral("Modifier le calendrier"),
+                                              .contentWidth = 420},
+                                             initial.has_value(), context, initial);
 }
 
 } // namespace vp

@@ -144,14 +144,13 @@ QCoro::Task<std::optional<PlaylistItem>>
 GoogleReviewsItemDialog::show(QWidget *parent, ItemDialogContext context,
                               std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("googleReviewsItemDialog");
-    config.addTitle = QStringLiteral("Ajouter des avis Google");
-    config.editTitle = QStringLiteral("Modifier les avis Google");
-    config.contentWidth = 400;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new GoogleReviewsItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<GoogleReviewsItemState>(
+        parent,
+        {.objectName = QStringLiteral("googleReviewsItemDialog"),
+         .addTitle = QStringLiteral("Ajouter des avis Google"),
+         .editTitle = QStringLiteral("Modifier les avis Google"),
+         .contentWidth = 400},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

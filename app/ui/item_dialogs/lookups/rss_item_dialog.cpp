@@ -150,14 +150,12 @@ QCoro::Task<std::optional<PlaylistItem>>
 RssItemDialog::show(QWidget *parent, ItemDialogContext context, std::optional<PlaylistItem> initial)
 {
     Q_UNUSED(context);
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("rssItemDialog");
-    config.addTitle = QStringLiteral("Ajouter des actualités");
-    config.editTitle = QStringLiteral("Modifier les actualités");
-    config.contentWidth = 400;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new RssItemState(dialog, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<RssItemState>(parent,
+                                        {.objectName = QStringLiteral("rssItemDialog"),
+                                         .addTitle = QStringLiteral("Ajouter des actualités"),
+                                         .editTitle = QStringLiteral("Modifier les actualités"),
+                                         .contentWidth = 400},
+                                        initial.has_value(), initial);
 }
 
 } // namespace vp

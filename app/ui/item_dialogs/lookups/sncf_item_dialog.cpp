@@ -136,14 +136,12 @@ QCoro::Task<std::optional<PlaylistItem>>
 SncfItemDialog::showBoard(QWidget *parent, ItemDialogContext context, const SncfBoard &board,
                           std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = board.objectName;
-    config.addTitle = board.addTitle;
-    config.editTitle = board.editTitle;
-    config.contentWidth = 400;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new SncfItemState(dialog, context, board, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<SncfItemState>(parent,
+                                         {.objectName = board.objectName,
+                                          .addTitle = board.addTitle,
+                                          .editTitle = board.editTitle,
+                                          .contentWidth = 400},
+                                         initial.has_value(), context, board, initial);
 }
 
 } // namespace vp

@@ -170,15 +170,13 @@ QCoro::Task<std::optional<PlaylistItem>> StockItemDialog::show(QWidget *parent,
                                                                ItemDialogContext context,
                                                                std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("stockItemDialog");
-    config.addTitle = QStringLiteral("Ajouter un cours de bourse");
-    config.editTitle = QStringLiteral("Modifier le cours de bourse");
-    config.contentWidth = 400;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new StockItemState(dialog, context, initial);
-    QCoro::Task<std::optional<PlaylistItem>> shown = dialog->result();
-    co_return co_await std::move(shown);
+    return showItemDialog<StockItemState>(
+        parent,
+        {.objectName = QStringLiteral("stockItemDialog"),
+         .addTitle = QStringLiteral("Ajouter un cours de bourse"),
+         .editTitle = QStringLiteral("Modifier le cours de bourse"),
+         .contentWidth = 400},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

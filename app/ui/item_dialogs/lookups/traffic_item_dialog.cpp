@@ -195,14 +195,12 @@ QCoro::Task<std::optional<PlaylistItem>>
 TrafficItemDialog::show(QWidget *parent, ItemDialogContext context,
                         std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("trafficItemDialog");
-    config.addTitle = QStringLiteral("Ajouter un trajet");
-    config.editTitle = QStringLiteral("Modifier le trajet");
-    config.contentWidth = 420;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new TrafficItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<TrafficItemState>(parent,
+                                            {.objectName = QStringLiteral("trafficItemDialog"),
+                                             .addTitle = QStringLiteral("Ajouter un trajet"),
+                                             .editTitle = QStringLiteral("Modifier le trajet"),
+                                             .contentWidth = 420},
+                                            initial.has_value(), context, initial);
 }
 
 } // namespace vp

@@ -159,14 +159,12 @@ QCoro::Task<std::optional<PlaylistItem>>
 WeatherItemDialog::show(QWidget *parent, ItemDialogContext context,
                         std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("weatherItemDialog");
-    config.addTitle = QStringLiteral("Ajouter la météo");
-    config.editTitle = QStringLiteral("Modifier la météo");
-    config.contentWidth = 400;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new WeatherItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<WeatherItemState>(parent,
+                                            {.objectName = QStringLiteral("weatherItemDialog"),
+                                             .addTitle = QStringLiteral("Ajouter la météo"),
+                                             .editTitle = QStringLiteral("Modifier la météo"),
+                                             .contentWidth = 400},
+                                            initial.has_value(), context, initial);
 }
 
 } // namespace vp

@@ -341,16 +341,14 @@ class QueueDialogState : public QObject
 QCoro::Task<std::optional<PlaylistItem>>
 QueueDialog::show(QWidget *parent, ItemDialogContext context, std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("queueDialog");
-    config.addTitle = QStringLiteral("File d'attente");
-    config.editTitle = QStringLiteral("Modifier la file d'attente");
-    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysSave;
-    config.contentWidth = 460;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new QueueDialogState(dialog, context, initial);
-    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
-    co_return co_await std::move(result);
+    return showItemDialog<QueueDialogState>(
+        parent,
+        {.objectName = QStringLiteral("queueDialog"),
+         .addTitle = QStringLiteral("File d'attente"),
+         .editTitle = QStringLiteral("Modifier la file d'attente"),
+         .saveLabel = ItemDialogConfig::SaveLabel::alwaysSave,
+         .contentWidth = 460},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

@@ -519,16 +519,14 @@ QCoro::Task<std::optional<PlaylistItem>> QueueKioskDialog::show(QWidget *parent,
                                                                 ItemDialogContext context,
                                                                 std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("queueKioskDialog");
-    config.addTitle = QStringLiteral("Borne à tickets");
-    config.editTitle = QStringLiteral("Modifier la borne à tickets");
-    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysSave;
-    config.contentWidth = 460;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new QueueKioskState(dialog, context, initial);
-    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
-    co_return co_await std::move(result);
+    return showItemDialog<QueueKioskState>(
+        parent,
+        {.objectName = QStringLiteral("queueKioskDialog"),
+         .addTitle = QStringLiteral("Borne à tickets"),
+         .editTitle = QStringLiteral("Modifier la borne à tickets"),
+         .saveLabel = ItemDialogConfig::SaveLabel::alwaysSave,
+         .contentWidth = 460},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

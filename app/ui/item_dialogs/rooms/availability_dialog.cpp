@@ -642,15 +642,14 @@ QCoro::Task<std::optional<PlaylistItem>>
 AvailabilityDialog::show(QWidget *parent, ItemDialogContext context,
                          std::optional<PlaylistItem> initial, std::optional<QString> kind)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("availabilityDialog");
-    config.addTitle = QStringLiteral("Synthèse de disponibilité");
-    config.editTitle = QStringLiteral("Modifier la synthèse");
-    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysSave;
-    config.contentWidth = 480;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new AvailabilityState(dialog, context, initial, kind);
-    co_return co_await dialog->result();
+    return showItemDialog<AvailabilityState>(
+        parent,
+        {.objectName = QStringLiteral("availabilityDialog"),
+         .addTitle = QStringLiteral("Synthèse de disponibilité"),
+         .editTitle = QStringLiteral("Modifier la synthèse"),
+         .saveLabel = ItemDialogConfig::SaveLabel::alwaysSave,
+         .contentWidth = 480},
+        initial.has_value(), context, initial, kind);
 }
 
 } // namespace vp

@@ -362,16 +362,14 @@ QCoro::Task<std::optional<PlaylistItem>> DoorSignDialog::show(QWidget *parent,
                                                               ItemDialogContext context,
                                                               std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("doorSignDialog");
-    config.addTitle = QStringLiteral("Plaque de porte");
-    config.editTitle = QStringLiteral("Modifier la plaque de porte");
-    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysSave;
-    config.contentWidth = 440;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new DoorSignState(dialog, context, initial);
-    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
-    co_return co_await std::move(result);
+    return showItemDialog<DoorSignState>(
+        parent,
+        {.objectName = QStringLiteral("doorSignDialog"),
+         .addTitle = QStringLiteral("Plaque de porte"),
+         .editTitle = QStringLiteral("Modifier la plaque de porte"),
+         .saveLabel = ItemDialogConfig::SaveLabel::alwaysSave,
+         .contentWidth = 440},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

@@ -278,14 +278,13 @@ QCoro::Task<std::optional<PlaylistItem>>
 MeetingRoomItemDialog::show(QWidget *parent, ItemDialogContext context,
                             std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("meetingRoomItemDialog");
-    config.addTitle = QStringLiteral("Ajouter une salle de réunion");
-    config.editTitle = QStringLiteral("Modifier la salle de réunion");
-    config.contentWidth = 420;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new MeetingRoomState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<MeetingRoomState>(
+        parent,
+        {.objectName = QStringLiteral("meetingRoomItemDialog"),
+         .addTitle = QStringLiteral("Ajouter une salle de réunion"),
+         .editTitle = QStringLiteral("Modifier la salle de réunion"),
+         .contentWidth = 420},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

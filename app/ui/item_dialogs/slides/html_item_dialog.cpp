@@ -140,13 +140,11 @@ QCoro::Task<std::optional<PlaylistItem>> HtmlItemDialog::show(QWidget *parent,
                                                               std::optional<PlaylistItem> initial)
 {
     Q_UNUSED(context);
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("htmlItemDialog");
-    config.addTitle = QStringLiteral("Ajouter une page web");
-    config.editTitle = QStringLiteral("Modifier la page web");
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new HtmlItemState(dialog, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<HtmlItemState>(parent,
+                                         {.objectName = QStringLiteral("htmlItemDialog"),
+                                          .addTitle = QStringLiteral("Ajouter une page web"),
+                                          .editTitle = QStringLiteral("Modifier la page web")},
+                                         initial.has_value(), initial);
 }
 
 } // namespace vp

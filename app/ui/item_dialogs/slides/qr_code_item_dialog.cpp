@@ -99,14 +99,12 @@ QCoro::Task<std::optional<PlaylistItem>> QrCodeItemDialog::show(QWidget *parent,
                                                                 ItemDialogContext context,
                                                                 std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("qrCodeItemDialog");
-    config.addTitle = QStringLiteral("Ajouter un QR code");
-    config.editTitle = QStringLiteral("Modifier le QR code");
-    config.contentWidth = 400;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new QrCodeItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<QrCodeItemState>(parent,
+                                           {.objectName = QStringLiteral("qrCodeItemDialog"),
+                                            .addTitle = QStringLiteral("Ajouter un QR code"),
+                                            .editTitle = QStringLiteral("Modifier le QR code"),
+                                            .contentWidth = 400},
+                                           initial.has_value(), context, initial);
 }
 
 } // namespace vp

@@ -191,14 +191,12 @@ QCoro::Task<std::optional<PlaylistItem>> SheetItemDialog::show(QWidget *parent,
                                                                const SheetKind &kind,
                                                                std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = kind.objectName;
-    config.addTitle = kind.addTitle;
-    config.editTitle = kind.editTitle;
-    config.contentWidth = 420;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new SheetItemState(dialog, context, kind, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<SheetItemState>(parent,
+                                          {.objectName = kind.objectName,
+                                           .addTitle = kind.addTitle,
+                                           .editTitle = kind.editTitle,
+                                           .contentWidth = 420},
+                                          initial.has_value(), context, kind, initial);
 }
 
 } // namespace vp

@@ -251,13 +251,11 @@ class UnsplashItemState : public QObject
 QCoro::Task<std::optional<PlaylistItem>> UnsplashItemDialog::show(QWidget *parent,
                                                                   ItemDialogContext context)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("unsplashItemDialog");
-    config.fixedTitle = QStringLiteral("Photo Unsplash");
-    config.saveLabel = ItemDialogConfig::SaveLabel::alwaysAdd;
-    auto *dialog = new ItemDialog(parent, std::move(config), false);
-    new UnsplashItemState(dialog, context);
-    co_return co_await dialog->result();
+    return showItemDialog<UnsplashItemState>(parent,
+                                             {.objectName = QStringLiteral("unsplashItemDialog"),
+                                              .fixedTitle = QStringLiteral("Photo Unsplash"),
+                                              .saveLabel = ItemDialogConfig::SaveLabel::alwaysAdd},
+                                             false, context);
 }
 
 } // namespace vp

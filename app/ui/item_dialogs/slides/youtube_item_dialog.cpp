@@ -131,14 +131,13 @@ QCoro::Task<std::optional<PlaylistItem>>
 YoutubeItemDialog::show(QWidget *parent, ItemDialogContext context,
                         std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("youtubeItemDialog");
-    config.addTitle = QStringLiteral("Ajouter une chaîne YouTube");
-    config.editTitle = QStringLiteral("Modifier la chaîne YouTube");
-    config.contentWidth = 420;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new YoutubeItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<YoutubeItemState>(
+        parent,
+        {.objectName = QStringLiteral("youtubeItemDialog"),
+         .addTitle = QStringLiteral("Ajouter une chaîne YouTube"),
+         .editTitle = QStringLiteral("Modifier la chaîne YouTube"),
+         .contentWidth = 420},
+        initial.has_value(), context, initial);
 }
 
 } // namespace vp

@@ -383,16 +383,14 @@ QCoro::Task<std::optional<PlaylistItem>>
 SocialFeedDialog::show(QWidget *parent, AccountLinking::Options accounts, OpenAccounts openAccounts,
                        ApiKeys keys, std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("socialFeedDialog");
-    config.addTitle = QStringLiteral("Mes publications");
-    config.editTitle = QStringLiteral("Modifier « Mes publications »");
-    config.contentWidth = kWidth;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new SocialFeedDialogState(dialog, parent, std::move(accounts), std::move(openAccounts),
-                              std::move(keys), std::move(initial));
-    QCoro::Task<std::optional<PlaylistItem>> result = dialog->result();
-    co_return co_await std::move(result);
+    return showItemDialog<SocialFeedDialogState>(
+        parent,
+        {.objectName = QStringLiteral("socialFeedDialog"),
+         .addTitle = QStringLiteral("Mes publications"),
+         .editTitle = QStringLiteral("Modifier « Mes publications »"),
+         .contentWidth = kWidth},
+        initial.has_value(), parent, std::move(accounts), std::move(openAccounts), std::move(keys),
+        std::move(initial));
 }
 
 } // namespace vp
