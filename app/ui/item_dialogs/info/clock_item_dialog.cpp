@@ -279,14 +279,12 @@ QCoro::Task<std::optional<PlaylistItem>> ClockItemDialog::show(QWidget *parent,
                                                                ItemDialogContext context,
                                                                std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("clockItemDialog");
-    config.addTitle = QStringLiteral("Ajouter une horloge");
-    config.editTitle = QStringLiteral("Modifier l'horloge");
-    config.contentWidth = 420;
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new ClockItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<ClockItemState>(parent,
+                                          {.objectName = QStringLiteral("clockItemDialog"),
+                                           .addTitle = QStringLiteral("Ajouter une horloge"),
+                                           .editTitle = QStringLiteral("Modifier l'horloge"),
+                                           .contentWidth = 420},
+                                          initial.has_value(), context, initial);
 }
 
 } // namespace vp

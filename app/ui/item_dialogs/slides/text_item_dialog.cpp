@@ -277,13 +277,11 @@ QCoro::Task<std::optional<PlaylistItem>> TextItemDialog::show(QWidget *parent,
                                                               ItemDialogContext context,
                                                               std::optional<PlaylistItem> initial)
 {
-    ItemDialogConfig config;
-    config.objectName = QStringLiteral("textItemDialog");
-    config.addTitle = QStringLiteral("Ajouter un texte");
-    config.editTitle = QStringLiteral("Modifier le texte");
-    auto *dialog = new ItemDialog(parent, std::move(config), initial.has_value());
-    new TextItemState(dialog, context, initial);
-    co_return co_await dialog->result();
+    return showItemDialog<TextItemState>(parent,
+                                         {.objectName = QStringLiteral("textItemDialog"),
+                                          .addTitle = QStringLiteral("Ajouter un texte"),
+                                          .editTitle = QStringLiteral("Modifier le texte")},
+                                         initial.has_value(), context, initial);
 }
 
 } // namespace vp
