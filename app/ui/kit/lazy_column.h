@@ -56,6 +56,9 @@ class LazyColumn : public QWidget, public ShowsItsFocus
     // Scrolls the least that shows the whole of the row that is or holds `widget`, with
     // kFocusRoom around it; false when `widget` is in no row.
     bool scrollToShow(const QWidget *widget) override;
+    // Gives the focus to the first Tab stop of row `index`, made if it was not, scrolling the
+    // least that shows it; false when the row has none.
+    bool focusRow(int index, Qt::FocusReason reason);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -98,9 +101,6 @@ class LazyColumn : public QWidget, public ShowsItsFocus
     // Deletes a row's widget; the focus in it is first put on the column, not handed on as a Tab
     // would, and given back by settle().
     void releaseRow(QWidget *widget);
-    // Gives the focus to the first Tab stop of row `index`, made if it was not, scrolling the
-    // least that shows it; false when the row has none.
-    bool focusRow(int index, Qt::FocusReason reason);
     int rowWidth() const;
     // How far the top of the viewport is below this column's top, and the height of a screenful.
     std::pair<int, int> shownPart() const;

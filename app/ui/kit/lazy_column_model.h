@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -31,6 +34,38 @@ class LazyColumnModel : public QObject
     // the row is measured again after each reset. Asked once per row after each reset or change of
     // it, only for rows of measured kinds.
     virtual std::size_t face(int row) const;
+
+  protected:
+    // Says how the rows keyed `before` became those keyed `after`, which the model now lists:
+    // nothing when the keys are the same, rows inserted, removed or moved when that is all that
+    // happened, else a reset.
+    void announceKeys(const QStringList &before, const QStringList &after);
+    // Says how the rows `before` became the rows `after`, which the model now lists, each keyed
+    // by `keyOf`: as announceKeys() does, then the rows kept that differ (by ==) as changed.
+    template <typename Row, typename KeyOf>
+    void announceRows(const QList<Row> &before, const QList<Row> &after, KeyOf keyOf)
+    {
+        QStringList beforeKeys;
+        QHash<QString, qsizetype> was;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            beforeKeys << keyOf(before.at(i));
+            was.insert(beforeKeys.last(), i);
+        }
+        QStringList afterKeys;
+        for (const Row &row : after)
+            afterKeys << keyOf(row);
+        announceKeys(beforeKeys, afterKeys);
+        int first = -1;
+        for (int i = 0; i <= int(after.size()); ++i) {
+            const auto kept = i < after.size() ? was.constFind(afterKeys.at(i)) : was.cend();
+            const bool differs = kept != was.cend() && !(before.at(*kept) == after.at(i));
+            if (differs && first < 0) first = i;
+            if (!differs && first >= 0) {
+                emit changed(first, i - first);
+                first = -1;
+            }
+        }
+    }
 
   signals:
     // Any row may have changed, and their number: the column asks their keys again and keeps the

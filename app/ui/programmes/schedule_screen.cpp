@@ -13,6 +13,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/card_row.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/loading_body.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/screen_stack.h"
@@ -26,10 +27,12 @@
 #include "ui/shell/dialog_registry.h"
 #include "ui/shell/open_screen.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,37 +131,35 @@ QCoro::Task<> ScheduleScreen::load()
     if (auto *bar = findChild<AppBar *>(QStringLiteral("scheduleAppBar"))) {
         bar->titleLabel()->setText(kTitle + QStringLiteral(" — ") + m_device.name);
     }
-    rebuild();
+    buildContent();
+    showSchedule();
     if (!failure.isEmpty()) {
         showAlert(this, QStringLiteral("Lecture impossible"), failure);
     }
 }
 
-void ScheduleScreen::rebuild()
-{
-    m_body->setContent(buildContent());
-}
-
-QWidget *ScheduleScreen::buildContent()
+void ScheduleScreen::buildContent()
 {
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(16, 16, 16, 24);
     layout->setSpacing(8);
+    QScrollArea *scroll = m_body->scrollArea();
 
     layout->addWidget(makeSectionHeading(QStringLiteral("Programmes de ce planning"), content));
     layout->addWidget(makeSecondaryLabel(
         QStringLiteral("Un planning sans créneau diffuse simplement le programme par défaut en "
                        "continu — comme avant."),
         content));
-    const QList<ProgrammeSummary> included = includedProgrammes();
-    for (const ProgrammeSummary &programme : included) {
-        layout->addWidget(programmeCard(programme, content));
-    }
-    if (included.isEmpty()) {
-        layout->addWidget(makeEmptyText(QStringLiteral("Aucun programme pour l'instant."),
-                                        QStringLiteral("scheduleNoProgramme"), content));
-    }
+    m_programmeList = new LazyColumn(scroll, content, 8);
+    m_programmeCards = CardList::listIn(
+        m_programmeList,
+        [this](const CardFace &face, QWidget *parent) { return programmeCard(face, parent); },
+        this);
+    layout->addWidget(m_programmeList);
+    m_noProgramme = makeEmptyText(QStringLiteral("Aucun programme pour l'instant."),
+                                  QStringLiteral("scheduleNoProgramme"), content);
+    layout->addWidget(m_noProgramme);
     auto *add = new QPushButton(QStringLiteral("Ajouter un programme"), content);
     add->setObjectName(QStringLiteral("scheduleAddProgramme"));
     add->setIcon(materialIcon(QStringLiteral("add"), appColorScheme().primary, 18));
@@ -176,16 +177,14 @@ QWidget *ScheduleScreen::buildContent()
     layout->addWidget(makeSecondaryLabel(
         QStringLiteral("En cas de chevauchement, le créneau de plus haute priorité gagne."),
         content));
-    std::vector<ScheduleSlot> ordered = m_schedule->timeSlots;
-    std::stable_sort(
-        ordered.begin(), ordered.end(),
-        [](const ScheduleSlot &a, const ScheduleSlot &b) { return a.priority > b.priority; });
-    for (const ScheduleSlot &slot : ordered)
-        layout->addWidget(slotCard(slot, content));
-    if (ordered.empty()) {
-        layout->addWidget(makeEmptyText(QStringLiteral("Aucun créneau pour l'instant."),
-                                        QStringLiteral("scheduleNoSlot"), content));
-    }
+    m_slotList = new LazyColumn(scroll, content, 8);
+    m_slotCards = CardList::listIn(
+        m_slotList,
+        [this](const CardFace &face, QWidget *parent) { return slotCard(face, parent); }, this);
+    layout->addWidget(m_slotList);
+    m_noSlot = makeEmptyText(QStringLiteral("Aucun créneau pour l'instant."),
+                             QStringLiteral("scheduleNoSlot"), content);
+    layout->addWidget(m_noSlot);
     auto *newSlot = new QPushButton(QStringLiteral("Nouveau créneau"), content);
     newSlot->setObjectName(QStringLiteral("scheduleAddSlot"));
     newSlot->setIcon(materialIcon(QStringLiteral("alarm_add"), appColorScheme().primary, 18));
@@ -193,22 +192,75 @@ QWidget *ScheduleScreen::buildContent()
     layout->addWidget(newSlot, 0, Qt::AlignLeft);
 
     layout->addSpacing(16);
-    auto *sendButton = new QPushButton(m_sending ? QStringLiteral("Envoi en cours…")
-                                                 : QStringLiteral("Envoyer le planning à l'écran"),
-                                       content);
-    sendButton->setObjectName(QStringLiteral("scheduleSend"));
-    sendButton->setIcon(materialIcon(QStringLiteral("send"), appColorScheme().onPrimary, 18));
-    sendButton->setEnabled(!m_sending);
-    applyFilledButtonStyle(sendButton);
-    connect(sendButton, &QPushButton::clicked, this, [this] { send(); });
-    layout->addWidget(sendButton);
+    m_send = new QPushButton(content);
+    m_send->setObjectName(QStringLiteral("scheduleSend"));
+    m_send->setIcon(materialIcon(QStringLiteral("send"), appColorScheme().onPrimary, 18));
+    applyFilledButtonStyle(m_send);
+    connect(m_send, &QPushButton::clicked, this, [this] { send(); });
+    layout->addWidget(m_send);
     layout->addStretch();
-    return content;
+    showSending(m_sending);
+    m_body->setContent(content);
 }
 
-QWidget *ScheduleScreen::programmeCard(const ProgrammeSummary &programme, QWidget *parent)
+void ScheduleScreen::showSchedule()
 {
-    const bool isDefault = m_schedule->defaultProgramId == programme.localId;
+    QList<CardFace> programmes;
+    for (const ProgrammeSummary &programme : includedProgrammes()) {
+        const bool isDefault = m_schedule->defaultProgramId == programme.localId;
+        programmes.append({programme.localId, programme.displayName(),
+                           isDefault ? QStringLiteral("Programme par défaut") : QString()});
+    }
+    m_programmeCards->show(std::move(programmes));
+    m_programmeList->setVisible(!m_programmeCards->isEmpty());
+    m_noProgramme->setVisible(m_programmeCards->isEmpty());
+
+    std::vector<ScheduleSlot> ordered = m_schedule->timeSlots;
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const ScheduleSlot &a, const ScheduleSlot &b) { return a.priority > b.priority; });
+    QList<CardFace> slotFaces;
+    for (const ScheduleSlot &slot : ordered) {
+        QString programmeName = QStringLiteral("Programme supprimé");
+        for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
+            if (programme.localId == slot.programId) {
+                programmeName = programme.displayName();
+                break;
+            }
+        }
+        const QString title = slot.label.isEmpty() ? programmeName : slot.label;
+        QString subtitle;
+        if (!slot.label.isEmpty()) subtitle = programmeName + QStringLiteral(" · ");
+        subtitle += formatDays(slot) + QStringLiteral(" · ") + slot.startTime +
+                    QStringLiteral("–") + slot.endTime;
+        const QString validity = formatValidity(slot);
+        if (!validity.isEmpty()) subtitle += QStringLiteral(" · ") + validity;
+        if (!slot.active) subtitle += QStringLiteral(" · désactivé");
+        slotFaces.append({slot.id, title, subtitle, slot.priority});
+    }
+    m_slotCards->show(std::move(slotFaces));
+    m_slotList->setVisible(!m_slotCards->isEmpty());
+    m_noSlot->setVisible(m_slotCards->isEmpty());
+}
+
+void ScheduleScreen::showSending(bool sending)
+{
+    m_sending = sending;
+    const bool hadFocus = m_send->hasFocus();
+    m_send->setText(sending ? QStringLiteral("Envoi en cours…")
+                            : QStringLiteral("Envoyer le planning à l'écran"));
+    m_send->setEnabled(!sending);
+    if (sending) {
+        if (hadFocus) m_focusWhileSending = QApplication::focusWidget();
+        return;
+    }
+    if (m_focusWhileSending && QApplication::focusWidget() == m_focusWhileSending)
+        m_send->setFocus();
+    m_focusWhileSending = nullptr;
+}
+
+CardRow *ScheduleScreen::programmeCard(const CardFace &face, QWidget *parent)
+{
     auto *menuButton = new QToolButton;
     menuButton->setObjectName(QStringLiteral("programmeCardMenu"));
     menuButton->setText(QStringLiteral("more_vert"));
@@ -217,35 +269,20 @@ QWidget *ScheduleScreen::programmeCard(const ProgrammeSummary &programme, QWidge
     menuButton->setToolTip(QStringLiteral("Options"));
     menuButton->setAccessibleName(menuButton->toolTip());
     menuButton->setCursor(Qt::PointingHandCursor);
-    connect(menuButton, &QToolButton::clicked, this,
-            [this, programme] { chooseProgrammeAction(programme); });
+    connect(menuButton, &QToolButton::clicked, this, [this, id = face.key] {
+        for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
+            if (programme.localId == id) return void(chooseProgrammeAction(programme));
+        }
+    });
 
     auto *icon = makeIconLabel(QStringLiteral("playlist_play"), 24, appColorScheme().primary);
-    auto *card = new CardRow(icon, programme.displayName(),
-                             isDefault ? QStringLiteral("Programme par défaut") : QString(),
-                             menuButton, parent);
+    auto *card = new CardRow(icon, face.title, face.subtitle, menuButton, parent);
     card->setObjectName(QStringLiteral("programmeCard"));
     return card;
 }
 
-QWidget *ScheduleScreen::slotCard(const ScheduleSlot &slot, QWidget *parent)
+CardRow *ScheduleScreen::slotCard(const CardFace &face, QWidget *parent)
 {
-    QString programmeName = QStringLiteral("Programme supprimé");
-    for (const ProgrammeSummary &programme : std::as_const(m_programmes)) {
-        if (programme.localId == slot.programId) {
-            programmeName = programme.displayName();
-            break;
-        }
-    }
-    const QString title = slot.label.isEmpty() ? programmeName : slot.label;
-    QString subtitle;
-    if (!slot.label.isEmpty()) subtitle = programmeName + QStringLiteral(" · ");
-    subtitle += formatDays(slot) + QStringLiteral(" · ") + slot.startTime + QStringLiteral("–") +
-                slot.endTime;
-    const QString validity = formatValidity(slot);
-    if (!validity.isEmpty()) subtitle += QStringLiteral(" · ") + validity;
-    if (!slot.active) subtitle += QStringLiteral(" · désactivé");
-
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("slotCardDelete"));
     remove->setText(QStringLiteral("delete_outline"));
@@ -254,12 +291,17 @@ QWidget *ScheduleScreen::slotCard(const ScheduleSlot &slot, QWidget *parent)
     remove->setToolTip(QStringLiteral("Supprimer le créneau"));
     remove->setAccessibleName(remove->toolTip());
     remove->setCursor(Qt::PointingHandCursor);
-    connect(remove, &QToolButton::clicked, this, [this, id = slot.id] { deleteSlot(id); });
+    connect(remove, &QToolButton::clicked, this, [this, id = face.key] { deleteSlot(id); });
 
-    auto *card =
-        new CardRow(makeNumberAvatar(slot.priority, nullptr), title, subtitle, remove, parent);
+    auto *card = new CardRow(makeNumberAvatar(face.number, nullptr), face.title, face.subtitle,
+                             remove, parent);
     card->setObjectName(QStringLiteral("slotCard"));
-    card->setAction([this, slot] { openSlot(slot); });
+    card->setAction([this, id = face.key] {
+        if (!m_schedule) return;
+        for (const ScheduleSlot &slot : m_schedule->timeSlots) {
+            if (slot.id == id) return void(openSlot(slot));
+        }
+    });
     return card;
 }
 
@@ -405,7 +447,7 @@ QCoro::Task<> ScheduleScreen::persist()
     QPointer<ScheduleScreen> self(this);
     m_schedule->updatedAt = PreciseDateTime(m_services.clock->now());
     const DeviceSchedule written = *m_schedule;
-    rebuild();
+    showSchedule();
     QString failure;
     try {
         co_await m_services.store.upsertSchedule(written);
@@ -429,7 +471,7 @@ QCoro::Task<> ScheduleScreen::persist()
     m_schedule = stored ? *stored
                         : DeviceSchedule{.deviceId = m_device.id,
                                          .updatedAt = PreciseDateTime(m_services.clock->now())};
-    rebuild();
+    showSchedule();
     const QString title = QStringLiteral("Enregistrement impossible");
     co_await showAlert(this, title, failure);
 }
@@ -451,10 +493,7 @@ QCoro::Task<> ScheduleScreen::send()
     options.progressTitle =
         QStringLiteral("Envoi du planning à « ") + m_device.name + QStringLiteral(" »…");
     options.offerRetry = false;
-    options.onAttemptStarting = [this] {
-        m_sending = true;
-        rebuild();
-    };
+    options.onAttemptStarting = [this] { showSending(true); };
     options.buildManifest = [this, sent]() -> std::shared_ptr<const ManifestWork> {
         sent->clear();
         for (const ProgrammeSummary &programme : includedProgrammes())
@@ -473,10 +512,7 @@ QCoro::Task<> ScheduleScreen::send()
     const SendOutcome outcome = co_await sendToPlayer(this, *m_api, std::move(options));
     // A press while the face query of an earlier one runs changes nothing of that send.
     if (!stillShown(self) || outcome == SendOutcome::alreadySending) co_return;
-    if (m_sending) {
-        m_sending = false;
-        rebuild();
-    }
+    if (m_sending) showSending(false);
     if (outcome == SendOutcome::sent) {
         showSnackBar(this, QStringLiteral("Planning envoyé à l'écran."));
     }

@@ -3,22 +3,27 @@
 #include "models/players/device.h"
 #include "models/players/device_schedule.h"
 #include "models/programme_summary.h"
+#include "ui/programmes/card_list.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 
 namespace vp {
 
 struct AppServices;
+class CardRow;
 class DeviceApi;
 class DialogRegistry;
+class LazyColumn;
 class LoadingBody;
 struct ScheduleSlot;
 
@@ -47,10 +52,13 @@ class ScheduleScreen : public QWidget
 
   private:
     QCoro::Task<> load();
-    void rebuild();
-    QWidget *buildContent();
-    QWidget *programmeCard(const ProgrammeSummary &programme, QWidget *parent);
-    QWidget *slotCard(const ScheduleSlot &slot, QWidget *parent);
+    // Builds the page once the schedule is read; its lists and buttons then follow each change.
+    void buildContent();
+    // Shows the schedule as it now is: the cards of both lists, kept by key, and the buttons.
+    void showSchedule();
+    void showSending(bool sending);
+    CardRow *programmeCard(const CardFace &face, QWidget *parent);
+    CardRow *slotCard(const CardFace &face, QWidget *parent);
 
     QCoro::Task<> addProgramme();
     QCoro::Task<> chooseProgrammeAction(ProgrammeSummary programme);
@@ -79,6 +87,18 @@ class ScheduleScreen : public QWidget
     std::optional<DeviceSchedule> m_stored;
 
     LoadingBody *m_body = nullptr;
+    // The schedule's programmes and its slots, each card keyed by the programme's or the slot's
+    // id, so that a card and the focus in it stay with what it shows across a change.
+    LazyColumn *m_programmeList = nullptr;
+    CardList *m_programmeCards = nullptr;
+    QLabel *m_noProgramme = nullptr;
+    LazyColumn *m_slotList = nullptr;
+    CardList *m_slotCards = nullptr;
+    QLabel *m_noSlot = nullptr;
+    QPushButton *m_send = nullptr;
+    // Where the focus went when the send button, which had it, was turned off for a send: it
+    // comes back to the button once the send is over, unless it was moved meanwhile.
+    QPointer<QWidget> m_focusWhileSending;
 };
 
 } // namespace vp

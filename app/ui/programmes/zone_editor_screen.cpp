@@ -12,6 +12,7 @@
 #include "ui/kit/card_row.h"
 #include "ui/kit/filled_button_style.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/kit/loading_body.h"
 #include "ui/kit/material_icons.h"
 #include "ui/kit/readable_column.h"
@@ -21,6 +22,7 @@
 #include "ui/kit/snack_bar.h"
 #include "ui/kit/spinner.h"
 #include "ui/kit/still_shown.h"
+#include "ui/programmes/card_list.h"
 #include "ui/programmes/programme_picker_sheet.h"
 #include "ui/programmes/zone_template_preview.h"
 #include "ui/sending/send_to_player.h"
@@ -45,8 +47,10 @@ namespace {
 constexpr int kTemplateCardWidth = 132;
 constexpr QRgb kChosenFill = 0xFFE3F2FD;
 
+} // namespace
+
 // One layout to choose: its miniature and its label.
-class TemplateCard : public QFrame
+class ZoneEditorScreen::TemplateCard : public QFrame
 {
   public:
     TemplateCard(const ZoneTemplateOption &option, bool chosen, std::function<void()> choose,
@@ -54,18 +58,10 @@ class TemplateCard : public QFrame
         : QFrame(parent), m_choose(std::move(choose))
     {
         setObjectName(QStringLiteral("zoneTemplate_") + option.id);
-        setProperty("chosen", chosen);
         setAccessibleName(option.label);
         setCursor(Qt::PointingHandCursor);
         setFixedWidth(kTemplateCardWidth);
-        const ColorScheme &s = appColorScheme();
-        setStyleSheet(
-            chosen ? QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3;"
-                                    " border-radius: 10px; }")
-                         .arg(objectName(), QColor::fromRgba(kChosenFill).name(), s.primary.name())
-                   : QStringLiteral("QFrame#%1 { background: transparent; border: 1px "
-                                    "solid %2; border-radius: 10px; }")
-                         .arg(objectName(), s.outlineVariant.name()));
+        setChosen(chosen);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(10, 10, 10, 8);
         layout->setSpacing(6);
@@ -78,6 +74,19 @@ class TemplateCard : public QFrame
         font.setPixelSize(12);
         label->setFont(font);
         layout->addWidget(label);
+    }
+
+    void setChosen(bool chosen)
+    {
+        setProperty("chosen", chosen);
+        const ColorScheme &s = appColorScheme();
+        setStyleSheet(
+            chosen ? QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3;"
+                                    " border-radius: 10px; }")
+                         .arg(objectName(), QColor::fromRgba(kChosenFill).name(), s.primary.name())
+                   : QStringLiteral("QFrame#%1 { background: transparent; border: 1px "
+                                    "solid %2; border-radius: 10px; }")
+                         .arg(objectName(), s.outlineVariant.name()));
     }
 
   protected:
@@ -94,8 +103,6 @@ class TemplateCard : public QFrame
   private:
     std::function<void()> m_choose;
 };
-
-} // namespace
 
 ZoneEditorScreen::ZoneEditorScreen(AppServices &services, Device device, QWidget *parent)
     : QWidget(parent), m_services(services), m_device(std::move(device)),
@@ -154,7 +161,7 @@ QCoro::Task<> ZoneEditorScreen::load()
     if (!stillShown(self)) co_return;
     m_programmes = std::move(programmes);
     m_loading = false;
-    rebuild();
+    buildContent();
     refreshSendButton();
     if (!failure.isEmpty()) showAlert(this, QStringLiteral("Lecture impossible"), failure);
 }
@@ -167,12 +174,7 @@ void ZoneEditorScreen::refreshSendButton()
         m_sending ? QIcon() : materialIcon(QStringLiteral("send"), appColorScheme().onPrimary, 18));
 }
 
-void ZoneEditorScreen::rebuild()
-{
-    m_body->setContent(buildContent());
-}
-
-QWidget *ZoneEditorScreen::buildContent()
+void ZoneEditorScreen::buildContent()
 {
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -184,32 +186,58 @@ QWidget *ZoneEditorScreen::buildContent()
     auto *flow = new FlowLayout(templates, 10);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const ZoneTemplateOption &option : zoneTemplateOptions()) {
-        flow->addWidget(new TemplateCard(
-            option, &option == m_template, [this, &option] { selectTemplate(option); }, templates));
+        auto *card = new TemplateCard(
+            option, &option == m_template, [this, &option] { selectTemplate(option); }, templates);
+        m_templateCards.append(card);
+        flow->addWidget(card);
     }
     layout->addWidget(templates);
     layout->addSpacing(12);
 
-    auto *zonesHeading = makeSectionHeading(
-        QStringLiteral("Programme de chaque zone (%1)").arg(frenchInteger(m_template->zoneCount())),
-        content);
-    zonesHeading->setObjectName(QStringLiteral("zoneCountHeading"));
-    layout->addWidget(zonesHeading);
+    m_zoneHeading = makeSectionHeading(QString(), content);
+    m_zoneHeading->setObjectName(QStringLiteral("zoneCountHeading"));
+    layout->addWidget(m_zoneHeading);
     layout->addWidget(makeSecondaryLabel(
         QStringLiteral("Chaque zone joue son programme en boucle, indépendamment des autres."),
         content));
+    // A card per zone, keyed by its place: a zone keeps its card, and the focus in it, across a
+    // change of the layout or of its programme.
+    m_zoneList = new LazyColumn(m_body->scrollArea(), content, 8);
+    m_zoneCards = CardList::listIn(
+        m_zoneList,
+        [this](const CardFace &face, QWidget *parent) {
+            auto *chevron = makeIconLabel(QStringLiteral("chevron_right"), 24,
+                                          appColorScheme().onSurfaceVariant);
+            auto *card = new CardRow(makeNumberAvatar(face.number, nullptr), face.title, {},
+                                     chevron, parent);
+            card->setObjectName(QStringLiteral("zoneCard"));
+            const int index = face.number - 1;
+            card->setAction([this, index] { assignZone(index); });
+            return card;
+        },
+        this);
+    layout->addWidget(m_zoneList);
+    layout->addStretch();
+    m_body->setContent(content);
+    showZones();
+}
+
+void ZoneEditorScreen::showZones()
+{
+    if (!m_zoneCards) return;
+    for (TemplateCard *card : std::as_const(m_templateCards))
+        card->setChosen(card->objectName() == QStringLiteral("zoneTemplate_") + m_template->id);
+    m_zoneHeading->setText(QStringLiteral("Programme de chaque zone (%1)")
+                               .arg(frenchInteger(m_template->zoneCount())));
+    QList<CardFace> cards;
     for (int i = 0; i < m_zones.size(); ++i) {
         const std::optional<ProgrammeSummary> &zone = m_zones.at(i);
-        const QString title = zone ? zone->displayName() : QStringLiteral("Zone vide (écran noir)");
-        auto *chevron =
-            makeIconLabel(QStringLiteral("chevron_right"), 24, appColorScheme().onSurfaceVariant);
-        auto *card = new CardRow(makeNumberAvatar(i + 1, nullptr), title, {}, chevron, content);
-        card->setObjectName(QStringLiteral("zoneCard"));
-        card->setAction([this, i] { assignZone(i); });
-        layout->addWidget(card);
+        cards.append({QString::number(i),
+                      zone ? zone->displayName() : QStringLiteral("Zone vide (écran noir)"),
+                      {},
+                      i + 1});
     }
-    layout->addStretch();
-    return content;
+    m_zoneCards->show(std::move(cards));
 }
 
 void ZoneEditorScreen::selectTemplate(const ZoneTemplateOption &option)
@@ -217,7 +245,7 @@ void ZoneEditorScreen::selectTemplate(const ZoneTemplateOption &option)
     if (&option == m_template || option.id == m_template->id) return;
     m_template = findZoneTemplate(option.id);
     m_zones.resize(m_template->zoneCount());
-    rebuild();
+    showZones();
 }
 
 QCoro::Task<> ZoneEditorScreen::assignZone(int index)
@@ -232,7 +260,7 @@ QCoro::Task<> ZoneEditorScreen::assignZone(int index)
     // The layout may have shrunk under the sheet.
     if (!choice || index >= m_zones.size()) co_return;
     m_zones[index] = choice->programme;
-    rebuild();
+    showZones();
 }
 
 QCoro::Task<> ZoneEditorScreen::send()

@@ -11,14 +11,17 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 
 namespace vp {
 
 struct AppServices;
 struct ZoneTemplateOption;
+class CardList;
 class DeviceApi;
 class DialogRegistry;
+class LazyColumn;
 class LoadingBody;
 class Spinner;
 
@@ -47,9 +50,13 @@ class ZoneEditorScreen : public QWidget
     void selectTemplate(const ZoneTemplateOption &option);
 
   private:
+    class TemplateCard;
+
     QCoro::Task<> load();
-    void rebuild();
-    QWidget *buildContent();
+    // Builds the page once the programmes are read; it then follows each change.
+    void buildContent();
+    // Shows the layout chosen and the zones' programmes.
+    void showZones();
     void refreshSendButton();
     QCoro::Task<> assignZone(int index);
     QCoro::Task<> send();
@@ -66,6 +73,10 @@ class ZoneEditorScreen : public QWidget
     QList<std::optional<ProgrammeSummary>> m_zones;
 
     LoadingBody *m_body = nullptr;
+    QList<TemplateCard *> m_templateCards;
+    QLabel *m_zoneHeading = nullptr;
+    LazyColumn *m_zoneList = nullptr;
+    CardList *m_zoneCards = nullptr;
     QPushButton *m_send = nullptr;
     Spinner *m_sendSpinner = nullptr;
 };

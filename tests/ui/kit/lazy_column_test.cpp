@@ -748,5 +748,69 @@ TEST(LazyColumnTabOrder, TabGoesThroughTheRowsInTheirOrderWhereverTheyWereMade)
     EXPECT_EQ(tabOrder(), rowOrder());
 }
 
+// A model that holds its list again says what changed as the one inserted, removed or moved range
+// it was, when it was one, so that the column keeps the widgets and the focus of the rows that
+// stay.
+TEST(LazyColumnModelAnnounce, AListHeldAgainIsAnnouncedAsTheOneRangeThatChanged)
+{
+    class Rows : public LazyColumnModel
+    {
+      public:
+        int count() const override { return int(keys.size()); }
+        QString key(int row) const override { return keys.at(row); }
+        void hold(const QString &now)
+        {
+            const QStringList before =
+                std::exchange(keys, now.split(QString(), Qt::SkipEmptyParts));
+            announceKeys(before, keys);
+        }
+
+        QStringList keys;
+    };
+    struct Case
+    {
+        const char *before;
+        const char *after;
+        const char *said;
+    };
+    // One letter a row; a capital with the small letters after it, as a folder with its own.
+    const Case cases[] = {
+        {"abc", "abc", ""},
+        {"abc", "axbc", "inserted 1 1"},
+        {"abc", "abcxy", "inserted 3 2"},
+        {"abcd", "ad", "removed 1 2"},
+        {"ApqBC", "BApqC", "moved 3 1 0"},
+        {"ABbC", "BbAC", "moved 0 1 2"},
+        {"abcd", "cdab", "moved 2 2 0"},
+        {"abcde", "aecdb", "reset"},
+        {"abc", "cax", "reset"},
+        {"ab", "bac", "reset"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " > " + c.after);
+        Rows rows;
+        rows.hold(QString::fromLatin1(c.before));
+        QStringList said;
+        const auto note = [&said](const char *what, std::initializer_list<int> numbers) {
+            QString text = QString::fromLatin1(what);
+            for (const int n : numbers)
+                text += QLatin1Char(' ') + QString::number(n);
+            said << text;
+        };
+        QObject::connect(&rows, &LazyColumnModel::reset, [&] { note("reset", {}); });
+        QObject::connect(&rows, &LazyColumnModel::inserted, [&](int first, int count) {
+            note("inserted", {first, count});
+        });
+        QObject::connect(&rows, &LazyColumnModel::removed, [&](int first, int count) {
+            note("removed", {first, count});
+        });
+        QObject::connect(&rows, &LazyColumnModel::moved, [&](int first, int count, int to) {
+            note("moved", {first, count, to});
+        });
+        rows.hold(QString::fromLatin1(c.after));
+        EXPECT_EQ(said.join(u'/'), QString::fromLatin1(c.said));
+    }
+}
+
 } // namespace
 } // namespace vp

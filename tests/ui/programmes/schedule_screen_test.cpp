@@ -13,6 +13,7 @@
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
+#include "support/shown_order.h"
 #include "support/stored_programmes.h"
 #include "ui/kit/card_row.h"
 #include "ui/kit/choice_chip.h"
@@ -138,7 +139,7 @@ class ScheduleScreenTest : public test::PlayerScreenTest
     QList<Card> cards(const QString &name) const
     {
         QList<Card> found;
-        for (CardRow *card : screen->findChildren<CardRow *>(name)) {
+        for (CardRow *card : test::shownInOrder<CardRow>(screen, name)) {
             found << Card{card->title(), card->subtitle()};
         }
         return found;
@@ -763,6 +764,81 @@ TEST_F(ScheduleScreenTest, SlotCardsByPriorityWithTheirLines)
     ASSERT_EQ(stored()->timeSlots.size(), 2u);
     EXPECT_EQ(stored()->timeSlots.at(0).id, QStringLiteral("1"));
     EXPECT_EQ(stored()->timeSlots.at(1).id, QStringLiteral("3"));
+}
+
+// The slot cards follow their slots by key: a slot deleted from the keyboard leaves the focus to
+// the card that takes its place, and an edited one keeps it on its card wherever the new priority
+// puts it.
+TEST_F(ScheduleScreenTest, TheFocusStaysWithTheSlotCards)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto card = [this](const QString &title) -> CardRow * {
+        for (CardRow *c : screen->findChildren<CardRow *>(QStringLiteral("slotCard"))) {
+            if (c->title() == title) return c;
+        }
+        return nullptr;
+    };
+    struct Case
+    {
+        const char *name;
+        QString slot;
+        // Done with the focus on the slot's card.
+        std::function<void(CardRow *)> change;
+        QStringList titles;
+        QString focused;
+    };
+    const auto remove = [](CardRow *c) {
+        QWidget *button = c->findChild<QToolButton *>(QStringLiteral("slotCardDelete"));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    const Case cases[] = {
+        {"the first deleted",
+         QStringLiteral("Haut"),
+         remove,
+         {QStringLiteral("Bas")},
+         QStringLiteral("Bas")},
+        {"the last deleted",
+         QStringLiteral("Bas"),
+         remove,
+         {QStringLiteral("Haut")},
+         QStringLiteral("Haut")},
+        {"the last raised above the first",
+         QStringLiteral("Bas"),
+         [](CardRow *c) {
+             QTest::keyClick(c, Qt::Key_Return);
+             OverlayDialog *sheet = OverlayDialog::topmost();
+             ASSERT_TRUE(sheet);
+             for (int i = 0; i < 5; ++i)
+                 sheet->findChild<QAbstractButton *>(QStringLiteral("slotPriorityPlus"))->click();
+             sheet->findChild<QPushButton *>(QStringLiteral("slotSave"))->click();
+             test::waitForNoDialog();
+         },
+         {QStringLiteral("Bas"), QStringLiteral("Haut")},
+         QStringLiteral("Bas")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScheduleSlot high = makeSlot(QStringLiteral("1"), QStringLiteral("a"), 3);
+        high.label = QStringLiteral("Haut");
+        ScheduleSlot low = makeSlot(QStringLiteral("2"), QStringLiteral("a"), 1);
+        low.label = QStringLiteral("Bas");
+        store(schedule({"a"}, "a", {high, low}));
+        open();
+        CardRow *shown = card(c.slot);
+        ASSERT_TRUE(shown);
+        shown->setFocus(Qt::TabFocusReason);
+        c.change(shown);
+        test::runQueuedEvents();
+        QStringList titles;
+        for (const Card &each : cards(QStringLiteral("slotCard")))
+            titles << each.title;
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(QApplication::focusWidget(), card(c.focused));
+        delete screen.data();
+        test::runQueuedEvents();
+    }
 }
 
 TEST_F(ScheduleScreenTest, SendsTheBundleAndRecordsEachProgrammeKeepingItsDate)

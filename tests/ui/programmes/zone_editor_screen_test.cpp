@@ -11,6 +11,7 @@
 #include "support/player_screen_test.h"
 #include "support/run_queued_events.h"
 #include "support/sent_manifests.h"
+#include "support/shown_order.h"
 #include "support/stored_programmes.h"
 #include "ui/kit/card_row.h"
 #include "ui/kit/list_row.h"
@@ -104,7 +105,7 @@ class ZoneEditorScreenTest : public test::PlayerScreenTest
     QStringList zoneTitles() const
     {
         QStringList titles;
-        for (CardRow *card : screen->findChildren<CardRow *>(QStringLiteral("zoneCard"))) {
+        for (CardRow *card : test::shownInOrder<CardRow>(screen, QStringLiteral("zoneCard"))) {
             titles << card->title();
         }
         return titles;
@@ -134,7 +135,7 @@ class ZoneEditorScreenTest : public test::PlayerScreenTest
     // Opens the sheet of zone `index` and taps the row titled `title` (none: dismisses it).
     QStringList assign(int index, const QString &title)
     {
-        QList<CardRow *> cards = screen->findChildren<CardRow *>(QStringLiteral("zoneCard"));
+        QList<CardRow *> cards = test::shownInOrder<CardRow>(screen, QStringLiteral("zoneCard"));
         QStringList rows;
         if (index >= cards.size()) {
             ADD_FAILURE() << "no zone " << index;
