@@ -4,33 +4,29 @@
 #include "ui/kit/alert_dialog.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/filled_button_style.h"
+#include "ui/kit/lazy_column.h"
+#include "ui/kit/lazy_row_widgets.h"
 #include "ui/kit/material_icons.h"
-#include "ui/kit/release_layout_widgets.h"
 #include "ui/kit/secondary_label.h"
-#include "ui/kit/tappable_frame.h"
+#include "ui/kit/vertical_scroll.h"
 #include "ui/legal_board/legal_icon_tile.h"
 #include "ui/legal_board/legal_rubric_dialog.h"
-#include "ui/legal_board/legal_rubric_entry_list.h"
+#include "ui/legal_board/legal_rubric_row.h"
 #include "utils/french_number.h"
-#include "utils/french_spaces.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QMouseEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
-#include <QSpacerItem>
-#include <QTimer>
-#include <QToolButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
-#include <tuple>
+#include <array>
+#include <memory>
 #include <utility>
 
 namespace vp {
@@ -44,126 +40,117 @@ QString counted(int count, const QString &noun)
            (count >= 2 ? QStringLiteral("s") : QString());
 }
 
-QToolButton *rowButton(const QString &name, const QString &icon, const QString &tooltip,
-                       QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(materialIcon(icon, appColorScheme().onSurfaceVariant, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoRaise(true);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+// A drag that comes this near an end of the view scrolls the list by a step each time it moves.
+constexpr int kDragScrollEdge = 32;
+constexpr int kDragScrollStep = 16;
 
-// A rubric's row in the list, as tall as the sample of its kind measured it with its texts. An
-// entry holds up to every rubric of the board, and lays them out each time one of its rows is made
-// or shown: its rows' heights are known, not worked out again from their wrapped texts, so that
-// laying out an entry costs the same whatever it already holds.
-class RubricRow : public TappableFrame
+} // namespace
+
+// The rubrics as the page lists them, each keyed by its id: each show() announces the rubrics
+// that came, went or moved since the last one, and those whose row shows something else.
+class LegalRubricsTab::RubricList : public LazyColumnModel
 {
   public:
-    using TappableFrame::TappableFrame;
+    using LazyColumnModel::LazyColumnModel;
 
-    bool hasHeightForWidth() const override { return false; }
-
-    // Alt or Ctrl with an arrow on the row or one of its buttons: the row's entry moves by
-    // `step`.
-    std::function<void(int step)> stepped;
-
-    // Takes the moving keys before the buttons of the row, which move the focus on an arrow.
-    void watchButtons()
+    void show(QList<LegalRubricFace> faces)
     {
-        for (QWidget *button : findChildren<QAbstractButton *>())
-            button->installEventFilter(this);
+        const QList<LegalRubricFace> before = std::exchange(m_faces, std::move(faces));
+        announceRows(before, m_faces, [](const LegalRubricFace &face) { return face.rubric.id; });
     }
+    const QList<LegalRubricFace> &faces() const { return m_faces; }
 
-  protected:
-    void keyPressEvent(QKeyEvent *event) override
+    int count() const override { return int(m_faces.size()); }
+    QString key(int row) const override { return m_faces.at(row).rubric.id; }
+    int kind(int row) const override { return m_faces.at(row).kind; }
+    // The height of a row follows its texts.
+    std::size_t face(int row) const override
     {
-        if (!moved(event)) TappableFrame::keyPressEvent(event);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && moved(static_cast<QKeyEvent *>(event)))
-            return true;
-        return TappableFrame::eventFilter(watched, event);
+        const LegalRubricFace &face = m_faces.at(row);
+        return qHashMulti(0, face.rubric.name, face.subtitle) | 1;
     }
 
   private:
-    bool moved(QKeyEvent *event)
-    {
-        const int step = legalRubricMoveStep(event);
-        if (step == 0 || !stepped) return false;
-        event->accept();
-        // The move draws the list again, this row gone with it: run it from a copy.
-        const std::function<void(int)> move = stepped;
-        move(step);
-        return true;
-    }
+    QList<LegalRubricFace> m_faces;
 };
 
-// The kinds of rows, each measured on its own sample.
-constexpr int kHomeRow = 0;
-constexpr int kSubFolderRow = 1;
-constexpr int kStrayRow = 2;
-// The labels of a row whose texts a sample takes.
-constexpr char kTitleProperty[] = "vpRubricTitle";
-constexpr char kSubtitleProperty[] = "vpRubricSubtitle";
-// Before the view is laid out, or for a short one, the band of rows made around it is this tall.
-constexpr int kLeastBand = 800;
-
-// The blank space of a row not made yet.
-QSpacerItem *rowSpace(QSize size)
+// The rubrics' rows. A row kept across a change shows its rubric again in place, so that the
+// focus in it stays on the control it was on; its height is its texts', measured on a sample of
+// its kind.
+class LegalRubricsTab::RubricRows : public LazyRowWidgets
 {
-    return new QSpacerItem(size.width(), size.height(), QSizePolicy::Minimum, QSizePolicy::Fixed);
-}
-
-// The size `widget` asks for now that texts or rows of it changed: a hidden sample's layouts
-// are not told.
-QSize sizeAfterChange(QWidget *widget)
-{
-    for (QLayout *layout : widget->findChildren<QLayout *>())
-        layout->invalidate();
-    return widget->sizeHint();
-}
-
-// The entry of the home rubric `key`, moved by its drag handle, or of the strays when `key` is
-// empty; with the layout its rows go in.
-std::pair<QWidget *, QBoxLayout *> entryWidget(const QString &key, QWidget *parent)
-{
-    auto *entry = new QWidget(parent);
-    auto *rows = new QVBoxLayout;
-    rows->setSpacing(0);
-    if (key.isEmpty()) {
-        entry->setObjectName(QStringLiteral("rubricStrays"));
-        entry->setLayout(rows);
-        rows->setContentsMargins(0, 0, 12, 0);
-        return {entry, rows};
+  public:
+    RubricRows(LegalRubricsTab &tab, const RubricList &rubrics, QWidget *samples)
+        : m_tab(tab), m_rubrics(rubrics)
+    {
+        LegalRubric stray;
+        stray.parentId.emplace(QStringLiteral("-"));
+        for (int kind = 0; kind < int(m_samples.size()); ++kind) {
+            LegalRubricFace face;
+            face.kind = LegalRubricFace::Kind(kind);
+            if (face.kind == LegalRubricFace::stray) face.rubric = stray;
+            m_samples[kind] = new LegalRubricRow(face, {}, {}, samples);
+        }
+        // Nothing a search for the rows could find.
+        for (QObject *child : samples->findChildren<QObject *>())
+            child->setObjectName(QString());
+        samples->ensurePolished();
     }
-    entry->setObjectName(QStringLiteral("rubricEntry_") + key);
-    auto *entryLayout = new QHBoxLayout(entry);
-    entryLayout->setContentsMargins(0, 0, 12, 0);
-    entryLayout->setSpacing(0);
-    entryLayout->addLayout(rows, 1);
-    // Dragged by its handle: presses on it reach the list, which starts the drag.
-    entryLayout->addWidget(
-        makeIconLabel(QStringLiteral("drag_handle"), 24, appColorScheme().onSurfaceVariant, entry));
-    return {entry, rows};
-}
 
-// The layout of an entry's rows.
-QBoxLayout *rowsLayoutOf(QWidget *entry)
-{
-    auto *outer = static_cast<QBoxLayout *>(entry->layout());
-    if (outer->direction() == QBoxLayout::TopToBottom) return outer;
-    return static_cast<QBoxLayout *>(outer->itemAt(0)->layout());
-}
+    bool measured(int) const override { return true; }
 
-} // namespace
+    int sizeHint(int kind, int) override { return heightOf(kind, QStringLiteral("A"), {}); }
+
+    int measure(int row, int) override
+    {
+        const LegalRubricFace &face = m_rubrics.faces().at(row);
+        return heightOf(face.kind, face.rubric.name, face.subtitle);
+    }
+
+    QWidget *make(int row, QWidget *parent) override
+    {
+        LegalRubricsTab &tab = m_tab;
+        LegalRubricRow::Actions actions;
+        actions.open = [&tab](const QString &id) {
+            if (const LegalRubric *rubric = tab.editor().board().rubricById(id))
+                tab.editRubric(*rubric);
+        };
+        actions.addSubFolder = [&tab](const QString &id) { tab.editRubric(std::nullopt, id); };
+        actions.remove = [&tab](const QString &id) {
+            if (const LegalRubric *rubric = tab.editor().board().rubricById(id))
+                tab.deleteRubric(*rubric);
+        };
+        actions.step = [&tab](const QString &id, int step) { tab.stepRubric(id, step); };
+        actions.drag = [&tab](const QString &id, QPoint at) { tab.drag(id, at); };
+        actions.drop = [&tab](const QString &id, QPoint at) { tab.drop(id, at); };
+        return new LegalRubricRow(m_rubrics.faces().at(row), tab.editor().board().files,
+                                  std::move(actions), parent);
+    }
+
+    bool reuse(int row, QWidget *widget) override
+    {
+        return static_cast<LegalRubricRow *>(widget)->show(m_rubrics.faces().at(row),
+                                                           m_tab.editor().board().files);
+    }
+
+  private:
+    // The height a row of `kind` takes with these texts: a hidden sample's layouts are not told
+    // that its texts changed.
+    int heightOf(int kind, const QString &title, const QString &subtitle)
+    {
+        LegalRubricRow *sample = m_samples.at(kind);
+        sample->setTexts(title, subtitle);
+        for (QLayout *layout : sample->findChildren<QLayout *>())
+            layout->invalidate();
+        sample->layout()->invalidate();
+        return sample->sizeHint().height();
+    }
+
+    LegalRubricsTab &m_tab;
+    const RubricList &m_rubrics;
+    // A home rubric's, a sub-folder's and a stray's, never shown.
+    std::array<LegalRubricRow *, 3> m_samples{};
+};
 
 LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
     : LegalBoardPage(editor, parent)
@@ -171,47 +158,28 @@ LegalRubricsTab::LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent)
     setObjectName(QStringLiteral("legalRubricsPage"));
 }
 
+LegalRubricsTab::~LegalRubricsTab() = default;
+
 void LegalRubricsTab::build()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *list = new LegalRubricEntryList(this);
-    list->setObjectName(QStringLiteral("rubricList"));
-    list->moved = [this](int from, int to) { reorderTop(from, to); };
-    list->stepped = [this](int entry, int step) { moveEntry(entry, step); };
-    list->pressed = [this](int entry) {
-        if (entry >= static_cast<LegalRubricEntryList *>(m_list)->movable) return;
-        if (const LegalRubric *home = editor().board().rubricById(m_entries.at(entry).key))
-            editRubric(*home);
-    };
-    m_list = list;
-    layout->addWidget(m_list, 1);
-    m_list->viewport()->installEventFilter(this);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
-
-    // The rows around the view are made after the frame that shows the list.
-    m_band = new QTimer(this);
-    m_band->setSingleShot(true);
-    m_band->setInterval(0);
-    connect(m_band, &QTimer::timeout, this, [this] { fill(true); });
-
-    // Samples of each kind of row and entry, never shown, with nothing a search could find.
-    m_samples = new QWidget(this);
-    m_samples->hide();
-    LegalRubric stray;
-    stray.parentId.emplace(QStringLiteral("-"));
-    for (int kind = 0; kind < 3; ++kind) {
-        const Row sample{
-            kind == kStrayRow ? stray : LegalRubric(), kind == kSubFolderRow, {}, {}, {}};
-        m_sampleRows[kind] = rubricRow(sample, m_samples);
-    }
-    m_sampleEntries[0] = entryWidget(QStringLiteral("sample"), m_samples).first;
-    m_sampleEntries[1] = entryWidget(QString(), m_samples).first;
-    for (QObject *child : m_samples->findChildren<QObject *>())
-        child->setObjectName(QString());
-    m_samples->ensurePolished();
+    m_scroll = setUpVerticalScroll(new QScrollArea(this), QStringLiteral("rubricList"));
+    m_column = new LazyColumn(m_scroll, QMargins(), 0);
+    auto *samples = new QWidget(this);
+    samples->hide();
+    m_rubrics = new RubricList(this);
+    m_column->setModel(m_rubrics, std::make_unique<RubricRows>(*this, *m_rubrics, samples));
+    m_dropMark = new QWidget(m_column);
+    m_dropMark->setObjectName(QStringLiteral("rubricDropMark"));
+    m_dropMark->setAutoFillBackground(true);
+    QPalette mark = m_dropMark->palette();
+    mark.setColor(QPalette::Window, appColorScheme().primary);
+    m_dropMark->setPalette(mark);
+    m_dropMark->hide();
+    layout->addWidget(m_scroll, 1);
 
     auto *bottom = new QWidget(this);
     auto *bottomLayout = new QHBoxLayout(bottom);
@@ -263,319 +231,129 @@ int LegalRubricsTab::dropTarget(int row, DropPlace place, int from, int count)
     return count;
 }
 
-QWidget *LegalRubricsTab::rubricRow(const Row &spec, QWidget *parent)
-{
-    const LegalRubric &rubric = spec.rubric;
-    const bool subFolder = spec.subFolder;
-    auto *row = new RubricRow(parent);
-    row->setObjectName(QStringLiteral("rubricRow_") + rubric.id);
-    // The samples take the height of their texts.
-    if (spec.size.isValid()) row->setFixedHeight(spec.size.height());
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(subFolder ? 16 + 40 : 16, 6, 0, 6);
-    layout->setSpacing(12);
-    layout->addWidget(
-        new LegalRubricIcon(rubric, editor().board().files, subFolder ? 32 : 40, row));
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = new QLabel(rubric.name, row);
-    title->setObjectName(QStringLiteral("rubricTitle_") + rubric.id);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty(kTitleProperty, true);
-    QFont font = title->font();
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    texts->addWidget(title);
-    QLabel *subtitle = makeSecondaryLabel(spec.subtitle, row, 12);
-    subtitle->setObjectName(QStringLiteral("rubricSubtitle_") + rubric.id);
-    subtitle->setProperty(kSubtitleProperty, true);
-    texts->addWidget(subtitle);
-    layout->addLayout(texts, 1);
-
-    const QString id = rubric.id;
-    if (!subFolder && !rubric.parentId) {
-        QToolButton *addSub =
-            rowButton(QStringLiteral("rubricAddSub_") + id, QStringLiteral("create_new_folder"),
-                      QStringLiteral("Ajouter un sous-dossier"), row);
-        connect(addSub, &QToolButton::clicked, this, [this, id] { editRubric(std::nullopt, id); });
-        layout->addWidget(addSub);
-    }
-    QToolButton *edit = rowButton(QStringLiteral("rubricEdit_") + id, QStringLiteral("edit"),
-                                  QStringLiteral("Modifier"), row);
-    QToolButton *remove = rowButton(QStringLiteral("rubricDelete_") + id, QStringLiteral("delete"),
-                                    QStringLiteral("Supprimer"), row);
-    layout->addWidget(edit);
-    layout->addWidget(remove);
-    // Keeps the buttons clear of the drag handle.
-    layout->addSpacing(24);
-
-    const auto editThis = [this, id] {
-        if (const LegalRubric *current = editor().board().rubricById(id)) editRubric(*current);
-    };
-    connect(edit, &QToolButton::clicked, this, editThis);
-    row->setAction(editThis);
-    row->stepped = [this, id](int step) { stepRubric(id, step); };
-    row->watchButtons();
-    connect(remove, &QToolButton::clicked, this, [this, id] {
-        if (const LegalRubric *current = editor().board().rubricById(id)) deleteRubric(*current);
-    });
-    return row;
-}
-
-bool LegalRubricsTab::Row::sameLook(const Row &other) const
-{
-    return rubric == other.rubric && subFolder == other.subFolder && subtitle == other.subtitle &&
-           imagePath == other.imagePath;
-}
-
-QSize LegalRubricsTab::rowSize(const Row &row)
-{
-    QWidget *sample = m_sampleRows[row.subFolder         ? kSubFolderRow
-                                   : row.rubric.parentId ? kStrayRow
-                                                         : kHomeRow];
-    for (QLabel *label : sample->findChildren<QLabel *>()) {
-        if (label->property(kTitleProperty).toBool()) label->setText(row.rubric.name);
-        if (label->property(kSubtitleProperty).toBool())
-            label->setText(withNonBreakingSpaces(row.subtitle));
-    }
-    return sizeAfterChange(sample);
-}
-
-QSize LegalRubricsTab::entrySize(const Entry &entry)
-{
-    QWidget *sample = m_sampleEntries[entry.key.isEmpty() ? 1 : 0];
-    QBoxLayout *rows = rowsLayoutOf(sample);
-    while (QLayoutItem *item = rows->takeAt(0))
-        delete item;
-    for (const Row &row : entry.rows)
-        rows->addItem(rowSpace(row.size));
-    return sizeAfterChange(sample);
-}
-
-QList<LegalRubricsTab::Entry> LegalRubricsTab::entriesOf(const LegalBoardConfig &board)
+QList<LegalRubricFace> LegalRubricsTab::facesOf(const LegalBoardConfig &board) const
 {
     const LegalBoardIndex index(board);
-    const auto rowOf = [&](const LegalRubric &rubric, bool subFolder) {
-        Row row{rubric,
-                subFolder,
-                subtitleOf(index, rubric, subFolder),
-                LegalRubricIcon::localPath(board.files, rubric.iconFileName),
-                {}};
-        row.size = rowSize(row);
-        return row;
+    const auto faceOf = [&](const LegalRubric &rubric, LegalRubricFace::Kind kind) {
+        return LegalRubricFace{rubric, kind,
+                               subtitleOf(index, rubric, kind == LegalRubricFace::subFolder),
+                               LegalRubricIcon::localPath(board.files, rubric.iconFileName)};
     };
-    QList<Entry> entries;
+    QList<LegalRubricFace> faces;
     const QList<const LegalRubric *> tops = board.topRubrics();
     QSet<QString> topIds;
     for (const LegalRubric *top : tops) {
         topIds.insert(top->id);
-        Entry &entry = entries.emplaceBack();
-        entry.key = top->id;
-        entry.rows.append(rowOf(*top, false));
+        faces.append(faceOf(*top, LegalRubricFace::home));
         for (const LegalRubric *child : index.childrenOf(top->id))
-            entry.rows.append(rowOf(*child, true));
+            faces.append(faceOf(*child, LegalRubricFace::subFolder));
     }
     // The rubrics whose parent is missing or is itself a sub-folder (a parent loop among them)
     // scroll with the list, below the home rubrics, and are not dragged.
-    Entry strays;
     for (const LegalRubric &rubric : board.rubrics) {
         if (rubric.parentId && !topIds.contains(*rubric.parentId))
-            strays.rows.append(rowOf(rubric, false));
+            faces.append(faceOf(rubric, LegalRubricFace::stray));
     }
-    if (!strays.rows.isEmpty()) entries.append(std::move(strays));
-    for (Entry &entry : entries)
-        entry.size = entrySize(entry);
-    return entries;
-}
-
-void LegalRubricsTab::showEvent(QShowEvent *event)
-{
-    LegalBoardPage::showEvent(event);
-    if (m_stale) refresh();
+    return faces;
 }
 
 void LegalRubricsTab::refresh()
 {
-    // Measuring every row takes a while: a change made on another page does not wait for a list
-    // nobody sees.
-    if (!isVisible()) {
-        m_stale = true;
-        return;
-    }
-    m_stale = false;
-    QList<Entry> entries = entriesOf(editor().board());
-    const bool sameEntries =
-        entries.size() == m_entries.size() &&
-        std::equal(entries.cbegin(), entries.cend(), m_entries.cbegin(),
-                   [](const Entry &a, const Entry &b) { return a.key == b.key; });
-    if (!sameEntries) {
-        rebuildEntries(std::move(entries));
-    } else {
-        for (int i = 0; i < entries.size(); ++i) {
-            if (updateEntry(i, entries[i])) continue;
-            // Made again from blank space, as it comes into view.
-            if (QWidget *old = m_entries[i].widget) {
-                releaseWidget(old);
-                m_list->removeItemWidget(m_list->item(i));
-            }
-            m_entries[i] = std::move(entries[i]);
-            m_list->item(i)->setSizeHint(m_entries[i].size);
-        }
-    }
-    fill();
+    m_rubrics->show(facesOf(editor().board()));
 }
 
-void LegalRubricsTab::rebuildEntries(QList<Entry> entries)
+int LegalRubricsTab::entryOf(const QString &rubricId) const
 {
-    // The old rows may still be answering their own click: they go later, nameless and hidden.
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (entry.widget) releaseWidget(entry.widget);
+    int entry = -1;
+    for (const LegalRubricFace &face : m_rubrics->faces()) {
+        if (face.kind == LegalRubricFace::stray) return -1;
+        if (face.kind == LegalRubricFace::home) ++entry;
+        if (face.rubric.id == rubricId) return entry;
     }
-    m_list->clear();
-    m_entries = std::move(entries);
-    int movable = 0;
-    for (const Entry &entry : std::as_const(m_entries)) {
-        auto *item = new QListWidgetItem(m_list);
-        item->setData(Qt::UserRole, entry.key);
-        item->setSizeHint(entry.size);
-        if (entry.key.isEmpty()) {
-            item->setFlags(Qt::ItemIsEnabled);
-        } else {
-            ++movable;
-        }
-    }
-    static_cast<LegalRubricEntryList *>(m_list)->movable = movable;
-}
-
-bool LegalRubricsTab::updateEntry(int index, Entry &updated)
-{
-    Entry &entry = m_entries[index];
-    if (entry.rows.size() != updated.rows.size() || entry.size != updated.size) return false;
-    for (qsizetype i = 0; i < entry.rows.size(); ++i) {
-        const Row &row = entry.rows.at(i);
-        if (row.rubric.id != updated.rows.at(i).rubric.id || row.size != updated.rows.at(i).size)
-            return false;
-    }
-    for (qsizetype i = 0; i < entry.rows.size(); ++i) {
-        if (entry.rows.at(i).sameLook(updated.rows.at(i))) continue;
-        entry.rows[i] = updated.rows.at(i);
-        QWidget *old = entry.made[size_t(i)];
-        if (!old) continue;
-        QWidget *row = rubricRow(entry.rows.at(i), entry.widget);
-        delete entry.rowsLayout->replaceWidget(old, row);
-        releaseWidget(old);
-        entry.made[size_t(i)] = row;
-        row->show();
-    }
-    return true;
-}
-
-void LegalRubricsTab::makeEntry(int index)
-{
-    Entry &entry = m_entries[index];
-    std::tie(entry.widget, entry.rowsLayout) = entryWidget(entry.key, nullptr);
-    for (const Row &row : std::as_const(entry.rows))
-        entry.rowsLayout->addItem(rowSpace(row.size));
-    entry.made.assign(size_t(entry.rows.size()), nullptr);
-    m_list->setItemWidget(m_list->item(index), entry.widget);
-}
-
-void LegalRubricsTab::makeRow(Entry &entry, int index)
-{
-    QWidget *row = rubricRow(entry.rows.at(index), entry.widget);
-    delete entry.rowsLayout->takeAt(index);
-    entry.rowsLayout->insertWidget(index, row);
-    entry.made[size_t(index)] = row;
-    // Shown now rather than a turn later: each row shown later would lay out its entry again.
-    row->show();
-}
-
-bool LegalRubricsTab::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list->viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        fill();
-    return LegalBoardPage::eventFilter(watched, event);
-}
-
-void LegalRubricsTab::fill(bool wholeBand)
-{
-    // Rows are made for a list on screen, whose view has its size.
-    if (!m_list->isVisible()) return;
-    const int shown = std::min(m_list->viewport()->height(), window()->height());
-    const int page = std::max(shown, kLeastBand);
-    bool leftOut = false;
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const QRect place = m_list->visualItemRect(m_list->item(i));
-        if (place.top() + place.height() <= -page || place.top() >= shown + page) continue;
-        Entry &entry = m_entries[i];
-        int top = place.top();
-        for (int r = 0; r < entry.rows.size(); ++r) {
-            const int rowTop = top;
-            top += entry.rows.at(r).size.height();
-            if (top <= -page || rowTop >= shown + page) continue;
-            if (entry.widget && entry.made[size_t(r)]) continue;
-            if (!wholeBand && (top <= 0 || rowTop >= shown)) {
-                leftOut = true;
-                continue;
-            }
-            if (!entry.widget) makeEntry(i);
-            makeRow(entry, r);
-        }
-    }
-    if (leftOut && !m_band->isActive()) m_band->start();
+    return -1;
 }
 
 void LegalRubricsTab::stepRubric(const QString &rubricId, int step)
 {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        for (const Row &row : std::as_const(m_entries.at(i).rows)) {
-            if (row.rubric.id == rubricId) return moveEntry(i, step);
-        }
-    }
-}
-
-void LegalRubricsTab::focusRubric(const QString &rubricId, const QString &controlName)
-{
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const QList<Row> &rows = m_entries.at(i).rows;
-        if (std::none_of(rows.cbegin(), rows.cend(),
-                         [&](const Row &row) { return row.rubric.id == rubricId; }))
-            continue;
-        QListWidgetItem *item = m_list->item(i);
-        if (i < static_cast<LegalRubricEntryList *>(m_list)->movable) m_list->setCurrentItem(item);
-        m_list->scrollToItem(item);
-        fill();
-        QWidget *back = controlName.isEmpty() ? nullptr
-                        : controlName == m_list->objectName()
-                            ? m_list
-                            : m_list->findChild<QWidget *>(controlName);
-        if (!back || !back->isVisible())
-            back = m_list->findChild<QWidget *>(QStringLiteral("rubricRow_") + rubricId);
-        if (back) back->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    const int entry = entryOf(rubricId);
+    if (entry >= 0) moveEntry(entry, step);
 }
 
 void LegalRubricsTab::moveEntry(int from, int step)
 {
-    const int movable = static_cast<LegalRubricEntryList *>(m_list)->movable;
+    const auto &faces = m_rubrics->faces();
+    const int homes = int(std::count_if(faces.cbegin(), faces.cend(), [](const auto &face) {
+        return face.kind == LegalRubricFace::home;
+    }));
     const int to = from + step;
-    if (from < 0 || from >= movable || to < 0 || to >= movable) return;
-    // The entry's rows are made again where it goes: the control that had the focus in them, or
-    // the list, has it back there.
-    QWidget *focus = QApplication::focusWidget();
-    const QString focusName =
-        focus && m_list->isAncestorOf(focus) ? focus->objectName() : QString();
+    if (from < 0 || from >= homes || to < 0 || to >= homes) return;
+    // The rows move with their rubrics, the focus in them with them.
     reorderTop(from, step < 0 ? to : to + 1);
-    QListWidgetItem *moved = m_list->item(to);
-    if (!moved) return;
-    m_list->setCurrentItem(moved);
-    m_list->scrollToItem(moved);
-    fill();
-    QWidget *back = focusName.isEmpty() ? nullptr : m_list->findChild<QWidget *>(focusName);
-    (back ? back : m_list)->setFocus(Qt::OtherFocusReason);
+}
+
+std::pair<int, int> LegalRubricsTab::dropAt(const QString &rubricId, QPoint global) const
+{
+    const int from = entryOf(rubricId);
+    if (from < 0) return {-1, -1};
+    // The home rubrics' spans in the column, each with its sub-folders.
+    struct Span
+    {
+        int top = 0;
+        int bottom = 0;
+    };
+    QList<Span> spans;
+    int top = 0;
+    const QList<LegalRubricFace> &faces = m_rubrics->faces();
+    for (int i = 0; i < faces.size(); ++i) {
+        const int height = m_column->rowHeight(i);
+        if (faces.at(i).kind == LegalRubricFace::home) spans.append({top, top});
+        if (faces.at(i).kind != LegalRubricFace::stray) spans.last().bottom = top + height;
+        top += height;
+    }
+    const int y = m_column->mapFromGlobal(global).y();
+    int row = -1;
+    DropPlace place = DropPlace::outside;
+    if (!spans.isEmpty() && y < spans.first().top) {
+        row = 0;
+        place = DropPlace::above;
+    }
+    for (int i = 0; i < spans.size() && row < 0; ++i) {
+        const Span &span = spans.at(i);
+        if (y >= span.bottom) continue;
+        const int third = (span.bottom - span.top) / 3;
+        row = i;
+        place = y < span.top + third       ? DropPlace::above
+                : y >= span.bottom - third ? DropPlace::below
+                                           : DropPlace::on;
+    }
+    const int to = dropTarget(row, place, from, int(spans.size()));
+    if (to == from || to == from + 1) return {-1, -1};
+    return {to, to < spans.size() ? spans.at(to).top : spans.last().bottom};
+}
+
+void LegalRubricsTab::drag(const QString &rubricId, QPoint global)
+{
+    // Near an end of the view, the list scrolls towards it.
+    QWidget *view = m_scroll->viewport();
+    const int y = view->mapFromGlobal(global).y();
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (y < kDragScrollEdge) {
+        bar->setValue(bar->value() - kDragScrollStep);
+    } else if (y > view->height() - kDragScrollEdge) {
+        bar->setValue(bar->value() + kDragScrollStep);
+    }
+    const auto [to, at] = dropAt(rubricId, global);
+    if (to < 0) return m_dropMark->hide();
+    m_dropMark->setGeometry(0, std::max(0, at - 1), m_column->width(), 2);
+    m_dropMark->raise();
+    m_dropMark->show();
+}
+
+void LegalRubricsTab::drop(const QString &rubricId, QPoint global)
+{
+    m_dropMark->hide();
+    const auto [to, at] = dropAt(rubricId, global);
+    if (to >= 0) reorderTop(entryOf(rubricId), to);
 }
 
 void LegalRubricsTab::reorderTop(int from, int to)
@@ -636,12 +414,6 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
         co_await LegalRubricDialog::show(ed->dialogContext(), std::move(inputs));
     if (!result || !self || !ed->isOpen()) co_return;
 
-    // Where the keyboard was, the control the dialog gave the focus back to, whose row is made
-    // again: its name, read before that.
-    QWidget *focus = window()->focusWidget();
-    const QString focusName = rubric && focus && (focus == m_list || m_list->isAncestorOf(focus))
-                                  ? focus->objectName()
-                                  : QString();
     ed->change([&] {
         QList<LegalRubric> &rubrics = ed->board().rubrics;
         const auto same = std::find_if(rubrics.begin(), rubrics.end(),
@@ -652,9 +424,16 @@ QCoro::Task<> LegalRubricsTab::editRubric(std::optional<LegalRubric> rubric,
             rubrics.append(*result);
         }
     });
-    // Its row was drawn again, or drawn for the first time: the keyboard goes on from it (from
-    // the control it was on, for an edited rubric), where Alt and the arrows move it.
-    focusRubric(result->id, focusName);
+    // An edited rubric's row showed the change in place, the focus staying where it was; a new
+    // rubric's row takes it, for the keyboard to go on from there (Alt and the arrows move it).
+    if (!rubric) {
+        const QList<LegalRubricFace> &faces = m_rubrics->faces();
+        const auto made = std::find_if(faces.cbegin(), faces.cend(), [&](const auto &face) {
+            return face.rubric.id == result->id;
+        });
+        if (made != faces.cend())
+            m_column->focusRow(int(made - faces.cbegin()), Qt::OtherFocusReason);
+    }
 
     // Offer the new duration to the documents already in the rubric (not those of its
     // sub-folders): "until" has no day to give them.

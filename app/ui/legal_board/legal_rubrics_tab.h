@@ -5,33 +5,35 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QPointer>
-#include <QSize>
+#include <QList>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
-#include <vector>
+#include <utility>
 
-class QBoxLayout;
-class QListWidget;
-class QTimer;
+class QScrollArea;
 
 namespace vp {
 
-// The "Rubriques" page: the home rubrics in the kiosk's order, each with its sub-folders, which
-// the user drags into a new order, or moves with Alt or Ctrl and the arrows; the rubrics whose
-// parent is missing below them, in the same scrolling list but fixed; and the button of a new
-// rubric. Each row opens the rubric dialog, adds a sub-folder or deletes.
+class LazyColumn;
+struct LegalRubricFace;
+
+// The "Rubriques" page: the home rubrics in the kiosk's order, each followed by its sub-folders,
+// which the user drags into a new order by their handles, or moves with Alt or Ctrl and the
+// arrows; the rubrics whose parent is missing below them, in the same scrolling list but fixed;
+// and the button of a new rubric. Each row opens the rubric dialog, adds a sub-folder or deletes.
 //
-// Only the rows in view and a screenful around them are made, as the list scrolls; the others are
-// measured on samples and kept as blank space of their size. After a change of the board, only
-// the rows whose rubric, counts or picture changed are made again.
+// The rows are those of a lazy column, each keyed by its rubric: only those in view and a
+// screenful around them exist, and a change of the board says which rubrics came, went, moved or
+// changed, so that a row and the focus in it stay with their rubric.
 class LegalRubricsTab : public LegalBoardPage
 {
     Q_OBJECT
 
   public:
     explicit LegalRubricsTab(LegalBoardEditing &editor, QWidget *parent = nullptr);
+    ~LegalRubricsTab() override;
 
     void refresh() override;
 
@@ -39,11 +41,12 @@ class LegalRubricsTab : public LegalBoardPage
     // counted while the moved one is still in place (moving the first below the third is 0 → 3).
     // Each home rubric keeps its sub-folders right after it; the strays go last.
     void reorderTop(int from, int to);
-    // Moves the entry at `entry` among the home rubrics one place up (`step` -1) or down (+1), as
-    // the keyboard does; the entry stays the list's current one.
+    // Moves the home rubric at `entry` among the home rubrics one place up (`step` -1) or down
+    // (+1), as the keyboard does.
     void moveEntry(int entry, int step);
     // Opens the rubric dialog on `rubric`, or for a new one (under `parentId` when given), then
-    // offers to give a changed duration to the rubric's documents.
+    // offers to give a changed duration to the rubric's documents. A new rubric's row takes the
+    // focus.
     QCoro::Task<> editRubric(std::optional<LegalRubric> rubric = std::nullopt,
                              std::optional<QString> parentId = std::nullopt);
     // Asks, then deletes `rubric` with its documents; its sub-folders come to the home page.
@@ -52,72 +55,36 @@ class LegalRubricsTab : public LegalBoardPage
     // The line under a rubric's name.
     static QString subtitleOf(const LegalBoardIndex &board, const LegalRubric &rubric,
                               bool subFolder);
-    // Where the list marks a drop, relative to the row under it.
+    // Where a drag marks its drop, relative to the home rubric under it.
     enum class DropPlace { above, below, on, outside };
-    // Where a drop in the list puts the entry dragged from `from`, in reorderTop's terms, from
-    // the row under the drop (-1 for none) and where the list marks it.
+    // Where a drop puts the home rubric dragged from `from`, in reorderTop's terms, from the home
+    // rubric under the drop (-1 for none) and where the drag marks it.
     static int dropTarget(int row, DropPlace place, int from, int count);
 
   protected:
     void build() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
   private:
-    // One rubric's row as drawn.
-    struct Row
-    {
-        LegalRubric rubric;
-        bool subFolder = false;
-        QString subtitle;
-        std::optional<QString> imagePath;
-        QSize size;
+    class RubricList;
+    class RubricRows;
 
-        bool sameLook(const Row &other) const;
-    };
-    // One entry of the list: a home rubric with its sub-folders, or the strays (no key).
-    struct Entry
-    {
-        QString key;
-        QList<Row> rows;
-        QSize size;
-        // Made once the entry comes near the view; its rows are blank space until they do.
-        QPointer<QWidget> widget;
-        QBoxLayout *rowsLayout = nullptr;
-        std::vector<QPointer<QWidget>> made;
-    };
-
-    QList<Entry> entriesOf(const LegalBoardConfig &board);
-    // Moves the entry that holds the rubric `rubricId` by `step`.
+    QList<LegalRubricFace> facesOf(const LegalBoardConfig &board) const;
+    // The place among the home rubrics of the one that is, or holds as a sub-folder, the rubric
+    // `rubricId`; -1 for a stray.
+    int entryOf(const QString &rubricId) const;
+    // Moves the home rubric that is or holds the rubric `rubricId` by `step`.
     void stepRubric(const QString &rubricId, int step);
-    // Brings the entry of the rubric `rubricId` into view and gives the focus to the control
-    // named `controlName` (the list, or a control of the rubric's row), or else to its row.
-    void focusRubric(const QString &rubricId, const QString &controlName);
-    QWidget *rubricRow(const Row &row, QWidget *parent);
-    // The size of a row or an entry, measured on a sample of its kind.
-    QSize rowSize(const Row &row);
-    QSize entrySize(const Entry &entry);
-    // Puts every entry in the list again, none of them made.
-    void rebuildEntries(QList<Entry> entries);
-    // Brings entry `index` to `updated`, of the same key: only the rows that changed are made
-    // again; false when its rows changed in number or size, the entry then to be made anew.
-    bool updateEntry(int index, Entry &updated);
-    void makeEntry(int index);
-    void makeRow(Entry &entry, int row);
-    // Makes the rows in view, and when `wholeBand` those of a screenful around them; these
-    // otherwise a turn of the event loop later.
-    void fill(bool wholeBand = false);
+    // Where a drop at `global` puts the home rubric `rubricId`, in reorderTop's terms, and the
+    // height in the column the drag marks it at; -1 for both where it changes nothing.
+    std::pair<int, int> dropAt(const QString &rubricId, QPoint global) const;
+    void drag(const QString &rubricId, QPoint global);
+    void drop(const QString &rubricId, QPoint global);
 
-    QListWidget *m_list = nullptr;
-    QList<Entry> m_entries;
-    // The samples rows and entries are measured on, hidden: a home rubric, a sub-folder, a stray,
-    // a home entry and the strays.
-    QWidget *m_samples = nullptr;
-    QWidget *m_sampleRows[3] = {};
-    QWidget *m_sampleEntries[2] = {};
-    QTimer *m_band = nullptr;
-    // A change made while another page was shown: the list is drawn when this page shows again.
-    bool m_stale = false;
+    QScrollArea *m_scroll = nullptr;
+    LazyColumn *m_column = nullptr;
+    RubricList *m_rubrics = nullptr;
+    // The line that marks where a dragged rubric would go.
+    QWidget *m_dropMark = nullptr;
 };
 
 } // namespace vp

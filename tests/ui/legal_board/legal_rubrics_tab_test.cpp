@@ -2,9 +2,10 @@
 // home rubrics with their sub-folders, deleting, adding, editing and the offer to give a new
 // duration to a rubric's documents.
 #include "models/legal/legal_duration.h"
-#include "support/focus_contrast.h"
 #include "support/legal_editor_fixture.h"
 #include "support/qstring_printers.h"
+#include "support/shown_order.h"
+#include "ui/kit/lazy_column.h"
 #include "ui/legal_board/legal_rubrics_tab.h"
 #include "utils/french_spaces.h"
 
@@ -15,10 +16,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <functional>
@@ -84,6 +86,23 @@ class LegalRubricsTabTest : public test::LegalEditorFixture
         ASSERT_TRUE(tab);
     }
 
+    QWidget *row(const QString &id) const
+    {
+        return editor->findChild<QWidget *>(u"rubricRow_"_s + id);
+    }
+
+    // The rubrics of the rows made, top to bottom.
+    QStringList shownRows() const
+    {
+        QStringList ids;
+        const QRegularExpression rows(u"^rubricRow_"_s);
+        for (QWidget *row : test::shownInOrder<QWidget>(editor, rows))
+            ids << row->objectName().mid(10);
+        return ids;
+    }
+
+    QScrollArea *list() const { return editor->findChild<QScrollArea *>(u"rubricList"_s); }
+
     QString subtitle(const QString &id) const
     {
         auto *label = editor->findChild<QLabel *>(u"rubricSubtitle_"_s + id);
@@ -127,14 +146,13 @@ TEST_F(LegalRubricsTabTest, RowsSayTheDurationTheDocumentsAndTheSubFolders)
     for (const auto &[id, text] : cases)
         EXPECT_EQ(subtitle(id), withNonBreakingSpaces(text)) << id.toStdString();
 
-    // The stray scrolls with the list, last, and is not dragged.
-    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), u"h1"_s);
-    auto *strays = editor->findChild<QWidget *>(u"rubricStrays"_s);
-    EXPECT_EQ(list->itemWidget(list->item(3)), strays);
-    EXPECT_FALSE(list->item(3)->flags() & Qt::ItemIsDragEnabled);
-    EXPECT_TRUE(strays->findChild<QWidget *>(u"rubricRow_x"_s));
+    // The stray scrolls with the list, last; only home rubrics have a handle to drag them by.
+    EXPECT_EQ(shownRows(), (QStringList{u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s}));
+    for (const QString &id : {u"h1"_s, u"s1"_s, u"h2"_s, u"x"_s}) {
+        EXPECT_EQ(row(id)->findChild<QWidget *>(u"rubricDragHandle"_s) != nullptr,
+                  id.startsWith(u'h'))
+            << id.toStdString();
+    }
     EXPECT_TRUE(editor->findChild<QToolButton *>(u"rubricAddSub_h1"_s));
     EXPECT_FALSE(editor->findChild<QToolButton *>(u"rubricAddSub_s1"_s));
     EXPECT_FALSE(editor->findChild<QToolButton *>(u"rubricAddSub_x"_s));
@@ -149,7 +167,7 @@ TEST_F(LegalRubricsTabTest, RowsSayTheDurationTheDocumentsAndTheSubFolders)
 TEST_F(LegalRubricsTabTest, ABoardWithoutRubricsShowsAnEmptyList)
 {
     openBoard(LegalBoardConfig());
-    EXPECT_EQ(editor->findChild<QListWidget *>(u"rubricList"_s)->count(), 0);
+    EXPECT_EQ(static_cast<LazyColumn *>(list()->widget())->rowCount(), 0);
     EXPECT_TRUE(editor->findChild<QPushButton *>(u"rubricAdd"_s));
 }
 
@@ -162,11 +180,7 @@ TEST_F(LegalRubricsTabTest, RubricsInAParentLoopAreEachShownOnce)
                      rubric(u"b"_s, u"B"_s, u"1m"_s, u"c"_s),
                      rubric(u"c"_s, u"C"_s, u"1m"_s, u"a"_s)};
     openBoard(board);
-    auto *strays = editor->findChild<QWidget *>(u"rubricStrays"_s);
-    ASSERT_TRUE(strays);
-    for (const QString &id : {u"a"_s, u"b"_s, u"c"_s})
-        EXPECT_EQ(editor->findChildren<QWidget *>(u"rubricRow_"_s + id).size(), 1);
-    EXPECT_EQ(strays->findChildren<QWidget *>(QRegularExpression(u"^rubricRow_"_s)).size(), 3);
+    EXPECT_EQ(shownRows(), (QStringList{u"h"_s, u"a"_s, u"b"_s, u"c"_s}));
     // "c" names "a" as its parent: it is counted there, though drawn as a row of its own.
     EXPECT_EQ(subtitle(u"a"_s).toStdString(),
               withNonBreakingSpaces(u"Durée par défaut : 1 mois · 0 document · 1 sous-dossier"_s)
@@ -174,7 +188,7 @@ TEST_F(LegalRubricsTabTest, RubricsInAParentLoopAreEachShownOnce)
 }
 
 // A board of the most rubrics, flat, in one parent loop, or in one home rubric: the rows come as
-// they come into view, and each entry keeps the height its rows take.
+// they come into view, each as tall as its texts make it.
 TEST_F(LegalRubricsTabTest, RowsAreMadeAsTheyComeIntoView)
 {
     enum class Shape { flat, loop, oneHome };
@@ -195,27 +209,21 @@ TEST_F(LegalRubricsTabTest, RowsAreMadeAsTheyComeIntoView)
         EXPECT_TRUE(editor->findChild<QWidget *>(u"rubricRow_r0"_s));
         EXPECT_GT(made(), 0);
         EXPECT_LT(made(), kLegalMaxRubrics);
-        auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
-        list->scrollToBottom();
+        list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->maximum());
         test::runQueuedEvents();
         EXPECT_TRUE(editor->findChild<QWidget *>(u"rubricRow_r%1"_s.arg(kLegalMaxRubrics - 1)));
-        for (int i = 0; i < list->count(); ++i) {
-            if (QWidget *entry = list->itemWidget(list->item(i))) {
-                EXPECT_EQ(list->item(i)->sizeHint(), entry->sizeHint()) << i;
-            }
-        }
+        for (QWidget *made : editor->findChildren<QWidget *>(QRegularExpression(u"^rubricRow_"_s)))
+            EXPECT_EQ(made->height(), made->sizeHint().height())
+                << made->objectName().toStdString();
         delete editor.data();
         test::runQueuedEvents();
     }
 }
 
-// After a change only the rows that show it are made again.
-TEST_F(LegalRubricsTabTest, AChangeMakesAgainOnlyTheRowsItChanges)
+// A change shows in the rows of the rubrics it changes, each kept: the focus in a row stays.
+TEST_F(LegalRubricsTabTest, AChangeShowsInTheRowsItChangesKeptInPlace)
 {
     openBoard(smallBoard());
-    const auto row = [this](const QString &id) {
-        return QPointer<QWidget>(editor->findChild<QWidget *>(u"rubricRow_"_s + id));
-    };
     const QStringList ids = {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s};
     QHash<QString, QPointer<QWidget>> before;
     for (const QString &id : ids) {
@@ -229,16 +237,14 @@ TEST_F(LegalRubricsTabTest, AChangeMakesAgainOnlyTheRowsItChanges)
         editor->board().documents.append(document(u"d4"_s, u"s1"_s));
     });
     test::runQueuedEvents();
+    for (const QString &id : ids)
+        EXPECT_EQ(row(id), before.value(id)) << id.toStdString();
     // Travaux renamed; Décès has one more document, and État civil counts it.
-    const QStringList changed = {u"h2"_s, u"s1"_s, u"h1"_s};
-    for (const QString &id : ids) {
-        SCOPED_TRACE(id.toStdString());
-        ASSERT_TRUE(row(id));
-        EXPECT_EQ(row(id) == before.value(id), !changed.contains(id));
-    }
-    EXPECT_EQ(row(u"h2"_s)->findChild<QLabel *>()->text(), u"Voirie"_s);
+    EXPECT_EQ(row(u"h2"_s)->findChild<QLabel *>(u"rubricTitle_h2"_s)->text(), u"Voirie"_s);
     EXPECT_EQ(subtitle(u"s1"_s),
               withNonBreakingSpaces(u"Sous-dossier · Durée par défaut : 10 jours · 3 documents"_s));
+    EXPECT_EQ(subtitle(u"h1"_s),
+              withNonBreakingSpaces(u"Durée par défaut : 2 mois · 4 documents · 1 sous-dossier"_s));
 }
 
 TEST_F(LegalRubricsTabTest, NoRubricIsAddedBeyondTheMost)
@@ -274,16 +280,16 @@ TEST_F(LegalRubricsTabTest, HomeRubricsMoveWithTheirSubFoldersAndStraysGoLast)
         tab->reorderTop(c.from, c.to);
         EXPECT_EQ(idsOf(editor->board().rubrics), c.order);
         EXPECT_TRUE(editor->isDirty());
-        auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
-        EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), c.order.first());
+        EXPECT_EQ(shownRows(), c.order);
         delete editor.data();
         test::runQueuedEvents();
     }
 }
 
-// Alt or Ctrl with Up or Down moves the home rubric the keyboard is on (the list's current entry,
-// or the entry of the focused row or button) one place, as a drag does, and the focus follows it;
-// the strays and the ends of the list stay. The board handed back has the order of the moves.
+// Alt or Ctrl with Up or Down moves the home rubric the keyboard is on (that of the focused row
+// or button) one place, as a drag does; the rows move with their rubrics, none made again, and
+// the focus stays where it was. The strays and the ends of the list stay. The board handed back
+// has the order of the moves.
 TEST_F(LegalRubricsTabTest, TheKeyboardMovesTheFocusedRubric)
 {
     QApplication::setActiveWindow(&window);
@@ -291,70 +297,56 @@ TEST_F(LegalRubricsTabTest, TheKeyboardMovesTheFocusedRubric)
     struct Case
     {
         const char *name;
-        // The widget that has the focus; the list, on its entry `current`, when empty.
         QString focus;
-        int current;
         Qt::Key key;
         Qt::KeyboardModifier held;
         QStringList order; // empty: unchanged
     };
     const Case cases[] = {
-        {"Alt+Down on the list",
-         {},
-         0,
+        {"Alt+Down on a home rubric's row",
+         u"rubricRow_h1"_s,
          Qt::Key_Down,
          Qt::AltModifier,
          {u"h2"_s, u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"x"_s}},
-        {"Ctrl+Up on the list",
-         {},
-         2,
+        {"Ctrl+Up on a home rubric's row",
+         u"rubricRow_h3"_s,
          Qt::Key_Up,
          Qt::ControlModifier,
          {u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"h2"_s, u"x"_s}},
         {"Alt+Up on a sub-folder's row",
          u"rubricRow_s3"_s,
-         0,
          Qt::Key_Up,
          Qt::AltModifier,
          {u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"h2"_s, u"x"_s}},
         {"Ctrl+Down on a row's button",
          u"rubricEdit_h1"_s,
-         0,
          Qt::Key_Down,
          Qt::ControlModifier,
          {u"h2"_s, u"h1"_s, u"s1"_s, u"h3"_s, u"s3"_s, u"x"_s}},
-        {"Alt+Up on the first", {}, 0, Qt::Key_Up, Qt::AltModifier, {}},
-        {"Alt+Down on the last home rubric", {}, 2, Qt::Key_Down, Qt::AltModifier, {}},
-        {"Alt+Up on a stray", u"rubricRow_x"_s, 0, Qt::Key_Up, Qt::AltModifier, {}},
-        {"Down alone moves the current entry only", {}, 0, Qt::Key_Down, Qt::NoModifier, {}},
+        {"Alt+Up on the first", u"rubricRow_h1"_s, Qt::Key_Up, Qt::AltModifier, {}},
+        {"Alt+Down on the last home rubric", u"rubricRow_h3"_s, Qt::Key_Down, Qt::AltModifier, {}},
+        {"Alt+Up on a stray", u"rubricRow_x"_s, Qt::Key_Up, Qt::AltModifier, {}},
+        {"Down alone moves the focus only", u"rubricRow_h1"_s, Qt::Key_Down, Qt::NoModifier, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         openBoard(smallBoard());
         const QStringList stored = idsOf(editor->board().rubrics);
-        auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
-        QWidget *focus = list;
-        if (c.focus.isEmpty()) {
-            list->setCurrentRow(c.current);
-        } else {
-            focus = editor->findChild<QWidget *>(c.focus);
-            ASSERT_TRUE(focus);
-        }
+        QHash<QString, QPointer<QWidget>> rows;
+        for (const QString &id : stored)
+            rows.insert(id, row(id));
+        QPointer<QWidget> focus = editor->findChild<QWidget *>(c.focus);
+        ASSERT_TRUE(focus);
         focus->setFocus(Qt::TabFocusReason);
-        const QString moved =
-            c.focus.isEmpty() ? list->currentItem()->data(Qt::UserRole).toString() : QString();
         QTest::keyClick(focus, c.key, c.held);
         test::runQueuedEvents();
         EXPECT_EQ(idsOf(editor->board().rubrics), c.order.isEmpty() ? stored : c.order);
         EXPECT_EQ(editor->isDirty(), !c.order.isEmpty());
         if (!c.order.isEmpty()) {
-            // The focus is on the same control, in the entry where it now stands.
-            QWidget *now = QApplication::focusWidget();
-            ASSERT_TRUE(now);
-            EXPECT_EQ(now->objectName(), c.focus.isEmpty() ? list->objectName() : c.focus);
-            if (!moved.isEmpty()) {
-                EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(), moved);
-            }
+            EXPECT_EQ(shownRows(), c.order);
+            EXPECT_EQ(QApplication::focusWidget(), focus.data());
+            for (const QString &id : stored)
+                EXPECT_EQ(row(id), rows.value(id)) << id.toStdString();
         }
         delete editor.data();
         test::runQueuedEvents();
@@ -362,11 +354,9 @@ TEST_F(LegalRubricsTabTest, TheKeyboardMovesTheFocusedRubric)
 
     // Two moves in a row, then the save: the board handed back is in their order.
     openBoard(smallBoard());
-    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
-    list->setCurrentRow(0);
-    list->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
-    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    row(u"h1"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
     test::runQueuedEvents();
     editor->save();
     ASSERT_TRUE(waitClosed());
@@ -417,43 +407,24 @@ TEST_F(LegalRubricsTabTest, TheKeyboardGoesOnFromTheRubricItMade)
     EXPECT_EQ(focused(), u"rubricEdit_h2"_s);
 }
 
-// Enter or Space on the list opens the current entry's rubric, as a tap on its row does.
-TEST_F(LegalRubricsTabTest, EnterOnTheListOpensTheCurrentRubric)
+// Enter or Space on a rubric's row opens its rubric, as a tap does.
+TEST_F(LegalRubricsTabTest, EnterOnARowOpensItsRubric)
 {
     openBoard(smallBoard());
-    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-        list->setCurrentRow(2);
         QString opened;
-        withDialogs([&] { QTest::keyClick(list, key); },
-                    [&opened](OverlayDialog *d) {
-                        opened = d->findChild<QLineEdit *>(u"rubricName"_s)->text();
-                        d->findChild<QPushButton *>(u"rubricCancel"_s)->click();
-                    });
+        withDialogs(
+            [&] {
+                row(u"h3"_s)->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(row(u"h3"_s), key);
+            },
+            [&opened](OverlayDialog *d) {
+                opened = d->findChild<QLineEdit *>(u"rubricName"_s)->text();
+                d->findChild<QPushButton *>(u"rubricCancel"_s)->click();
+            });
         EXPECT_EQ(opened, u"Urbanisme"_s);
     }
     EXPECT_FALSE(editor->isDirty());
-}
-
-// The chosen entry is drawn on a selection its texts can be read on (4.5:1 at least).
-TEST_F(LegalRubricsTabTest, TheChosenRubricStaysReadable)
-{
-    openBoard(smallBoard());
-    auto *list = editor->findChild<QListWidget *>(u"rubricList"_s);
-    list->setCurrentRow(0);
-    test::runQueuedEvents();
-    const QRect place = list->visualItemRect(list->item(0));
-    // Beside the row's texts, where only the selection is drawn.
-    const QColor selection =
-        list->viewport()->grab().toImage().pixelColor(place.left() + 6, place.center().y());
-    for (const QString &name : {u"rubricTitle_h1"_s, u"rubricSubtitle_h1"_s}) {
-        auto *label = editor->findChild<QLabel *>(name);
-        ASSERT_TRUE(label) << name.toStdString();
-        const QColor ink = label->palette().color(label->foregroundRole());
-        EXPECT_GE(test::contrastRatio(ink.rgb(), selection.rgb()), 4.5)
-            << name.toStdString() << " " << ink.name().toStdString() << " on "
-            << selection.name().toStdString();
-    }
 }
 
 TEST_F(LegalRubricsTabTest, ADropIsCountedBeforeTheDraggedEntryLeaves)
@@ -473,6 +444,59 @@ TEST_F(LegalRubricsTabTest, ADropIsCountedBeforeTheDraggedEntryLeaves)
     for (const Case &c : cases) {
         EXPECT_EQ(LegalRubricsTab::dropTarget(c.row, c.position, c.from, 3), c.expected)
             << c.row << " " << static_cast<int>(c.position) << " from " << c.from;
+    }
+}
+
+// A home rubric dragged by its handle goes, with its sub-folders, where the pointer lets it go:
+// above or below the home rubric under it, by the third of that one's rows it is in.
+TEST_F(LegalRubricsTabTest, AHomeRubricGoesWhereItsHandleIsDropped)
+{
+    struct Case
+    {
+        const char *name;
+        QString dragged;
+        QString onto;
+        double height; // where on the row, from its top (0) to its bottom (1)
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"the first onto the bottom of the last",
+         u"h1"_s,
+         u"s3"_s,
+         0.9,
+         {u"h2"_s, u"h3"_s, u"s3"_s, u"h1"_s, u"s1"_s, u"x"_s}},
+        {"the last onto the top of the first",
+         u"h3"_s,
+         u"h1"_s,
+         0.1,
+         {u"h3"_s, u"s3"_s, u"h1"_s, u"s1"_s, u"h2"_s, u"x"_s}},
+        {"onto the stray",
+         u"h1"_s,
+         u"x"_s,
+         0.5,
+         {u"h2"_s, u"h3"_s, u"s3"_s, u"h1"_s, u"s1"_s, u"x"_s}},
+        {"onto itself",
+         u"h2"_s,
+         u"h2"_s,
+         0.5,
+         {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openBoard(smallBoard());
+        QWidget *handle = row(c.dragged)->findChild<QWidget *>(u"rubricDragHandle"_s);
+        ASSERT_TRUE(handle);
+        QWidget *onto = row(c.onto);
+        const QPoint end = handle->mapFromGlobal(
+            onto->mapToGlobal(QPoint(onto->width() / 2, int(onto->height() * c.height))));
+        QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+        QTest::mouseMove(handle, end);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+        test::runQueuedEvents();
+        EXPECT_EQ(idsOf(editor->board().rubrics), c.order);
+        EXPECT_EQ(shownRows(), c.order);
+        delete editor.data();
+        test::runQueuedEvents();
     }
 }
 
@@ -547,6 +571,39 @@ TEST_F(LegalRubricsTabTest, DeletingAsksThenTakesTheDocumentsAndLiftsTheSubFolde
             EXPECT_EQ(editor->board().rubricById(u"s1"_s)->parentId, std::nullopt);
             EXPECT_EQ(subtitle(u"s1"_s),
                       withNonBreakingSpaces(u"Durée par défaut : 10 jours · 2 documents"_s));
+        }
+        delete editor.data();
+        test::runQueuedEvents();
+    }
+}
+
+// Deleted from the keyboard, a rubric's row leaves the focus to the row that takes its place (the
+// one above, at the end of the list); the other rows are kept.
+TEST_F(LegalRubricsTabTest, ADeletedRubricLeavesTheFocusToTheRowInItsPlace)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const std::pair<QString, QString> cases[] = {
+        {u"h2"_s, u"h3"_s}, {u"s3"_s, u"x"_s}, {u"x"_s, u"s3"_s}};
+    for (const auto &[deleted, next] : cases) {
+        SCOPED_TRACE(deleted.toStdString());
+        openBoard(smallBoard());
+        QHash<QString, QPointer<QWidget>> rows;
+        for (const QString &id : idsOf(editor->board().rubrics))
+            rows.insert(id, row(id));
+        test::whenDialogNamed(u"alertDialog"_s,
+                              [](OverlayDialog *d) { test::pressButton(d, u"Supprimer"_s); });
+        QWidget *remove = editor->findChild<QWidget *>(u"rubricDelete_"_s + deleted);
+        remove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(remove, Qt::Key_Space);
+        ASSERT_TRUE(test::waitForNoDialog());
+        test::runQueuedEvents();
+        EXPECT_FALSE(editor->board().rubricById(deleted));
+        EXPECT_EQ(QApplication::focusWidget(), row(next));
+        for (auto kept = rows.cbegin(); kept != rows.cend(); ++kept) {
+            if (kept.key() != deleted) {
+                EXPECT_EQ(row(kept.key()), kept.value()) << kept.key().toStdString();
+            }
         }
         delete editor.data();
         test::runQueuedEvents();
