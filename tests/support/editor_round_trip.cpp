@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 
@@ -137,14 +136,15 @@ class EditorBench
             return trip;
         }
 
-        QSignalSpy finished(m_editor.data(), &PlaylistEditorScreen::sendFinished);
         if (!press(m_editor, QStringLiteral("sendButton"))) return trip;
-        // A failure is told in an alert that stays until it is answered.
+        // A programme sent closes the editor; a failure is told in an alert that stays until it
+        // is answered.
         const auto alertInFront = [] {
             return OverlayDialog::topmost() &&
                    OverlayDialog::topmost()->objectName() == QLatin1String("alertDialog");
         };
-        if (!QTest::qWaitFor([&] { return finished.count() > 0 || alertInFront(); }, kWaitMs)) {
+        const auto editorClosed = [this] { return !m_editor || !m_editor->isVisible(); };
+        if (!QTest::qWaitFor([&] { return editorClosed() || alertInFront(); }, kWaitMs)) {
             const Alert alert = readAlert(OverlayDialog::topmost());
             ADD_FAILURE() << "the send did not end; in front: "
                           << (OverlayDialog::topmost()

@@ -699,15 +699,10 @@ QCoro::Task<> PlaylistEditorScreen::send()
     QPointer<PlaylistEditorScreen> self(this);
     if (!m_session.canSend()) {
         showSnackBar(this, QStringLiteral("Ajoutez au moins un élément avant d'envoyer."));
-        emit sendFinished();
         co_return;
     }
     const std::optional<Device> target = co_await resolveTargetDevice();
-    if (!stillShown(self)) co_return;
-    if (!target) {
-        emit sendFinished();
-        co_return;
-    }
+    if (!stillShown(self) || !target) co_return;
 
     // Stored before anything is asked, so the programme is kept whatever the send becomes.
     const SavedPlaylist saved = buildSavedPlaylist();
@@ -717,7 +712,6 @@ QCoro::Task<> PlaylistEditorScreen::send()
     if (!stillShown(self)) co_return;
     if (!failure.isNull()) {
         co_await showAlert(this, QStringLiteral("Enregistrement impossible"), failure);
-        if (stillShown(self)) emit sendFinished();
         co_return;
     }
 
@@ -734,7 +728,6 @@ QCoro::Task<> PlaylistEditorScreen::send()
     if (!stillShown(self)) co_return;
     m_sending = false;
     refreshBusy();
-    emit sendFinished();
     if (result.outcome == SendOutcome::sent) {
         showSnackBar(this,
                      QStringLiteral("Programme envoyé à « ") + device.name + QStringLiteral(" »."));

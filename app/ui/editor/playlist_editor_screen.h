@@ -92,10 +92,6 @@ class PlaylistEditorScreen : public QWidget
     // is stored unless the user saves.
     QCoro::Task<> leave();
 
-  signals:
-    // A press of the send button has run its course, whatever became of it.
-    void sendFinished();
-
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -197,12 +196,14 @@ class PlaylistEditorScreenTest : public ::testing::Test
         return posts;
     }
 
-    // Presses the send button and waits until the send is over, answering in turn the dialogs
-    // named in `answers` (a progress dialog in between is let be).
+    // Presses the send button and waits until the send is over as the user sees it, answering
+    // in turn the dialogs named in `answers` (a progress dialog in between is let be): the
+    // editor closed on a programme sent, or still there with its send button ready again, the
+    // last dialog answered and no other left open.
     using Answer = std::pair<const char *, std::function<void(OverlayDialog *)>>;
-    void sendAnswering(QList<Answer> answers)
+    enum class Ends { editorCloses, editorStays };
+    void sendAnswering(Ends ends, QList<Answer> answers)
     {
-        QSignalSpy finished(editor.data(), &PlaylistEditorScreen::sendFinished);
         QPointer<PlaylistEditorScreen> watched = editor;
         clickIn(editor, "sendButton");
         for (const Answer &answer : answers) {
@@ -212,7 +213,13 @@ class PlaylistEditorScreenTest : public ::testing::Test
                 << "no " << answer.first;
             delete pending.data();
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !watched || finished.count() > 0; }, 10000));
+        const auto over = [&] {
+            if (ends == Ends::editorCloses) return !watched || !watched->isVisible();
+            return watched && !OverlayDialog::topmost() &&
+                   named<QWidget>(watched, "sendButton")->isEnabled() &&
+                   named<QWidget>(watched, "sendSpinner")->isHidden();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(over, 10000));
         EXPECT_TRUE(test::waitForNoDialog());
     }
 
@@ -1092,7 +1099,8 @@ TEST_F(PlaylistEditorScreenTest, NoPlayerChosenStoresNothing)
 {
     storeDevice(device);
     open(programmeOf({"a"}));
-    sendAnswering({{"devicePickerSheet", [](OverlayDialog *sheet) { sheet->reject(); }}});
+    sendAnswering(Ends::editorStays,
+                  {{"devicePickerSheet", [](OverlayDialog *sheet) { sheet->reject(); }}});
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(player.requestCount(), 0);
     ASSERT_TRUE(editor);
@@ -1104,8 +1112,9 @@ TEST_F(PlaylistEditorScreenTest, APlayerPickedInTheSheetGetsTheProgrammeAndTheEd
     storeDevice(device);
     open(programmeOf({"a"}));
     named<QLineEdit>(editor, "playlistNameField")->setText(QStringLiteral("Vitrine"));
-    sendAnswering(
-        {{"devicePickerSheet", [](OverlayDialog *sheet) { clickIn(sheet, "devicePickerRow0"); }}});
+    sendAnswering(Ends::editorCloses, {{"devicePickerSheet", [](OverlayDialog *sheet) {
+                                            clickIn(sheet, "devicePickerRow0");
+                                        }}});
 
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_FALSE(uploads().at(0).hasQuery);
@@ -1128,10 +1137,10 @@ TEST_F(PlaylistEditorScreenTest, TheProgrammeIsStoredBeforeTheGuardsAsk)
     open(programme, round);
     named<QLineEdit>(editor, "playlistNameField")->setText(QStringLiteral("Nouveau nom"));
     QList<SavedPlaylist> duringGuard;
-    sendAnswering({{"roundGuardDialog", [&](OverlayDialog *dialog) {
-                        duringGuard = stored();
-                        clickIn(dialog, "roundGuardEdit");
-                    }}});
+    sendAnswering(Ends::editorStays, {{"roundGuardDialog", [&](OverlayDialog *dialog) {
+                                           duringGuard = stored();
+                                           clickIn(dialog, "roundGuardEdit");
+                                       }}});
     ASSERT_EQ(duringGuard.size(), 1);
     EXPECT_EQ(duringGuard.at(0).name, QStringLiteral("Nouveau nom"));
     EXPECT_EQ(player.requestCount(), 0);
@@ -1150,6 +1159,7 @@ TEST_F(PlaylistEditorScreenTest, ASendToARoundPlayerStoresTheProgrammeAsRound)
     open(programme);
     ASSERT_FALSE(editor->isRound());
     sendAnswering(
+        Ends::editorCloses,
         {{"devicePickerSheet", [](OverlayDialog *sheet) { clickIn(sheet, "devicePickerRow0"); }},
          {"roundGuardDialog",
           [](OverlayDialog *guard) { clickIn(guard, "roundGuardSendAnyway"); }}});
@@ -1166,7 +1176,8 @@ TEST_F(PlaylistEditorScreenTest, BothFacesReceiveTheProgrammeInTurn)
     info["faceCount"] = 2;
     player.setInfo(info);
     open(programmeOf({"a"}), device);
-    sendAnswering({{"faceDialog", [](OverlayDialog *dialog) { clickIn(dialog, "faceOptionAB"); }}});
+    sendAnswering(Ends::editorCloses,
+                  {{"faceDialog", [](OverlayDialog *dialog) { clickIn(dialog, "faceOptionAB"); }}});
     const QList<test::FakeRequest> posts = uploads();
     ASSERT_EQ(posts.size(), 2);
     EXPECT_EQ(QUrlQuery(posts.at(0).query).queryItemValue(QStringLiteral("face")),
@@ -1199,7 +1210,7 @@ TEST_F(PlaylistEditorScreenTest, AFailedSendOffersRetryWhichAsksTheGuardsAgain)
                           ++facesAsked;
                           clickIn(dialog, "faceOptionA");
                       }};
-    sendAnswering({
+    const QList<Answer> answers = {
         {"devicePickerSheet", [](OverlayDialog *sheet) { clickIn(sheet, "devicePickerRow0"); }},
         guard,
         face,
@@ -1224,7 +1235,8 @@ TEST_F(PlaylistEditorScreenTest, AFailedSendOffersRetryWhichAsksTheGuardsAgain)
         face,
         {"alertDialog",
          [](OverlayDialog *dialog) { test::pressButton(dialog, QStringLiteral("Fermer")); }},
-    });
+    };
+    sendAnswering(Ends::editorStays, answers);
     EXPECT_EQ(guardsAsked, 2);
     EXPECT_EQ(facesAsked, 2);
     EXPECT_EQ(uploads().size(), 2);
@@ -1243,10 +1255,10 @@ TEST_F(PlaylistEditorScreenTest, AStoreFailureBeforeASendIsReportedAndNothingIsS
     open(programmeOf({"a"}), device);
     test::fakePreferences(*services).failure = QStringLiteral("Disque plein.");
     QString title;
-    sendAnswering({{"alertDialog", [&](OverlayDialog *dialog) {
-                        title = test::readAlert(dialog).title;
-                        dialog->reject();
-                    }}});
+    sendAnswering(Ends::editorStays, {{"alertDialog", [&](OverlayDialog *dialog) {
+                                           title = test::readAlert(dialog).title;
+                                           dialog->reject();
+                                       }}});
     EXPECT_EQ(title, QStringLiteral("Enregistrement impossible"));
     EXPECT_EQ(player.requestCount(), 0);
     ASSERT_TRUE(editor);
