@@ -95,7 +95,6 @@ void LinkPanel::showBody(QWidget *body, const std::optional<QString> &error)
     m_layout->addWidget(body);
     // Shown now rather than from the event loop, so that what the panel says is there at once.
     body->show();
-    emit redrawn();
 }
 
 QWidget *LinkPanel::newBody(QVBoxLayout *&layout)

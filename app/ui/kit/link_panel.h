@@ -30,10 +30,6 @@ class LinkPanel : public QWidget
 
     QLineEdit *codeField() const { return m_code; }
 
-  signals:
-    // Emitted after every change of what the panel shows.
-    void redrawn();
-
   protected:
     // The panel is named `name` and drawn on `background`; `mark` stands before the title.
     LinkPanel(const QString &name, const QString &part, const QColor &background, QWidget *mark,

@@ -484,17 +484,27 @@ TEST_F(Ms365PickerTest, aPanelClosedButNotYetDeletedIsNotRedrawn)
     keep(org("o1", "mairie.example"));
     service.reply("/ms365/status", WebReply::json({{"error", "unknown_connection"}}, 403));
     Ms365OrganisationPicker *picker = open(u"o1"_s, u"salle@mairie.example"_s);
-    int redrawn = 0;
-    QObject::connect(picker, &Ms365OrganisationPicker::redrawn, [&] { ++redrawn; });
+    // What the panel shows: the widgets it holds, the shown body among them. A redraw puts a new
+    // body in the place of the old one.
+    const auto shown = [picker] {
+        QList<QWidget *> parts;
+        for (QWidget *part : picker->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isHidden()) parts.append(part);
+        }
+        return parts;
+    };
+    QList<QWidget *> shownWhenClosed;
     // The window closes while the refresh's question is at the service.
     QObject::connect(&service.host(), &FakeWebHost::requestReceived, host.get(), [&] {
         host->hide();
-        redrawn = 0;
+        shownWhenClosed = shown();
     });
     ASSERT_TRUE(service.host().waitForRequestCount(1));
     ASSERT_TRUE(service.host().waitUntilIdle());
     EXPECT_EQ(service.host().answeredCount(), 1);
-    EXPECT_EQ(redrawn, 0);
+    test::runQueuedEvents();
+    EXPECT_FALSE(shownWhenClosed.isEmpty());
+    EXPECT_EQ(shown(), shownWhenClosed);
     EXPECT_EQ(picker->error(), std::nullopt);
     EXPECT_TRUE(unlinked.isEmpty());
     EXPECT_EQ(saved(), QList{org("o1", "mairie.example")});
