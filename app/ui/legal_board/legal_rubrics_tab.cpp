@@ -257,8 +257,21 @@ QList<LegalRubricFace> LegalRubricsTab::facesOf(const LegalBoardConfig &board) c
     return faces;
 }
 
+void LegalRubricsTab::showEvent(QShowEvent *event)
+{
+    LegalBoardPage::showEvent(event);
+    if (m_stale) refresh();
+}
+
 void LegalRubricsTab::refresh()
 {
+    // The lines of a board of thousands of rubrics take a while to write: a change made on
+    // another page does not wait for a list nobody sees.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     m_rubrics->show(facesOf(editor().board()));
 }
 

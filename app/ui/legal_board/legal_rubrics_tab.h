@@ -63,6 +63,7 @@ class LegalRubricsTab : public LegalBoardPage
 
   protected:
     void build() override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     class RubricList;
@@ -85,6 +86,8 @@ class LegalRubricsTab : public LegalBoardPage
     RubricList *m_rubrics = nullptr;
     // The line that marks where a dragged rubric would go.
     QWidget *m_dropMark = nullptr;
+    // A change made while another page was shown: the list follows it when this page shows again.
+    bool m_stale = false;
 };
 
 } // namespace vp
