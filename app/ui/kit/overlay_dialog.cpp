@@ -537,6 +537,11 @@ void OverlayDialog::focusInside()
     }
 }
 
+void OverlayDialog::focusDrawnContent()
+{
+    if (isOpen() && focusWidget() == this) focusInside();
+}
+
 bool OverlayDialog::holdFocusForRedraw()
 {
     // Called while the control with the focus is being hidden: a chip or a button that draws

@@ -105,6 +105,9 @@ class OverlayDialog : public QWidget
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    // For a dialog whose content is drawn once something is read: the focus, which waited on
+    // the dialog itself while nothing could take it, goes to the content as at the opening.
+    void focusDrawnContent();
 
   private:
     struct Outcome

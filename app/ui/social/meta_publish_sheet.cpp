@@ -119,6 +119,7 @@ QCoro::Task<> MetaPublishSheet::load()
     m_error = links->failure;
     m_step = m_meta || m_tiktok ? Step::form : Step::notConnected;
     render();
+    focusDrawnContent();
 }
 
 QCoro::Task<> MetaPublishSheet::openSettings()

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using vp::test::awaitTask;
@@ -309,6 +311,16 @@ TEST_F(PublishSheetTest, opensOnWhatIsLinked)
         if (auto *button = shown<QPushButton>(u"publishButton"_s)) seen << button->text();
         if (!text(u"publishVisibilityNote"_s).isEmpty()) seen << text(u"publishVisibilityNote"_s);
         EXPECT_EQ(seen, c.shown);
+        // Once read, the keyboard is in what was drawn, not left on the sheet itself, unless
+        // nothing drawn takes it.
+        const QList<QWidget *> parts = sheet->findChildren<QWidget *>();
+        if (std::any_of(parts.begin(), parts.end(), [this](QWidget *part) {
+                return part->isVisibleTo(sheet) && part->isEnabled() &&
+                       (part->focusPolicy() & Qt::TabFocus);
+            })) {
+            QWidget *focus = sheet->focusWidget();
+            EXPECT_TRUE(focus && focus != sheet && sheet->isAncestorOf(focus));
+        }
         sheet->reject();
         ASSERT_EVENTUALLY(closed, 5000);
     }
