@@ -24,6 +24,7 @@
 #include "support/await_task.h"
 #include "support/closed_port.h"
 #include "support/fake_services.h"
+#include "support/players_checked.h"
 #include "tab_window.h"
 #include "ui/kit/screen_stack.h"
 #include "ui/players/device_tile.h"
@@ -121,8 +122,6 @@ std::optional<Opening> openTab(vp::AppServices &services, qsizetype stored)
     QElapsedTimer timer;
     timer.start();
     auto *tab = new vp::DevicesTab(services, dialogs);
-    bool checked = false;
-    QObject::connect(tab, &vp::DevicesTab::checksFinished, tab, [&checked] { checked = true; });
     stack->push(tab);
     while (tab->isLoading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -136,7 +135,8 @@ std::optional<Opening> openTab(vp::AppServices &services, qsizetype stored)
                      static_cast<long long>(tab->devices().size()), static_cast<long long>(stored));
         return std::nullopt;
     }
-    while (!checked)
+    // Until the tab shows every check over.
+    while (!vp::test::checksShownOver(tab))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     opening.checksMs = msSince(timer);
 
@@ -267,19 +267,18 @@ BigInfoRound bigInfoTab(vp::AppServices &services, qsizetype players)
     vp::DialogRegistry dialogs;
     vp::bench::TabWindow shown;
     vp::DevicesTab *tab = nullptr;
-    int checks = 0;
     BigInfoRound round;
     vp::bench::LoopPause pause;
     pause.start();
     tab = new vp::DevicesTab(services, dialogs);
-    QObject::connect(tab, &vp::DevicesTab::checksFinished, tab, [&checks] { ++checks; });
     shown.stack->push(tab);
     const auto online = [&] {
         return std::all_of(tab->devices().begin(), tab->devices().end(), [&](const vp::Device &d) {
             return tab->statusOf(d.id) == vp::DeviceStatus::online;
         });
     };
-    turnUntilDoneAndStill([&] { return checks == 1 && online(); }, "the first check");
+    const auto checked = [tab] { return vp::test::checksShownOver(tab); };
+    turnUntilDoneAndStill([&] { return checked() && online(); }, "the first check");
     if (tab->devices().size() != players) {
         std::fprintf(stderr, "the players were not all seen\n");
         std::exit(1);
@@ -287,7 +286,7 @@ BigInfoRound bigInfoTab(vp::AppServices &services, qsizetype players)
     round.startMs = pause.stop();
     pause.start();
     tab->findChild<QToolButton *>(QStringLiteral("refreshDevicesButton"))->click();
-    turnUntilDoneAndStill([&] { return checks == 2 && online(); }, "the refresh");
+    turnUntilDoneAndStill([&] { return checked() && online(); }, "the refresh");
     round.refreshMs = pause.stop();
     shown.stack->pop();
     delete tab;

@@ -7,6 +7,7 @@
 #include "models/playlist_item.h"
 #include "services/storage/local_store.h"
 #include "support/fake_services.h"
+#include "support/players_checked.h"
 #include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/players/add_device_screen.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -153,10 +155,10 @@ int main(int argc, char **argv)
     VitrelPannexApp app(std::move(services));
     app.show();
     auto *tab = app.findChild<DevicesTab *>();
-    QEventLoop checked;
-    QObject::connect(tab, &DevicesTab::checksFinished, &checked, &QEventLoop::quit);
-    QTimer::singleShot(10000, &checked, &QEventLoop::quit);
-    checked.exec();
+    // The picture is taken once the tab shows its checks over, or after ten seconds.
+    QDeadlineTimer checking(10000);
+    while (!test::checksShownOver(tab) && !checking.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ok &= save(&app, folder, QStringLiteral("screenshot-players.png"));
 
     ok &= saveDialog(

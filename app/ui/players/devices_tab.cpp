@@ -400,7 +400,6 @@ QCoro::Task<> DevicesTab::refreshAll()
         m_refreshIndicator->hide();
         m_refreshButton->setEnabled(true);
     }
-    emit checksFinished();
 }
 
 QCoro::Task<> DevicesTab::pingDevice(Device device)

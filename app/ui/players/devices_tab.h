@@ -66,8 +66,6 @@ class DevicesTab : public QWidget
   signals:
     // The list shown was replaced after a read of the store.
     void devicesLoaded();
-    // Every check started by one refresh has finished.
-    void checksFinished();
     // The "Guichet" shortcut chose the player whose queue console is to be shown.
     void queueConsoleRequested(const vp::Device &device);
     // A tile was clicked: the player whose detail is to be shown.

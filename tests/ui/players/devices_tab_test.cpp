@@ -9,6 +9,7 @@
 #include "support/fake_services.h"
 #include "support/memory_preferences.h"
 #include "support/modal_answer.h"
+#include "support/players_checked.h"
 #include "support/run_queued_events.h"
 #include "ui/home/home_screen.h"
 #include "ui/home/vitrel_pannex_app.h"
@@ -119,6 +120,12 @@ class DevicesTabTest : public ::testing::Test
     bool waitForStatus(const QString &id, DeviceStatus status)
     {
         return QTest::qWaitFor([&] { return tab->statusOf(id) == status; }, 5000);
+    }
+
+    // Waits until the tab shows its checks over (test::checksShownOver).
+    bool waitForChecks(int timeoutMs)
+    {
+        return QTest::qWaitFor([&] { return test::checksShownOver(tab); }, timeoutMs);
     }
 
     QAbstractButton *button(const char *name) const
@@ -246,9 +253,8 @@ TEST_F(DevicesTabTest, ChecksShowBadgesAndStoreLastSeenTimes)
     EXPECT_EQ(tab->statusOf("hall"), DeviceStatus::online);
 
     // The refresh asks every player again.
-    QSignalSpy finished(tab, &DevicesTab::checksFinished);
     button("refreshDevicesButton")->click();
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(waitForChecks(5000));
     EXPECT_EQ(hall.requestCount(), asked + 1);
 }
 
@@ -266,11 +272,10 @@ TEST_F(DevicesTabTest, InformationOfMegabytesReadsAsASmallOne)
     FakePlayer broken;
     broken.setReply("GET", QStringLiteral("/info"), FakeReply::raw(info.chopped(1)));
     open({player("big", "Hall", big.port()), player("broken", "Cave", broken.port())});
-    QSignalSpy finished(tab, &DevicesTab::checksFinished);
     for (int check = 0; check < 2; ++check) {
         SCOPED_TRACE(check);
         if (check == 1) button("refreshDevicesButton")->click();
-        ASSERT_TRUE(finished.wait(20000));
+        ASSERT_TRUE(waitForChecks(20000));
         EXPECT_EQ(tab->statusOf("big"), DeviceStatus::online);
         EXPECT_EQ(tab->statusOf("broken"), DeviceStatus::offline);
         EXPECT_EQ(tile("big")->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(),
@@ -290,7 +295,6 @@ TEST_F(DevicesTabTest, ChecksFinishingTogetherLoseNothing)
     answerAfter(first, 200);
     answerAfter(second, 200);
     open({player("a", "Accueil", first.port()), player("b", "Bureau", second.port())});
-    QSignalSpy finished(tab, &DevicesTab::checksFinished);
     ASSERT_TRUE(first.waitForRequestCount(1) && second.waitForRequestCount(1));
 
     // Renamed elsewhere while the checks wait for their answers.
@@ -298,7 +302,7 @@ TEST_F(DevicesTabTest, ChecksFinishingTogetherLoseNothing)
     renamed.name = QStringLiteral("Bureau du directeur");
     test::awaitTask(app->services().store.upsertDevice(renamed));
 
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(waitForChecks(5000));
     EXPECT_EQ(tab->statusOf("a"), DeviceStatus::online);
     EXPECT_EQ(tab->statusOf("b"), DeviceStatus::online);
     const QList<Device> after = stored();
@@ -319,9 +323,8 @@ TEST_F(DevicesTabTest, AnswersComingTogetherAreStoredTogether)
         devices.append(
             player(QStringLiteral("p%1").arg(i), QStringLiteral("Écran %1").arg(i), shared.port()));
     open(devices);
-    QSignalSpy finished(tab, &DevicesTab::checksFinished);
     const int writesBefore = preferences->writeCount;
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(waitForChecks(10000));
     for (const Device &device : stored()) {
         EXPECT_EQ(device.lastSeenAt, kNow) << device.id.toStdString();
         EXPECT_EQ(tab->statusOf(device.id), DeviceStatus::online) << device.id.toStdString();
@@ -391,13 +394,12 @@ TEST_F(DevicesTabTest, ACheckEndingOutOfViewShowsWhenItsCardComesBack)
             player(QStringLiteral("p%1").arg(i), QStringLiteral("Écran %1").arg(i), off));
     devices.append(player("last", "Dernier", last.port(), "portrait"));
     open(devices);
-    QSignalSpy finished(tab, &DevicesTab::checksFinished);
     // Every check shows at once, though a long list sends its requests over a few turns.
     EXPECT_EQ(tab->statusOf("last"), DeviceStatus::checking);
     ASSERT_NE(tile("p0"), nullptr);
     EXPECT_EQ(tile("p0")->height(), tile("p0")->sizeHint().height());
     EXPECT_EQ(tile("last"), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+    ASSERT_TRUE(waitForChecks(10000));
     ASSERT_EQ(tab->statusOf("last"), DeviceStatus::offline);
 
     const auto badgeOf = [this](const char *id) {
@@ -416,7 +418,7 @@ TEST_F(DevicesTabTest, ACheckEndingOutOfViewShowsWhenItsCardComesBack)
     ASSERT_EQ(tile("last"), nullptr);
     last.setReply("GET", QStringLiteral("/info"), FakeReply::json(last.info()));
     button("refreshDevicesButton")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 10000));
+    ASSERT_TRUE(waitForChecks(10000));
     ASSERT_EQ(tab->statusOf("last"), DeviceStatus::online);
     EXPECT_EQ(tab->devices().last().lastSeenAt, kNow);
 
