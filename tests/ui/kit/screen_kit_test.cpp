@@ -577,7 +577,13 @@ TEST_F(ScreenKitTest, EscapeAndTheBackButtonLeaveAPushedScreen)
         {"Escape", [](QLineEdit *field) { QTest::keyClick(field, Qt::Key_Escape); }},
         {"Alt+Left",
          [](QLineEdit *field) { QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier); }},
-        {"mouse back button", [](QLineEdit *field) { QTest::mousePress(field, Qt::BackButton); }},
+        // Released on the stack, which outlives the screen the press took away: a button left
+        // down would reach the next test's clicks.
+        {"mouse back button",
+         [stack](QLineEdit *field) {
+             QTest::mousePress(field, Qt::BackButton);
+             QTest::mouseRelease(stack, Qt::BackButton);
+         }},
     };
     for (const Case &c : cases) {
         auto *pushed = new QWidget;
