@@ -13,6 +13,7 @@
 #include "support/fake_services.h"
 #include "tab_window.h"
 #include "ui/editor/playlist_editor_screen.h"
+#include "ui/home/vitrel_pannex_app.h"
 #include "ui/kit/list_row.h"
 #include "ui/kit/overlay_dialog.h"
 #include "ui/programmes/programme_card.h"
@@ -87,7 +88,10 @@ Round road(vp::bench::TabWindow &shown, vp::ProgrammesTab *tab, bool keyboard)
         if (rows.isEmpty()) return {};
         QTest::mouseClick(rows.first(), Qt::LeftButton);
     }
-    vp::bench::turnUntil([&shown, tab] { return shown.stack->top() != tab; }, 60000, 0);
+    if (!vp::bench::turnUntil([&shown, tab] { return shown.stack->top() != tab; }, 60000, 0)) {
+        std::fprintf(stderr, "the editor did not open\n");
+        return {};
+    }
     vp::bench::turnUntilStill();
     if (keyboard) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -98,7 +102,10 @@ Round road(vp::bench::TabWindow &shown, vp::ProgrammesTab *tab, bool keyboard)
         if (!back) return {};
         QTest::mouseClick(back, Qt::LeftButton);
     }
-    vp::bench::turnUntil([&shown, tab] { return shown.stack->top() == tab; }, 60000, 0);
+    if (!vp::bench::turnUntil([&shown, tab] { return shown.stack->top() == tab; }, 60000, 0)) {
+        std::fprintf(stderr, "the editor did not close\n");
+        return {};
+    }
     vp::bench::turnUntilStill(250, 20 * 60 * 1000);
     Round round;
     round.totalMs = double(timer.nsecsElapsed()) / 1e6;
@@ -173,6 +180,9 @@ int main(int argc, char **argv)
 {
     vp::bench::drawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
+    // The program's filters, style and fonts: Enter pressing the focused row and the scroll areas
+    // following the focus are part of the road measured.
+    vp::VitrelPannexApp::applyApplicationSettings();
     QList<int> counts = {2000, 16000, 32000};
     if (argc > 1) counts = {QString::fromLocal8Bit(argv[1]).toInt()};
     for (const int count : counts) {
