@@ -142,7 +142,6 @@ class LegalRubricsTab::RubricRows : public LazyRowWidgets
         sample->setTexts(title, subtitle);
         for (QLayout *layout : sample->findChildren<QLayout *>())
             layout->invalidate();
-        sample->layout()->invalidate();
         return sample->sizeHint().height();
     }
 
