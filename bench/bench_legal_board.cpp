@@ -187,7 +187,7 @@ EditorPauses editorPauses(vp::AppServices &services, const vp::PlaylistItem &ite
     });
     vp::LegalBoardEditorScreen *editor = opened->editor();
     // Every rubric unfolded, as a user looking through the board leaves them.
-    editor->changed([editor] {
+    editor->change([editor] {
         for (const vp::LegalRubric &rubric : editor->board().rubrics)
             editor->viewState().expandedRubrics.insert(rubric.id);
     });
@@ -326,7 +326,7 @@ Opening opening(vp::AppServices &services, const vp::PlaylistItem &item)
         int round = 0;
         figures.change.add(longestPause(
             [&] {
-                editor->changed([&] {
+                editor->change([&] {
                     if (editor->board().rubrics.isEmpty()) return;
                     editor->board().rubrics.first().name = QString::number(++round);
                 });
