@@ -6,6 +6,7 @@
 #include "ui/legal_board/legal_icon_tile.h"
 #include "utils/french_spaces.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,14 +33,15 @@ QToolButton *rowButton(const QString &name, const QString &icon, const QString &
 }
 
 // The handle a home rubric is dragged by: it tells where the pointer goes while pressed, and
-// where it is released.
+// where it is released. Escape during the drag gives it up, as in any drag.
 class DragHandle : public QLabel
 {
   public:
     using Moved = std::function<void(QPoint global)>;
 
-    DragHandle(Moved drag, Moved drop, QWidget *parent)
-        : QLabel(parent), m_drag(std::move(drag)), m_drop(std::move(drop))
+    DragHandle(Moved drag, Moved drop, std::function<void()> cancel, QWidget *parent)
+        : QLabel(parent), m_drag(std::move(drag)), m_drop(std::move(drop)),
+          m_cancel(std::move(cancel))
     {
         setObjectName(QStringLiteral("rubricDragHandle"));
         setText(QStringLiteral("drag_handle"));
@@ -58,7 +60,27 @@ class DragHandle : public QLabel
         if (event->button() != Qt::LeftButton) return QLabel::mousePressEvent(event);
         m_pressed = true;
         setCursor(Qt::ClosedHandCursor);
+        // Escape goes to the control with the focus, wherever it is.
+        qApp->installEventFilter(this);
         event->accept();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool escape =
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (!m_pressed || !escape) return QLabel::eventFilter(watched, event);
+        // Taken from the screen's own Escape, which would leave the page.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        release();
+        // Run from a copy, as a drop is: what it does may draw this row again.
+        const std::function<void()> cancel = m_cancel;
+        if (cancel) cancel();
+        return true;
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
@@ -72,8 +94,7 @@ class DragHandle : public QLabel
     {
         if (!m_pressed || event->button() != Qt::LeftButton)
             return QLabel::mouseReleaseEvent(event);
-        m_pressed = false;
-        setCursor(Qt::OpenHandCursor);
+        release();
         event->accept();
         // The drop moves the rubric, which may draw this row again: run it from a copy.
         const Moved drop = m_drop;
@@ -81,8 +102,16 @@ class DragHandle : public QLabel
     }
 
   private:
+    void release()
+    {
+        m_pressed = false;
+        setCursor(Qt::OpenHandCursor);
+        qApp->removeEventFilter(this);
+    }
+
     const Moved m_drag;
     const Moved m_drop;
+    const std::function<void()> m_cancel;
     bool m_pressed = false;
 };
 
@@ -154,6 +183,9 @@ LegalRubricRow::LegalRubricRow(const LegalRubricFace &face, const Files &files, 
             },
             [this](QPoint at) {
                 if (m_actions.drop) m_actions.drop(m_id, at);
+            },
+            [this] {
+                if (m_actions.cancelDrag) m_actions.cancelDrag();
             },
             this));
     } else {

@@ -50,9 +50,11 @@ class LegalRubricRow : public TappableFrame
         std::function<void(const QString &id)> addSubFolder;
         std::function<void(const QString &id)> remove;
         std::function<void(const QString &id, int step)> step;
-        // The handle moved while pressed, and released, at a point of the screen.
+        // The handle moved while pressed, and released, at a point of the screen; or the drag
+        // given up with Escape.
         std::function<void(const QString &id, QPoint global)> drag;
         std::function<void(const QString &id, QPoint global)> drop;
+        std::function<void()> cancelDrag;
     };
     using Files = QList<std::pair<QString, QString>>;
 

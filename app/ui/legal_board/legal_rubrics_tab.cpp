@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,9 +41,11 @@ QString counted(int count, const QString &noun)
            (count >= 2 ? QStringLiteral("s") : QString());
 }
 
-// A drag that comes this near an end of the view scrolls the list by a step each time it moves.
+// A drag that comes this near an end of the view scrolls the list by a step, again at each tick
+// of the drag's timer while it stays there.
 constexpr int kDragScrollEdge = 32;
 constexpr int kDragScrollStep = 16;
+constexpr int kDragScrollTick = 50;
 
 } // namespace
 
@@ -123,6 +126,7 @@ class LegalRubricsTab::RubricRows : public LazyRowWidgets
         actions.step = [&tab](const QString &id, int step) { tab.stepRubric(id, step); };
         actions.drag = [&tab](const QString &id, QPoint at) { tab.drag(id, at); };
         actions.drop = [&tab](const QString &id, QPoint at) { tab.drop(id, at); };
+        actions.cancelDrag = [&tab] { tab.cancelDrag(); };
         return new LegalRubricRow(m_rubrics.faces().at(row), tab.editor().board().files,
                                   std::move(actions), parent);
     }
@@ -178,6 +182,9 @@ void LegalRubricsTab::build()
     mark.setColor(QPalette::Window, appColorScheme().primary);
     m_dropMark->setPalette(mark);
     m_dropMark->hide();
+    m_dragScroll = new QTimer(this);
+    m_dragScroll->setInterval(kDragScrollTick);
+    connect(m_dragScroll, &QTimer::timeout, this, [this] { followDrag(); });
     layout->addWidget(m_scroll, 1);
 
     auto *bottom = new QWidget(this);
@@ -345,25 +352,44 @@ std::pair<int, int> LegalRubricsTab::dropAt(const QString &rubricId, QPoint glob
 
 void LegalRubricsTab::drag(const QString &rubricId, QPoint global)
 {
+    m_dragged = rubricId;
+    m_dragAt = global;
+    followDrag();
+}
+
+void LegalRubricsTab::followDrag()
+{
     // Near an end of the view, the list scrolls towards it.
     QWidget *view = m_scroll->viewport();
-    const int y = view->mapFromGlobal(global).y();
+    const int y = view->mapFromGlobal(m_dragAt).y();
     QScrollBar *bar = m_scroll->verticalScrollBar();
+    const bool nearEnd = y < kDragScrollEdge || y > view->height() - kDragScrollEdge;
     if (y < kDragScrollEdge) {
         bar->setValue(bar->value() - kDragScrollStep);
     } else if (y > view->height() - kDragScrollEdge) {
         bar->setValue(bar->value() + kDragScrollStep);
     }
-    const auto [to, at] = dropAt(rubricId, global);
+    if (nearEnd && !m_dragScroll->isActive()) {
+        m_dragScroll->start();
+    } else if (!nearEnd) {
+        m_dragScroll->stop();
+    }
+    const auto [to, at] = dropAt(m_dragged, m_dragAt);
     if (to < 0) return m_dropMark->hide();
     m_dropMark->setGeometry(0, std::max(0, at - 1), m_column->width(), 2);
     m_dropMark->raise();
     m_dropMark->show();
 }
 
+void LegalRubricsTab::cancelDrag()
+{
+    m_dragScroll->stop();
+    m_dropMark->hide();
+}
+
 void LegalRubricsTab::drop(const QString &rubricId, QPoint global)
 {
-    m_dropMark->hide();
+    cancelDrag();
     const auto [to, at] = dropAt(rubricId, global);
     if (to >= 0) reorderTop(entryOf(rubricId), to);
 }

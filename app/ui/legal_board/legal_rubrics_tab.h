@@ -13,6 +13,7 @@
 #include <utility>
 
 class QScrollArea;
+class QTimer;
 
 namespace vp {
 
@@ -80,12 +81,19 @@ class LegalRubricsTab : public LegalBoardPage
     std::pair<int, int> dropAt(const QString &rubricId, QPoint global) const;
     void drag(const QString &rubricId, QPoint global);
     void drop(const QString &rubricId, QPoint global);
+    void cancelDrag();
+    // Marks where the drag in course would drop; near an end of the view, scrolls first.
+    void followDrag();
 
     QScrollArea *m_scroll = nullptr;
     LazyColumn *m_column = nullptr;
     RubricList *m_rubrics = nullptr;
     // The line that marks where a dragged rubric would go.
     QWidget *m_dropMark = nullptr;
+    // While a drag rests near an end of the view, the list goes on scrolling towards it.
+    QTimer *m_dragScroll = nullptr;
+    QString m_dragged;
+    QPoint m_dragAt;
     // A change made while another page was shown: the list follows it when this page shows again.
     bool m_stale = false;
 };

@@ -458,6 +458,7 @@ TEST_F(LegalRubricsTabTest, AHomeRubricGoesWhereItsHandleIsDropped)
         QString onto;
         double height; // where on the row, from its top (0) to its bottom (1)
         QStringList order;
+        bool givenUp = false; // Escape before the release
     };
     const Case cases[] = {
         {"the first onto the bottom of the last",
@@ -480,6 +481,12 @@ TEST_F(LegalRubricsTabTest, AHomeRubricGoesWhereItsHandleIsDropped)
          u"h2"_s,
          0.5,
          {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s}},
+        {"given up with Escape",
+         u"h1"_s,
+         u"s3"_s,
+         0.9,
+         {u"h1"_s, u"s1"_s, u"h2"_s, u"h3"_s, u"s3"_s, u"x"_s},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -491,6 +498,11 @@ TEST_F(LegalRubricsTabTest, AHomeRubricGoesWhereItsHandleIsDropped)
             onto->mapToGlobal(QPoint(onto->width() / 2, int(onto->height() * c.height))));
         QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
         QTest::mouseMove(handle, end);
+        if (c.givenUp) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : handle->window(), Qt::Key_Escape);
+            EXPECT_TRUE(window.findChild<QWidget *>(u"rubricDropMark"_s)->isHidden());
+        }
         QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
         test::runQueuedEvents();
         EXPECT_EQ(idsOf(editor->board().rubrics), c.order);
