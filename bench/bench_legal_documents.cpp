@@ -260,7 +260,7 @@ void run(vp::AppServices &services, int documents)
                 tab->findChild<QToolButton *>(QStringLiteral("legalSearchClear"))->click();
             };
             round.change = [&] {
-                editor->changed(
+                editor->change(
                     [&] { editor->board().documents.first().title = QString::number(++changes); });
             };
             runRound(round, query, page);
