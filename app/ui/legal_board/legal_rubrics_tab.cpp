@@ -14,6 +14,7 @@
 #include "ui/legal_board/legal_rubric_row.h"
 #include "utils/french_number.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -184,7 +185,11 @@ void LegalRubricsTab::build()
     m_dropMark->hide();
     m_dragScroll = new QTimer(this);
     m_dragScroll->setInterval(kDragScrollTick);
-    connect(m_dragScroll, &QTimer::timeout, this, [this] { followDrag(); });
+    connect(m_dragScroll, &QTimer::timeout, this, [this] {
+        // A drag whose handle went away with its row has no release to end it.
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return cancelDrag();
+        followDrag();
+    });
     layout->addWidget(m_scroll, 1);
 
     auto *bottom = new QWidget(this);
